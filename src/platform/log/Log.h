@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+// The engine log: plain text lines, one per event, to a file and optionally to stderr. It also
+// keeps the most recent lines in memory so tests can check what was reported.
+namespace vk::log {
+
+enum class Level { Info, Warning, Error };
+
+void Write(Level level, std::string_view line);
+
+// Opens (appends to) the log file; an empty path closes it. Returns false when it cannot be opened.
+bool SetFile(const std::filesystem::path& path);
+void SetEcho(bool toStderr);
+
+// Most recent lines, oldest first, each as written ("W: ..." for warnings, "E: ..." for errors).
+std::vector<std::string> Recent();
+void ClearRecent();
+bool RecentContains(std::string_view fragment);
+
+template <typename... Args>
+void Info(fmt::format_string<Args...> f, Args&&... args) {
+  Write(Level::Info, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Warn(fmt::format_string<Args...> f, Args&&... args) {
+  Write(Level::Warning, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Error(fmt::format_string<Args...> f, Args&&... args) {
+  Write(Level::Error, fmt::format(f, std::forward<Args>(args)...));
+}
+
+}  // namespace vk::log

@@ -3,6 +3,7 @@
 # A folder with no sources yet becomes a header-only (interface) library.
 function(voskara_module name dir)
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
   if(_src)
     add_library(${name} STATIC ${_src})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")

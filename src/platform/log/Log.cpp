@@ -21,9 +21,12 @@ State& S() {
 
 std::string Prefixed(Level level, std::string_view line) {
   switch (level) {
-    case Level::Info: return std::string(line);
-    case Level::Warning: return "W: " + std::string(line);
-    case Level::Error: return "E: " + std::string(line);
+    case Level::Info:
+      return std::string(line);
+    case Level::Warning:
+      return "W: " + std::string(line);
+    case Level::Error:
+      return "E: " + std::string(line);
   }
   return std::string(line);
 }
@@ -57,11 +60,17 @@ bool SetFile(const std::filesystem::path& path) {
   return s.file != nullptr;
 }
 
-void SetEcho(bool toStderr) { S().echo = toStderr; }
+void SetEcho(bool toStderr) {
+  S().echo = toStderr;
+}
 
-std::vector<std::string> Recent() { return {S().recent.begin(), S().recent.end()}; }
+std::vector<std::string> Recent() {
+  return {S().recent.begin(), S().recent.end()};
+}
 
-void ClearRecent() { S().recent.clear(); }
+void ClearRecent() {
+  S().recent.clear();
+}
 
 bool RecentContains(std::string_view fragment) {
   for (const auto& line : S().recent)

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Routine.h"
+
+namespace vk::engine {
+
+class GameObject;
+class Transform;
+class Engine;
+
+// Base of every behaviour. The engine calls, in this order:
+//   Awake        once, when the component exists in an active object (at creation, or when its
+//                object first becomes active);
+//   OnEnable     each time it becomes enabled in an active object (right after Awake the first
+//   time); Start        once, at the beginning of the first frame in which it is enabled and
+//   active; FixedUpdate  at each 0.02 s step of scaled time (before Update, 0..n times a frame);
+//   Update       every frame;
+//   LateUpdate   every frame, after routines and tweens;
+//   OnDisable    when it is disabled, its object deactivated, or before destruction;
+//   OnDestroy    once, when it is destroyed (only if it had woken);
+// and, to every awake component of an active object, OnApplicationPause, OnApplicationFocus and
+// OnApplicationQuit as the app is paused, loses or gains focus, and quits.
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  // Set by the engine when the component is added; never null while the component lives.
+  GameObject* gameObject = nullptr;
+  Transform* transform = nullptr;
+
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  template <typename T>
+  T* GetComponent() const;
+
+  // Runs the routine at once up to its first wait.
+  RoutineId StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+  bool IsRunning(RoutineId id) const;
+
+  // Delayed calls by name, in scaled seconds. The name must have been registered with
+  // RegisterInvokable (usually in the constructor); an unknown name is logged and ignored.
+  void Invoke(std::string_view name, float delaySeconds);
+  void InvokeRepeating(std::string_view name, float delaySeconds, float repeatSeconds);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view name);
+  bool IsInvoking(std::string_view name) const;
+  bool CallInvokable(std::string_view name);
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationQuit() {}
+
+ protected:
+  void RegisterInvokable(std::string name, std::function<void()> call);
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroyed_ = false;
+  size_t updateSlot_ = 0;
+  std::vector<std::pair<std::string, std::function<void()>>> invokables_;
+};
+
+}  // namespace vk::engine

@@ -1,0 +1,574 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+
+namespace vk::engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+constexpr int64_t kMaxDeltaTicks = kTicksPerSecond / 3;
+}  // namespace
+
+Engine::Engine(uint64_t seed) : random(seed) {
+  previousCurrent_ = gCurrent;
+  gCurrent = this;
+  activeScene_ = &CreateScene("Untitled");
+}
+
+Engine::~Engine() {
+  for (auto& scene : scenes_) {
+    const std::vector<Transform*> roots = scene->roots_;
+    for (Transform* t : roots) DestroyNow(t->gameObject);
+  }
+  for (auto& slot : routines_)
+    if (slot.handle) slot.handle.destroy();
+  if (gCurrent == this) gCurrent = previousCurrent_;
+}
+
+Engine& Engine::Current() {
+  if (!gCurrent) {
+    log::Error("no engine is running");
+    std::abort();
+  }
+  return *gCurrent;
+}
+
+bool Engine::HasCurrent() {
+  return gCurrent != nullptr;
+}
+
+void Engine::MakeCurrent() {
+  gCurrent = this;
+}
+
+// ---------------------------------------------------------------- frames
+
+void Engine::Step(double realSeconds) {
+  ++frame_;
+  int64_t dt = SecondsToTicks(realSeconds);
+  dt = std::clamp<int64_t>(dt, 0, kMaxDeltaTicks);
+  unscaledDelta_ = dt;
+  realTicks_ += dt;
+  scaledDelta_ = timeScale_ == 1.0f ? dt : SecondsToTicks(TicksToSeconds(dt) * timeScale_);
+  scaledTicks_ += scaledDelta_;
+  fixedAccumulator_ += scaledDelta_;
+
+  RunSystems(Phase::Input);
+  RunStarts();
+  RunFixed();
+  RunUpdates(/*late=*/false);
+  RunRoutines(/*endOfFrame=*/false);
+  RunInvokes();
+  RunSystems(Phase::AfterRoutines);
+  RunUpdates(/*late=*/true);
+  ProcessDestroys();
+  RunSystems(Phase::Render);
+  inEndOfFrame_ = true;
+  RunRoutines(/*endOfFrame=*/true);
+  inEndOfFrame_ = false;
+  input.EndFrame();
+  CompactLists();
+}
+
+void Engine::StepFrames(int frames, double frameSeconds) {
+  for (int i = 0; i < frames && !quitRequested_; ++i) Step(frameSeconds);
+}
+
+void Engine::StepSeconds(double seconds, double frameSeconds) {
+  const int64_t end = realTicks_ + SecondsToTicks(seconds);
+  while (realTicks_ < end && !quitRequested_) Step(frameSeconds);
+}
+
+void Engine::RunStarts() {
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c || c->started_ || c->destroyed_ || !c->enabledCalled_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  pendingStart_.clear();
+}
+
+void Engine::RunFixed() {
+  while (fixedAccumulator_ >= kFixedStepTicks) {
+    fixedAccumulator_ -= kFixedStepTicks;
+    inFixed_ = true;
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->enabledCalled_) c->FixedUpdate();
+    }
+    inFixed_ = false;
+  }
+}
+
+void Engine::RunUpdates(bool late) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->started_ || !c->enabledCalled_) continue;
+    if (late)
+      c->LateUpdate();
+    else
+      c->Update();
+  }
+}
+
+void Engine::RunSystems(Phase phase) {
+  const size_t n = systems_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (systems_[i].phase == phase && systems_[i].run) {
+      auto run = systems_[i].run;  // a system may remove itself while it runs
+      run();
+    }
+  }
+}
+
+Engine::SystemId Engine::AddSystem(Phase phase, std::function<void()> run) {
+  systems_.push_back({nextSystemId_, phase, std::move(run)});
+  return nextSystemId_++;
+}
+
+void Engine::RemoveSystem(SystemId id) {
+  std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+}
+
+void Engine::AddDestroyListener(std::function<void(GameObject&)> listener) {
+  destroyListeners_.push_back(std::move(listener));
+}
+
+// ---------------------------------------------------------------- application events
+
+template <typename F>
+void Engine::ForEachAwakeActive(F&& f) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->awoken_ && !c->destroyed_ && c->gameObject->ActiveInHierarchy()) f(c);
+  }
+}
+
+void Engine::SendPause(bool paused) {
+  ForEachAwakeActive([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void Engine::SendFocus(bool hasFocus) {
+  ForEachAwakeActive([hasFocus](Component* c) { c->OnApplicationFocus(hasFocus); });
+}
+
+void Engine::SendQuit() {
+  ForEachAwakeActive([](Component* c) { c->OnApplicationQuit(); });
+}
+
+// ---------------------------------------------------------------- components
+
+void Engine::RegisterComponent(Component* c) {
+  c->updateSlot_ = components_.size();
+  components_.push_back(c);
+}
+
+void Engine::ActivateComponent(Component* c) {
+  if (c->destroyed_) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+    if (c->destroyed_ || !c->gameObject->ActiveInHierarchy()) return;
+  }
+  if (c->enabled_ && !c->enabledCalled_) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+    if (!c->started_) pendingStart_.push_back(c);
+  }
+}
+
+void Engine::DeactivateComponent(Component* c, bool stopRoutines) {
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+  if (stopRoutines) StopRoutinesOf(c);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent, TransformKind kind) {
+  const uint64_t id = nextObjectId_++;
+  auto owned = std::make_unique<GameObject>(*this, id, std::move(name), kind);
+  GameObject* obj = owned.get();
+  objects_.emplace(id, std::move(owned));
+  obj->scene_ = parent ? parent->gameObject->scene_ : activeScene_;
+  obj->transform->parent_ = parent;
+  if (parent)
+    parent->children_.push_back(obj->transform);
+  else
+    obj->scene_->roots_.push_back(obj->transform);
+  obj->RefreshActiveInHierarchy();
+  return obj;
+}
+
+GameObject* Engine::ObjectById(uint64_t objectId) const {
+  const auto it = objects_.find(objectId);
+  return it == objects_.end() ? nullptr : it->second.get();
+}
+
+void Engine::Destroy(GameObject* obj, float delaySeconds) {
+  if (!obj || obj->destroyed_) return;
+  const int64_t delay = delaySeconds > 0 ? SecondsToTicks(delaySeconds) : 0;
+  destroyQueue_.push_back({obj->id, scaledTicks_ + delay});
+}
+
+void Engine::Destroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  DeactivateComponent(c, true);
+  CancelInvokes(c, {});
+  if (c->awoken_) c->OnDestroy();
+  c->destroyed_ = true;
+  components_[c->updateSlot_] = nullptr;
+  std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+  componentsDirty_ = true;
+  auto& list = c->gameObject->components_;
+  const auto it =
+      std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  if (it != list.end()) {
+    // Freed at the end of the frame with the other dead things; the pointer stays valid until then.
+    deadComponents_.push_back(std::move(*it));
+    list.erase(it);
+  }
+}
+
+void Engine::DestroyImmediate(GameObject* obj) {
+  if (obj && !obj->destroyed_) DestroyNow(obj);
+}
+
+void Engine::ProcessDestroys() {
+  if (destroyQueue_.empty()) return;
+  // Destroying may queue more (OnDestroy handlers); those due now go in the same pass.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    const PendingDestroy d = destroyQueue_[i];
+    if (d.due > scaledTicks_) continue;
+    destroyQueue_[i].objectId = 0;
+    if (GameObject* obj = ObjectById(d.objectId)) DestroyNow(obj);
+  }
+  std::erase_if(destroyQueue_, [](const PendingDestroy& d) { return d.objectId == 0; });
+}
+
+void Engine::DestroyNow(GameObject* root) {
+  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed_) continue;
+    subtree.push_back(o);
+    for (Transform* c : o->transform->Children()) stack.push_back(c->gameObject);
+  }
+  for (GameObject* o : subtree) {
+    for (auto& owned : o->components_) {
+      Component* c = owned.get();
+      if (c->destroyed_) continue;
+      DeactivateComponent(c, true);
+      CancelInvokes(c, {});
+      if (c->awoken_) c->OnDestroy();
+      c->destroyed_ = true;
+      components_[c->updateSlot_] = nullptr;
+      std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    }
+    o->destroyed_ = true;
+    o->activeInHierarchy_ = false;
+  }
+  componentsDirty_ = true;
+  root->DetachFromParent();
+  root->transform->parent_ = nullptr;
+  for (GameObject* o : subtree)
+    for (auto& listener : destroyListeners_) listener(*o);
+  for (GameObject* o : subtree) objects_.erase(o->id);
+}
+
+namespace {
+// Depth-first in hierarchy order, so the first match is the one a person sees first.
+GameObject* FindIn(Transform* t, std::string_view first, std::string_view rest) {
+  GameObject* o = t->gameObject;
+  if (!o->ActiveInHierarchy()) return nullptr;
+  if (o->name == first) {
+    if (rest.empty()) return o;
+    Transform* found = t->Find(rest);
+    if (found && found->gameObject->ActiveInHierarchy()) return found->gameObject;
+  }
+  for (Transform* c : t->Children())
+    if (GameObject* hit = FindIn(c, first, rest)) return hit;
+  return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::Find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  const std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (const auto& scene : scenes_)
+    for (Transform* root : scene->roots_)
+      if (GameObject* hit = FindIn(root, first, rest)) return hit;
+  return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  const auto all = FindGameObjectsWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  std::vector<Transform*> stack;
+  for (const auto& scene : scenes_)
+    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(*it);
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    if (!t->gameObject->ActiveInHierarchy()) continue;
+    if (t->gameObject->tag == tag) out.push_back(t->gameObject);
+    const auto& ch = t->Children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene& Engine::CreateScene(std::string name) {
+  scenes_.push_back(std::make_unique<Scene>(std::move(name)));
+  return *scenes_.back();
+}
+
+Scene* Engine::GetScene(std::string_view name) const {
+  for (const auto& s : scenes_)
+    if (s->name == name) return s.get();
+  return nullptr;
+}
+
+bool Engine::UnloadScene(std::string_view name) {
+  Scene* scene = GetScene(name);
+  if (!scene || scenes_.size() == 1) return false;
+  const std::vector<Transform*> roots = scene->roots_;
+  for (Transform* t : roots) DestroyNow(t->gameObject);
+  if (activeScene_ == scene) {
+    for (const auto& s : scenes_)
+      if (s.get() != scene) activeScene_ = s.get();
+  }
+  std::erase_if(scenes_, [scene](const auto& s) { return s.get() == scene; });
+  return true;
+}
+
+void Engine::RegisterScene(std::string name, std::function<void(Engine&, Scene&)> build) {
+  sceneBuilders_[std::move(name)] = std::move(build);
+}
+
+Scene* Engine::LoadScene(std::string_view name, bool additive) {
+  const auto it = sceneBuilders_.find(std::string(name));
+  if (it == sceneBuilders_.end()) {
+    log::Error("no scene named \"{}\"", name);
+    return nullptr;
+  }
+  Scene& scene = CreateScene(std::string(name));
+  Scene* previous = activeScene_;
+  activeScene_ = &scene;
+  it->second(*this, scene);
+  if (additive) {
+    activeScene_ = previous;
+  } else {
+    std::vector<std::string> others;
+    for (const auto& s : scenes_)
+      if (s.get() != &scene) others.push_back(s->name);
+    for (const auto& n : others) UnloadScene(n);
+  }
+  return &scene;
+}
+
+// ---------------------------------------------------------------- templates
+
+void Engine::RegisterTemplate(std::string name, Template t) {
+  templates_[std::move(name)] = std::move(t);
+}
+
+bool Engine::HasTemplate(std::string_view name) const {
+  return templates_.count(std::string(name)) != 0;
+}
+
+GameObject* Engine::Instantiate(std::string_view templateName, Transform* parent) {
+  const auto it = templates_.find(std::string(templateName));
+  if (it == templates_.end()) {
+    log::Warn("no template named \"{}\"", templateName);
+    return nullptr;
+  }
+  const Template& t = it->second;
+  GameObject* root = CreateObject(std::string(templateName), nullptr, t.kind);
+  root->activeSelf_ = false;
+  root->RefreshActiveInHierarchy();
+  t.build(*root);
+  if (parent) root->transform->SetParent(parent, /*worldPositionStays=*/false);
+  if (t.active) root->SetActive(true);
+  return root;
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  if (!owner || owner->destroyed_ || !owner->gameObject->ActiveInHierarchy()) {
+    log::Warn("a routine of {} was not started: its object is inactive",
+              owner ? owner->gameObject->name : "?");
+    h.destroy();
+    return {};
+  }
+  RoutineSlot slot;
+  slot.handle = h;
+  slot.owner = owner;
+  slot.id = nextRoutineId_++;
+  const RoutineId id{slot.id};
+  routines_.push_back(slot);
+  Resume(routines_.size() - 1);
+  return id;
+}
+
+void Engine::Resume(size_t index) {
+  routines_[index].running = true;
+  Routine::Handle h = routines_[index].handle;
+  h.resume();
+  RoutineSlot& slot = routines_[index];  // the vector may have grown meanwhile
+  slot.running = false;
+  if (h.done() || slot.stopped) {
+    h.destroy();
+    slot.handle = {};
+    slot.stopped = true;
+    return;
+  }
+  ArmWait(slot);
+}
+
+void Engine::ArmWait(RoutineSlot& slot) {
+  const auto& p = slot.handle.promise();
+  slot.suspendFrame = frame_;
+  slot.suspendedAtEndOfFrame = inEndOfFrame_;
+  if (p.wait == WaitKind::Scaled)
+    slot.deadline = scaledTicks_ + SecondsToTicks(p.seconds);
+  else if (p.wait == WaitKind::Realtime)
+    slot.deadline = realTicks_ + SecondsToTicks(p.seconds);
+}
+
+bool Engine::WaitOver(const RoutineSlot& slot, bool endOfFrame) const {
+  const auto& p = slot.handle.promise();
+  if (p.wait == WaitKind::EndOfFrame) {
+    return endOfFrame && (frame_ > slot.suspendFrame || !slot.suspendedAtEndOfFrame);
+  }
+  if (endOfFrame || frame_ <= slot.suspendFrame) return false;
+  switch (p.wait) {
+    case WaitKind::Scaled:
+      return scaledTicks_ >= slot.deadline;
+    case WaitKind::Realtime:
+      return realTicks_ >= slot.deadline;
+    case WaitKind::Routine:
+      return !IsRoutineRunning(RoutineId{p.waitFor});
+    case WaitKind::Until:
+      return !p.until || p.until();
+    default:
+      return true;
+  }
+}
+
+void Engine::RunRoutines(bool endOfFrame) {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const RoutineSlot& slot = routines_[i];
+    if (!slot.handle || slot.running || slot.stopped) continue;
+    if (WaitOver(slot, endOfFrame)) Resume(i);
+  }
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  if (!id) return;
+  for (auto& slot : routines_) {
+    if (slot.id != id.value || slot.stopped) continue;
+    slot.stopped = true;
+    if (!slot.running && slot.handle) {
+      slot.handle.destroy();
+      slot.handle = {};
+    }
+    return;
+  }
+}
+
+void Engine::StopRoutinesOf(const Component* owner) {
+  for (auto& slot : routines_) {
+    if (slot.owner != owner || slot.stopped) continue;
+    slot.stopped = true;
+    if (!slot.running && slot.handle) {
+      slot.handle.destroy();
+      slot.handle = {};
+    }
+  }
+}
+
+bool Engine::IsRoutineRunning(RoutineId id) const {
+  for (const auto& slot : routines_)
+    if (slot.id == id.value) return !slot.stopped;
+  return false;
+}
+
+size_t Engine::LiveRoutineCount() const {
+  size_t n = 0;
+  for (const auto& slot : routines_) n += slot.stopped ? 0 : 1;
+  return n;
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void Engine::ScheduleInvoke(Component* owner, std::string name, float delay, float repeat) {
+  const int64_t due = scaledTicks_ + std::max<int64_t>(0, SecondsToTicks(delay));
+  const int64_t every = repeat > 0 ? std::max<int64_t>(1, SecondsToTicks(repeat)) : 0;
+  invokes_.push_back({owner, std::move(name), due, every, false});
+}
+
+void Engine::CancelInvokes(const Component* owner, std::string_view name) {
+  for (auto& inv : invokes_)
+    if (inv.owner == owner && (name.empty() || inv.name == name)) inv.cancelled = true;
+}
+
+bool Engine::IsInvoking(const Component* owner, std::string_view name) const {
+  for (const auto& inv : invokes_)
+    if (!inv.cancelled && inv.owner == owner && (name.empty() || inv.name == name)) return true;
+  return false;
+}
+
+void Engine::RunInvokes() {
+  const size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (invokes_[i].cancelled || invokes_[i].due > scaledTicks_) continue;
+    Component* owner = invokes_[i].owner;
+    const std::string name = invokes_[i].name;
+    if (invokes_[i].repeat > 0)
+      invokes_[i].due += invokes_[i].repeat;
+    else
+      invokes_[i].cancelled = true;
+    owner->CallInvokable(name);
+  }
+}
+
+// ---------------------------------------------------------------- housekeeping
+
+void Engine::CompactLists() {
+  if (componentsDirty_) {
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateSlot_ = i;
+    componentsDirty_ = false;
+  }
+  deadComponents_.clear();
+  if (!routines_.empty()) {
+    std::erase_if(routines_,
+                  [](const RoutineSlot& s) { return s.stopped && !s.handle && !s.running; });
+  }
+  if (!invokes_.empty()) std::erase_if(invokes_, [](const InvokeSlot& s) { return s.cancelled; });
+}
+
+}  // namespace vk::engine

@@ -1,0 +1,251 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Routine.h"
+
+namespace vk::engine {
+
+class Scene {
+ public:
+  explicit Scene(std::string n) : name(std::move(n)) {}
+  const std::string name;
+  const std::vector<Transform*>& Roots() const { return roots_; }
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+  friend class Engine;
+  std::vector<Transform*> roots_;
+};
+
+// A template builds a fresh object tree into `root`, which is inactive while it is built so that
+// components wake only once their fields are set (as a scene loaded from data would).
+struct Template {
+  std::function<void(GameObject& root)> build;
+  TransformKind kind = TransformKind::Plain;
+  bool active = true;
+};
+
+// Extra per-frame work that lives outside components (tweens, drawing), in the frame's phases.
+enum class Phase { Input, AfterRoutines, Render };
+
+// The runtime: objects, scenes, the frame loop, time, routines, delayed calls, templates, the
+// random source, the wall clock and input. One engine is current per thread of control; game code
+// reaches it through the static helpers (GameObject::Find, Time, ...).
+//
+// One frame, Step(dt):
+//   1. time advances (scaled by the time scale; dt capped at 1/3 s)      5. Update
+//   2. Input-phase systems                                                6. routines and delayed
+//   calls
+//   3. Start of every component that is enabled and has not started      7. AfterRoutines systems
+//   (tweens)
+//   4. FixedUpdate at each 0.02 s of scaled time                          8. LateUpdate
+//                                                                          9. destruction of what
+//                                                                          was destroyed
+//                                                                         10. Render systems
+//                                                                         11. end-of-frame
+//                                                                         routines, input edges
+class Engine {
+ public:
+  explicit Engine(uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+  void MakeCurrent();
+
+  // --- frames and time
+  void Step(double realSeconds);
+  void StepFrames(int frames, double frameSeconds = 1.0 / 60.0);
+  void StepSeconds(double seconds, double frameSeconds = 1.0 / 60.0);
+  int64_t FrameCount() const { return frame_; }
+  float DeltaTime() const { return float(TicksToSeconds(scaledDelta_)); }
+  float UnscaledDeltaTime() const { return float(TicksToSeconds(unscaledDelta_)); }
+  float FixedDeltaTime() const { return float(TicksToSeconds(kFixedStepTicks)); }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  double TimeSeconds() const { return TicksToSeconds(scaledTicks_); }
+  double RealtimeSinceStartup() const { return TicksToSeconds(realTicks_); }
+  int64_t ScaledTicks() const { return scaledTicks_; }
+  int64_t RealTicks() const { return realTicks_; }
+  int TargetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  bool InFixedStep() const { return inFixed_; }
+
+  // --- application events, sent to every awake component of an active object
+  void SendPause(bool paused);
+  void SendFocus(bool hasFocus);
+  void SendQuit();
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // --- objects and scenes
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr,
+                           TransformKind kind = TransformKind::Plain);
+  void Destroy(GameObject* obj, float delaySeconds = 0);
+  void Destroy(Component* component);
+  // Destroys at once, in the middle of a frame. Tests and scene teardown only.
+  void DestroyImmediate(GameObject* obj);
+  GameObject* Find(std::string_view nameOrPath) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  bool IsAlive(uint64_t objectId) const { return objects_.count(objectId) != 0; }
+  GameObject* ObjectById(uint64_t objectId) const;
+  size_t ObjectCount() const { return objects_.size(); }
+
+  Scene& CreateScene(std::string name);
+  Scene* GetScene(std::string_view name) const;
+  Scene& ActiveScene() const { return *activeScene_; }
+  void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+  // Destroys every object of the scene at once and forgets it. The last scene cannot go.
+  bool UnloadScene(std::string_view name);
+  const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+
+  // Scene builders by name; LoadScene runs the builder into a new scene (made active unless
+  // additive). Unknown names are logged and give nullptr.
+  void RegisterScene(std::string name, std::function<void(Engine&, Scene&)> build);
+  Scene* LoadScene(std::string_view name, bool additive = false);
+
+  // --- templates ("Coin", "label", ...)
+  void RegisterTemplate(std::string name, Template t);
+  bool HasTemplate(std::string_view name) const;
+  // A fresh instance, parented under `parent` (none: a root of the active scene); nullptr and a
+  // log line when there is no such template.
+  GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
+
+  // --- systems and hooks
+  using SystemId = size_t;
+  SystemId AddSystem(Phase phase, std::function<void()> run);
+  void RemoveSystem(SystemId id);
+  // Called for every object right before it is freed (tweens die with their targets).
+  void AddDestroyListener(std::function<void(GameObject&)> listener);
+
+  Random random;
+  WallClock wallClock;
+  Input input;
+
+  // --- used by Component
+  RoutineId StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutinesOf(const Component* owner);
+  bool IsRoutineRunning(RoutineId id) const;
+  void ScheduleInvoke(Component* owner, std::string name, float delay, float repeat);
+  void CancelInvokes(const Component* owner, std::string_view name);
+  bool IsInvoking(const Component* owner, std::string_view name) const;
+  size_t LiveRoutineCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct RoutineSlot {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    uint64_t id = 0;
+    int64_t suspendFrame = 0;
+    int64_t deadline = 0;
+    bool suspendedAtEndOfFrame = false;
+    bool running = false;
+    bool stopped = false;
+  };
+  struct InvokeSlot {
+    Component* owner;
+    std::string name;
+    int64_t due;
+    int64_t repeat;
+    bool cancelled;
+  };
+  struct PendingDestroy {
+    uint64_t objectId;
+    int64_t due;
+  };
+  struct System {
+    SystemId id;
+    Phase phase;
+    std::function<void()> run;
+  };
+
+  void RegisterComponent(Component* c);
+  void ActivateComponent(Component* c);
+  void DeactivateComponent(Component* c, bool stopRoutines);
+  void RunStarts();
+  void RunFixed();
+  void RunUpdates(bool late);
+  void RunRoutines(bool endOfFrame);
+  void Resume(size_t slotIndex);
+  void ArmWait(RoutineSlot& slot);
+  bool WaitOver(const RoutineSlot& slot, bool endOfFrame) const;
+  void RunInvokes();
+  void RunSystems(Phase phase);
+  void ProcessDestroys();
+  void DestroyNow(GameObject* obj);
+  void FreeObject(GameObject* obj);
+  void CompactLists();
+  template <typename F>
+  void ForEachAwakeActive(F&& f);
+
+  int64_t frame_ = 0;
+  int64_t scaledTicks_ = 0, realTicks_ = 0;
+  int64_t scaledDelta_ = 0, unscaledDelta_ = 0;
+  int64_t fixedAccumulator_ = 0;
+  float timeScale_ = 1;
+  int targetFrameRate_ = -1;
+  bool inFixed_ = false;
+  bool inEndOfFrame_ = false;
+  bool quitRequested_ = false;
+
+  uint64_t nextObjectId_ = 1;
+  uint64_t nextRoutineId_ = 1;
+  std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  std::unordered_map<std::string, std::function<void(Engine&, Scene&)>> sceneBuilders_;
+  std::unordered_map<std::string, Template> templates_;
+
+  std::vector<Component*> components_;  // every live component, in creation order
+  std::vector<Component*> pendingStart_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
+  std::vector<RoutineSlot> routines_;
+  std::vector<InvokeSlot> invokes_;
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<System> systems_;
+  SystemId nextSystemId_ = 1;
+  std::vector<std::function<void(GameObject&)>> destroyListeners_;
+  bool componentsDirty_ = false;
+  Engine* previousCurrent_ = nullptr;
+};
+
+// Game code's view of the current engine's clock, as the game's own names use it.
+struct Time {
+  static float DeltaTime() { return Engine::Current().DeltaTime(); }
+  static float UnscaledDeltaTime() { return Engine::Current().UnscaledDeltaTime(); }
+  static float FixedDeltaTime() { return Engine::Current().FixedDeltaTime(); }
+  // Scaled seconds since start.
+  static float GameTime() { return float(Engine::Current().TimeSeconds()); }
+  static float RealtimeSinceStartup() { return float(Engine::Current().RealtimeSinceStartup()); }
+  static float Scale() { return Engine::Current().TimeScale(); }
+  static void SetScale(float s) { Engine::Current().SetTimeScale(s); }
+  static int64_t FrameCount() { return Engine::Current().FrameCount(); }
+};
+
+// Destroying from game code, with the engine's deferred semantics.
+inline void Destroy(GameObject* obj, float delaySeconds = 0) {
+  if (obj) Engine::Current().Destroy(obj, delaySeconds);
+}
+
+}  // namespace vk::engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "platform/engine/Math.h"
+
+namespace vk::engine {
+
+enum class Key : int {
+  None = 0,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  Space,
+  Escape,
+  Return,
+  Backspace,
+  Tab,
+  Left,
+  Right,
+  Up,
+  Down,
+  Count
+};
+
+// "space", "escape"/"esc", "a".."z", "0".."9", "return"/"enter", ... (case-insensitive).
+std::optional<Key> KeyFromName(std::string_view name);
+
+// Keyboard and single-finger state as the game reads it. The window backend and the automation
+// script write it between frames; the engine turns presses into "down this frame" edges.
+class Input {
+ public:
+  bool GetKey(Key k) const { return held_[Index(k)]; }
+  bool GetKeyDown(Key k) const { return held_[Index(k)] && !wasHeld_[Index(k)]; }
+  bool GetKeyUp(Key k) const { return !held_[Index(k)] && wasHeld_[Index(k)]; }
+  void SetKey(Key k, bool down) { held_[Index(k)] = down; }
+  // Down for exactly one frame: pressed now, released after the next frame.
+  void TapKey(Key k) {
+    held_[Index(k)] = true;
+    releaseAfterFrame_[Index(k)] = true;
+  }
+
+  // The pointer in canvas reference units (origin at the canvas centre, y up).
+  Vector2 PointerPosition() const { return pointer_; }
+  Vector2 PointerDelta() const { return pointer_ - previousPointer_; }
+  bool PointerHeld() const { return pointerHeld_; }
+  bool PointerDown() const { return pointerHeld_ && !pointerWasHeld_; }
+  bool PointerUp() const { return !pointerHeld_ && pointerWasHeld_; }
+  int TouchCount() const { return pointerHeld_ ? 1 : 0; }
+  void SetPointer(Vector2 position, bool held) {
+    pointer_ = position;
+    pointerHeld_ = held;
+  }
+
+  // Called by the engine after a frame: this frame's state becomes the previous one.
+  void EndFrame();
+
+ private:
+  static size_t Index(Key k) { return static_cast<size_t>(k); }
+  static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+  std::array<bool, kKeys> held_{};
+  std::array<bool, kKeys> wasHeld_{};
+  std::array<bool, kKeys> releaseAfterFrame_{};
+  Vector2 pointer_{}, previousPointer_{};
+  bool pointerHeld_ = false, pointerWasHeld_ = false;
+};
+
+}  // namespace vk::engine

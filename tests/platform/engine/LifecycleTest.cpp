@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+using namespace vk::engine;
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+struct Recorder : Component {
+  std::string id;
+  explicit Recorder(std::string i) : id(std::move(i)) {}
+  void Note(const char* what) {
+    if (gLog) gLog->push_back(id + ":" + what);
+  }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+  void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
+  void OnApplicationQuit() override { Note("Quit"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gLog = &log; }
+  void TearDown() override { gLog = nullptr; }
+  std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
+  std::vector<std::string> log;
+  Engine engine{7};
+};
+
+TEST_F(LifecycleTest, FirstFrameRunsStartFixedUpdateLateInOrder) {
+  auto* obj = engine.CreateObject("a");
+  obj->AddComponent<Recorder>("a");
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+
+  // 0.04 s of scaled time holds exactly two fixed steps.
+  engine.Step(0.04);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:FixedUpdate",
+                                                 "a:Update", "a:LateUpdate"}));
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
+  auto* obj = engine.CreateObject("a");
+  obj->SetActive(false);
+  obj->AddComponent<Recorder>("a");
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(TakeLog().empty());
+
+  obj->SetActive(true);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  obj->SetActive(false);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:OnDisable"}));
+  obj->SetActive(true);
+  engine.Step(1.0 / 60);  // the second frame of 1/60 s crosses the first 0.02 s fixed step
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:OnEnable", "a:Start", "a:FixedUpdate",
+                                                 "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndDisabledComponentsSkipUpdate) {
+  auto* parent = engine.CreateObject("p");
+  auto* child = engine.CreateObject("c", parent->transform);
+  auto* rec = child->AddComponent<Recorder>("c");
+  engine.Step(1.0 / 60);
+  TakeLog();
+
+  parent->SetActive(false);
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_TRUE(child->ActiveSelf());
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"c:OnDisable"}));
+  parent->SetActive(true);
+  rec->SetEnabled(false);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"c:OnEnable", "c:OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndDelayedDestroyWaits) {
+  auto* a = engine.CreateObject("a");
+  a->AddComponent<Recorder>("a");
+  auto* b = engine.CreateObject("b");
+  b->AddComponent<Recorder>("b");
+  const uint64_t aId = a->id, bId = b->id;
+  engine.Step(1.0 / 60);
+  TakeLog();
+
+  engine.Destroy(a);
+  engine.Destroy(b, 0.5f);
+  EXPECT_TRUE(engine.IsAlive(aId));
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(engine.IsAlive(aId));
+  EXPECT_TRUE(engine.IsAlive(bId));
+  const auto first = TakeLog();
+  EXPECT_EQ(first.back(), "a:OnDestroy");
+
+  engine.StepSeconds(0.5);
+  EXPECT_FALSE(engine.IsAlive(bId));
+}
+
+TEST_F(LifecycleTest, DestroyTakesChildrenAndNotifiesListeners) {
+  auto* parent = engine.CreateObject("p");
+  auto* child = engine.CreateObject("c", parent->transform);
+  child->AddComponent<Recorder>("c");
+  std::vector<std::string> freed;
+  engine.AddDestroyListener([&](GameObject& o) { freed.push_back(o.name); });
+  const uint64_t childId = child->id;
+  engine.Destroy(parent);
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(engine.IsAlive(childId));
+  EXPECT_EQ(freed, (std::vector<std::string>{"p", "c"}));
+}
+
+TEST_F(LifecycleTest, ApplicationEventsReachAwakeComponentsOfActiveObjects) {
+  engine.CreateObject("a")->AddComponent<Recorder>("a");
+  auto* off = engine.CreateObject("off");
+  off->SetActive(false);
+  off->AddComponent<Recorder>("off");
+  TakeLog();
+  engine.SendPause(true);
+  engine.SendFocus(false);
+  engine.SendQuit();
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:Pause", "a:Blur", "a:Quit"}));
+}
+
+TEST_F(LifecycleTest, TemplatesBuildInactiveSoAwakeSeesFields) {
+  struct Configured : Component {
+    int value = 0;
+    int seenAtAwake = -1;
+    void Awake() override { seenAtAwake = value; }
+  };
+  engine.RegisterTemplate("Coin", {[](GameObject& root) {
+                            auto* c = root.AddComponent<Configured>();
+                            c->value = 42;
+                            GameObject::Create("shine", root.transform);
+                          }});
+  auto* parent = engine.CreateObject("panel");
+  parent->transform->SetLocalPosition({100, 0, 0});
+  GameObject* a = engine.Instantiate("Coin", parent->transform);
+  GameObject* b = engine.Instantiate("Coin");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->GetComponent<Configured>()->seenAtAwake, 42);
+  EXPECT_EQ(a->transform->Parent(), parent->transform);
+  EXPECT_EQ(a->transform->Position(), (Vector3{100, 0, 0}));
+  EXPECT_NE(a->transform->Find("shine"), nullptr);
+  EXPECT_EQ(engine.Instantiate("Missing"), nullptr);
+}
+
+TEST_F(LifecycleTest, FindSeesActiveObjectsByNameAndPathAndTag) {
+  auto* row = engine.CreateObject("Row_3_-1");
+  auto* bt = engine.CreateObject("upgrade_bt", row->transform);
+  auto* other = engine.CreateObject("Row_4_-1");
+  engine.CreateObject("upgrade_bt", other->transform);
+  bt->tag = "Player";
+
+  EXPECT_EQ(engine.Find("Row_3_-1/upgrade_bt"), bt);
+  EXPECT_EQ(engine.Find("upgrade_bt"), bt);  // first in hierarchy order
+  EXPECT_EQ(engine.FindWithTag("Player"), bt);
+  EXPECT_EQ(engine.Find("Row_3_-1/missing"), nullptr);
+  row->SetActive(false);
+  EXPECT_EQ(engine.Find("Row_3_-1/upgrade_bt"), nullptr);
+  EXPECT_NE(engine.Find("upgrade_bt"), bt);
+  EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+}
+
+TEST_F(LifecycleTest, ScenesLoadAdditivelyAndUnloadWithTheirObjects) {
+  engine.RegisterScene("Main", [](Engine& e, Scene&) { e.CreateObject("count_gems_text"); });
+  Scene* main = engine.LoadScene("Main", /*additive=*/true);
+  ASSERT_NE(main, nullptr);
+  EXPECT_NE(&engine.ActiveScene(), main);
+  EXPECT_NE(engine.Find("count_gems_text"), nullptr);
+  EXPECT_TRUE(engine.UnloadScene("Main"));
+  EXPECT_EQ(engine.Find("count_gems_text"), nullptr);
+  EXPECT_EQ(engine.LoadScene("Nope"), nullptr);
+}
+
+}  // namespace

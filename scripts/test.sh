@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors and runs every test.
+# Usage: test.sh [--sanitize]   (--sanitize: AddressSanitizer + UndefinedBehaviorSanitizer in build-asan)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build-asan
+  bash scripts/build.sh --sanitize "$dir"
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+else
+  dir=build
+  bash scripts/build.sh "$dir"
+fi
+ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"

@@ -39,6 +39,12 @@ struct Template {
   bool active = true;
 };
 
+// The device screen in pixels; the window sets it, headless runs keep the phone-shaped default.
+struct Screen {
+  int width = 540;
+  int height = 960;
+};
+
 // Extra per-frame work that lives outside components (tweens, drawing), in the frame's phases.
 enum class Phase { Input, AfterRoutines, Render };
 
@@ -138,6 +144,7 @@ class Engine {
   Random random;
   WallClock wallClock;
   Input input;
+  Screen screen;
 
   // --- used by Component
   RoutineId StartRoutine(Component* owner, Routine routine);

@@ -1,0 +1,84 @@
+#include "platform/prefs/Checkpointer.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace vk::prefs {
+
+Checkpointer::~Checkpointer() {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+void Checkpointer::Request() {
+  {
+    const std::lock_guard lock(mutex_);
+    requested_ = true;
+    if (!thread_.joinable()) thread_ = std::thread(&Checkpointer::Run, this);
+  }
+  wake_.notify_one();
+}
+
+void Checkpointer::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return !requested_ && !running_; });
+}
+
+std::string Checkpointer::TakeError() {
+  const std::lock_guard lock(mutex_);
+  return std::exchange(error_, {});
+}
+
+// Opened on the thread's first job rather than up front, so a store whose log never grows
+// costs no thread and no connection.
+sqlite3* Checkpointer::Open(std::string* failure) const {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+          SQLITE_OK &&
+      // A new connection only finds the log on its first read; until then a checkpoint is a
+      // silent no-op.
+      sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+    return db;
+  *failure = db ? sqlite3_errmsg(db) : "out of memory";
+  sqlite3_close_v2(db);
+  return nullptr;
+}
+
+void Checkpointer::Run() {
+  sqlite3* db = nullptr;
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] { return requested_ || stop_; });
+    if (stop_) break;
+    requested_ = false;
+    running_ = true;
+    lock.unlock();
+
+    std::string failure;
+    if (!db) db = Open(&failure);
+    int logFrames = 0;
+    const int rc =
+        db ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr)
+           : SQLITE_OK;
+    // Busy only means a save was restarting the log just then; the next request tries again.
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+      failure = sqlite3_errmsg(db);
+    } else if (db && rc == SQLITE_OK && logFrames < 0) {
+      failure = "the database is not in WAL mode";
+    }
+
+    lock.lock();
+    running_ = false;
+    if (!failure.empty()) error_ = std::move(failure);
+    if (!requested_) idle_.notify_all();
+  }
+  lock.unlock();
+  sqlite3_close_v2(db);
+}
+
+}  // namespace vk::prefs

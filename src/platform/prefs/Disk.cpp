@@ -1,0 +1,363 @@
+#include "platform/prefs/Disk.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <ctime>
+
+#include <fmt/format.h>
+
+#include "platform/log/Log.h"
+
+namespace vk::prefs {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSchemaVersion = 1;
+
+// Compared verbatim with what the file holds: SQLite keeps the CREATE text as written, so any
+// other shape (an old layout, a stranger's table) is caught at open. The CHECKs keep the type
+// column and the stored value in step even if someone edits the file by hand.
+constexpr std::string_view kTableSql =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value ANY NOT NULL, "
+    "CHECK((type = 'int' AND typeof(value) = 'integer') OR "
+    "(type = 'float' AND typeof(value) = 'real') OR "
+    "(type = 'string' AND typeof(value) = 'text'))) STRICT, WITHOUT ROWID";
+
+constexpr const char* TypeName(Type type) {
+  switch (type) {
+    case Type::Int:
+      return "int";
+    case Type::Float:
+      return "float";
+    case Type::String:
+      return "string";
+  }
+  return "";
+}
+
+// sqlite3_bind_text with a null pointer binds NULL, which an empty string_view may carry.
+const char* TextPointer(std::string_view text) {
+  return text.empty() ? "" : text.data();
+}
+
+std::string_view ColumnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  if (!text) return {};
+  return {text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))};
+}
+
+// Runs a statement that yields at most one row and keeps the first column as text.
+int QueryText(sqlite3* db, const char* sql, std::string* out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(stmt);
+  out->clear();
+  if (rc == SQLITE_ROW) {
+    *out = ColumnText(stmt, 0);
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+bool ReadValue(sqlite3_stmt* stmt, std::string_view type, Value* value) {
+  const int storage = sqlite3_column_type(stmt, 2);
+  if (type == "int" && storage == SQLITE_INTEGER) {
+    const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+    if (v < INT_MIN || v > INT_MAX) return false;
+    *value = static_cast<int>(v);
+    return true;
+  }
+  if (type == "float" && storage == SQLITE_FLOAT) {
+    const double v = sqlite3_column_double(stmt, 2);
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
+    *value = static_cast<float>(v);
+    return true;
+  }
+  if (type == "string" && storage == SQLITE_TEXT) {
+    *value = std::string(ColumnText(stmt, 2));
+    return true;
+  }
+  return false;
+}
+
+// A row that does not fit (a value out of range, say) is left on disk untouched and skipped, so
+// one bad key does not cost the player the rest of the save.
+int LoadRows(sqlite3* db, std::vector<Disk::Row>* rows) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rows->clear();
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    Disk::Row row{std::string(ColumnText(stmt, 0)), 0};
+    if (ReadValue(stmt, ColumnText(stmt, 1), &row.value)) {
+      rows->push_back(std::move(row));
+    } else {
+      log::Warn("prefs: ignoring key '{}': its stored value does not fit its type", row.key);
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The check reports one problem per line; the log wants one line per event.
+std::string OneLine(std::string text) {
+  constexpr size_t kLimit = 200;
+  for (size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
+  if (text.size() > kLimit) text = text.substr(0, kLimit) + "...";
+  return text;
+}
+
+bool Step(sqlite3_stmt* stmt) {
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
+}
+
+Disk::Failure Classify(int rc, bool fileExisted) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return Disk::Failure::Broken;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+      return fileExisted ? Disk::Failure::Broken : Disk::Failure::Unavailable;
+    default:
+      return Disk::Failure::Unavailable;
+  }
+}
+
+// Reads the file without changing it: is it a sound database, and is it ours (or empty)?
+bool Inspect(sqlite3* db, bool existed, bool* fresh, Disk::Failure* failure, std::string* error) {
+  auto fail = [&](Disk::Failure kind, std::string text) {
+    *failure = kind;
+    *error = std::move(text);
+    return false;
+  };
+  std::string text;
+  auto query = [&](const char* sql) {
+    const int rc = QueryText(db, sql, &text);
+    if (rc != SQLITE_OK) fail(Classify(rc, existed), sqlite3_errmsg(db));
+    return rc == SQLITE_OK;
+  };
+  if (!query("PRAGMA quick_check")) return false;
+  if (text != "ok") return fail(Disk::Failure::Broken, "integrity check failed: " + OneLine(text));
+  if (sqlite3_db_readonly(db, "main") == 1)
+    return fail(existed ? Disk::Failure::Broken : Disk::Failure::Unavailable,
+                "the file is read-only");
+  if (!query("SELECT count(*) FROM sqlite_schema")) return false;
+  *fresh = text == "0";
+  if (*fresh) return true;
+  if (!query("PRAGMA user_version")) return false;
+  if (text != std::to_string(kSchemaVersion))
+    return fail(Disk::Failure::Broken, fmt::format("unknown schema version {}", text));
+  if (!query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'")) return false;
+  if (text != kTableSql) return fail(Disk::Failure::Broken, "the prefs table has the wrong shape");
+  return true;
+}
+
+// Only a file that passed Inspect gets here, so nothing in it can be damaged by the writes.
+bool SetUp(sqlite3* db, bool fresh, Disk::Failure* failure, std::string* error) {
+  std::string mode;
+  int rc = QueryText(db, "PRAGMA journal_mode = WAL", &mode);
+  if (rc == SQLITE_OK && mode != "wal")
+    log::Warn("prefs: {} cannot use a write-ahead log, using '{}'", sqlite3_db_filename(db, "main"),
+              mode);
+  // NORMAL in WAL mode: a commit survives the game being killed, and costs no fsync.
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && fresh) {
+    const std::string create = fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version = {}; COMMIT",
+                                           kTableSql, kSchemaVersion);
+    rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK) return true;
+  *failure = Disk::Failure::Unavailable;
+  *error = sqlite3_errmsg(db);
+  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+bool Taken(const fs::path& base) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"})
+    if (fs::exists(fs::symlink_status(base.string() + suffix, ec))) return true;
+  return false;
+}
+
+}  // namespace
+
+void Disk::DbCloser::operator()(sqlite3* db) const {
+  sqlite3_close_v2(db);
+}
+void Disk::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
+  sqlite3_finalize(stmt);
+}
+
+Disk::~Disk() = default;
+
+std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, std::vector<Row>* rows,
+                                 Failure* failure, std::string* error) {
+  std::error_code ec;
+  const bool existed = fs::exists(fs::symlink_status(file, ec));
+  std::unique_ptr<Disk> disk(new Disk());
+  disk->checkpointFrames_ = checkpointFrames;
+  disk->checkpointer_ = std::make_unique<Checkpointer>(file);
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(
+      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  disk->db_.reset(db);
+  if (rc != SQLITE_OK) {
+    *failure = Classify(rc, existed);
+    *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  // Until the file has passed its checks, closing must not write the log back into it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  bool fresh = false;
+  if (!Inspect(db, existed, &fresh, failure, error) || !SetUp(db, fresh, failure, error))
+    return nullptr;
+  if (const int loaded = LoadRows(db, rows); loaded != SQLITE_OK) {
+    *failure = Classify(loaded, existed);
+    *error = sqlite3_errmsg(db);
+    return nullptr;
+  }
+  if (!disk->Prepare(error)) {
+    *failure = Failure::Unavailable;
+    return nullptr;
+  }
+  // A checkpoint on commit would put its fsyncs on the game thread; Commit hands it off instead.
+  sqlite3_wal_autocheckpoint(db, 0);
+  sqlite3_wal_hook(db, &Disk::OnWalCommit, disk.get());
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return disk;
+}
+
+bool Disk::Prepare(std::string* error) {
+  struct Item {
+    StmtPtr* stmt;
+    const char* sql;
+  };
+  const Item items[] = {
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+      {&upsert_,
+       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&erase_, "DELETE FROM prefs WHERE key = ?1"},
+      {&eraseAll_, "DELETE FROM prefs"},
+  };
+  for (const Item& item : items) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_.get(), item.sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK) {
+      *error = fmt::format("cannot prepare '{}': {}", item.sql, sqlite3_errmsg(db_.get()));
+      return false;
+    }
+    item.stmt->reset(stmt);
+  }
+  return true;
+}
+
+int Disk::OnWalCommit(void* self, sqlite3*, const char*, int frames) {
+  static_cast<Disk*>(self)->walFrames_ = frames;
+  return SQLITE_OK;
+}
+
+bool Disk::Write(const Change& change) {
+  if (!change.value) {
+    sqlite3_stmt* stmt = erase_.get();
+    sqlite3_bind_text(stmt, 1, TextPointer(change.key), static_cast<int>(change.key.size()),
+                      SQLITE_STATIC);
+    return Step(stmt);
+  }
+  sqlite3_stmt* stmt = upsert_.get();
+  const Value& value = *change.value;
+  sqlite3_bind_text(stmt, 1, TextPointer(change.key), static_cast<int>(change.key.size()),
+                    SQLITE_STATIC);
+  sqlite3_bind_text(stmt, 2, TypeName(TypeOf(value)), -1, SQLITE_STATIC);
+  if (const int* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int(stmt, 3, *i);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    // Every float is exactly representable as a double, so the round trip is bit-exact.
+    sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+  } else {
+    const std::string& s = std::get<std::string>(value);
+    sqlite3_bind_text(stmt, 3, TextPointer(s), static_cast<int>(s.size()), SQLITE_STATIC);
+  }
+  return Step(stmt);
+}
+
+bool Disk::Commit(bool deleteAll, std::span<const Change> changes, std::string* error) {
+  if (!Step(begin_.get())) {
+    *error = sqlite3_errmsg(db_.get());
+    return false;
+  }
+  bool ok = !deleteAll || Step(eraseAll_.get());
+  for (size_t i = 0; ok && i < changes.size(); ++i) ok = Write(changes[i]);
+  if (ok) ok = Step(commit_.get());
+  if (!ok) {
+    *error = sqlite3_errmsg(db_.get());
+    Step(rollback_.get());
+    return false;
+  }
+  // The log only shrinks back once a checkpoint has copied it all; asking every few hundred
+  // frames keeps it around a megabyte.
+  if (walFrames_ >= checkpointFrames_) checkpointer_->Request();
+  if (std::string failure = checkpointer_->TakeError(); !failure.empty())
+    log::Warn("prefs: background checkpoint failed: {}", failure);
+  return true;
+}
+
+bool Disk::Checkpoint(std::string* error) {
+  checkpointer_->WaitIdle();
+  const int rc =
+      sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  *error = sqlite3_errmsg(db_.get());
+  return false;
+}
+
+fs::path MoveAside(const fs::path& file, std::chrono::system_clock::time_point now,
+                   std::string* error) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  const std::string base = file.string() + ".broken-" + stamp;
+  fs::path target = base;
+  for (int n = 2; Taken(target); ++n) target = base + "-" + std::to_string(n);
+
+  std::error_code ec;
+  fs::rename(file, target, ec);
+  if (ec) {
+    *error = fmt::format("cannot move {} aside: {}", file.string(), ec.message());
+    return {};
+  }
+  // A log left behind next to the fresh database would be replayed into it, so a companion that
+  // cannot be moved stops the whole recovery.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const fs::path from = file.string() + suffix;
+    if (!fs::exists(fs::symlink_status(from, ec))) continue;
+    fs::rename(from, target.string() + suffix, ec);
+    if (ec) {
+      *error = fmt::format("cannot move {} aside: {}", from.string(), ec.message());
+      return {};
+    }
+  }
+  return target;
+}
+
+}  // namespace vk::prefs

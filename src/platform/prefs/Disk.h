@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/prefs/Checkpointer.h"
+#include "platform/prefs/Value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vk::prefs {
+
+// The SQLite side of the store: one connection, the schema, and the few prepared statements a
+// save needs. Keys and values only ever reach SQLite as bound parameters.
+class Disk {
+ public:
+  enum class Failure {
+    Broken,       // the file is there but unusable: move it aside and start fresh
+    Unavailable,  // nothing wrong with the file, we just cannot use the place (permissions, I/O)
+  };
+  struct Row {
+    std::string key;
+    Value value;
+  };
+  struct Change {
+    std::string_view key;
+    const Value* value;  // null removes the key
+  };
+
+  // Opens or creates the database, checks it and reads every row into *rows. On failure returns
+  // nullptr with *failure and *error set, and leaves the file exactly as it was.
+  static std::unique_ptr<Disk> Open(const std::filesystem::path& file, int checkpointFrames,
+                                    std::vector<Row>* rows, Failure* failure, std::string* error);
+  ~Disk();
+  Disk(const Disk&) = delete;
+  Disk& operator=(const Disk&) = delete;
+
+  // One transaction: optionally empties the table first, then applies the changes.
+  bool Commit(bool deleteAll, std::span<const Change> changes, std::string* error);
+  // Copies the whole log into the database and truncates it; waits for a background step first.
+  bool Checkpoint(std::string* error);
+  // Returns once the background checkpoint asked for by past commits is done.
+  void WaitForBackgroundCheckpoint() { checkpointer_->WaitIdle(); }
+
+ private:
+  struct DbCloser {
+    void operator()(sqlite3* db) const;
+  };
+  struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const;
+  };
+  using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+  using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+  Disk() = default;
+  static int OnWalCommit(void* self, sqlite3* db, const char* dbName, int frames);
+  bool Prepare(std::string* error);
+  bool Write(const Change& change);
+
+  DbPtr db_;  // declared first so the statements are finalized before the connection closes
+  StmtPtr begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
+  std::unique_ptr<Checkpointer> checkpointer_;  // stopped before the connection closes
+  int walFrames_ = 0;
+  int checkpointFrames_ = 0;
+};
+
+// Renames a broken store and its -wal/-shm companions to "<file>.broken-YYYYMMDD-HHMMSS" (UTC,
+// with "-2", "-3"... if that name is taken). Nothing is ever deleted. Returns the new name of the
+// main file, or an empty path with *error set.
+std::filesystem::path MoveAside(const std::filesystem::path& file,
+                                std::chrono::system_clock::time_point now, std::string* error);
+
+}  // namespace vk::prefs

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/prefs/Disk.h"
+#include "platform/prefs/Value.h"
+
+namespace vk::prefs {
+
+struct Entry {
+  std::string key;
+  Type type;
+  int intValue;
+  float floatValue;
+  std::string stringValue;
+};
+
+struct OpenOptions {
+  // Names the file a broken store is moved to; tests pin it.
+  std::function<std::chrono::system_clock::time_point()> now = [] {
+    return std::chrono::system_clock::now();
+  };
+  // Once the write-ahead log holds this many pages, the save that noticed asks for a passive
+  // checkpoint in the background. A few hundred pages is about a megabyte of log.
+  int checkpointFrames = 256;
+};
+
+// Integers, floats and strings under string keys, one type per key. Everything lives in memory;
+// the disk only sees Save (the keys changed since the last one) and Checkpoint. Not thread-safe:
+// the game touches it from its main thread only (its one helper thread never sees the map).
+class Store {
+ public:
+  // Opens (creating it if needed) dataDir/"prefs.sqlite". A file that cannot be opened or fails
+  // its checks is renamed aside (never deleted), a fresh store is made and a warning names the new
+  // name of the old file. nullptr with *error only when not even a fresh store can be made.
+  static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir, std::string* error);
+  static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir,
+                                     const OpenOptions& options, std::string* error);
+  // A store with no file behind it: Save succeeds and keeps nothing.
+  static std::unique_ptr<Store> InMemory();
+
+  static constexpr const char* kFileName = "prefs.sqlite";
+
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // A missing key, or one holding another type, gives the default.
+  int GetInt(std::string_view key, int def = 0) const;
+  float GetFloat(std::string_view key, float def = 0) const;
+  std::string GetString(std::string_view key, std::string_view def = "") const;
+
+  // Setting a key to another type replaces its type. A float that is not finite is refused (with
+  // a warning) and the key keeps its value.
+  void SetInt(std::string_view key, int v);
+  void SetFloat(std::string_view key, float v);
+  void SetString(std::string_view key, std::string_view v);
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  // Empties memory now. The disk is emptied by the next Save, in the same transaction as the
+  // writes made after this call, so a crash leaves either the old store or the new one.
+  void DeleteAll();
+
+  // Commits the dirty keys and deletions in one transaction. On failure logs, returns false and
+  // keeps everything dirty for the next try.
+  bool Save();
+  // Copies the write-ahead log into the database and truncates it: at pause and at quit.
+  void Checkpoint();
+  // Saves hand checkpoints of a growing log to a background thread; this returns once the one
+  // asked for is done (for tests, and tools that want the files settled).
+  void WaitForBackgroundCheckpoint();
+
+  std::vector<Entry> Entries() const;  // sorted by key
+  // One JSON object, keys sorted: ints as integers, floats always with a '.' or an exponent.
+  std::string DumpJson() const;
+  // Keys whose disk row the next Save writes or removes; a pending DeleteAll counts as one.
+  size_t DirtyCount() const;
+
+  const std::filesystem::path& File() const { return file_; }  // empty for an in-memory store
+
+ private:
+  Store() = default;
+  const Value* Find(std::string_view key) const;
+  void Put(std::string_view key, Value value);
+  void MarkDirty(std::string_view key);
+
+  std::filesystem::path file_;
+  std::unique_ptr<Disk> disk_;
+  std::map<std::string, Value, std::less<>> values_;
+  std::set<std::string, std::less<>> dirty_;
+  bool deleteAllPending_ = false;
+  std::vector<Disk::Change> changes_;  // reused by Save
+};
+
+}  // namespace vk::prefs

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include <fmt/format.h>
+
+#include "TestSupport.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Store.h"
+
+namespace vk::prefs {
+namespace {
+
+namespace fs = std::filesystem;
+using test::OpenStore;
+using test::RawDb;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+// 2026-12-23 01:02:03 UTC
+constexpr std::chrono::seconds kBrokenAt{1797987723};
+
+OpenOptions PinnedClock() {
+  OpenOptions options;
+  options.now = [] { return std::chrono::system_clock::time_point(kBrokenAt); };
+  return options;
+}
+
+void MakeStore(const fs::path& dir, int keys, size_t valueSize) {
+  std::unique_ptr<Store> store = OpenStore(dir);
+  ASSERT_TRUE(store);
+  for (int i = 0; i < keys; ++i)
+    store->SetString(fmt::format("key{}", i), std::string(valueSize, 'v'));
+  ASSERT_TRUE(store->Save());
+}
+
+struct BrokenCase {
+  const char* name;
+  std::function<void(const TempDir&)> damage;
+  bool junkWal = false;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class BrokenStoreTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
+  TempDir dir;
+  GetParam().damage(dir);
+  const std::string walJunk = "this log belongs to the broken file";
+  if (GetParam().junkWal) WriteFile(dir.File().string() + "-wal", walJunk);
+  const bool regular = fs::is_regular_file(dir.File());
+  const std::string before = regular ? ReadFile(dir.File()) : "";
+
+  log::ClearRecent();
+  std::unique_ptr<Store> store = OpenStore(dir.Path(), PinnedClock());
+  ASSERT_TRUE(store);
+  const fs::path aside = dir.File().string() + ".broken-20261223-010203";
+  ASSERT_TRUE(fs::exists(aside));
+  if (regular) {
+    EXPECT_EQ(ReadFile(aside), before);
+  }
+  if (GetParam().junkWal) {
+    EXPECT_EQ(ReadFile(aside.string() + "-wal"), walJunk);
+  }
+  EXPECT_TRUE(log::RecentContains("moved it to " + aside.string()));
+  const std::string line = log::Recent().back();
+  EXPECT_TRUE(line.starts_with("W: ")) << line;
+  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+
+  EXPECT_TRUE(store->Entries().empty());
+  store->SetInt("after", 1);
+  ASSERT_TRUE(store->Save());
+  store.reset();
+  log::ClearRecent();
+  store = OpenStore(dir.Path());
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("after"), 1);
+  EXPECT_FALSE(log::RecentContains("moved it to"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, BrokenStoreTest,
+    ::testing::Values(
+        BrokenCase{"Junk",
+                   [](const TempDir& dir) {
+                     std::string junk;
+                     while (junk.size() < 5000) junk += "not a database, just junk. ";
+                     WriteFile(dir.File(), junk);
+                   },
+                   true},
+        BrokenCase{"ShortJunk", [](const TempDir& dir) { WriteFile(dir.File(), "hello"); }},
+        BrokenCase{"ForeignTable",
+                   [](const TempDir& dir) {
+                     RawDb raw(dir.File());
+                     ASSERT_EQ(raw.Exec("CREATE TABLE prefs(k, v); INSERT INTO prefs VALUES(1, 2); "
+                                        "PRAGMA user_version = 1"),
+                               "");
+                   }},
+        BrokenCase{"LooseTable",
+                   [](const TempDir& dir) {
+                     RawDb raw(dir.File());
+                     ASSERT_EQ(raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type, value); "
+                                        "INSERT INTO prefs VALUES('a', 'int', 'text'); "
+                                        "PRAGMA user_version = 1"),
+                               "");
+                   }},
+        BrokenCase{"NewerSchema",
+                   [](const TempDir& dir) {
+                     MakeStore(dir.Path(), 3, 10);
+                     RawDb raw(dir.File());
+                     ASSERT_EQ(raw.Exec("PRAGMA user_version = 2"), "");
+                   }},
+        BrokenCase{"CorruptPages",
+                   [](const TempDir& dir) {
+                     MakeStore(dir.Path(), 400, 100);
+                     std::string bytes = ReadFile(dir.File());
+                     ASSERT_GT(bytes.size(), 4u * 4096);
+                     for (size_t i = 2 * 4096; i < 4 * 4096; ++i) bytes[i] = static_cast<char>(i);
+                     WriteFile(dir.File(), bytes);
+                   }},
+        BrokenCase{"CorruptFreelist",
+                   [](const TempDir& dir) {
+                     // Reading every row still works; only the check at open sees the damage
+                     // that would make a later save fail.
+                     {
+                       std::unique_ptr<Store> store = OpenStore(dir.Path());
+                       for (int i = 0; i < 400; ++i)
+                         store->SetString(fmt::format("key{}", i), std::string(100, 'v'));
+                       ASSERT_TRUE(store->Save());
+                       store->DeleteAll();
+                       store->SetInt("left", 1);
+                       ASSERT_TRUE(store->Save());
+                     }
+                     std::string bytes = ReadFile(dir.File());
+                     const auto byte = [&](size_t at) { return static_cast<uint8_t>(bytes[at]); };
+                     const size_t trunk =
+                         byte(32) << 24 | byte(33) << 16 | byte(34) << 8 | byte(35);
+                     ASSERT_GT(trunk, 1u);
+                     bytes[(trunk - 1) * 4096 + 4] = 0x7f;  // an impossible count of free pages
+                     WriteFile(dir.File(), bytes);
+                   }},
+        BrokenCase{"Directory", [](const TempDir& dir) { fs::create_directory(dir.File()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecoveryTest, SecondBreakInTheSameSecondGetsItsOwnName) {
+  TempDir dir;
+  for (int round = 0; round < 2; ++round) {
+    WriteFile(dir.File(),
+              fmt::format("junk number {} .......................................", round));
+    ASSERT_TRUE(OpenStore(dir.Path(), PinnedClock()));
+  }
+  const std::string first = dir.File().string() + ".broken-20261223-010203";
+  EXPECT_TRUE(ReadFile(first).starts_with("junk number 0"));
+  EXPECT_TRUE(ReadFile(first + "-2").starts_with("junk number 1"));
+}
+
+TEST(RecoveryTest, EmptyFileIsJustANewStore) {
+  TempDir dir;
+  WriteFile(dir.File(), "");
+  std::unique_ptr<Store> store = OpenStore(dir.Path());
+  ASSERT_TRUE(store);
+  store->SetInt("a", 1);
+  ASSERT_TRUE(store->Save());
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    EXPECT_EQ(entry.path().string().find("broken"), std::string::npos) << entry.path();
+}
+
+TEST(RecoveryTest, UnusableDataDirIsAnErrorAndTouchesNothing) {
+  TempDir dir;
+  WriteFile(dir.Path() / "file", "x");
+  std::string error;
+  EXPECT_EQ(Store::Open(dir.Path() / "file" / "sub", &error), nullptr);
+  EXPECT_NE(error.find("file/sub"), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(dir.Path() / "file"), "x");
+}
+
+TEST(RecoveryTest, RowThatDoesNotFitItsTypeIsSkippedAndTheRestLoads) {
+  TempDir dir;
+  MakeStore(dir.Path(), 3, 10);
+  {
+    RawDb raw(dir.File());
+    ASSERT_EQ(raw.Exec("INSERT INTO prefs VALUES('huge', 'int', 1099511627776)"), "");
+  }
+  log::ClearRecent();
+  std::unique_ptr<Store> store = OpenStore(dir.Path());
+  ASSERT_TRUE(store);
+  EXPECT_FALSE(store->HasKey("huge"));
+  EXPECT_EQ(store->Entries().size(), 3u);
+  EXPECT_TRUE(log::RecentContains("ignoring key 'huge'"));
+  store.reset();
+  RawDb raw(dir.File());
+  EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'huge'"), "1099511627776");
+}
+
+}  // namespace
+}  // namespace vk::prefs

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "TestSupport.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Store.h"
+
+namespace vk::prefs {
+namespace {
+
+using test::OpenStore;
+using test::RawDb;
+using test::TempDir;
+
+uint32_t Bits(float f) {
+  return std::bit_cast<uint32_t>(f);
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void Reopen() {
+    store.reset();
+    store = OpenStore(dir.Path());
+    ASSERT_TRUE(store);
+  }
+
+  TempDir dir;
+  std::unique_ptr<Store> store = OpenStore(dir.Path());
+};
+
+TEST_F(StoreTest, OneTypePerKeyAndTheTypeSurvivesReopen) {
+  EXPECT_FALSE(store->HasKey("k"));
+  EXPECT_EQ(store->GetInt("k", 7), 7);
+  EXPECT_EQ(store->GetFloat("k", 1.5f), 1.5f);
+  EXPECT_EQ(store->GetString("k", "none"), "none");
+
+  store->SetInt("k", 5);
+  EXPECT_TRUE(store->HasKey("k"));
+  EXPECT_EQ(store->GetInt("k", 7), 5);
+  EXPECT_EQ(store->GetFloat("k", 2.5f), 2.5f);
+  EXPECT_EQ(store->GetString("k", "none"), "none");
+
+  store->SetFloat("k", 0.25f);
+  EXPECT_EQ(store->GetInt("k", 7), 7);
+  EXPECT_EQ(store->GetFloat("k"), 0.25f);
+
+  store->SetString("k", "text");
+  store->SetFloat("f", 3.0f);
+  ASSERT_TRUE(store->Save());
+  Reopen();
+  EXPECT_EQ(store->GetString("k"), "text");
+  EXPECT_EQ(store->GetInt("k", -1), -1);
+  EXPECT_EQ(store->GetFloat("k", -1), -1);
+  // A float that happens to be whole stays a float on disk.
+  EXPECT_EQ(store->GetInt("f", -1), -1);
+  EXPECT_EQ(store->GetFloat("f"), 3.0f);
+
+  store->DeleteKey("k");
+  EXPECT_FALSE(store->HasKey("k"));
+  ASSERT_TRUE(store->Save());
+  Reopen();
+  EXPECT_FALSE(store->HasKey("k"));
+  EXPECT_TRUE(store->HasKey("f"));
+}
+
+TEST_F(StoreTest, ValuesSurviveReopenExactly) {
+  const int ints[] = {INT_MIN, -1, 0, 1, INT_MAX};
+  const float floats[] = {
+      0.1f,       -0.0f,    0.0f,        std::numeric_limits<float>::denorm_min(),
+      FLT_MAX,    -FLT_MIN, 1.0f / 3.0f, -123456.789f,
+      16777215.0f};
+  const std::string strings[] = {"", "héllo ✓ 日本語 🎮", std::string("nul\0inside", 10),
+                                 "line\nbreak\ttab", std::string(20000, 'x')};
+  const std::string keys[] = {"",
+                              "it's",
+                              "a\"b",
+                              "x'; DROP TABLE prefs; --",
+                              "'); DELETE FROM prefs WHERE ('1'='1",
+                              "?1 :name @v $x %s",
+                              "ключ",
+                              std::string("k\0z", 3)};
+
+  for (size_t i = 0; i < std::size(ints); ++i) store->SetInt(fmt::format("int{}", i), ints[i]);
+  for (size_t i = 0; i < std::size(floats); ++i)
+    store->SetFloat(fmt::format("float{}", i), floats[i]);
+  for (size_t i = 0; i < std::size(strings); ++i)
+    store->SetString(fmt::format("string{}", i), strings[i]);
+  for (size_t i = 0; i < std::size(keys); ++i) store->SetInt(keys[i], static_cast<int>(i));
+  ASSERT_TRUE(store->Save());
+  Reopen();
+
+  for (size_t i = 0; i < std::size(ints); ++i)
+    EXPECT_EQ(store->GetInt(fmt::format("int{}", i), 42), ints[i]) << i;
+  for (size_t i = 0; i < std::size(floats); ++i)
+    EXPECT_EQ(Bits(store->GetFloat(fmt::format("float{}", i), 42)), Bits(floats[i])) << i;
+  for (size_t i = 0; i < std::size(strings); ++i)
+    EXPECT_EQ(store->GetString(fmt::format("string{}", i), "?"), strings[i]) << i;
+  for (size_t i = 0; i < std::size(keys); ++i)
+    EXPECT_EQ(store->GetInt(keys[i], -1), static_cast<int>(i)) << i;
+  EXPECT_EQ(store->Entries().size(),
+            std::size(ints) + std::size(floats) + std::size(strings) + std::size(keys));
+}
+
+TEST_F(StoreTest, SaveWritesOnlyTheDirtyKeys) {
+  store->SetInt("a", 1);
+  store->SetInt("b", 1);
+  store->SetInt("c", 1);
+  EXPECT_EQ(store->DirtyCount(), 3u);
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(store->DirtyCount(), 0u);
+
+  // Change c behind the store's back: only a save that rewrote c would undo this.
+  RawDb raw(dir.File());
+  ASSERT_EQ(raw.Exec("UPDATE prefs SET value = 99 WHERE key = 'c'"), "");
+
+  store->SetInt("a", 2);
+  store->SetInt("a", 3);
+  store->SetInt("b", 1);  // same value: nothing to write
+  store->SetFloat("d", 1.0f);
+  store->DeleteKey("missing");
+  EXPECT_EQ(store->DirtyCount(), 2u);
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(store->DirtyCount(), 0u);
+  EXPECT_TRUE(store->Save());  // nothing dirty is fine too
+
+  Reopen();
+  EXPECT_EQ(store->GetInt("a"), 3);
+  EXPECT_EQ(store->GetInt("b"), 1);
+  EXPECT_EQ(store->GetInt("c"), 99);
+  EXPECT_EQ(store->GetFloat("d"), 1.0f);
+}
+
+TEST_F(StoreTest, DeleteAllReachesTheDiskOnlyWithTheNextSave) {
+  store->SetInt("old1", 1);
+  store->SetString("old2", "x");
+  ASSERT_TRUE(store->Save());
+
+  store->DeleteAll();
+  EXPECT_FALSE(store->HasKey("old1"));
+  EXPECT_TRUE(store->Entries().empty());
+  EXPECT_EQ(store->DirtyCount(), 1u);
+  Reopen();  // never saved: the old data is all there
+  EXPECT_EQ(store->GetInt("old1"), 1);
+  EXPECT_EQ(store->GetString("old2"), "x");
+
+  store->DeleteAll();
+  store->SetInt("new", 2);
+  EXPECT_EQ(store->DirtyCount(), 2u);
+  ASSERT_TRUE(store->Save());
+  Reopen();
+  ASSERT_EQ(store->Entries().size(), 1u);
+  EXPECT_EQ(store->GetInt("new"), 2);
+}
+
+TEST_F(StoreTest, FailedSaveKeepsEverythingDirtyAndTheDiskUntouched) {
+  store->SetInt("a", 1);
+  ASSERT_TRUE(store->Save());
+
+  {
+    // Someone else holds the write lock: BEGIN fails.
+    RawDb other(dir.File());
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), "");
+    store->SetInt("a", 2);
+    log::ClearRecent();
+    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(log::RecentContains("E: prefs: saving 1 changes"));
+    EXPECT_EQ(store->DirtyCount(), 1u);
+    EXPECT_EQ(store->GetInt("a"), 2);
+    ASSERT_EQ(other.Exec("ROLLBACK"), "");
+  }
+  ASSERT_TRUE(store->Save());
+  Reopen();
+  EXPECT_EQ(store->GetInt("a"), 2);
+}
+
+TEST_F(StoreTest, DeleteAllAndTheWritesAfterItCommitOrFailTogether) {
+  store->SetInt("old", 1);
+  ASSERT_TRUE(store->Save());
+  RawDb raw(dir.File());
+  ASSERT_EQ(raw.Exec("CREATE TRIGGER poison BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
+                     "BEGIN SELECT RAISE(ABORT, 'poisoned'); END"),
+            "");
+  Reopen();
+
+  store->DeleteAll();
+  store->SetInt("fresh", 1);
+  store->SetInt("poison", 1);
+  EXPECT_FALSE(store->Save());  // fails after the DELETE already ran inside the transaction
+  EXPECT_EQ(store->DirtyCount(), 3u);
+  EXPECT_EQ(raw.Query("SELECT group_concat(key) FROM prefs"), "old");
+
+  ASSERT_EQ(raw.Exec("DROP TRIGGER poison"), "");
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(raw.Query("SELECT group_concat(key) FROM (SELECT key FROM prefs ORDER BY key)"),
+            "fresh,poison");
+}
+
+TEST_F(StoreTest, BackgroundCheckpointsKeepTheLogSmallAndCheckpointEmptiesIt) {
+  OpenOptions options;
+  options.checkpointFrames = 8;
+  store.reset();
+  store = OpenStore(dir.Path(), options);
+  ASSERT_TRUE(store);
+  const std::filesystem::path wal = dir.File().string() + "-wal";
+  const std::string filler(500, 'f');
+  for (int i = 0; i < 300; ++i) {
+    store->SetString(fmt::format("key{:04}", i), filler);
+    ASSERT_TRUE(store->Save());
+    store->WaitForBackgroundCheckpoint();
+  }
+  // Without the checkpoints the log would hold a frame per save at least (over 1.2 MB).
+  const uintmax_t bound = 32 + 32 * (24 + 4096);
+  EXPECT_LE(std::filesystem::file_size(wal), bound);
+
+  store->Checkpoint();
+  EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+  Reopen();
+  EXPECT_EQ(store->Entries().size(), 300u);
+  EXPECT_EQ(store->GetString("key0299"), filler);
+}
+
+TEST_F(StoreTest, NonFiniteFloatsAreRefusedAndTheOldValueStays) {
+  store->SetFloat("f", 2.0f);
+  ASSERT_TRUE(store->Save());
+  log::ClearRecent();
+  store->SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+  store->SetFloat("f", -std::numeric_limits<float>::infinity());
+  store->SetFloat("g", std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(log::RecentContains("W: prefs: refusing to store nan under 'f'"));
+  EXPECT_EQ(store->GetFloat("f"), 2.0f);
+  EXPECT_FALSE(store->HasKey("g"));
+  EXPECT_EQ(store->DirtyCount(), 0u);
+}
+
+TEST(InMemoryStoreTest, BehavesLikeAStoreWithoutAFile) {
+  std::unique_ptr<Store> store = Store::InMemory();
+  EXPECT_TRUE(store->File().empty());
+  store->SetInt("a", 1);
+  store->SetString("a", "s");
+  EXPECT_EQ(store->GetInt("a", -1), -1);
+  EXPECT_EQ(store->DirtyCount(), 1u);
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(store->DirtyCount(), 0u);
+  EXPECT_EQ(store->GetString("a"), "s");
+  store->DeleteAll();
+  EXPECT_TRUE(store->Save());
+  EXPECT_FALSE(store->HasKey("a"));
+  store->Checkpoint();
+}
+
+}  // namespace
+}  // namespace vk::prefs

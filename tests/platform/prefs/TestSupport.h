@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/prefs/Store.h"
+
+struct sqlite3;
+
+namespace vk::prefs::test {
+
+// A fresh folder under the system temp dir, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path File() const { return path_ / Store::kFileName; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A second, plain connection to a store file, to look at (or meddle with) what is on disk.
+class RawDb {
+ public:
+  explicit RawDb(const std::filesystem::path& file);
+  ~RawDb();
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+
+  // Runs SQL and returns "" on success or SQLite's message.
+  std::string Exec(const std::string& sql);
+  // The first column of the first row, "" when there is none.
+  std::string Query(const std::string& sql);
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::string ReadFile(const std::filesystem::path& file);
+void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+
+// Opens the store in dir and fails the test (with the error) when it cannot.
+std::unique_ptr<Store> OpenStore(const std::filesystem::path& dir, const OpenOptions& options = {});
+
+}  // namespace vk::prefs::test

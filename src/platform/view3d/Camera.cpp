@@ -1,0 +1,76 @@
+#include "platform/view3d/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+
+namespace vk::view3d {
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+float Aspect(Vector2 screenSize) {
+  return screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
+}
+}  // namespace
+
+Camera* Camera::Main() {
+  for (engine::GameObject* obj : engine::Engine::Current().FindGameObjectsWithTag("MainCamera"))
+    for (const auto& c : obj->Components())
+      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->IsActiveAndEnabled()) return cam;
+  return nullptr;
+}
+
+std::vector<Camera*> Camera::AllCameras() {
+  std::vector<Camera*> out;
+  for (const auto& scene : engine::Engine::Current().Scenes())
+    for (engine::Transform* root : scene->Roots())
+      for (Camera* cam : root->gameObject->GetComponentsInChildren<Camera>())
+        if (cam->IsActiveAndEnabled()) out.push_back(cam);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+Matrix4x4 Camera::ViewMatrix() const {
+  // The inverse of a rotation and a translation, written out so that it stays exact.
+  const engine::Quaternion inv = transform->Rotation().Inverse();
+  Matrix4x4 view = Matrix4x4::Rotate(inv);
+  const Vector3 t = -(inv * transform->Position());
+  view(0, 3) = t.x;
+  view(1, 3) = t.y;
+  view(2, 3) = t.z;
+  return view;
+}
+
+Matrix4x4 Camera::ProjectionMatrix(float aspect) const {
+  if (!orthographic) return Matrix4x4::Perspective(fieldOfView, aspect, nearClip, farClip);
+  const float h = orthographicSize, w = orthographicSize * aspect;
+  return Matrix4x4::Orthographic(-w, w, -h, h, nearClip, farClip);
+}
+
+Ray Camera::ScreenPointToRay(Vector2 screenPixel, Vector2 screenSize) const {
+  const float aspect = Aspect(screenSize);
+  const float nx = screenSize.x > 0 ? 2 * screenPixel.x / screenSize.x - 1 : 0;
+  const float ny = screenSize.y > 0 ? 2 * screenPixel.y / screenSize.y - 1 : 0;
+  const engine::Quaternion rot = transform->Rotation();
+  const Vector3 eye = transform->Position();
+  if (orthographic) {
+    const Vector3 local{nx * orthographicSize * aspect, ny * orthographicSize, nearClip};
+    return {eye + rot * local, rot * Vector3::Forward()};
+  }
+  const float tanHalf = std::tan(fieldOfView * engine::mathf::kDeg2Rad * 0.5f);
+  const Vector3 local{nx * tanHalf * aspect, ny * tanHalf, 1};
+  return {eye + rot * (local * nearClip), (rot * local).Normalized()};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenSize) const {
+  const Vector3 view = ViewMatrix().MultiplyPoint3x4(world);
+  const Matrix4x4 proj = ProjectionMatrix(Aspect(screenSize));
+  const Vector3 ndc = proj.MultiplyPoint(view);
+  return {(ndc.x + 1) * 0.5f * screenSize.x, (ndc.y + 1) * 0.5f * screenSize.y, view.z};
+}
+
+}  // namespace vk::view3d

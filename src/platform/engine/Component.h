@@ -39,6 +39,7 @@ class Component {
   bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return destroyed_; }
 
   template <typename T>
   T* GetComponent() const;

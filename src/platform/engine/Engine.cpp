@@ -283,18 +283,36 @@ void Engine::DestroyNow(GameObject* root) {
   root->transform->parent_ = nullptr;
   for (GameObject* o : subtree)
     for (auto& listener : destroyListeners_) listener(*o);
-  for (GameObject* o : subtree) objects_.erase(o->id);
+  for (GameObject* o : subtree) {
+    auto it = objects_.find(o->id);
+    if (it == objects_.end()) continue;
+    // Freed at the end of the frame: the caller may be a component of this very subtree.
+    deadObjects_.push_back(std::move(it->second));
+    objects_.erase(it);
+  }
 }
 
 namespace {
+// The rest of a path, over active children only; several children may share a name.
+GameObject* FindActivePath(Transform* t, std::string_view rest) {
+  if (rest.empty()) return t->gameObject;
+  const size_t slash = rest.find('/');
+  const std::string_view part = rest.substr(0, slash);
+  const std::string_view tail =
+      slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  for (Transform* c : t->Children()) {
+    if (!c->gameObject->ActiveInHierarchy() || c->gameObject->name != part) continue;
+    if (GameObject* hit = FindActivePath(c, tail)) return hit;
+  }
+  return nullptr;
+}
+
 // Depth-first in hierarchy order, so the first match is the one a person sees first.
 GameObject* FindIn(Transform* t, std::string_view first, std::string_view rest) {
   GameObject* o = t->gameObject;
   if (!o->ActiveInHierarchy()) return nullptr;
   if (o->name == first) {
-    if (rest.empty()) return o;
-    Transform* found = t->Find(rest);
-    if (found && found->gameObject->ActiveInHierarchy()) return found->gameObject;
+    if (GameObject* hit = FindActivePath(t, rest)) return hit;
   }
   for (Transform* c : t->Children())
     if (GameObject* hit = FindIn(c, first, rest)) return hit;
@@ -356,7 +374,9 @@ bool Engine::UnloadScene(std::string_view name) {
     for (const auto& s : scenes_)
       if (s.get() != scene) activeScene_ = s.get();
   }
-  std::erase_if(scenes_, [scene](const auto& s) { return s.get() == scene; });
+  for (auto& s : scenes_)
+    if (s.get() == scene) deadScenes_.push_back(std::move(s));
+  std::erase(scenes_, nullptr);
   return true;
 }
 
@@ -370,10 +390,17 @@ Scene* Engine::LoadScene(std::string_view name, bool additive) {
     log::Error("no scene named \"{}\"", name);
     return nullptr;
   }
+  if (buildingScene_) {
+    log::Error("scene \"{}\" was asked for while another scene is being built; load it later",
+               name);
+    return nullptr;
+  }
   Scene& scene = CreateScene(std::string(name));
   Scene* previous = activeScene_;
   activeScene_ = &scene;
+  buildingScene_ = true;
   it->second(*this, scene);
+  buildingScene_ = false;
   if (additive) {
     activeScene_ = previous;
   } else {
@@ -564,6 +591,8 @@ void Engine::CompactLists() {
     componentsDirty_ = false;
   }
   deadComponents_.clear();
+  deadObjects_.clear();
+  deadScenes_.clear();
   if (!routines_.empty()) {
     std::erase_if(routines_,
                   [](const RoutineSlot& s) { return s.stopped && !s.handle && !s.running; });

@@ -227,6 +227,9 @@ class Engine {
   std::vector<Component*> components_;  // every live component, in creation order
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
+  std::vector<std::unique_ptr<GameObject>> deadObjects_;
+  std::vector<std::unique_ptr<Scene>> deadScenes_;
+  bool buildingScene_ = false;
   std::vector<RoutineSlot> routines_;
   std::vector<InvokeSlot> invokes_;
   std::vector<PendingDestroy> destroyQueue_;

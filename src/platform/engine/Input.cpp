@@ -31,6 +31,7 @@ void Input::EndFrame() {
   }
   previousPointer_ = pointer_;
   pointerWasHeld_ = pointerHeld_;
+  wentDown_ = wentUp_ = false;
 }
 
 }  // namespace vk::engine

@@ -79,11 +79,14 @@ class Input {
   Vector2 PointerPosition() const { return pointer_; }
   Vector2 PointerDelta() const { return pointer_ - previousPointer_; }
   bool PointerHeld() const { return pointerHeld_; }
-  bool PointerDown() const { return pointerHeld_ && !pointerWasHeld_; }
-  bool PointerUp() const { return !pointerHeld_ && pointerWasHeld_; }
+  // Edges since the last frame, so a press and release between two frames still count.
+  bool PointerDown() const { return wentDown_ || (pointerHeld_ && !pointerWasHeld_); }
+  bool PointerUp() const { return wentUp_ || (!pointerHeld_ && pointerWasHeld_); }
   int TouchCount() const { return pointerHeld_ ? 1 : 0; }
   void SetPointer(Vector2 position, bool held) {
     pointer_ = position;
+    if (held && !pointerHeld_) wentDown_ = true;
+    if (!held && pointerHeld_) wentUp_ = true;
     pointerHeld_ = held;
   }
 
@@ -98,6 +101,7 @@ class Input {
   std::array<bool, kKeys> releaseAfterFrame_{};
   Vector2 pointer_{}, previousPointer_{};
   bool pointerHeld_ = false, pointerWasHeld_ = false;
+  bool wentDown_ = false, wentUp_ = false;
 };
 
 }  // namespace vk::engine

@@ -81,7 +81,7 @@ struct Color {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};
   }
-  // "#RRGGBB" or "#RRGGBBAA"; nullopt-free: a malformed text gives white and false.
+  // "#RRGGBB" or "#RRGGBBAA"; a malformed text gives white and false.
   static bool FromHex(const char* text, Color* out);
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vk::app {
+
+// Reads one environment variable; nullptr when it is unset. Injected so tests need not touch the
+// real environment.
+using EnvLookup = std::function<const char*(const char* name)>;
+
+// --data-dir when given, else $XDG_DATA_HOME/voskara, else ~/.local/share/voskara. A relative
+// XDG_DATA_HOME is ignored, as the XDG rules say. nullopt and *error when neither the flag nor
+// the environment names a place.
+std::optional<std::filesystem::path> ResolveDataDir(const std::optional<std::string>& flag,
+                                                    const EnvLookup& env, std::string* error);
+
+// Creates the dir if missing and checks that the game can write there. On failure *error is one
+// line that names the dir and what is wrong with it.
+bool PrepareDataDir(const std::filesystem::path& dir, std::string* error);
+
+}  // namespace vk::app

@@ -1,0 +1,129 @@
+#include "app/Options.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include "app/ExitCode.h"
+#include "app/Text.h"
+#include "app/Version.h"
+
+namespace vk::app {
+namespace {
+
+// --seconds beyond this would not fit the engine's tick counter anyway.
+constexpr double kMaxSeconds = 1e9;
+
+constexpr const char* kFooter =
+    R"(Headless runs use seed 1 unless --seed says otherwise, so they repeat exactly;
+window runs take a new seed each time.
+
+Exit codes: 0 done; 1 a script line failed, a key is missing, or the data dir, the store or the
+log cannot be used; 2 the command line cannot be run; 3 another copy of the game owns the data
+dir; 128 + the signal number when SIGINT or SIGTERM stopped the run (after saving).
+)";
+
+struct Raw {
+  std::string seconds, seed;
+};
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Values are read as text and checked here: CLI11 would wrap "-1" into a huge seed.
+bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error) {
+  if (!raw.seconds.empty()) {
+    o.seconds = ParseDouble(raw.seconds);
+    if (!o.seconds || *o.seconds < 0 || *o.seconds > kMaxSeconds) {
+      *error = fmt::format("--seconds needs a number of seconds from 0 to {}, got \"{}\"",
+                           kMaxSeconds, raw.seconds);
+      return false;
+    }
+  }
+  if (!raw.seed.empty()) {
+    o.seed = ParseUint64(raw.seed);
+    if (!o.seed) {
+      *error =
+          fmt::format("--seed needs a whole number from 0 to {}, got \"{}\"", UINT64_MAX, raw.seed);
+      return false;
+    }
+  }
+  if (o.command == Options::Command::Play) return true;
+  for (const char* flag : {"--headless", "--seconds", "--seed", "--culture", "--script"}) {
+    if (app.get_option(flag)->count() > 0) {
+      *error = fmt::format("{} does not apply to the prefs commands", flag);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void PrintError(std::string_view what) {
+  std::fputs(fmt::format("voskara: {}\n", OneLine(std::string(what))).c_str(), stderr);
+}
+
+std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
+  Options o;
+  Raw raw;
+  CLI::App app{"Voskara, the idle game.", "voskara"};
+  app.footer(kFooter);
+  app.set_version_flag("--version", kVersion);
+  // The data dir and the log work before or after a subcommand.
+  app.fallthrough();
+
+  app.add_flag("--headless", o.headless, "Run without a window, as fast as the processor allows");
+  app.add_option("--seconds", raw.seconds, "Seconds of game time to run (1/60 s frames)")
+      ->option_text("SECONDS");
+  app.add_option("--seed", raw.seed, "Seed of the game's random source")->option_text("N");
+  app.add_option("--culture", o.culture, "Device culture for numbers and dates, like de-DE")
+      ->option_text("NAME");
+  app.add_option("--script", o.script, "Drive the game from an automation script")
+      ->option_text("FILE");
+  app.add_option("--data-dir", o.dataDir,
+                 "Where the saved game lives (default $XDG_DATA_HOME/voskara, else "
+                 "~/.local/share/voskara)")
+      ->option_text("DIR");
+  app.add_option("--log", o.logFile, "Append the engine log to FILE")->option_text("FILE");
+  app.add_flag("--verbose", o.verbose, "Also write the log to stderr");
+
+  CLI::App* prefs = app.add_subcommand("prefs", "Read or change the saved preferences");
+  prefs->fallthrough();
+  prefs->require_subcommand(1);
+  CLI::App* dump = prefs->add_subcommand("dump", "Print every preference as JSON");
+  CLI::App* get = prefs->add_subcommand("get", "Print one preference");
+  get->add_option("KEY", o.key, "The key")->required();
+  CLI::App* set = prefs->add_subcommand("set", "Set one preference and save it");
+  set->add_option("KEY", o.key, "The key")->required();
+  set->add_option("VALUE", o.value, "The value")->required();
+  set->add_option("--type", o.type, "int, float or string")
+      ->required()
+      ->check(CLI::IsMember({"int", "float", "string"}));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help or --version, printed on stdout
+  } catch (const CLI::ParseError& e) {
+    PrintError(fmt::format("{} (see voskara --help)", e.what()));
+    return kExitUsage;
+  }
+
+  if (dump->parsed()) o.command = Options::Command::PrefsDump;
+  if (get->parsed()) o.command = Options::Command::PrefsGet;
+  if (set->parsed()) o.command = Options::Command::PrefsSet;
+  std::string error;
+  if (!Finish(o, raw, app, &error)) {
+    PrintError(error);
+    return kExitUsage;
+  }
+  return o;
+}
+
+}  // namespace vk::app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace vk::app {
+
+struct Options {
+  enum class Command { Play, PrefsDump, PrefsGet, PrefsSet };
+  Command command = Command::Play;
+
+  bool headless = false;
+  std::optional<double> seconds;
+  std::optional<uint64_t> seed;
+  std::optional<std::string> culture;
+  std::optional<std::string> script;
+
+  std::optional<std::string> dataDir;
+  std::optional<std::string> logFile;
+  bool verbose = false;
+
+  // prefs get / set
+  std::string key;
+  std::string value;
+  std::string type;
+};
+
+// The options, or the exit code when there is nothing left to run: --help and --version have
+// printed, or the command line was refused with one line on stderr.
+std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv);
+
+// "voskara: <what>" on stderr, one line.
+void PrintError(std::string_view what);
+
+}  // namespace vk::app

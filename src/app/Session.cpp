@@ -1,0 +1,39 @@
+#include "app/Session.h"
+
+#include <system_error>
+
+#include "app/DataDir.h"
+#include "app/ExitCode.h"
+#include "platform/prefs/Prefs.h"
+
+namespace vk::app {
+
+std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::string* error,
+                                       int* exitCode) {
+  *exitCode = kExitFailure;
+  if (!PrepareDataDir(dir, error)) return nullptr;
+  std::optional<prefs::DataDirLock> lock = prefs::DataDirLock::Acquire(dir, error);
+  if (!lock) {
+    // The lock tells a held lock from other failures only in its text.
+    if (error->starts_with("another Voskara")) *exitCode = kExitLocked;
+    return nullptr;
+  }
+  std::error_code ec;
+  std::filesystem::path shown = std::filesystem::absolute(dir, ec).lexically_normal();
+  if (ec) shown = dir;
+  std::unique_ptr<Session> session(new Session(std::move(shown), std::move(*lock)));
+  session->store_ = prefs::Store::Open(dir, error);
+  if (!session->store_) return nullptr;
+  prefs::Prefs::Bind(session->store_.get());
+  return session;
+}
+
+// Objects destroyed after the app left may still write (OnDestroy runs after OnApplicationQuit);
+// those writes are kept too. A failure here is in the log, as the store reports it.
+Session::~Session() {
+  if (!store_) return;
+  if (store_->DirtyCount() > 0) store_->Save();
+  prefs::Prefs::Bind(nullptr);
+}
+
+}  // namespace vk::app

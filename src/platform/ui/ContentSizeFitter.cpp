@@ -1,0 +1,23 @@
+#include "platform/ui/ContentSizeFitter.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/LayoutRebuilder.h"
+
+namespace vk::ui {
+
+void ContentSizeFitter::SetLayout(int axis) {
+  auto* rect = gameObject->Rect();
+  if (!rect) return;
+  const FitMode fit = axis == 0 ? horizontalFit : verticalFit;
+  if (fit == FitMode::Unconstrained) return;
+  const float size =
+      fit == FitMode::MinSize ? layout::MinSize(*rect, axis) : layout::PreferredSize(*rect, axis);
+  rect->SetSizeWithCurrentAnchors(axis == 1, size);
+}
+
+void ContentSizeFitter::OnEnable() {
+  if (auto* rect = gameObject->Rect()) LayoutRebuilder::MarkLayoutForRebuild(rect);
+}
+
+}  // namespace vk::ui

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
+
+namespace vk::ui {
+
+// Turns the engine's single finger into UI events each frame, before Update: press, release and
+// click to the control under the finger (the nearest Selectable above the touched graphic), and
+// drags to the nearest ScrollRect (or the Scrollbar pressed) once the finger has moved past
+// dragThreshold. A drag takes the click away from the press it began with.
+class EventSystem {
+ public:
+  explicit EventSystem(engine::Engine& engine) : engine_(engine) {}
+
+  // Once per engine; later calls return the same system.
+  static EventSystem& Install(engine::Engine& engine);
+  static EventSystem* Get(engine::Engine& engine);
+
+  float dragThreshold = 20;  // canvas units
+
+  // Whether the finger is over a UI graphic now (the camera orbit ignores such touches).
+  bool IsPointerOverUi() const;
+  // Whether the finger that is down went down over UI.
+  bool PressStartedOverUi() const { return pressing_ && pressOverUi_; }
+  bool IsDragging() const { return dragging_; }
+
+  void Process();
+
+ private:
+  template <typename T>
+  T* Lookup(uint64_t objectId) const;
+  void Hover(uint64_t objectId);
+  void BeginDrag(engine::Vector2 delta);
+  void Drag(engine::Vector2 delta);
+  void EndDrag();
+
+  engine::Engine& engine_;
+  uint64_t pressedId_ = 0;
+  uint64_t dragId_ = 0;
+  uint64_t hoveredId_ = 0;
+  engine::Vector2 pressPosition_{};
+  bool pressing_ = false;
+  bool dragging_ = false;
+  bool dragIsScrollbar_ = false;
+  bool clickEligible_ = false;
+  bool pressOverUi_ = false;
+};
+
+}  // namespace vk::ui

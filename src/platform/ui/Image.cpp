@@ -1,0 +1,11 @@
+#include "platform/ui/Image.h"
+
+#include <cmath>
+
+namespace vk::ui {
+
+void Image::SetFillAmount(float amount) {
+  fillAmount = std::isnan(amount) ? 0.0f : engine::mathf::Clamp01(amount);
+}
+
+}  // namespace vk::ui

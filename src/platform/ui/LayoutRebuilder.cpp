@@ -1,0 +1,93 @@
+#include "platform/ui/LayoutRebuilder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/EngineLocal.h"
+#include "platform/ui/LayoutGroup.h"
+
+namespace vk::ui {
+
+namespace {
+
+LayoutGroup* EnabledGroup(const engine::GameObject& obj) {
+  auto* g = obj.GetComponent<LayoutGroup>();
+  return g && g->IsEnabled() ? g : nullptr;
+}
+
+void CalculateBottomUp(engine::RectTransform& rect, int axis) {
+  for (engine::Transform* child : rect.Children()) {
+    auto* r = dynamic_cast<engine::RectTransform*>(child);
+    if (r && r->gameObject->ActiveInHierarchy()) CalculateBottomUp(*r, axis);
+  }
+  if (auto* g = EnabledGroup(*rect.gameObject)) g->CalculateLayoutInput(axis);
+}
+
+void SetTopDown(engine::RectTransform& rect, int axis) {
+  if (auto* f = rect.gameObject->GetComponent<ContentSizeFitter>(); f && f->IsEnabled())
+    f->SetLayout(axis);
+  if (auto* g = EnabledGroup(*rect.gameObject)) g->SetLayout(axis);
+  for (engine::Transform* child : rect.Children()) {
+    auto* r = dynamic_cast<engine::RectTransform*>(child);
+    if (r && r->gameObject->ActiveInHierarchy()) SetTopDown(*r, axis);
+  }
+}
+
+engine::RectTransform* LayoutRoot(engine::RectTransform* rect) {
+  engine::RectTransform* root = rect;
+  for (auto* p = dynamic_cast<engine::RectTransform*>(rect->Parent());
+       p && EnabledGroup(*p->gameObject); p = dynamic_cast<engine::RectTransform*>(p->Parent()))
+    root = p;
+  return root;
+}
+
+struct Pending {
+  explicit Pending(engine::Engine& e) : engine(e) {}
+  engine::Engine& engine;
+  std::vector<uint64_t> objectIds;
+
+  void Run() {
+    if (objectIds.empty()) return;
+    std::vector<uint64_t> ids;
+    ids.swap(objectIds);
+    std::vector<engine::RectTransform*> roots;
+    for (const uint64_t id : ids) {
+      auto* obj = engine.ObjectById(id);
+      if (!obj || obj->IsDestroyed()) continue;
+      if (auto* rect = obj->Rect()) roots.push_back(LayoutRoot(rect));
+    }
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    // A root inside another root is laid out with it.
+    for (auto* root : roots) {
+      const bool nested = std::any_of(
+          roots.begin(), roots.end(),
+          [&](engine::RectTransform* other) { return other != root && root->IsChildOf(other); });
+      if (!nested) LayoutRebuilder::ForceRebuildLayoutImmediate(root);
+    }
+  }
+};
+
+}  // namespace
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(engine::RectTransform* root) {
+  if (!root || !root->gameObject->ActiveInHierarchy()) return;
+  for (int axis = 0; axis < 2; ++axis) {
+    CalculateBottomUp(*root, axis);
+    SetTopDown(*root, axis);
+  }
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(engine::RectTransform* rect) {
+  if (!rect) return;
+  auto& pending = EngineLocal<Pending>::Get(rect->gameObject->GetEngine(), engine::Phase::Render,
+                                            [](Pending& p) { p.Run(); });
+  const uint64_t id = rect->gameObject->id;
+  if (std::find(pending.objectIds.begin(), pending.objectIds.end(), id) == pending.objectIds.end())
+    pending.objectIds.push_back(id);
+}
+
+}  // namespace vk::ui

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/engine/Engine.h"
+
+// The game's two scenes, built in code: "Loader", shown first, and "Main", the game itself.
+namespace vk::scenes {
+
+inline constexpr const char* kLoaderScene = "Loader";
+inline constexpr const char* kMainScene = "Main";
+
+void RegisterScenes(engine::Engine& engine);
+
+void BuildMainScene(engine::Engine& engine, engine::Scene& scene);
+void BuildLoaderScene(engine::Engine& engine, engine::Scene& scene);
+
+}  // namespace vk::scenes

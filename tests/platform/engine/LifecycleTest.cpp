@@ -187,3 +187,37 @@ TEST_F(LifecycleTest, ScenesLoadAdditivelyAndUnloadWithTheirObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneLoadTest, AComponentMayReplaceItsOwnSceneAndNestedLoadsAreRefused) {
+  Engine engine;
+  struct Loader : Component {
+    void Start() override { gameObject->GetEngine().LoadScene("Main"); }
+  };
+  int mainBuilt = 0;
+  engine.RegisterScene("Loader",
+                       [](Engine& e, Scene&) { e.CreateObject("loader")->AddComponent<Loader>(); });
+  engine.RegisterScene("Main", [&](Engine& e, Scene&) {
+    ++mainBuilt;
+    e.CreateObject("count_gems_text");
+    EXPECT_EQ(e.LoadScene("Loader"), nullptr);  // refused while Main is being built
+  });
+  engine.LoadScene("Loader");
+  engine.StepFrames(2);  // the loader's Start unloads the scene it lives in (ASan watches)
+  EXPECT_EQ(mainBuilt, 1);
+  EXPECT_NE(engine.Find("count_gems_text"), nullptr);
+  EXPECT_EQ(engine.Find("loader"), nullptr);
+  EXPECT_EQ(engine.Scenes().size(), 1u);
+}
+
+TEST(FindTest, PathSkipsAnInactiveNamesakeBeforeAnActiveOne) {
+  Engine engine;
+  auto* row = engine.CreateObject("Row_0_-1");
+  auto* hiddenButton = engine.CreateObject("upgrade_bt", row->transform);
+  auto* button = engine.CreateObject("upgrade_bt", row->transform);
+  hiddenButton->SetActive(false);
+  EXPECT_EQ(engine.Find("Row_0_-1/upgrade_bt"), button);
+}
+
+}  // namespace

@@ -10,6 +10,10 @@ constexpr int64_t kTicksPerSecond = 720000;
 constexpr int64_t kFixedStepTicks = kTicksPerSecond / 50;
 
 inline int64_t SecondsToTicks(double seconds) {
+  // A NaN or absurd span from content or a caller must not become undefined behaviour.
+  if (!(seconds == seconds)) return 0;
+  constexpr double kLimit = 1e12;  // about 31,700 years
+  seconds = seconds > kLimit ? kLimit : (seconds < -kLimit ? -kLimit : seconds);
   const double t = seconds * double(kTicksPerSecond);
   return static_cast<int64_t>(t < 0 ? t - 0.5 : t + 0.5);
 }

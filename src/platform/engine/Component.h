@@ -14,17 +14,17 @@ class Transform;
 class Engine;
 
 // Base of every behaviour. The engine calls, in this order:
-//   Awake        once, when the component exists in an active object (at creation, or when its
-//                object first becomes active);
-//   OnEnable     each time it becomes enabled in an active object (right after Awake the first
-//   time); Start        once, at the beginning of the first frame in which it is enabled and
-//   active; FixedUpdate  at each 0.02 s step of scaled time (before Update, 0..n times a frame);
-//   Update       every frame;
-//   LateUpdate   every frame, after routines and tweens;
-//   OnDisable    when it is disabled, its object deactivated, or before destruction;
-//   OnDestroy    once, when it is destroyed (only if it had woken);
-// and, to every awake component of an active object, OnApplicationPause, OnApplicationFocus and
-// OnApplicationQuit as the app is paused, loses or gains focus, and quits.
+// - Awake: once, when the component exists in an active object (at creation, or when its
+//   object first becomes active).
+// - OnEnable: each time it becomes enabled in an active object (right after Awake at first).
+// - Start: once, at the beginning of the first frame in which it is enabled and active.
+// - FixedUpdate: at each 0.02 s step of scaled time, before Update, 0..n times a frame.
+// - Update: every frame.
+// - LateUpdate: every frame, after routines and tweens.
+// - OnDisable: when it is disabled, its object deactivated, or before destruction.
+// - OnDestroy: once, when it is destroyed (only if it had woken).
+// And, to every awake component of an active object: OnApplicationPause, OnApplicationFocus
+// and OnApplicationQuit as the app is paused, loses or gains focus, and quits.
 class Component {
  public:
   Component() = default;
@@ -83,6 +83,7 @@ class Component {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
   size_t updateSlot_ = 0;
+  int liveRoutines_ = 0;
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };
 

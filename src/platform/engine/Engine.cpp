@@ -117,22 +117,24 @@ void Engine::RunUpdates(bool late) {
 }
 
 void Engine::RunSystems(Phase phase) {
+  ++systemsDepth_;
   const size_t n = systems_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (systems_[i].phase == phase && systems_[i].run) {
-      auto run = systems_[i].run;  // a system may remove itself while it runs
-      run();
-    }
+    System& system = *systems_[i];
+    if (system.phase == phase && !system.removed && system.run) system.run();
   }
+  if (--systemsDepth_ == 0) std::erase_if(systems_, [](const auto& s) { return s->removed; });
 }
 
 Engine::SystemId Engine::AddSystem(Phase phase, std::function<void()> run) {
-  systems_.push_back({nextSystemId_, phase, std::move(run)});
+  systems_.push_back(std::make_unique<System>(System{nextSystemId_, phase, std::move(run)}));
   return nextSystemId_++;
 }
 
 void Engine::RemoveSystem(SystemId id) {
-  std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+  for (auto& s : systems_)
+    if (s->id == id) s->removed = true;
+  if (systemsDepth_ == 0) std::erase_if(systems_, [](const auto& s) { return s->removed; });
 }
 
 void Engine::AddDestroyListener(std::function<void(GameObject&)> listener) {
@@ -281,8 +283,10 @@ void Engine::DestroyNow(GameObject* root) {
   componentsDirty_ = true;
   root->DetachFromParent();
   root->transform->parent_ = nullptr;
+  // By index: a listener may add listeners.
+  const size_t listeners = destroyListeners_.size();
   for (GameObject* o : subtree)
-    for (auto& listener : destroyListeners_) listener(*o);
+    for (size_t i = 0; i < listeners; ++i) destroyListeners_[i](*o);
   for (GameObject* o : subtree) {
     auto it = objects_.find(o->id);
     if (it == objects_.end()) continue;
@@ -455,8 +459,15 @@ RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
   slot.id = nextRoutineId_++;
   const RoutineId id{slot.id};
   routines_.push_back(slot);
+  ++owner->liveRoutines_;
   Resume(routines_.size() - 1);
   return id;
+}
+
+void Engine::MarkStopped(RoutineSlot& slot) {
+  if (slot.stopped) return;
+  slot.stopped = true;
+  if (slot.owner) --slot.owner->liveRoutines_;
 }
 
 void Engine::Resume(size_t index) {
@@ -468,7 +479,7 @@ void Engine::Resume(size_t index) {
   if (h.done() || slot.stopped) {
     h.destroy();
     slot.handle = {};
-    slot.stopped = true;
+    MarkStopped(slot);
     return;
   }
   ArmWait(slot);
@@ -517,7 +528,7 @@ void Engine::StopRoutine(RoutineId id) {
   if (!id) return;
   for (auto& slot : routines_) {
     if (slot.id != id.value || slot.stopped) continue;
-    slot.stopped = true;
+    MarkStopped(slot);
     if (!slot.running && slot.handle) {
       slot.handle.destroy();
       slot.handle = {};
@@ -527,9 +538,10 @@ void Engine::StopRoutine(RoutineId id) {
 }
 
 void Engine::StopRoutinesOf(const Component* owner) {
+  if (owner->liveRoutines_ == 0) return;  // the common case: a scene unload stays linear
   for (auto& slot : routines_) {
     if (slot.owner != owner || slot.stopped) continue;
-    slot.stopped = true;
+    MarkStopped(slot);
     if (!slot.running && slot.handle) {
       slot.handle.destroy();
       slot.handle = {};

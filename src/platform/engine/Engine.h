@@ -53,17 +53,17 @@ enum class Phase { Input, AfterRoutines, Render };
 // reaches it through the static helpers (GameObject::Find, Time, ...).
 //
 // One frame, Step(dt):
-//   1. time advances (scaled by the time scale; dt capped at 1/3 s)      5. Update
-//   2. Input-phase systems                                                6. routines and delayed
-//   calls
-//   3. Start of every component that is enabled and has not started      7. AfterRoutines systems
-//   (tweens)
-//   4. FixedUpdate at each 0.02 s of scaled time                          8. LateUpdate
-//                                                                          9. destruction of what
-//                                                                          was destroyed
-//                                                                         10. Render systems
-//                                                                         11. end-of-frame
-//                                                                         routines, input edges
+//   1. time advances (scaled by the time scale; dt capped at 1/3 s)
+//   2. Input-phase systems
+//   3. Start of every component that is enabled and has not started
+//   4. FixedUpdate at each 0.02 s of scaled time
+//   5. Update
+//   6. routines and delayed calls
+//   7. AfterRoutines systems (tweens)
+//   8. LateUpdate
+//   9. destruction of what was destroyed
+//  10. Render systems
+//  11. end-of-frame routines, input edges
 class Engine {
  public:
   explicit Engine(uint64_t seed = 1);
@@ -185,6 +185,7 @@ class Engine {
     SystemId id;
     Phase phase;
     std::function<void()> run;
+    bool removed = false;
   };
 
   void RegisterComponent(Component* c);
@@ -200,6 +201,7 @@ class Engine {
   void RunInvokes();
   void RunSystems(Phase phase);
   void ProcessDestroys();
+  void MarkStopped(RoutineSlot& slot);
   void DestroyNow(GameObject* obj);
   void FreeObject(GameObject* obj);
   void CompactLists();
@@ -233,7 +235,9 @@ class Engine {
   std::vector<RoutineSlot> routines_;
   std::vector<InvokeSlot> invokes_;
   std::vector<PendingDestroy> destroyQueue_;
-  std::vector<System> systems_;
+  // Boxed so a system that adds systems while it runs is not moved under its own feet.
+  std::vector<std::unique_ptr<System>> systems_;
+  int systemsDepth_ = 0;
   SystemId nextSystemId_ = 1;
   std::vector<std::function<void(GameObject&)>> destroyListeners_;
   bool componentsDirty_ = false;

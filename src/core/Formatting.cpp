@@ -75,6 +75,9 @@ void UiController::ResetStatics() {
   GlobalSecondX = 1;
   curPrestigeLvl = 0;
   x2_speed = 1.0f;
+  pathToPrefabCoin = "Coin";
+  pathToPrefabCrystall = "Crystall";
+  panelForCoin = nullptr;
 }
 
 }  // namespace vk::core

@@ -21,6 +21,13 @@ class UiController : public engine::Component {
   static inline float curPrestigeLvl = 0;
   static inline float x2_speed = 1.0f;
 
+  // --- fly-ins
+  static inline std::string pathToPrefabCoin = "Coin";
+  static inline std::string pathToPrefabCrystall = "Crystall";
+  static inline engine::RectTransform* panelForCoin = nullptr;
+  // 5 to 9 crystals appear around the middle of the coin layer and fly to the gem counter.
+  static void CreateCrystall();
+
   // --- number and time notation
   // Short-scale notation of an amount: whole numbers below 1000, else two decimals and a suffix
   // (K, M, B, T, Qa, Qi, Sx), always with a point as the decimal separator.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace vk::engine {
+class GameObject;
+}
+
+namespace vk::device {
+
+class SoundController;
+
+// The settings panel: the sound, music and vibration switches, each saved the moment it flips.
+// Mind the polarity: the sound and music flags say "off", the vibration flag says "on".
+class SettingsController : public engine::Component {
+ public:
+  static inline bool stateSound = false;
+  static inline bool stateMusick = false;
+  static inline bool stateVibro = true;
+
+  static constexpr const char* kKeySound = "SettingsController_stateSound";
+  static constexpr const char* kKeyMusick = "SettingsController_stateMusick";
+  static constexpr const char* kKeyVibro = "SettingsController_stateVibro";
+
+  // --- set in the scene
+  engine::GameObject* settings_panel = nullptr;
+  engine::GameObject* img_lock_Sound = nullptr;
+  engine::GameObject* img_lock_Musick = nullptr;
+  engine::GameObject* img_lock_Vibro = nullptr;
+
+  bool stateShow = false;
+
+  void Start() override;
+  // Every feature keeps its keys when the game goes to the background or quits.
+  void OnApplicationPause(bool paused) override {
+    if (paused) SavePrefs();
+  }
+  void OnApplicationFocus(bool hasFocus) override {
+    if (!hasFocus) SavePrefs();
+  }
+  void OnApplicationQuit() override { SavePrefs(); }
+
+  void ClickSettingBt();
+  void ClickSound();
+  void ClickMusick();
+  void ClickVibro();
+  void RefreshUI();
+
+  static void SavePrefs();
+  static void LoadPrefs();
+  static void ResetStatics();
+
+  static constexpr float kPanelSeconds = 0.5f;
+
+ private:
+  void ApplyMusicVolume();
+
+  SoundController* _SoundController = nullptr;
+};
+
+}  // namespace vk::device

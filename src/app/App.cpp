@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/ExitCode.h"
+#include "app/NotificationsCommand.h"
 #include "app/PrefsCommand.h"
 #include "platform/log/Log.h"
 
@@ -23,6 +24,7 @@ int Main(int argc, const char* const* argv) {
       return kExitFailure;
     }
     log::SetEcho(options.verbose);
+    if (options.command == Options::Command::Notifications) return RunNotificationsCommand(options);
     if (options.command != Options::Command::Play) return RunPrefsCommand(options);
     return RunGame(options);
   } catch (const std::exception& e) {

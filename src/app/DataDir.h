@@ -8,6 +8,9 @@
 
 namespace vk::app {
 
+// The notifications the game schedules live beside the store.
+inline constexpr const char* kNotificationsFile = "notifications.json";
+
 // Reads one environment variable; nullptr when it is unset. Injected so tests need not touch the
 // real environment.
 using EnvLookup = std::function<const char*(const char* name)>;

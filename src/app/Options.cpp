@@ -56,7 +56,7 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
   if (o.command == Options::Command::Play) return true;
   for (const char* flag : {"--headless", "--seconds", "--seed", "--culture", "--script"}) {
     if (app.get_option(flag)->count() > 0) {
-      *error = fmt::format("{} does not apply to the prefs commands", flag);
+      *error = fmt::format("{} does not apply to the prefs and notifications commands", flag);
       return false;
     }
   }
@@ -106,6 +106,10 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
       ->required()
       ->check(CLI::IsMember({"int", "float", "string"}));
 
+  CLI::App* notifications =
+      app.add_subcommand("notifications", "List the notifications the game has scheduled");
+  notifications->fallthrough();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -118,6 +122,7 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
   if (dump->parsed()) o.command = Options::Command::PrefsDump;
   if (get->parsed()) o.command = Options::Command::PrefsGet;
   if (set->parsed()) o.command = Options::Command::PrefsSet;
+  if (notifications->parsed()) o.command = Options::Command::Notifications;
   std::string error;
   if (!Finish(o, raw, app, &error)) {
     PrintError(error);

@@ -8,7 +8,7 @@
 namespace vk::app {
 
 struct Options {
-  enum class Command { Play, PrefsDump, PrefsGet, PrefsSet };
+  enum class Command { Play, PrefsDump, PrefsGet, PrefsSet, Notifications };
   Command command = Command::Play;
 
   bool headless = false;

@@ -103,6 +103,7 @@ int RunPrefsCommand(const Options& options) {
       store.Checkpoint();
       return kExitOk;
     case Options::Command::Play:
+    case Options::Command::Notifications:
       break;
   }
   return kExitFailure;

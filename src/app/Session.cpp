@@ -5,6 +5,7 @@
 #include "app/DataDir.h"
 #include "app/ExitCode.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/sdk/Notifications.h"
 
 namespace vk::app {
 
@@ -25,6 +26,7 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
   session->store_ = prefs::Store::Open(dir, error);
   if (!session->store_) return nullptr;
   prefs::Prefs::Bind(session->store_.get());
+  sdk::Notifications::SetStoreFile(dir / kNotificationsFile);
   return session;
 }
 
@@ -34,6 +36,7 @@ Session::~Session() {
   if (!store_) return;
   if (store_->DirtyCount() > 0) store_->Save();
   prefs::Prefs::Bind(nullptr);
+  sdk::Notifications::ResetStatics();
 }
 
 }  // namespace vk::app

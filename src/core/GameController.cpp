@@ -1,0 +1,186 @@
+#include "core/GameController.h"
+
+#include <fmt/format.h>
+
+#include "core/UiController.h"
+#include "device/xNotifications.h"
+#include "localization/LocalizationController.h"
+#include "platform/culture/Culture.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Text.h"
+
+namespace vk::core {
+
+using prefs::Prefs;
+
+namespace {
+constexpr const char* kMoneyDefault = "1000";
+// A balance of exactly this text is treated as spoiled and starts from nothing.
+constexpr const char* kSpoiledMoney = "1E+19";
+}  // namespace
+
+void GameController::AddMoney(double _Money) {
+  curMoney += _Money;
+  SavePrefs();
+  if (OnRefreshReceived.HasSubscribers()) OnRefreshReceived.Invoke();
+}
+
+void GameController::SubtractMoney(float _Money) {
+  SubtractMoney(static_cast<double>(_Money));
+}
+
+void GameController::SubtractMoney(double _Money) {
+  curMoney -= _Money;
+  SavePrefs();
+  if (OnRefreshReceived.HasSubscribers()) OnRefreshReceived.Invoke();
+}
+
+void GameController::AddGems(int _count) {
+  curGems += _count;
+  ShowGems();
+  SavePrefs();
+  if (_count > 1) UiController::CreateCrystall();
+}
+
+void GameController::SubstructGems(int _count) {
+  curGems -= _count;
+  ShowGems();
+  SavePrefs();
+}
+
+void GameController::ShowGems() {
+  if (counterGems) counterGems->SetText(std::to_string(curGems));
+}
+
+void GameController::SavePrefs() {
+  if (!moneyTextUnreadable_)
+    Prefs::SetString("curMoney", culture::FormatGeneral(curMoney, culture::Current()));
+  Prefs::SetFloat("curMoneyInSecond", curMoneyInSecond);
+  Prefs::SetInt("curGear", UiController::curGear);
+  Prefs::SetFloat("maxTimeOffline", UiController::maxTimeOffline);
+  Prefs::SetFloat("cellProduction", UiController::cellProduction);
+  Prefs::SetInt("curGems", curGems);
+  if (IdCurGunSelect) Prefs::SetInt(IdCurGunSelect->myKey, IdCurGunSelect->value);
+  if (LastCategoryId) Prefs::SetInt(LastCategoryId->myKey, LastCategoryId->value);
+  Prefs::Save();
+}
+
+void GameController::LoadPrefs() {
+  std::string text = Prefs::GetString("curMoney", kMoneyDefault);
+  if (text == kSpoiledMoney) text = "0";
+  const culture::CultureInfo& current = culture::Current();
+  moneyTextUnreadable_ = false;
+  if (auto money = culture::ParseNumber(text, current)) {
+    curMoney = *money;
+  } else if (auto foreign = culture::ParseNumberAnyCulture(text, current, nullptr)) {
+    // Written before the player's language (and so the decimal separator) changed.
+    curMoney = *foreign;
+  } else {
+    // Never trade a player's balance for the default: keep the text for a later, wiser reader
+    // and play this run from the default without saving over it.
+    log::Warn(
+        "wallet: the stored money \"{}\" does not read as a number; it is kept as it is and "
+        "this run starts from {}",
+        text, kMoneyDefault);
+    moneyTextUnreadable_ = true;
+    curMoney = *culture::ParseNumber(kMoneyDefault, culture::Invariant());
+  }
+  curMoneyInSecond = Prefs::GetFloat("curMoneyInSecond", 10);
+  UiController::curGear = Prefs::GetInt("curGear", 10);
+  UiController::maxTimeOffline = Prefs::GetFloat("maxTimeOffline", 3600);
+  UiController::cellProduction = Prefs::GetFloat("cellProduction", 100);
+  curGems = Prefs::GetInt("curGems", 30);
+}
+
+void GameController::Awake() {
+  gameObject->GetEngine().SetTargetFrameRate(60);
+  IdCurGunSelect.emplace("IdCurGunSelect", -1);
+  LastCategoryId.emplace("LastCategoryId", 0);
+  LoadPrefs();
+  StartCoroutine(Earn());
+}
+
+engine::Routine GameController::Earn() {
+  for (;;) {
+    // In 32-bit float and in this order, as the income shown on screen is computed.
+    float p = UiController::curPrestigeLvl / 100.0f;
+    p = p + 1.0f;
+    const float m = UiController::x2_speed + p;
+    const float pay = curMoneyInSecond * m;
+    AddMoney(static_cast<double>(pay));
+    co_await engine::Wait(1.0f);
+  }
+}
+
+void GameController::Start() {
+  _UiController = GetComponent<UiController>();
+  if (auto* gems = engine::GameObject::Find("count_gems_text"))
+    counterGems = gems->GetComponent<ui::Text>();
+  ShowGems();
+  allGunsCreate.clear();
+  auto& engine = gameObject->GetEngine();
+  for (const std::string& name : allGuns) {
+    engine::GameObject* gun = engine.Instantiate(name);
+    if (!gun) continue;
+    gun->SetActive(false);
+    if (pivotForGun) {
+      gun->transform->SetPosition(pivotForGun->Position());
+      gun->transform->SetRotation(pivotForGun->Rotation());
+      gun->transform->SetParent(pivotForGun);
+    }
+    allGunsCreate.push_back(gun);
+  }
+  device::xNotifications::Launch();
+  device::xNotifications::CancelAll();
+}
+
+void GameController::Update() {
+  if (pivotForGun) {
+    pivotForGun->SetLocalPosition(engine::Vector3::Lerp(pivotForGun->LocalPosition(), {0, 0.5f, 0},
+                                                        engine::Time::DeltaTime()));
+  }
+  const auto& input = gameObject->GetEngine().input;
+  if (input.GetKey(engine::Key::Space)) {
+    AddMoney(600000);
+    AddGems(10);
+  }
+  if (input.GetKey(engine::Key::Q)) SavePrefs();
+  if (input.GetKey(engine::Key::W)) LoadPrefs();
+  if (input.GetKeyDown(engine::Key::Escape)) gameObject->GetEngine().RequestQuit();
+}
+
+void GameController::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) QuitSteps();
+}
+
+void GameController::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  SavePrefs();
+  QuitSteps();
+}
+
+void GameController::OnApplicationQuit() {
+  QuitSteps();
+}
+
+void GameController::QuitSteps() {
+  SavePrefs();
+  device::xNotifications::CancelAll();
+  device::xNotifications::Add(localization::LocalizationController::GetTranslate("claim_ammo_now"),
+                              12, device::TimeValue::Hours);
+}
+
+void GameController::ResetStatics() {
+  curMoney = 100.0;
+  curMoneyInSecond = 10.0f;
+  curGems = 0;
+  counterGems = nullptr;
+  IdCurGunSelect.reset();
+  LastCategoryId.reset();
+  allGunsCreate.clear();
+  OnRefreshReceived.Clear();
+  moneyTextUnreadable_ = false;
+}
+
+}  // namespace vk::core

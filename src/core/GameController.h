@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/SavedValue.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
+
+namespace vk::ui {
+class Text;
+}
+
+namespace vk::core {
+
+class UiController;
+
+// The wallet and its clock: money, gems and the income per second, loaded and saved together,
+// and the once-a-second earning tick. Every money or gem change in the game goes through the
+// static operations here, which save at once.
+class GameController : public engine::Component {
+ public:
+  // --- the wallet (one per process)
+  static inline double curMoney = 100.0;
+  static inline float curMoneyInSecond = 10.0f;
+  static inline int curGems = 0;
+  static inline ui::Text* counterGems = nullptr;
+  static inline std::optional<sint> IdCurGunSelect;
+  static inline std::optional<sint> LastCategoryId;
+  static inline std::vector<engine::GameObject*> allGunsCreate;
+  // Raised after every money change.
+  static inline engine::Event<> OnRefreshReceived;
+
+  // --- set in the scene
+  engine::Transform* pivotForGun = nullptr;
+  // Names of the gun model templates, in catalogue order.
+  std::vector<std::string> allGuns;
+  UiController* _UiController = nullptr;
+
+  static void AddMoney(double _Money);
+  static void SubtractMoney(float _Money);
+  static void SubtractMoney(double _Money);
+  static void AddGems(int _count);
+  static void SubstructGems(int _count);
+  static void SavePrefs();
+  static void LoadPrefs();
+
+  // The stored money text could not be read this run; it is left in the store as it was.
+  static bool MoneyTextUnreadable() { return moneyTextUnreadable_; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  static void ResetStatics();
+
+ private:
+  engine::Routine Earn();
+  static void ShowGems();
+  void QuitSteps();
+
+  static inline bool moneyTextUnreadable_ = false;
+};
+
+}  // namespace vk::core

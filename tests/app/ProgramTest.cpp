@@ -45,7 +45,10 @@ TEST_F(ProgramTest, HeadlessRunLogsItsSetupAndKeepsTheStore) {
   EXPECT_NE(text.find("seed 1\n"), std::string::npos) << text;
   EXPECT_NE(text.find("left after 300 frames"), std::string::npos) << text;
 
-  EXPECT_EQ(Dump(), nlohmann::json({{"gems", 7}}));
+  // The game's own keys join the one set before; nothing it did not own is lost.
+  const nlohmann::json dump = Dump();
+  EXPECT_EQ(dump.at("gems"), 7);
+  EXPECT_EQ(dump.at("curGems"), 30);
 }
 
 struct Refusal {
@@ -126,7 +129,9 @@ TEST_F(ProgramTest, SecondCopyIsRefusedWhileTheFirstRunsOn) {
   const auto stopped = first.Stop(SIGTERM);
   EXPECT_EQ(stopped.exitCode, 128 + SIGTERM) << stopped.err;
   EXPECT_NE(stopped.err.find("stopped by signal"), std::string::npos) << stopped.err;
-  EXPECT_EQ(Dump(), nlohmann::json({{"gems", 7}}));
+  const nlohmann::json dump = Dump();
+  EXPECT_EQ(dump.at("gems"), 7);
+  EXPECT_TRUE(dump.contains("curMoney"));
 }
 
 struct Typed {
@@ -234,7 +239,9 @@ TEST_F(ProgramTest, ScriptRunsToItsEndAndLeaves) {
   const auto r = RunVoskara({"--headless", "--script", script.string(), "--data-dir", Dir()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(nlohmann::json::parse(test::ReadFile(out)), nlohmann::json({{"gems", 7}}));
+  const nlohmann::json dump = nlohmann::json::parse(test::ReadFile(out));
+  EXPECT_EQ(dump.at("gems"), 7);
+  EXPECT_EQ(dump.at("curMoney"), "1020");  // only the first tick, paid at start-up, in 0.5 s
 }
 
 TEST_F(ProgramTest, SecondsCutAScriptShortAndSaySo) {

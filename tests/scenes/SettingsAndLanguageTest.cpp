@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "device/SettingsController.h"
+#include "device/SoundController.h"
+#include "localization/LocalizationController.h"
+#include "platform/sdk/Haptics.h"
+#include "scenes/MainSceneFixture.h"
+
+using vk::device::SettingsController;
+using vk::device::SoundController;
+
+namespace vk::test {
+namespace {
+
+class SettingsSceneTest : public ::testing::Test, public MainSceneFixture {};
+
+TEST_F(SettingsSceneTest, FirstRunWritesEnglishAndShowsIt) {
+  Start();
+  Frames(2);
+  EXPECT_EQ(Store().GetInt("CurrentLanguage", -1), 0);
+  EXPECT_EQ(TextOf("settings_panel/title"), "Settings");
+  EXPECT_EQ(TextOf("lang_7/text"), "Deutsch");
+}
+
+TEST_F(SettingsSceneTest, StoredLanguageDecidesTextsAndFonts) {
+  struct Case {
+    int language;
+    const char* title;
+    const char* font;
+  };
+  const Case cases[] = {{8, "Settings", "DejaVuSans"},  // French players read English
+                        {4, "设置", "NotoSansCJK-SC"},
+                        {1, "Настройки", "DejaVuSans"}};
+  for (const Case& c : cases) {
+    Store().SetInt("CurrentLanguage", c.language);
+    Start();
+    Frames(2);
+    EXPECT_EQ(TextOf("settings_panel/title"), c.title) << c.language;
+    auto* title = engine.Find("settings_panel/title")->GetComponent<ui::Text>();
+    EXPECT_EQ(title->font, c.font) << c.language;
+  }
+}
+
+TEST_F(SettingsSceneTest, LanguageButtonSwitchesEveryLabel) {
+  Start();
+  Frames(2);
+  Click("settings_bt");
+  Seconds(0.6);
+  Click("lang_7");
+  Frames(1);
+  EXPECT_EQ(Store().GetInt("CurrentLanguage"), 7);
+  EXPECT_EQ(TextOf("settings_panel/title"), "Einstellungen");
+}
+
+TEST_F(SettingsSceneTest, SoundOffSilencesEffectsButNotMusic) {
+  Start();
+  Frames(2);
+  EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
+  Click("sound_bt");
+  EXPECT_TRUE(SettingsController::stateSound);
+  EXPECT_TRUE(engine.Find("img_lock_Sound")->ActiveSelf());
+  Audio().ClearRecord();
+  SoundController::PlaySoundUpgrade();
+  SoundController::PlaySoundAmmo();
+  SoundController::PlaySoundReward();
+  EXPECT_EQ(Audio().OneShotCount(), 0);
+  EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
+  EXPECT_EQ(Store().GetInt(SettingsController::kKeySound), 1);
+
+  Click("sound_bt");
+  SoundController::PlaySoundUpgrade();
+  EXPECT_EQ(Audio().OneShotCount(), 1);
+}
+
+TEST_F(SettingsSceneTest, MusicOffStaysOffWhenAnAdEnds) {
+  Start();
+  Frames(2);
+  Click("music_bt");
+  EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0);
+  SoundController::Instance->SetVolume(true);   // a video starts
+  SoundController::Instance->SetVolume(false);  // and ends
+  EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0);
+  Click("music_bt");
+  EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
+}
+
+TEST_F(SettingsSceneTest, VibrationIsFeltOnlyWhenTurnedOn) {
+  Start();
+  Frames(2);
+  // Find sees only shown objects; the mark is reached through its button.
+  engine::Transform* lock = engine.Find("vibro_bt")->transform->Find("img_lock_Vibro");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_FALSE(lock->gameObject->ActiveSelf());
+  const int before = sdk::Haptics::SelectionCount();
+  Click("vibro_bt");
+  EXPECT_EQ(sdk::Haptics::SelectionCount(), before);
+  EXPECT_TRUE(lock->gameObject->ActiveSelf());
+  Click("vibro_bt");
+  EXPECT_EQ(sdk::Haptics::SelectionCount(), before + 1);
+  EXPECT_FALSE(lock->gameObject->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace vk::test

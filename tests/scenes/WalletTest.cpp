@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "platform/culture/Culture.h"
+#include "platform/log/Log.h"
+#include "scenes/MainSceneFixture.h"
+
+using vk::core::GameController;
+using vk::core::UiController;
+
+namespace vk::test {
+namespace {
+
+class WalletTest : public ::testing::Test, public MainSceneFixture {
+ protected:
+  void TearDown() override { culture::SetCurrent(culture::Invariant()); }
+};
+
+TEST_F(WalletTest, EmptyStoreStartsWithTheDefaultsAndPaysTheFirstTickAtOnce) {
+  Start();
+  // Until the boost step exists, its flag keeps its class default of 1: the tick pays 2 × 10.
+  EXPECT_EQ(Store().GetString("curMoney"), "1020");
+  EXPECT_EQ(Store().GetFloat("curMoneyInSecond"), 10.0f);
+  EXPECT_EQ(Store().GetInt("curGems"), 30);
+  EXPECT_EQ(Store().GetFloat("cellProduction"), 100.0f);
+  EXPECT_EQ(Store().GetFloat("maxTimeOffline"), 3600.0f);
+  EXPECT_EQ(Store().GetInt("curGear"), 10);
+  EXPECT_EQ(Store().GetInt("IdCurGunSelect", 99), -1);
+  EXPECT_EQ(Store().GetInt("LastCategoryId", 99), 0);
+  Frames(1);
+  EXPECT_EQ(TextOf("count_gems_text"), "30");
+  Seconds(3);
+  EXPECT_DOUBLE_EQ(GameController::curMoney, 1080);
+}
+
+TEST_F(WalletTest, TickPaysBaseIncomeTimesBoostAndPrestige) {
+  struct Case {
+    float boost, prestige;
+    double pay;
+  };
+  const Case cases[] = {{0, 0, 10}, {1, 0, 20}, {0, 50, 15}, {1, 50, 25}};
+  for (const Case& c : cases) {
+    Start();
+    UiController::x2_speed = c.boost;
+    UiController::curPrestigeLvl = c.prestige;
+    const double before = GameController::curMoney;
+    Seconds(1);
+    EXPECT_DOUBLE_EQ(GameController::curMoney - before, c.pay) << c.boost << " " << c.prestige;
+  }
+}
+
+TEST_F(WalletTest, StoredMoneyTextLoadsAsItsNumberExceptTheSpoiledValue) {
+  struct Case {
+    const char* text;
+    double money;
+  };
+  const Case cases[] = {{"1E+19", 0}, {"1E+18", 1e18}, {"2E+19", 2e19}, {"-5", -5}, {"12.5", 12.5}};
+  for (const Case& c : cases) {
+    Store().SetString("curMoney", c.text);
+    GameController::LoadPrefs();
+    EXPECT_DOUBLE_EQ(GameController::curMoney, c.money) << c.text;
+  }
+}
+
+TEST_F(WalletTest, NegativeBalanceIsSavedAsNegativeText) {
+  Start();
+  GameController::SubtractMoney(5000.0);
+  EXPECT_EQ(Store().GetString("curMoney"), "-3980");
+}
+
+TEST_F(WalletTest, MoneyWrittenUnderAnotherCultureStillReads) {
+  Store().SetString("curMoney", "1234,5");  // a German device
+  culture::SetCurrent(*culture::Find("en-US"));
+  Start();
+  EXPECT_DOUBLE_EQ(GameController::curMoney, 1234.5 + 20);
+  EXPECT_EQ(Store().GetString("curMoney"), "1254.5");
+}
+
+TEST_F(WalletTest, UnreadableMoneyIsKeptAndThisRunStartsFromTheDefault) {
+  Store().SetString("curMoney", "12abc");
+  log::ClearRecent();
+  Start();
+  Seconds(2);
+  EXPECT_DOUBLE_EQ(GameController::curMoney, 1000 + 3 * 20);
+  EXPECT_TRUE(log::RecentContains("12abc"));
+  EXPECT_EQ(Store().GetString("curMoney"), "12abc");
+  Leave();
+  EXPECT_EQ(Store().GetString("curMoney"), "12abc");
+  EXPECT_EQ(Store().GetInt("curGems"), 30);  // the rest of the wallet still saves
+}
+
+TEST_F(WalletTest, OnlyMoneyChangesRaiseTheRefreshEventAndAfterSaving) {
+  Start();
+  int raised = 0;
+  std::string savedAtRaise;
+  GameController::OnRefreshReceived.Add([&] {
+    ++raised;
+    savedAtRaise = Store().GetString("curMoney");
+  });
+  GameController::AddGems(1);
+  GameController::SubstructGems(1);
+  EXPECT_EQ(raised, 0);
+  GameController::AddMoney(5);
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(savedAtRaise, "1025");
+  GameController::SubtractMoney(5.0f);
+  GameController::SubtractMoney(5.0);
+  EXPECT_EQ(raised, 3);
+  EXPECT_EQ(Store().GetInt("curGems"), 30);
+}
+
+TEST_F(WalletTest, DeveloperKeysAndEscape) {
+  Start();
+  Frames(1);
+  engine.input.TapKey(engine::Key::Space);
+  Frames(1);
+  EXPECT_DOUBLE_EQ(GameController::curMoney, 1020 + 600000);
+  EXPECT_EQ(GameController::curGems, 40);
+  EXPECT_EQ(TextOf("count_gems_text"), "40");
+
+  Store().SetString("curMoney", "77");
+  engine.input.TapKey(engine::Key::W);  // reload from the store
+  Frames(1);
+  EXPECT_DOUBLE_EQ(GameController::curMoney, 77);
+
+  EXPECT_FALSE(engine.QuitRequested());
+  engine.input.TapKey(engine::Key::Escape);
+  Frames(1);
+  EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST_F(WalletTest, QuittingTwiceLeavesOneCallBackTwelveHoursAfterTheSecond) {
+  Start();
+  Frames(2);
+  Leave();
+  engine.wallClock.Advance(1800);
+  Leave();
+  const int64_t now = engine.wallClock.NowLocalMillis();
+  const auto pending = sdk::Notifications::Pending(now);
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].fireAt, now + 12 * 3600 * 1000LL);
+  EXPECT_EQ(pending[0].text, "Your ammo is piling up! Come back and claim it now.");
+  EXPECT_EQ(pending[0].title, "");
+
+  // The next start cancels it before it can fire.
+  Start();
+  Frames(2);
+  EXPECT_TRUE(sdk::Notifications::Pending(now).empty());
+}
+
+}  // namespace
+}  // namespace vk::test

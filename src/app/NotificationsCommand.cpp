@@ -7,10 +7,21 @@
 
 #include "app/DataDir.h"
 #include "app/ExitCode.h"
-#include "platform/culture/Culture.h"
+#include "platform/culture/DateTime.h"
+#include "platform/engine/Clock.h"
 #include "platform/sdk/Notifications.h"
 
 namespace vk::app {
+
+std::string NotificationLine(const sdk::PendingNotification& entry) {
+  const culture::DateTime at = culture::FromUnixMillis(entry.fireAt);
+  std::string text = entry.title.empty() ? entry.text : entry.title + ": " + entry.text;
+  // One line per entry, whatever the message holds.
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} {}", at.year, at.month, at.day, at.hour,
+                     at.minute, at.second, text);
+}
 
 int RunNotificationsCommand(const Options& options) {
   std::string error;
@@ -19,23 +30,21 @@ int RunNotificationsCommand(const Options& options) {
     PrintError(error);
     return kExitFailure;
   }
-  // Read only, without the game's lock: listing must work while the game runs, and never
-  // changes the file (a broken one is left for the game to set aside).
+  // Read only and without the game's lock: listing works while the game runs and never changes
+  // the file; a broken one is left for the game to set aside.
   const auto file = *dir / kNotificationsFile;
-  std::vector<sdk::PendingNotification> entries;
-  if (!sdk::Notifications::ReadFile(file, &entries, &error)) {
-    PrintError(fmt::format("{}: {}", file.string(), error));
+  sdk::NotificationFile stored;
+  if (!sdk::Notifications::ReadFile(file, &stored, &error)) {
+    PrintError(fmt::format("{} {}; left as it is", file.string(), error));
     return kExitFailure;
   }
-  if (entries.empty()) {
+  const auto pending =
+      sdk::Notifications::DueAfter(std::move(stored.entries), engine::WallClock{}.NowLocalMillis());
+  if (pending.empty()) {
     std::puts("no pending notifications");
     return kExitOk;
   }
-  for (const auto& e : entries) {
-    const culture::DateTime at = culture::FromUnixMillis(e.fireAt);
-    std::printf("%04d-%02d-%02d %02d:%02d:%02d  %s\n", at.year, at.month, at.day, at.hour,
-                at.minute, at.second, e.text.c_str());
-  }
+  for (const auto& entry : pending) std::puts(NotificationLine(entry).c_str());
   return kExitOk;
 }
 

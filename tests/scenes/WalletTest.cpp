@@ -137,7 +137,7 @@ TEST_F(WalletTest, QuittingTwiceLeavesOneCallBackTwelveHoursAfterTheSecond) {
   engine.wallClock.Advance(1800);
   Leave();
   const int64_t now = engine.wallClock.NowLocalMillis();
-  const auto pending = sdk::Notifications::Pending(now);
+  const auto pending = sdk::Notifications::Pending();
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_EQ(pending[0].fireAt, now + 12 * 3600 * 1000LL);
   EXPECT_EQ(pending[0].text, "Your ammo is piling up! Come back and claim it now.");
@@ -146,7 +146,7 @@ TEST_F(WalletTest, QuittingTwiceLeavesOneCallBackTwelveHoursAfterTheSecond) {
   // The next start cancels it before it can fire.
   Start();
   Frames(2);
-  EXPECT_TRUE(sdk::Notifications::Pending(now).empty());
+  EXPECT_TRUE(sdk::Notifications::Pending().empty());
 }
 
 }  // namespace

@@ -1,23 +1,38 @@
 #include "platform/sdk/Notifications.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
 namespace vk::sdk {
-
 namespace {
 
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kFormatVersion = 1;
+
 struct State {
-  std::filesystem::path file;
-  std::vector<PendingNotification> entries;
-  int64_t nextId = 1;
+  fs::path file;
+  const engine::WallClock* clock = nullptr;
+  NotificationFile data;
   bool loaded = false;
+  // Set when a broken file could not be moved aside: writing would destroy it, so the entries
+  // stay in memory for this run.
+  bool memoryOnly = false;
 };
 
 State& S() {
@@ -25,148 +40,269 @@ State& S() {
   return state;
 }
 
-nlohmann::json ToJson(const std::vector<PendingNotification>& entries) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const auto& e : entries) {
+json ToJson(const NotificationFile& data) {
+  json list = json::array();
+  for (const auto& e : data.entries) {
     list.push_back({{"id", e.id},
                     {"title", e.title},
                     {"text", e.text},
                     {"fireAt", e.fireAt},
                     {"scheduledAt", e.scheduledAt}});
   }
-  return {{"notifications", list}};
+  return {{"version", kFormatVersion}, {"nextId", data.nextId}, {"notifications", list}};
 }
 
-bool FromJson(const std::string& text, std::vector<PendingNotification>* out, std::string* error) {
-  const auto doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("notifications") ||
-      !doc["notifications"].is_array()) {
-    *error = "not a notifications file";
+// A whole number that fits int64; an unsigned beyond it would wrap on conversion.
+bool ReadInt(const json& object, const char* name, int64_t* out) {
+  const auto it = object.find(name);
+  if (it == object.end() || !it->is_number_integer()) return false;
+  if (it->is_number_unsigned() &&
+      it->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
+    return false;
+  *out = it->get<int64_t>();
+  return true;
+}
+
+bool ReadString(const json& object, const char* name, std::string* out) {
+  const auto it = object.find(name);
+  if (it == object.end() || !it->is_string()) return false;
+  *out = it->get<std::string>();
+  return true;
+}
+
+bool FromJson(const std::string& text, NotificationFile* out, std::string* error) {
+  const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    *error = "not valid JSON";
     return false;
   }
-  out->clear();
-  for (const auto& item : doc["notifications"]) {
-    if (!item.is_object() || !item.contains("fireAt") || !item["fireAt"].is_number_integer() ||
-        !item.contains("text") || !item["text"].is_string()) {
-      *error = "an entry has no fire time or text";
+  if (!doc.is_object() || !doc.contains("notifications") || !doc["notifications"].is_array()) {
+    *error = "no \"notifications\" list";
+    return false;
+  }
+  int64_t version = 0;
+  if (!ReadInt(doc, "version", &version) || version != kFormatVersion) {
+    *error = fmt::format("not version {} of the format", kFormatVersion);
+    return false;
+  }
+  NotificationFile data;
+  if (doc.contains("nextId") && !ReadInt(doc, "nextId", &data.nextId)) {
+    *error = "\"nextId\" is not a whole number";
+    return false;
+  }
+  int index = 0;
+  for (const json& item : doc["notifications"]) {
+    ++index;
+    PendingNotification e;
+    if (!item.is_object() || !ReadInt(item, "id", &e.id) || !ReadString(item, "title", &e.title) ||
+        !ReadString(item, "text", &e.text) || !ReadInt(item, "fireAt", &e.fireAt) ||
+        !ReadInt(item, "scheduledAt", &e.scheduledAt)) {
+      *error = fmt::format("entry {} lacks an id, title, text, fireAt or scheduledAt", index);
       return false;
     }
-    PendingNotification e;
-    e.id = item.value("id", int64_t{0});
-    e.title = item.value("title", std::string{});
-    e.text = item["text"].get<std::string>();
-    e.fireAt = item["fireAt"].get<int64_t>();
-    e.scheduledAt = item.value("scheduledAt", int64_t{0});
-    out->push_back(std::move(e));
+    data.nextId = std::max(data.nextId, e.id + 1);
+    data.entries.push_back(std::move(e));
+  }
+  *out = std::move(data);
+  return true;
+}
+
+std::string ErrnoText() {
+  return std::strerror(errno);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
   }
   return true;
 }
 
-void Persist() {
-  State& s = S();
-  if (s.file.empty()) return;
-  // A temp file renamed over the old one: a crash leaves either the old list or the new.
-  const auto temp = s.file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << ToJson(s.entries).dump(2) << '\n';
-    if (!out) {
-      log::Error("notifications: cannot write {}", temp);
-      return;
-    }
+// A temp file beside the target, synced, then renamed over it: a crash or a full disk leaves
+// either the old list or the new one, never half of one, and no temp file behind.
+bool WriteAtomically(const fs::path& file, const std::string& bytes, std::string* error) {
+  const fs::path temp = file.string() + fmt::format(".tmp-{}", ::getpid());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *error = fmt::format("cannot create {}: {}", temp.string(), ErrnoText());
+    return false;
   }
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (!ok) *error = fmt::format("cannot write {}: {}", temp.string(), ErrnoText());
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    *error = fmt::format("cannot write {}: {}", temp.string(), ErrnoText());
+  }
+  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+    ok = false;
+    *error = fmt::format("cannot replace {}: {}", file.string(), ErrnoText());
+  }
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+// "20261223-010507" for the name of a set-aside file; days to a civil date as in the usual
+// era-based conversion, since this layer does without the culture module.
+std::string TimeStamp(int64_t localMillis) {
+  const int64_t seconds = localMillis >= 0 ? localMillis / 1000 : (localMillis - 999) / 1000;
+  const int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+  const int64_t inDay = seconds - days * 86400;
+  const int64_t z = days + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+  return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", year, month, day, inDay / 3600,
+                     inDay / 60 % 60, inDay % 60);
+}
+
+// Keeps a broken file for whoever wants to look at it, never over an earlier one.
+void SetAside(State& s, const std::string& why) {
+  const std::string base =
+      s.file.string() + ".broken-" + TimeStamp(Notifications::NowLocalMillis());
+  std::string aside = base;
   std::error_code ec;
-  std::filesystem::rename(temp, s.file, ec);
-  if (ec) log::Error("notifications: cannot replace {}: {}", s.file.string(), ec.message());
+  for (int n = 2; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n)
+    aside = fmt::format("{}-{}", base, n);
+  if (::rename(s.file.c_str(), aside.c_str()) != 0) {
+    s.memoryOnly = true;
+    log::Error(
+        "notifications: {} {} and cannot be renamed ({}); left in place, this run keeps "
+        "its notifications in memory",
+        s.file.string(), why, ErrnoText());
+    return;
+  }
+  log::Warn("notifications: {} {}; kept as {}, starting with no notifications", s.file.string(),
+            why, aside);
 }
 
 void Load() {
   State& s = S();
   if (s.loaded) return;
   s.loaded = true;
-  s.entries.clear();
+  s.memoryOnly = false;
+  s.data = {};
   if (s.file.empty()) return;
-  std::error_code ec;
-  if (!std::filesystem::exists(s.file, ec)) return;
   std::string error;
-  std::vector<PendingNotification> entries;
-  if (!Notifications::ReadFile(s.file, &entries, &error)) {
-    // Never overwrite an earlier broken file: someone may still want to look at it.
-    std::string aside = s.file.string() + ".broken";
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n)
-      aside = s.file.string() + ".broken-" + std::to_string(n);
-    std::filesystem::rename(s.file, aside, ec);
-    log::Warn("notifications: {} ({}); kept as {} and started empty", s.file.string(), error,
-              aside);
+  NotificationFile data;
+  if (!Notifications::ReadFile(s.file, &data, &error)) {
+    SetAside(s, error);
     return;
   }
-  s.entries = std::move(entries);
-  for (const auto& e : s.entries) s.nextId = std::max(s.nextId, e.id + 1);
+  s.data = std::move(data);
+}
+
+// Delivered entries leave the file here rather than on reading, so that looking changes nothing.
+void Persist() {
+  State& s = S();
+  const int64_t now = Notifications::NowLocalMillis();
+  std::erase_if(s.data.entries, [now](const PendingNotification& e) { return e.fireAt <= now; });
+  if (s.file.empty() || s.memoryOnly) return;
+  std::string error;
+  if (!WriteAtomically(s.file, ToJson(s.data).dump(2) + "\n", &error))
+    log::Error("notifications: {}", error);
 }
 
 }  // namespace
 
 void Notifications::SetStoreFile(std::filesystem::path file) {
-  S().file = std::move(file);
-  S().loaded = false;
+  State& s = S();
+  s.file = std::move(file);
+  s.loaded = false;
+}
+
+void Notifications::SetClock(const engine::WallClock* clock) {
+  S().clock = clock;
+}
+
+int64_t Notifications::NowLocalMillis() {
+  if (const engine::WallClock* clock = S().clock) return clock->NowLocalMillis();
+  if (engine::Engine::HasCurrent()) return engine::Engine::Current().wallClock.NowLocalMillis();
+  return engine::WallClock{}.NowLocalMillis();
 }
 
 void Notifications::Initialize() {
   Load();
 }
 
-int64_t Notifications::Schedule(const std::string& title, const std::string& text, int64_t fireAt,
-                                int64_t scheduledAt) {
+int64_t Notifications::Schedule(const std::string& title, const std::string& text,
+                                int64_t fireAtLocalMillis) {
   Load();
   State& s = S();
+  const int64_t id = s.data.nextId++;
   PendingNotification e;
-  e.id = s.nextId++;
+  e.id = id;
   e.title = title;
   e.text = text;
-  e.fireAt = fireAt;
-  e.scheduledAt = scheduledAt;
-  s.entries.push_back(e);
+  e.fireAt = fireAtLocalMillis;
+  e.scheduledAt = NowLocalMillis();
+  s.data.entries.push_back(std::move(e));
   Persist();
-  return e.id;
+  return id;
 }
 
 void Notifications::CancelAll() {
   Load();
-  S().entries.clear();
+  S().data.entries.clear();
   Persist();
 }
 
-std::vector<PendingNotification> Notifications::Pending(int64_t now) {
+std::vector<PendingNotification> Notifications::Pending() {
   Load();
-  std::vector<PendingNotification> out;
-  for (const auto& e : S().entries)
-    if (e.fireAt > now) out.push_back(e);
-  std::sort(out.begin(), out.end(),
-            [](const auto& a, const auto& b) { return a.fireAt < b.fireAt; });
-  return out;
+  return DueAfter(S().data.entries, NowLocalMillis());
 }
 
-bool Notifications::ReadFile(const std::filesystem::path& file,
-                             std::vector<PendingNotification>* out, std::string* error) {
-  out->clear();
+bool Notifications::ReadFile(const std::filesystem::path& file, NotificationFile* out,
+                             std::string* error) {
+  *out = {};
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return true;
+  const fs::file_status status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found) return true;
+  if (ec) {
+    *error = fmt::format("cannot be read ({})", ec.message());
+    return false;
+  }
+  if (!fs::is_regular_file(status)) {
+    *error = "is not a regular file";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    *error = "cannot be opened";
+    *error = fmt::format("cannot be opened ({})", ErrnoText());
     return false;
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return FromJson(text.str(), out, error);
+  if (in.bad()) {
+    *error = "cannot be read";
+    return false;
+  }
+  if (!FromJson(text.str(), out, error)) {
+    *error = "is broken: " + *error;
+    return false;
+  }
+  return true;
+}
+
+std::vector<PendingNotification> Notifications::DueAfter(std::vector<PendingNotification> all,
+                                                         int64_t now) {
+  std::erase_if(all, [now](const PendingNotification& e) { return e.fireAt <= now; });
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+    return a.fireAt != b.fireAt ? a.fireAt < b.fireAt : a.id < b.id;
+  });
+  return all;
 }
 
 void Notifications::ResetStatics() {
-  State& s = S();
-  s.file.clear();
-  s.entries.clear();
-  s.nextId = 1;
-  s.loaded = false;
+  S() = State{};
 }
 
 }  // namespace vk::sdk

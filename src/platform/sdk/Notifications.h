@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-// Local notifications as a phone keeps them: scheduled entries with a fire time in local wall
-// clock milliseconds, kept in a JSON file in the data dir so `voskara notifications` can list
-// them after the game has left. Entries whose time has come count as delivered and drop out.
+#include "platform/engine/Clock.h"
+
+// Local notifications as a phone keeps them: scheduled entries with a fire time on the local wall
+// clock, kept in a JSON file in the data dir so that `voskara notifications` can list them after
+// the game has left. Nothing pops up on a desktop: an entry whose time has come counts as
+// delivered, drops out of Pending at once and out of the file at the next write.
 namespace vk::sdk {
 
 struct PendingNotification {
@@ -16,24 +19,46 @@ struct PendingNotification {
   std::string text;
   int64_t fireAt = 0;       // local milliseconds since 1970-01-01 00:00
   int64_t scheduledAt = 0;  // likewise
+
+  friend bool operator==(const PendingNotification&, const PendingNotification&) = default;
+};
+
+// The file and the entries as they were on disk when loaded.
+struct NotificationFile {
+  int64_t nextId = 1;
+  std::vector<PendingNotification> entries;
 };
 
 class Notifications {
  public:
-  // The file that keeps the entries; empty keeps them in memory only (tests).
+  // The file that keeps the entries, read again at the next use; empty keeps them in memory only
+  // (tests). A file that cannot be read is renamed "<file>.broken-<local time>" with one log
+  // line, and the layer starts empty: a broken list never stops the game.
   static void SetStoreFile(std::filesystem::path file);
+  // The clock that says "now"; nullptr (the default) takes the current engine's wall clock, or
+  // the system's when no engine exists. The clock must outlive its use here.
+  static void SetClock(const engine::WallClock* clock);
+  static int64_t NowLocalMillis();
+
+  // Loads the store file, as a phone asks for its notification rights at start.
   static void Initialize();
-  static int64_t Schedule(const std::string& title, const std::string& text, int64_t fireAt,
-                          int64_t scheduledAt);
+  // Returns the new entry's id; ids are never reused within one store file.
+  static int64_t Schedule(const std::string& title, const std::string& text,
+                          int64_t fireAtLocalMillis);
   static void CancelAll();
-  // Entries still due after `now`, earliest first.
-  static std::vector<PendingNotification> Pending(int64_t now);
+  // Entries still to fire, earliest first.
+  static std::vector<PendingNotification> Pending();
 
-  // Reads a store file without taking it over (for the command line). False and a one-line
-  // reason when the file is there but cannot be read.
-  static bool ReadFile(const std::filesystem::path& file, std::vector<PendingNotification>* out,
+  // Reads a store file without taking it over (the command line uses it while the game runs).
+  // A missing file is an empty list. False with a one-line reason when the file is there but
+  // cannot be read or is not a notifications list.
+  static bool ReadFile(const std::filesystem::path& file, NotificationFile* out,
                        std::string* error);
+  // The entries of `all` due after `now`, earliest first (ties by id).
+  static std::vector<PendingNotification> DueAfter(std::vector<PendingNotification> all,
+                                                   int64_t now);
 
+  // No file, no clock, no entries; ids from 1.
   static void ResetStatics();
 };
 

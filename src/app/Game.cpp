@@ -138,6 +138,10 @@ int RunGame(const Options& options) {
     PrintError("the main scene could not be built (see the log)");
     return kExitFailure;
   }
+  if (!scenes::ContentError().empty()) {
+    PrintError(scenes::ContentError());
+    return kExitFailure;
+  }
   log::Info("running {}", options.headless ? "headless" : "in a window");
 
   const RunPlan plan{c.script ? &*c.script : nullptr, options.seconds};

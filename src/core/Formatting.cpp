@@ -78,6 +78,20 @@ void UiController::ResetStatics() {
   pathToPrefabCoin = "Coin";
   pathToPrefabCrystall = "Crystall";
   panelForCoin = nullptr;
+  stateEventSentUpgradeFirstGun = 0;
+  allUiPartyContainers.clear();
+  allGunPartyInPrefab.clear();
+  allGunPartyInPrefab_butt.clear();
+  allGunPartyInPrefab_bulk.clear();
+  allGunPartyInPrefab_burrel.clear();
+  allGunPartyInPrefab_legs.clear();
+  curTypeGunPartyInPrefab = 0;
+  curTypeGunPartyInPrefab_before = 0;
+  animationCompletedPlayed = true;
+  fullscreenModeState = true;
+  curStepTutor = 1;
+  tutorHand = nullptr;
+  tempPrestige = 0;
 }
 
 }  // namespace vk::core

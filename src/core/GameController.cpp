@@ -67,8 +67,8 @@ void GameController::SavePrefs() {
 }
 
 void GameController::LoadPrefs() {
-  std::string text = Prefs::GetString("curMoney", kMoneyDefault);
-  if (text == kSpoiledMoney) text = "0";
+  const std::string stored = Prefs::GetString("curMoney", kMoneyDefault);
+  const std::string text = stored == kSpoiledMoney ? std::string(1, '0') : stored;
   const culture::CultureInfo& current = culture::Current();
   moneyTextUnreadable_ = false;
   if (auto money = culture::ParseNumber(text, current)) {
@@ -115,10 +115,12 @@ engine::Routine GameController::Earn() {
 
 void GameController::Start() {
   _UiController = GetComponent<UiController>();
+  UiController::allUiPartyContainers.clear();
   if (auto* gems = engine::GameObject::Find("count_gems_text"))
     counterGems = gems->GetComponent<ui::Text>();
   ShowGems();
   allGunsCreate.clear();
+  UiController::allUiPartyContainers.resize(allGuns.size());
   auto& engine = gameObject->GetEngine();
   for (const std::string& name : allGuns) {
     engine::GameObject* gun = engine.Instantiate(name);
@@ -131,6 +133,7 @@ void GameController::Start() {
     }
     allGunsCreate.push_back(gun);
   }
+  if (_UiController) _UiController->InitPartyContainer(allGunsCreate);
   device::xNotifications::Launch();
   device::xNotifications::CancelAll();
 }

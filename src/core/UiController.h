@@ -5,10 +5,32 @@
 
 #include "platform/engine/Engine.h"
 
+namespace vk::ui {
+class Text;
+class Image;
+class ScrollRect;
+}  // namespace vk::ui
+namespace vk::anim {
+class ParticleSystem;
+}
+namespace vk::guns {
+class UiPartyContainer;
+class UiUpgradeContainer;
+class GunPartyPrefab;
+struct GunPartyInPrefab;
+struct DataPivotForCam;
+}  // namespace vk::guns
+namespace vk::services {
+class AdsController;
+}
+
 namespace vk::core {
 
-// The main-screen controller. This header holds its shared statics with their class defaults and
-// the two number notations; the screen's own operations live with the features they belong to.
+class GameController;
+
+// The main-screen controller. One class hosts many features; its operations are defined in the
+// folders of the features they belong to (the frame in core/, the assembly screen, tap and gun
+// choice in guns/, ...). Fields are grouped by feature.
 class UiController : public engine::Component {
  public:
   static inline UiController* Instance = nullptr;
@@ -21,12 +43,107 @@ class UiController : public engine::Component {
   static inline float curPrestigeLvl = 0;
   static inline float x2_speed = 1.0f;
 
+  // --- main screen frame
+  static inline int stateEventSentUpgradeFirstGun = 0;
+  ui::Text* _curMoney = nullptr;
+  ui::Text* _curSeconds = nullptr;
+  ui::Text* multiplierLabel = nullptr;
+  ui::Text* cellProductionText = nullptr;
+  ui::Text* nameGun = nullptr;
+  ui::Text* curProgress = nullptr;
+  ui::Image* circleProgress = nullptr;
+  engine::GameObject* congratulation_panel = nullptr;
+  ui::Text* Congratulation_text = nullptr;
+  anim::ParticleSystem* confiti_ps = nullptr;
+  engine::GameObject* blackScreenForWindow = nullptr;
+  engine::Transform* icoDiamondMain = nullptr;
+  services::AdsController* _AdsController = nullptr;
+  GameController* _GameController = nullptr;
+
   // --- fly-ins
   static inline std::string pathToPrefabCoin = "Coin";
   static inline std::string pathToPrefabCrystall = "Crystall";
   static inline engine::RectTransform* panelForCoin = nullptr;
   // 5 to 9 crystals appear around the middle of the coin layer and fly to the gem counter.
   static void CreateCrystall();
+  // The main gem icon pulses when a part's diamond arrives.
+  void PlayDiamondAnim();
+
+  // --- catalogue registries, one list per gun index
+  static inline std::vector<std::vector<guns::UiPartyContainer*>> allUiPartyContainers;
+  static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab;
+  static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_butt;
+  static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_bulk;
+  static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_burrel;
+  static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_legs;
+  std::vector<guns::GunPartyPrefab*> allGunsPrefab;  // AllGuns, in catalogue order
+  const std::vector<guns::GunPartyPrefab*>& AllGuns() const { return allGunsPrefab; }
+  guns::GunPartyPrefab* CurrentGun = nullptr;
+  // The gun index to show: the selection + 1, kept inside the catalogue.
+  static int GetIdSelectedGun();
+
+  // --- assembly screen
+  static inline int curTypeGunPartyInPrefab = 0;
+  static inline int curTypeGunPartyInPrefab_before = 0;
+  static inline bool animationCompletedPlayed = true;
+  static inline bool fullscreenModeState = true;
+  std::string rowTemplate = "UiPartyContainer";  // the row template's name
+  engine::Transform* middlePanel = nullptr;
+  ui::ScrollRect* scrollRectMiddlePanel = nullptr;
+  engine::RectTransform* contentPanelUpgrade = nullptr;
+  engine::RectTransform* UnlockPartyInfo_panel = nullptr;
+  ui::Text* UnlockPartyInfo_text = nullptr;
+  int TempIdParty = 0;
+  void InitPartyContainer(const std::vector<engine::GameObject*>& guns);
+  void OpenAllContainersForParty(int id);
+  void SetParty(int id);
+  void ChoiseParty(int id);
+  void InvokeChoiseParty();
+  void setGun();
+  void ChoiseGun(bool firstLaunch);
+  void FocusOnOpendParty(guns::UiPartyContainer* row);
+  engine::Routine UnlockPartyInfo_panelAnim(std::string name);
+  void CloseCongratulation_panel();
+
+  // --- upgrade slots (the three of the upgrade tab first, then two per row)
+  std::vector<guns::UiUpgradeContainer*> allUiUpgradeContainer;
+
+  // --- tap and seconds multiplier
+  engine::RectTransform* addMoneyButton = nullptr;
+  anim::ParticleSystem* psCoin = nullptr;
+  ui::Text* secondX_label = nullptr;
+  engine::GameObject* exclamationMarkUpgrade = nullptr;
+  std::vector<engine::GameObject*> allIndicatorsOnPartyChoiseBt;
+  int countBulletClick = 0;
+  void ClickAddMoneyButton();
+  void SwitchSecondAddX();
+  static void CreateCoin();
+  void CheckCanUpgrade();
+  engine::Routine UpgradeIndicatorCycle();
+
+  // --- gun choice panel
+  engine::GameObject* choiseGunPanel = nullptr;
+  bool ChoiseGunPaneState = false;
+  void OpenChoiseGunPanel();
+  void OpenChoiseGunPanel(bool state);
+
+  // --- gun view camera (its motion comes with the window)
+  engine::Transform* _cameraGun = nullptr;
+  std::vector<guns::DataPivotForCam>* allPivotForCamGun = nullptr;
+  float camSpeedFlow = 2;
+  engine::Transform* rotator = nullptr;
+  engine::Quaternion startRotator{};
+  void FullscreenMode();
+
+  // --- tutorial (its steps come with the tutorial)
+  static inline int curStepTutor = 1;
+  static inline engine::RectTransform* tutorHand = nullptr;
+  engine::GameObject* unlockPartyInfoPanel_for_hand_firstUpgrade = nullptr;
+  static void NextStepTutur() {}
+
+  // --- prestige (its timer comes with prestige)
+  ui::Text* labelOnButton = nullptr;
+  static inline float tempPrestige = 0;
 
   // --- number and time notation
   // Short-scale notation of an amount: whole numbers below 1000, else two decimals and a suffix
@@ -36,7 +153,17 @@ class UiController : public engine::Component {
   // A duration in seconds as hours:minutes:seconds, hours without an upper bound.
   static std::string FormatTime(float time);
 
+  UiController();
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
   static void ResetStatics();
+
+ private:
+  engine::Routine MoneyCycle();
+  engine::Routine CompletionCycle();
+  float CompletionOfGunOnScreen() const;
 };
 
 }  // namespace vk::core

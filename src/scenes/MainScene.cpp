@@ -2,17 +2,37 @@
 #include "core/UiController.h"
 #include "device/SettingsController.h"
 #include "device/SoundController.h"
+#include "guns/CoinController.h"
+#include "guns/FlyRewardStub.h"
+#include "guns/UnlockWindow.h"
 #include "localization/LocalizationController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/log/Log.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
+#include "services/AdsController.h"
 
 namespace vk::scenes {
 
+namespace {
+std::string& LastContentError() {
+  static std::string error;
+  return error;
+}
+}  // namespace
+
+const std::string& ContentError() {
+  return LastContentError();
+}
+
 void ResetGameStatics() {
+  services::AdsController::ResetStatics();
+  guns::CoinController::ResetStatics();
+  guns::UnlockWindow::ResetStatics();
+  rewards::FlyRewardController::ResetStatics();
   core::GameController::ResetStatics();
   core::UiController::ResetStatics();
   device::SettingsController::ResetStatics();
@@ -23,19 +43,32 @@ void ResetGameStatics() {
 
 void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
   ResetGameStatics();
+  LastContentError().clear();
   engine::GameObject* canvas = ui::CreateCanvas(engine, "Canvas");
 
-  // The controller object hosts the wallet, the main screen and the translation table. It is
-  // built inactive so every component wakes with its fields set, wallet first.
+  // The controller object hosts the wallet, the main screen, the ad controller and the
+  // translation table. It is built inactive so every component wakes with its fields set.
   engine::GameObject* controller = engine.CreateObject("Controller");
   controller->SetActive(false);
   controller->AddComponent<localization::LocalizationController>();
-  controller->AddComponent<core::GameController>();
-  controller->AddComponent<core::UiController>();
+  MainScreen screen;
+  screen.canvas = canvas->transform;
+  screen.wallet = controller->AddComponent<core::GameController>();
+  screen.ui = controller->AddComponent<core::UiController>();
+  controller->AddComponent<services::AdsController>();
+  screen.content = controller->AddComponent<MainSceneContent>();
 
-  MainScreen screen{canvas->transform};
   BuildTopBar(screen);
+  std::string error;
+  if (!BuildGunScreen(screen, &error)) {
+    // A broken catalogue stops the start; the program reports it and leaves.
+    log::Error("{}", error);
+    LastContentError() = error;
+    return;
+  }
+  BuildGunControls(screen);
   BuildSettings(screen);
+  BuildWindows(screen);
 
   controller->SetActive(true);
 }

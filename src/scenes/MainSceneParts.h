@@ -1,17 +1,47 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "guns/GunPartyPrefab.h"
 #include "platform/engine/Engine.h"
+
+namespace vk::core {
+class UiController;
+class GameController;
+}  // namespace vk::core
+namespace vk::guns {
+struct Catalogue;
+}
 
 // The main screen is built in parts, one file each; they share the canvas and the palette.
 namespace vk::scenes {
 
+// What the scene loaded for the life of the screen: the catalogue and the camera stops.
+struct MainSceneContent : engine::Component {
+  std::shared_ptr<guns::Catalogue> catalogue;
+  std::vector<guns::DataPivotForCam> cameraStops;
+};
+
 struct MainScreen {
-  engine::Transform* canvas;
+  engine::Transform* canvas = nullptr;
+  engine::Transform* topBar = nullptr;
+  engine::Transform* gunView = nullptr;
+  core::UiController* ui = nullptr;
+  core::GameController* wallet = nullptr;
+  MainSceneContent* content = nullptr;
 };
 
 void ResetGameStatics();
 void BuildTopBar(MainScreen& screen);
 void BuildSettings(MainScreen& screen);
+// False with *error when the gun catalogue cannot be loaded.
+bool BuildGunScreen(MainScreen& screen, std::string* error);
+// The tap button, the seconds switch, the category tabs, the upgrade tab and the gun button.
+void BuildGunControls(MainScreen& screen);
+// The layers on top: windows, the dark backdrop, the coin layer.
+void BuildWindows(MainScreen& screen);
 
 namespace palette {
 inline constexpr const char* kBackground = "#1B2838";

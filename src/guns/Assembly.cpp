@@ -1,0 +1,291 @@
+#include <string>
+#include <vector>
+
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "guns/GunPartyPrefab.h"
+#include "guns/UiPartyContainer.h"
+#include "guns/UiUpgradeContainer.h"
+#include "localization/LocalizationController.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/log/Log.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/view3d/MeshRenderer.h"
+
+namespace vk::core {
+
+namespace {
+
+using guns::GunPartyInPrefab;
+using guns::UiPartyContainer;
+
+constexpr float kBannerTweenSeconds = 0.3f;
+constexpr float kBannerHoldSeconds = 1.5f;
+constexpr engine::Vector2 kBannerShown{0, 0};
+constexpr engine::Vector2 kBannerRest{1000, 0};
+// A part slot only shows once its row has been built this far.
+constexpr float kSlotMinProgress = 20;
+// The first three slots of the list are the upgrade tab's own, placed in the scene.
+constexpr size_t kSceneSlotCount = 3;
+
+int LastCategory() {
+  return GameController::LastCategoryId ? GameController::LastCategoryId->value : 0;
+}
+
+void SetLastCategory(int id) {
+  auto& last = GameController::LastCategoryId;
+  if (!last) last.emplace("LastCategoryId", 0);
+  last->value = id;
+}
+
+const std::vector<GunPartyInPrefab*>* CategoryList(int id, size_t gunIndex) {
+  const std::vector<std::vector<GunPartyInPrefab*>>* lists = nullptr;
+  switch (id) {
+    case 1:
+      lists = &UiController::allGunPartyInPrefab_butt;
+      break;
+    case 2:
+      lists = &UiController::allGunPartyInPrefab_bulk;
+      break;
+    case 3:
+      lists = &UiController::allGunPartyInPrefab_burrel;
+      break;
+    case 4:
+      lists = &UiController::allGunPartyInPrefab_legs;
+      break;
+    default:
+      return nullptr;
+  }
+  return gunIndex < lists->size() ? &(*lists)[gunIndex] : nullptr;
+}
+
+const std::vector<UiPartyContainer*>* RowsOfGun(int gunIndex) {
+  const auto& all = UiController::allUiPartyContainers;
+  if (gunIndex < 0 || gunIndex >= static_cast<int>(all.size())) return nullptr;
+  return &all[static_cast<size_t>(gunIndex)];
+}
+
+}  // namespace
+
+int UiController::GetIdSelectedGun() {
+  const int v = GameController::IdCurGunSelect ? GameController::IdCurGunSelect->value : -1;
+  const int count = static_cast<int>(GameController::allGunsCreate.size());
+  return count != v + 1 ? v + 1 : v;
+}
+
+void UiController::InitPartyContainer(const std::vector<engine::GameObject*>& guns) {
+  if (scrollRectMiddlePanel) scrollRectMiddlePanel->SetEnabled(false);
+  engine::Engine& engine = gameObject->GetEngine();
+
+  for (size_t g = 0; g < guns.size(); ++g) {
+    allGunPartyInPrefab.emplace_back();
+    allGunPartyInPrefab_butt.emplace_back();
+    allGunPartyInPrefab_bulk.emplace_back();
+    allGunPartyInPrefab_burrel.emplace_back();
+    allGunPartyInPrefab_legs.emplace_back();
+    // The wallet may have made the row lists already, one per template.
+    if (allUiPartyContainers.size() <= g) allUiPartyContainers.resize(g + 1);
+
+    auto* gun = guns[g] ? guns[g]->GetComponent<guns::GunPartyPrefab>() : nullptr;
+    allGunsPrefab.push_back(gun);
+    if (!gun) {
+      log::Error("gun {} has no gun description; it gets no rows", g);
+      continue;
+    }
+
+    auto& parts = gun->gunAll_3D_Party;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      GunPartyInPrefab& part = parts[i];
+      engine::GameObject* rowObject = engine.Instantiate(rowTemplate, middlePanel);
+      auto* row = rowObject ? rowObject->GetComponent<UiPartyContainer>() : nullptr;
+      if (!row) {
+        log::Error("row template \"{}\" gave no row for gun {} part {}", rowTemplate, g, i);
+        if (rowObject) engine.Destroy(rowObject);
+        continue;
+      }
+      allGunPartyInPrefab[g].push_back(&part);
+
+      switch (guns::CategoryNumber(part.curTypeParty)) {
+        case 1:
+          allGunPartyInPrefab_butt[g].push_back(&part);
+          row->id_party = 1;
+          break;
+        case 2:
+          allGunPartyInPrefab_bulk[g].push_back(&part);
+          row->id_party = 2;
+          break;
+        case 3:
+          allGunPartyInPrefab_burrel[g].push_back(&part);
+          row->id_party = 3;
+          break;
+        case 4:
+          allGunPartyInPrefab_legs[g].push_back(&part);
+          row->id_party = 4;
+          break;
+        default:
+          break;  // built and saved, but no tab ever shows it
+      }
+
+      row->transform->SetParent(middlePanel, false);
+      row->transform->SetLocalScale({1, 1, 1});
+      row->transform->SetLocalRotation(engine::Quaternion{});
+      row->transform->SetLocalPosition({0, 0, 0});
+
+      if (row->ico) row->ico->sprite = part.iconParty;
+      row->source_ico = part.iconParty;
+      row->MaskRange = part.MaskRange;
+
+      if (row->name_label) {
+        row->name_label->SetText(
+            part.keyForTranslate.size() >= 2
+                ? localization::LocalizationController::GetTranslate(part.keyForTranslate)
+                : part.nameParty);
+      }
+
+      const int b = static_cast<int>(i) + 1;
+      part.countSteps = b * part.countSteps + 100;
+      row->maxProgres = part.stepProgres * static_cast<float>(part.countSteps);
+      row->stepProgres = part.stepProgres;
+
+      // The part's solids share one material that no other part uses.
+      if (part.meshRendererParty) row->curGunMat = part.meshRendererParty->sharedMaterial;
+
+      row->id = static_cast<int>(i);
+      row->id_gun = static_cast<int>(g) - 1;
+      part.selfUiPartyContainer = row->gameObject;
+
+      allUiPartyContainers[g].push_back(row);
+      row->_UiController = this;
+      row->LoadPrefs();
+    }
+  }
+
+  if (scrollRectMiddlePanel) scrollRectMiddlePanel->SetEnabled(true);
+  FullscreenMode();
+  Invoke("InvokeChoiseParty", 0.1f);
+}
+
+void UiController::OpenAllContainersForParty(int id) {
+  for (const auto& gunParts : allGunPartyInPrefab)
+    for (const GunPartyInPrefab* part : gunParts)
+      if (part->selfUiPartyContainer) part->selfUiPartyContainer->SetActive(false);
+  for (guns::UiUpgradeContainer* slot : allUiUpgradeContainer)
+    if (slot) slot->gameObject->SetActive(false);
+
+  curTypeGunPartyInPrefab = id;
+  curTypeGunPartyInPrefab_before = id;
+  animationCompletedPlayed = false;
+  fullscreenModeState = false;
+
+  if (id >= 1 && id <= 4) {
+    const int gunIndex = GetIdSelectedGun();
+    if (gunIndex < 0) return;
+    if (const auto* parts = CategoryList(id, static_cast<size_t>(gunIndex)))
+      for (const GunPartyInPrefab* part : *parts)
+        if (part->selfUiPartyContainer) part->selfUiPartyContainer->SetActive(true);
+    return;
+  }
+  if (id != 5) return;
+
+  for (size_t k = 0; k < allUiUpgradeContainer.size(); ++k) {
+    guns::UiUpgradeContainer* slot = allUiUpgradeContainer[k];
+    if (!slot) continue;
+    if (k < kSceneSlotCount) slot->gameObject->SetActive(true);
+    UiPartyContainer* row = slot->self_party_container;
+    if (row) slot->gameObject->SetActive(row->CheckeOpened());
+    if (slot->isUse || (row && row->curProgres < kSlotMinProgress))
+      slot->gameObject->SetActive(false);
+  }
+  animationCompletedPlayed = true;
+  fullscreenModeState = true;
+}
+
+void UiController::SetParty(int id) {
+  SetLastCategory(id);
+  TempIdParty = id;
+
+  if (const auto* rows = RowsOfGun(GetIdSelectedGun())) {
+    for (const UiPartyContainer* row : *rows) {
+      if (row->curProgres >= row->maxProgres) continue;
+      if (id != 0 && row->id_party != id) continue;
+      TempIdParty = row->id_party;
+      OpenAllContainersForParty(TempIdParty);
+      break;
+    }
+  }
+  if (contentPanelUpgrade) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(contentPanelUpgrade);
+}
+
+void UiController::ChoiseParty(int id) {
+  OpenAllContainersForParty(id);
+  SetParty(id);
+}
+
+void UiController::InvokeChoiseParty() {
+  const int c = LastCategory();
+  OpenAllContainersForParty(c);
+  SetParty(c);
+}
+
+void UiController::setGun() {
+  ChoiseGun(true);
+  const int c = LastCategory();
+  OpenAllContainersForParty(c);
+  SetParty(c);
+}
+
+void UiController::ChoiseGun(bool firstLaunch) {
+  const int s = GameController::IdCurGunSelect ? GameController::IdCurGunSelect->value + 1 : 0;
+  for (size_t g = 0; g < allUiPartyContainers.size(); ++g)
+    for (UiPartyContainer* row : allUiPartyContainers[g])
+      row->gameObject->SetActive(static_cast<int>(g) == s);
+
+  const auto& models = GameController::allGunsCreate;
+  for (size_t g = 0; g < models.size(); ++g) {
+    if (!models[g]) continue;
+    const bool shown = static_cast<int>(g) == s;
+    models[g]->SetActive(shown);
+    if (shown) CurrentGun = models[g]->GetComponent<guns::GunPartyPrefab>();
+  }
+
+  if (!firstLaunch) SetParty(0);
+}
+
+void UiController::FocusOnOpendParty(guns::UiPartyContainer* row) {
+  if (!row) return;
+  StartCoroutine(UnlockPartyInfo_panelAnim(row->name_label ? row->name_label->text : ""));
+  OpenAllContainersForParty(row->id_party);
+}
+
+engine::Routine UiController::UnlockPartyInfo_panelAnim(std::string name) {
+  tween::AnchorPos(UnlockPartyInfo_panel, kBannerShown, kBannerTweenSeconds);
+  if (UnlockPartyInfo_text)
+    UnlockPartyInfo_text->SetText(name + "  " +
+                                  localization::LocalizationController::GetTranslate("unlock"));
+  co_await engine::Wait(kBannerHoldSeconds);
+  tween::AnchorPos(UnlockPartyInfo_panel, kBannerRest, kBannerTweenSeconds);
+}
+
+void UiController::CloseCongratulation_panel() {
+  if (congratulation_panel) congratulation_panel->SetActive(false);
+  if (confiti_ps) confiti_ps->gameObject->SetActive(false);
+  if (blackScreenForWindow) blackScreenForWindow->SetActive(false);
+}
+
+void UiController::FullscreenMode() {
+  animationCompletedPlayed = true;
+  fullscreenModeState = true;
+  if (curTypeGunPartyInPrefab == 4) {
+    curTypeGunPartyInPrefab = curTypeGunPartyInPrefab_before;
+    animationCompletedPlayed = false;
+    fullscreenModeState = false;
+  } else {
+    curTypeGunPartyInPrefab = 4;
+  }
+}
+
+}  // namespace vk::core

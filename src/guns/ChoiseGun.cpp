@@ -1,0 +1,29 @@
+#include "core/UiController.h"
+#include "platform/tween/Tween.h"
+
+namespace vk::core {
+
+namespace {
+constexpr float kPanelTweenSeconds = 0.3f;
+// From this tutorial step on, the hand points at the gun choice button.
+constexpr int kChoiceTutorialStep = 8;
+}  // namespace
+
+void UiController::OpenChoiseGunPanel() {
+  OpenChoiseGunPanel(!ChoiseGunPaneState);
+}
+
+void UiController::OpenChoiseGunPanel(bool state) {
+  if (curStepTutor > kChoiceTutorialStep && tutorHand) {
+    ++curStepTutor;
+    NextStepTutur();
+    tutorHand->gameObject->SetActive(false);
+  }
+  ChoiseGunPaneState = state;
+  // The panel stays active either way; its scale alone shows or hides it.
+  if (choiseGunPanel)
+    tween::Scale(choiseGunPanel->transform, state ? 1.0f : 0.0f, kPanelTweenSeconds);
+  if (blackScreenForWindow) blackScreenForWindow->SetActive(state);
+}
+
+}  // namespace vk::core

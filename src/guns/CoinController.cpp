@@ -1,0 +1,39 @@
+#include "guns/CoinController.h"
+
+#include "platform/tween/Tween.h"
+
+namespace vk::guns {
+
+void CoinController::ResetStatics() {
+  ico_coin_pivot = nullptr;
+  targetId_ = 0;
+}
+
+bool CoinController::TargetAlive() {
+  return ico_coin_pivot && engine::Engine::Current().IsAlive(targetId_);
+}
+
+void CoinController::Start() {
+  engine::GameObject* target = engine::GameObject::Find(IsCrystall ? kCrystallTarget : kCoinTarget);
+  ico_coin_pivot = target ? target->Rect() : nullptr;
+  targetId_ = ico_coin_pivot ? target->id : 0;
+
+  engine::Random& random = engine::Engine::Current().random;
+  const float size = random.Range(0.7f, 1.3f);
+  const float growSeconds = random.Range(0.4f, 1.3f);
+  tween::Scale(transform, engine::Vector3{size, size, size}, growSeconds).OnComplete([this] {
+    FlyToTarget();
+  });
+}
+
+void CoinController::FlyToTarget() {
+  const float flySeconds = engine::Engine::Current().random.Range(0.7f, 2.5f);
+  engine::GameObject* self = gameObject;
+  // Without a counter to fly to, the coin fades out where it is rather than lingering forever.
+  tween::Tween flight = TargetAlive()
+                            ? tween::Move(transform, ico_coin_pivot->Position(), flySeconds)
+                            : tween::Scale(transform, 0.0f, flySeconds);
+  flight.OnComplete([self] { engine::Destroy(self); });
+}
+
+}  // namespace vk::guns

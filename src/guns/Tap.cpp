@@ -1,0 +1,121 @@
+#include <string>
+
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "device/SoundController.h"
+#include "guns/FlyRewardStub.h"
+#include "guns/UiPartyContainer.h"
+#include "guns/UiUpgradeContainer.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
+#include "util/PoolManager.h"
+
+namespace vk::core {
+
+namespace {
+
+constexpr float kIndicatorSeconds = 0.5f;
+constexpr int kTapsBeforeTutorialStep = 2;
+constexpr float kCoinSpread = 350.5f;
+
+}  // namespace
+
+void UiController::ClickAddMoneyButton() {
+  if (addMoneyButton) {
+    engine::Transform* button = addMoneyButton;
+    tween::PunchScale(button, engine::Vector3{0.2f, 0.2f, 0.2f}, 0.1f, 10, 1).OnComplete([button] {
+      tween::Scale(button, 1.0f, 0.5f);
+    });
+  }
+  const float tap = cellProduction * static_cast<float>(rewards::FlyRewardController::cellProdKof);
+  GameController::AddMoney(tap);
+
+  countBulletClick += 1;
+  device::SoundController::PlaySoundAmmo();
+  sdk::Haptics::LightImpulse();
+  if (psCoin) psCoin->Play();
+
+  if (countBulletClick > kTapsBeforeTutorialStep && curStepTutor == 1) {
+    curStepTutor = 2;
+    NextStepTutur();
+  }
+
+  engine::GameObject* label = util::PoolManager::GetObject("label");
+  if (!label) return;
+  label->transform->SetParent(addMoneyButton, false);
+  label->transform->SetLocalPosition({0, 0, 10});
+  label->transform->SetLocalScale({1, 1, 1});
+  label->transform->SetLocalRotation(engine::Quaternion::Identity());
+  if (auto* text = label->GetComponent<ui::Text>()) text->SetText("+ " + FormattingNum(tap));
+}
+
+void UiController::SwitchSecondAddX() {
+  switch (GlobalSecondX) {
+    case 1:
+      GlobalSecondX = 10;
+      break;
+    case 10:
+      GlobalSecondX = 50;
+      break;
+    case 50:
+      GlobalSecondX = 100;
+      break;
+    case 100:
+      GlobalSecondX = 1;
+      break;
+    default:
+      break;
+  }
+  if (secondX_label) secondX_label->SetText("X" + std::to_string(GlobalSecondX));
+}
+
+void UiController::CreateCoin() {
+  auto& engine = engine::Engine::Current();
+  const int count = engine.random.Range(10, 25);
+  for (int i = 0; i < count; ++i) {
+    if (!panelForCoin) return;
+    engine::GameObject* coin = engine.Instantiate(pathToPrefabCoin, panelForCoin);
+    if (!coin) return;
+    coin->transform->SetLocalScale({0, 0, 0});
+    coin->transform->SetLocalRotation(engine::Quaternion::Identity());
+    if (auto* rect = coin->Rect()) {
+      rect->anchoredPosition = {engine.random.Range(-kCoinSpread, kCoinSpread),
+                                engine.random.Range(-kCoinSpread, kCoinSpread)};
+    }
+  }
+}
+
+void UiController::CheckCanUpgrade() {
+  if (exclamationMarkUpgrade) exclamationMarkUpgrade->SetActive(false);
+  for (guns::UiUpgradeContainer* slot : allUiUpgradeContainer) {
+    if (!slot) continue;
+    slot->EnsureLoaded();
+    if (GameController::curMoney < slot->GetPrice(slot->curTypeUpgrade)) continue;
+    if (exclamationMarkUpgrade) exclamationMarkUpgrade->SetActive(true);
+    return;
+  }
+}
+
+engine::Routine UiController::UpgradeIndicatorCycle() {
+  for (;;) {
+    const int gun = GetIdSelectedGun();
+    const bool hasRows = gun >= 0 && gun < static_cast<int>(allUiPartyContainers.size());
+    for (int i = 0; i < 3 && i < static_cast<int>(allIndicatorsOnPartyChoiseBt.size()); ++i) {
+      engine::GameObject* mark = allIndicatorsOnPartyChoiseBt[i];
+      if (mark) mark->SetActive(false);
+      if (!hasRows) continue;
+      for (guns::UiPartyContainer* row : allUiPartyContainers[gun]) {
+        if (!row || row->IsComplete()) continue;
+        // CheckeOpened also redraws the row's lock, which is why every unfinished row asks.
+        if (!row->CheckeOpened() || row->id_party != i + 1) continue;
+        if (mark) mark->SetActive(true);
+        break;
+      }
+    }
+    co_await engine::Wait(kIndicatorSeconds);
+  }
+}
+
+}  // namespace vk::core

@@ -1,0 +1,460 @@
+#include "guns/UiPartyContainer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "device/SoundController.h"
+#include "guns/CatalogueTemplates.h"
+#include "guns/UiUpgradeContainer.h"
+#include "localization/LocalizationController.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/culture/Culture.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/view3d/Material.h"
+#include "util/PoolManager.h"
+
+namespace vk::guns {
+
+using core::GameController;
+using core::UiController;
+using localization::LocalizationController;
+using prefs::Prefs;
+
+namespace {
+
+void SetText(ui::Text* label, std::string text) {
+  if (label) label->SetText(std::move(text));
+}
+
+void SetActive(engine::GameObject* obj, bool active) {
+  if (obj) obj->SetActive(active);
+}
+
+std::string General(float value) {
+  return culture::FormatGeneral(value, culture::Current());
+}
+
+std::string NameOf(const UiPartyContainer* row) {
+  return row && row->name_label ? row->name_label->text : std::string();
+}
+
+// The row list of the gun on screen, or null while the rows are not built.
+const std::vector<UiPartyContainer*>* RowsOnScreen() {
+  const int gun = UiController::GetIdSelectedGun();
+  if (gun < 0 || gun >= static_cast<int>(UiController::allUiPartyContainers.size())) return nullptr;
+  return &UiController::allUiPartyContainers[static_cast<size_t>(gun)];
+}
+
+const UiPartyContainer* RowAt(const std::vector<UiPartyContainer*>& rows, int index) {
+  if (index < 0 || index >= static_cast<int>(rows.size())) return nullptr;
+  return rows[static_cast<size_t>(index)];
+}
+
+bool Reached(const UiPartyContainer* row, float threshold) {
+  return row && row->curProgres >= threshold;
+}
+
+int SelectedGunId() {
+  return GameController::IdCurGunSelect ? GameController::IdCurGunSelect->value : -1;
+}
+
+}  // namespace
+
+UiPartyContainer::UiPartyContainer() {
+  RegisterInvokable("InvokeStart", [this] { InvokeStart(); });
+}
+
+float UiPartyContainer::GunFactor() const {
+  return id_gun == -1 ? 1.0f : static_cast<float>(id_gun + 1);
+}
+
+float UiPartyContainer::StartPrice(int id, int idGun) {
+  const float g = idGun == -1 ? 1.0f : static_cast<float>(idGun + 1);
+  const float e = idGun == 7 ? 5.0f : 3.0f;
+  const float base = std::pow(static_cast<float>(id + 1), 3.0f) * 10.0f;
+  return base * std::pow(g, e) * 0.65f;
+}
+
+float UiPartyContainer::GetPrice() const {
+  const float perLevel = std::pow(static_cast<float>(id + 1), 2.5f) * 28.0f + 15.0f;
+  return startPrice + (std::pow(GunFactor(), 1.85f) * (lvl * perLevel)) * 0.65f;
+}
+
+float UiPartyContainer::NextStep() const {
+  const float rest = maxProgres - curProgres;
+  const float x = static_cast<float>(UiController::GlobalSecondX);
+  return x < rest ? x : rest;
+}
+
+std::string UiPartyContainer::Key(const char* prefix) const {
+  return prefix + std::to_string(id) + std::to_string(id_gun);
+}
+
+float UiPartyContainer::Threshold(float max, float share) {
+  return static_cast<float>(static_cast<int>(max * share / 10.0f) * 10);
+}
+
+float UiPartyContainer::ThresholdThird(float max) {
+  return static_cast<float>(static_cast<int>(max / 1.3f / 10.0f) * 10);
+}
+
+float UiPartyContainer::DissolveAmount() const {
+  if (curProgres == 0 || maxProgres <= 0) return 0;
+  const float t = std::clamp(curProgres / maxProgres, 0.0f, 1.0f);
+  return MaskRange.Min + (MaskRange.Max - MaskRange.Min) * t;
+}
+
+void UiPartyContainer::ApplyDissolve() {
+  if (curGunMat) curGunMat->SetFloat(kDissolveAmount, DissolveAmount());
+}
+
+void UiPartyContainer::LoadPrefs() {
+  lvl = Prefs::GetFloat(Key("lvl"), 0);
+  const float defaultPrice = std::pow(static_cast<float>(id + 1), 3.0f) * 50.0f *
+                             std::pow(static_cast<float>(id_gun + 1), 7.0f);
+  curPrice = Prefs::GetFloat(Key("curPrice_"), defaultPrice);
+  curProgres = Prefs::GetFloat(Key("curProgres"), 0);
+  countMoneyInSeconds = Prefs::GetFloat(Key("countMoneyInSeconds"), 0);
+  countMoneyInSecondsAdded = Prefs::GetFloat(Key("countMoneyInSecondsAdded"), 0);
+  isFocus = Prefs::GetInt(Key("isFocus"), 0);
+  startPrice = StartPrice(id, id_gun);
+  ApplyDissolve();
+  if (!_UpgradeWithMoney || !_UpgradeWithAds) InitUpgradeContainer();
+  CheckeOpened();
+  if (IsComplete()) SetActive(diamondIco, false);
+}
+
+void UiPartyContainer::SavePrefs() const {
+  Prefs::SetFloat(Key("lvl"), lvl);
+  Prefs::SetFloat(Key("curPrice_"), curPrice);
+  Prefs::SetFloat(Key("curProgres"), curProgres);
+  Prefs::SetFloat(Key("countMoneyInSeconds"), countMoneyInSeconds);
+  Prefs::SetFloat(Key("countMoneyInSecondsAdded"), countMoneyInSecondsAdded);
+  Prefs::SetInt(Key("isFocus"), isFocus);
+  Prefs::Save();
+}
+
+void UiPartyContainer::Upgrade() {
+  pointerDownTimer = 0;
+  if (curProgres < maxProgres && GameController::curMoney > static_cast<double>(curPrice)) {
+    if (id == 0 && UiController::curStepTutor == 2 && lvl >= 3 && UiController::tutorHand) {
+      UiController::curStepTutor = 3;
+      UiController::tutorHand->gameObject->SetActive(false);
+      if (UiController::Instance)
+        SetActive(UiController::Instance->unlockPartyInfoPanel_for_hand_firstUpgrade, false);
+    }
+    sdk::Haptics::LightImpulse();
+    device::SoundController::PlaySoundUpgrade();
+
+    const float rest = maxProgres - curProgres;
+    const float x = static_cast<float>(UiController::GlobalSecondX);
+    const float s = rest > x ? x : rest;
+    curProgres += s;
+    const bool completed = maxProgres <= curProgres;
+    if (completed) DiamondFlight();
+
+    countMoneyInSecondsAdded += countMoneyInSeconds * kofUpgrade;
+    float inc = std::floor((s / 10.0f) * std::pow(static_cast<float>(id + 1), 1.05f) *
+                           std::pow(GunFactor(), 0.6f)) *
+                10.0f;
+    if (!(inc > 0)) inc = 1;
+    countMoneyInSeconds = inc;
+    GameController::curMoneyInSecond += inc;
+    GameController::SubtractMoney(curPrice);
+    lvl += s / 10.0f;
+
+    PlayPurchaseEffects();
+    if (completed) _needSmoothCollapse = true;
+    RefreshInfo(false);
+    FlyIcon();
+    if (upgrade_bt) {
+      engine::Transform* bt = upgrade_bt->transform;
+      tween::NewSequence(upgrade_bt->gameObject)
+          .Append(tween::Scale(bt, 1.2f, 0.1f))
+          .Append(tween::Scale(bt, 1.0f, 0.1f));
+    }
+  }
+  RedrawButton();
+  SavePrefs();
+}
+
+void UiPartyContainer::PlayPurchaseEffects() {
+  engine::GameObject* burst = util::PoolManager::GetObject("ps_button_click");
+  if (!burst) return;
+  burst->transform->SetParent(pivotForParticle, false);
+  burst->transform->SetLocalScale({0.1f, 0.1f, 0.1f});
+  burst->transform->SetLocalPosition({0, 0, 0});
+  burst->transform->SetLocalRotation(engine::Quaternion::Identity());
+  burst->SetActive(true);
+  if (auto* ps = burst->GetComponentInChildren<anim::ParticleSystem>()) ps->Play();
+
+  engine::GameObject* label = util::PoolManager::GetObject("label");
+  if (!label) return;
+  label->transform->SetParent(upgrade_bt ? upgrade_bt->transform : transform, false);
+  label->transform->SetLocalPosition({0, 0, 10});
+  label->transform->SetLocalScale({1, 1, 1});
+  label->transform->SetLocalRotation(engine::Quaternion::Identity());
+  if (auto* text = label->GetComponentInChildren<ui::Text>(true))
+    text->SetText("+" + std::to_string(UiController::GlobalSecondX));
+}
+
+void UiPartyContainer::DiamondFlight() {
+  SetActive(diamondLabel, false);
+  if (!diamondIco) {
+    GameController::AddGems(1);
+    return;
+  }
+  engine::Transform* target =
+      UiController::Instance ? UiController::Instance->icoDiamondMain : nullptr;
+  engine::Transform* diamond = diamondIco->transform;
+  if (target) diamond->SetParent(target, true);
+  const engine::Vector3 end = target ? target->Position() : diamond->Position();
+  auto* controller = UiController::Instance;
+  engine::GameObject* diamondObj = diamondIco;
+  tween::NewSequence(diamondIco)
+      .Append(tween::Scale(diamond, 2.5f, 0.7f))
+      .Append(tween::Move(diamond, end, 1.5f).SetEase(tween::Ease::InOutSine))
+      .Join(tween::Scale(diamond, 1.0f, 1.5f).SetEase(tween::Ease::InOutSine))
+      .AppendCallback([diamondObj, controller] {
+        diamondObj->SetActive(false);
+        if (controller && UiController::Instance == controller) controller->PlayDiamondAnim();
+        GameController::AddGems(1);
+      });
+}
+
+void UiPartyContainer::FlyIcon() {
+  if (!ico) return;
+  engine::GameObject* fly = util::PoolManager::GetObject("ICO");
+  if (!fly) return;
+  fly->transform->SetParent(ico->transform, false);
+  engine::RectTransform* rect = fly->Rect();
+  const engine::RectTransform* icoRect = ico->Rect();
+  if (rect && icoRect) {
+    rect->anchoredPosition = icoRect->anchoredPosition;
+    rect->sizeDelta = icoRect->sizeDelta;
+  }
+  fly->transform->SetLocalScale({1, 1, 1});
+  fly->transform->SetLocalPosition({1, 1, 1});
+  fly->transform->SetLocalRotation(engine::Quaternion::Identity());
+  const engine::Vector3 local = fly->transform->LocalPosition();
+  tween::MoveLocal(fly->transform, {local.x, 110.1f, local.z}, 1.0f);
+  auto* image = fly->GetComponentInChildren<ui::Image>(true);
+  if (!image) return;
+  image->sprite = ico->ActiveSprite();
+  image->color = engine::Color::White();
+  tween::Fade(
+      fly, [image] { return image->color; }, [image](engine::Color c) { image->color = c; }, 0.0f,
+      1.0f);
+}
+
+void UiPartyContainer::SetStateHold(bool _state) {
+  stateHold = _state;
+  pointerDownTimer = 1;
+}
+
+void UiPartyContainer::RefreshInfo(bool /*fromStart*/) {
+  SetText(progress_label, General(curProgres) + "/" + General(maxProgres));
+  if (fillProgrres && maxProgres > 0) fillProgrres->SetFillAmount(curProgres / maxProgres);
+  SetText(cost_label,
+          UiController::FormattingNum(std::floor(countMoneyInSeconds + countMoneyInSecondsAdded)) +
+              " / " + LocalizationController::GetTranslate("sec"));
+  SetText(seconds_label, "+" + std::to_string(UiController::GlobalSecondX));
+  curPrice = GetPrice() * NextStep() / 10.0f;
+
+  if (!IsComplete()) {
+    SetText(price_label, UiController::FormattingNum(curPrice));
+    if (seconds_label) seconds_label->color = _priceNormalColor;
+    if (animator && !animator->IsInState("Normal")) animator->Play("Normal");
+  } else {
+    // The collapse plays once; after it the row stays collapsed.
+    if (animator && !animator->IsInState("Collapse") && !animator->IsInState("Collapsed"))
+      animator->Play(_needSmoothCollapse ? "Collapse" : "Collapsed");
+    const std::string max = LocalizationController::GetTranslate("max");
+    SetText(progress_label, max);
+    SetText(seconds_label, max);
+    SetText(price_label, max);
+    if (seconds_label) seconds_label->color = _priceMaxColor;
+    isFocus = 1;
+  }
+
+  if (id < 2) return;
+  const int gun = id_gun + 1;
+  if (gun < 0 || gun >= static_cast<int>(UiController::allUiPartyContainers.size())) return;
+  const auto& rows = UiController::allUiPartyContainers[static_cast<size_t>(gun)];
+  SetText(textForNeedOpen,
+          RequirementText(RowAt(rows, id - 1), RowAt(rows, id - 2), RowAt(rows, id - 3)));
+}
+
+std::string UiPartyContainer::RequirementText(const UiPartyContainer* prev1,
+                                              const UiPartyContainer* prev2,
+                                              const UiPartyContainer* prev3) const {
+  const auto segment = [](const UiPartyContainer* row, float threshold, const char* end) {
+    if (!row) return std::string();
+    const char* tag = Reached(row, threshold) ? kMetColor : kUnmetColor;
+    return tag + NameOf(row) + " " + std::to_string(static_cast<int>(threshold)) + end;
+  };
+  std::string text;
+  if (prev1) text += segment(prev1, Threshold(prev1->maxProgres, 0.25f), " | </color>");
+  if (prev2) text += segment(prev2, Threshold(prev2->maxProgres, 0.5f), " | </color>");
+  if (id >= 3 && prev3) text += segment(prev3, ThresholdThird(prev3->maxProgres), "  </color>");
+  return text;
+}
+
+bool UiPartyContainer::CheckeOpened() {
+  const bool onScreen = id_gun == SelectedGunId();
+  const std::vector<UiPartyContainer*>* rows = RowsOnScreen();
+  if (!onScreen || !rows) return false;
+
+  UiPartyContainer* next =
+      id + 1 < static_cast<int>(rows->size()) ? (*rows)[static_cast<size_t>(id + 1)] : nullptr;
+  if (id >= 3 && next && next->isFocus == 0) {
+    const UiPartyContainer* back1 = RowAt(*rows, id - 1);
+    const UiPartyContainer* back2 = RowAt(*rows, id - 2);
+    if (Reached(this, Threshold(maxProgres, 0.25f)) &&
+        Reached(back1, Threshold(back1 ? back1->maxProgres : 0, 0.5f)) &&
+        Reached(back2, ThresholdThird(back2 ? back2->maxProgres : 0))) {
+      stateHold = false;
+      if (next->gameObject->ActiveInHierarchy()) next->SetAnimationSelected();
+      isFocus = 1;
+      next->isFocus = 1;
+    }
+  }
+
+  if (id < 2) return true;
+  const UiPartyContainer* r1 = RowAt(*rows, id - 1);
+  const UiPartyContainer* r2 = RowAt(*rows, id - 2);
+  bool open = r1 && r2 && Reached(r1, Threshold(r1->maxProgres, 0.25f)) &&
+              Reached(r2, Threshold(r2->maxProgres, 0.5f));
+  if (id >= 3) {
+    const UiPartyContainer* r3 = RowAt(*rows, id - 3);
+    open = open && r3 && Reached(r3, ThresholdThird(r3->maxProgres));
+  }
+
+  SetActive(blockPanel, !open);
+  if (textForNeedOpen) textForNeedOpen->gameObject->SetActive(!open);
+  SetActive(progress_bg, open);
+  if (cost_label) cost_label->gameObject->SetActive(open);
+  return open;
+}
+
+void UiPartyContainer::RedrawButton() {
+  if (!upgrade_bt) return;
+  upgrade_bt->interactable =
+      curProgres < maxProgres && GameController::curMoney > static_cast<double>(curPrice);
+}
+
+void UiPartyContainer::AddedSeconds(float _count) {
+  kofUpgrade += _count;
+  GameController::curMoneyInSecond -= countMoneyInSecondsAdded;
+  countMoneyInSecondsAdded *= kofUpgrade;
+  GameController::curMoneyInSecond += countMoneyInSecondsAdded;
+}
+
+void UiPartyContainer::InitUpgradeContainer() {
+  UiController* controller = UiController::Instance;
+  if (!controller || !gameObject) return;
+  engine::Engine& engine = gameObject->GetEngine();
+  if (!engine.HasTemplate(upgradeContainerTemplate)) return;
+
+  const std::string name = NameOf(this);
+  const std::string ammo = LocalizationController::GetTranslate("ammo");
+  UiUpgradeContainer* made[2] = {nullptr, nullptr};
+  for (int k = 0; k < 2; ++k) {
+    engine::GameObject* obj = engine.Instantiate(upgradeContainerTemplate, controller->middlePanel);
+    if (!obj) return;
+    obj->transform->SetLocalScale({1, 1, 1});
+    obj->transform->SetLocalRotation(engine::Quaternion::Identity());
+    obj->transform->SetLocalPosition({0, 0, 0});
+    made[k] = obj->GetComponent<UiUpgradeContainer>();
+    if (!made[k]) {
+      engine::Destroy(obj);
+      return;
+    }
+  }
+  _UpgradeWithMoney = made[0];
+  _UpgradeWithAds = made[1];
+  SetText(_UpgradeWithMoney->infoText, ammo + " " + name);
+  SetText(_UpgradeWithAds->infoText, "25%  " + ammo + " " + name);
+  for (UiUpgradeContainer* slot : made) {
+    if (!slot->ico || !ico) continue;
+    slot->ico->sprite = ico->ActiveSprite();
+    // The slot's icon takes the row icon's own size.
+    if (slot->ico->Rect() && ico->Rect()) slot->ico->Rect()->sizeDelta = ico->Rect()->sizeDelta;
+  }
+  _UpgradeWithMoney->curTypeUpgrade = typeUpgrade::partyUpgrade;
+  _UpgradeWithAds->curTypeUpgrade = typeUpgrade::partyUpgrade_ads;
+  _UpgradeWithMoney->self_party_container = this;
+  _UpgradeWithAds->self_party_container = this;
+  SetActive(_UpgradeWithAds->bt_for_ads, true);
+  controller->allUiUpgradeContainer.push_back(_UpgradeWithMoney);
+  controller->allUiUpgradeContainer.push_back(_UpgradeWithAds);
+  _UpgradeWithMoney->gameObject->SetActive(false);
+  _UpgradeWithAds->gameObject->SetActive(false);
+}
+
+void UiPartyContainer::InvokeStart() {
+  if (!_UpgradeWithMoney || !_UpgradeWithAds) InitUpgradeContainer();
+}
+
+void UiPartyContainer::SetAnimationSelected() {
+  if (!border) return;
+  border->gameObject->SetActive(true);
+  ui::Image* frame = border;
+  const auto get = [frame] { return frame->color; };
+  const auto set = [frame](engine::Color c) { frame->color = c; };
+  tween::ColorTo(border->gameObject, get, set,
+                 {255.0f / 255.0f, 239.0f / 255.0f, 0.0f, 235.0f / 255.0f}, 0.9f);
+  tween::Fade(border->gameObject, get, set, 0.0f, 2.0f).SetDelay(3.0f);
+}
+
+void UiPartyContainer::OnEnable() {
+  if (started_) refreshRoutine_ = StartCoroutine(RefreshCycle());
+}
+
+void UiPartyContainer::Start() {
+  if (!animator) animator = GetComponent<anim::Animator>();
+  LoadPrefs();
+  SetText(progress_label, General(curProgres) + "/" + General(maxProgres));
+  started_ = true;
+  refreshRoutine_ = StartCoroutine(RefreshCycle());
+  if (fillProgrres && maxProgres > 0) fillProgrres->SetFillAmount(curProgres / maxProgres);
+  Invoke("InvokeStart", 1.0f);
+}
+
+bool UiPartyContainer::RowHolding() const {
+  if (gameObject->GetEngine().input.PointerHeld()) return true;
+  // A press made by a script or test holds the button without moving the pointer.
+  return upgrade_bt && upgrade_bt->IsPressed();
+}
+
+void UiPartyContainer::Update() {
+  ApplyDissolve();
+  if (!stateHold || !RowHolding()) return;
+  pointerDownTimer += engine::Time::DeltaTime();
+  if (pointerDownTimer >= kHoldRepeatSeconds) Upgrade();
+}
+
+void UiPartyContainer::OnApplicationQuit() {
+  SavePrefs();
+}
+
+engine::Routine UiPartyContainer::RefreshCycle() {
+  for (;;) {
+    co_await engine::Wait(kRefreshSeconds);
+    RefreshInfo(false);
+    co_await engine::Wait(kRefreshSeconds);
+    CheckeOpened();
+    RedrawButton();
+  }
+}
+
+}  // namespace vk::guns

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "guns/GunPartyPrefab.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
+
+namespace vk::ui {
+class Text;
+class Image;
+class Button;
+}  // namespace vk::ui
+namespace vk::anim {
+class Animator;
+}
+namespace vk::view3d {
+class Material;
+}
+namespace vk::core {
+class UiController;
+}
+
+namespace vk::guns {
+
+class UiUpgradeContainer;
+
+// One part of one gun on the main screen: buying a step raises the part's progress and the
+// wallet's income, and dissolves a little more of the part's model into view. Rows unlock in
+// order as the rows before them reach fixed shares of their maximum.
+class UiPartyContainer : public engine::Component {
+ public:
+  static constexpr float kHoldRepeatSeconds = 0.2f;
+  static constexpr float kRefreshSeconds = 0.2f;
+  static constexpr const char* kUpgradeContainerTemplate = "UiUpgradeContainer";
+  static constexpr const char* kMetColor = "<color=#00BE3C>";
+  static constexpr const char* kUnmetColor = "<color=#E4252B>";
+
+  // --- identity, set by the assembly screen
+  int id = 0;
+  int id_gun = -1;
+  int id_party = 0;
+  float maxProgres = 100;
+  float stepProgres = 10;
+  ui::Image* ico = nullptr;
+  std::string source_ico;
+  ui::Text* name_label = nullptr;
+  GunPartyInPrefab::MinMaxValue MaskRange;
+  // The part's material, shared by all its solids, so one value dissolves the whole piece.
+  std::shared_ptr<view3d::Material> curGunMat;
+
+  // --- progress and economy
+  float curProgres = 0;
+  float lvl = 0;
+  float startPrice = 0;
+  float curPrice = 0;
+  float countMoneyInSeconds = 0;
+  float countMoneyInSecondsAdded = 0;
+  float kofUpgrade = 1;
+  int isFocus = 0;
+  bool stateHold = false;
+  float pointerDownTimer = 0;
+  bool _needSmoothCollapse = false;
+
+  // --- linked objects
+  UiUpgradeContainer* _UpgradeWithMoney = nullptr;
+  UiUpgradeContainer* _UpgradeWithAds = nullptr;
+  core::UiController* _UiController = nullptr;
+  ui::Text* cost_label = nullptr;
+  ui::Text* progress_label = nullptr;
+  ui::Image* fillProgrres = nullptr;
+  engine::GameObject* progress_bg = nullptr;
+  ui::Text* price_label = nullptr;
+  ui::Text* seconds_label = nullptr;
+  engine::Color _priceNormalColor{0.09f, 0.18f, 0.24f, 1};
+  engine::Color _priceMaxColor{0.85f, 0.55f, 0.05f, 1};
+  ui::Button* upgrade_bt = nullptr;
+  engine::GameObject* blockPanel = nullptr;
+  ui::Text* textForNeedOpen = nullptr;
+  engine::GameObject* diamondIco = nullptr;
+  engine::GameObject* diamondLabel = nullptr;
+  engine::Transform* pivotForParticle = nullptr;
+  ui::Image* border = nullptr;
+  anim::Animator* animator = nullptr;
+  std::string upgradeContainerTemplate = kUpgradeContainerTemplate;
+
+  UiPartyContainer();
+
+  // The gun factor: the first two guns both count as 1.
+  float GunFactor() const;
+  static float StartPrice(int id, int idGun);
+  float GetPrice() const;
+  // The progress the next purchase buys: the seconds multiplier, or the rest when less is left.
+  float NextStep() const;
+  bool IsComplete() const { return curProgres >= maxProgres; }
+
+  void LoadPrefs();
+  void SavePrefs() const;
+  void Upgrade();
+  void SetStateHold(bool _state);
+  void RefreshInfo(bool fromStart);
+  bool CheckeOpened();
+  void RedrawButton();
+  void AddedSeconds(float _count);
+  void InitUpgradeContainer();
+  void InvokeStart();
+  void SetAnimationSelected();
+  // The value the part's material gets for the current progress.
+  float DissolveAmount() const;
+  void ApplyDissolve();
+
+  // T(R, x) of the unlock rules: a share of the row's maximum, in whole tens.
+  static float Threshold(float maxProgres, float share);
+  // The third requirement divides by 1.3 instead of multiplying by a share.
+  static float ThresholdThird(float maxProgres);
+  // The keys of this row: the prefix followed by id and id_gun.
+  std::string Key(const char* prefix) const;
+
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationQuit() override;
+
+ private:
+  engine::Routine RefreshCycle();
+  void DiamondFlight();
+  void FlyIcon();
+  void PlayPurchaseEffects();
+  std::string RequirementText(const UiPartyContainer* prev1, const UiPartyContainer* prev2,
+                              const UiPartyContainer* prev3) const;
+  bool RowHolding() const;
+
+  engine::RoutineId refreshRoutine_{};
+  bool started_ = false;
+};
+
+}  // namespace vk::guns

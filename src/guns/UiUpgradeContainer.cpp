@@ -1,0 +1,321 @@
+#include "guns/UiUpgradeContainer.h"
+
+#include <cmath>
+
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "device/SoundController.h"
+#include "guns/FlyRewardStub.h"
+#include "guns/UiPartyContainer.h"
+#include "localization/LocalizationController.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/AdsController.h"
+#include "util/PoolManager.h"
+
+namespace vk::guns {
+
+using core::GameController;
+using core::UiController;
+using localization::LocalizationController;
+using prefs::Prefs;
+
+namespace {
+
+constexpr int kMaxGear = 100;
+constexpr float kMaxTimeOffline = 50000;
+constexpr float kMaxCellProduction = 1e8f;
+constexpr float kHalfTapGrowthFrom = 1e6f;
+constexpr float kPartyStep = 0.05f;
+constexpr float kAdsStep = 0.25f;
+
+services::AdsController* AdsOf(services::AdsController* own) {
+  return own ? own : services::AdsController::Instance;
+}
+
+}  // namespace
+
+const char* TypeName(typeUpgrade type) {
+  switch (type) {
+    case typeUpgrade::offlineCells:
+      return "offlineCells";
+    case typeUpgrade::offlineTime:
+      return "offlineTime";
+    case typeUpgrade::tapOnCell:
+      return "tapOnCell";
+    case typeUpgrade::partyUpgrade:
+      return "partyUpgrade";
+    case typeUpgrade::partyUpgrade_ads:
+      return "partyUpgrade_ads";
+  }
+  return "unknown";
+}
+
+bool UiUpgradeContainer::IsPartType() const {
+  return curTypeUpgrade == typeUpgrade::partyUpgrade ||
+         curTypeUpgrade == typeUpgrade::partyUpgrade_ads;
+}
+
+std::string UiUpgradeContainer::LvlKey() const {
+  if (!IsPartType()) return std::string("Upgrade") + TypeName(curTypeUpgrade);
+  if (!self_party_container) return {};
+  return std::string("Upgrade_") + TypeName(curTypeUpgrade) + "_" +
+         std::to_string(self_party_container->id_gun) + "_" +
+         std::to_string(self_party_container->id);
+}
+
+std::string UiUpgradeContainer::IsUseKey() const {
+  if (!IsPartType() || !self_party_container) return {};
+  return std::string("isUse_") + TypeName(curTypeUpgrade) + "_" +
+         std::to_string(self_party_container->id_gun) + "_" +
+         std::to_string(self_party_container->id);
+}
+
+float UiUpgradeContainer::GetPrice(typeUpgrade _type) const {
+  switch (_type) {
+    case typeUpgrade::offlineCells:
+      return std::pow(static_cast<float>(UiController::curGear), 1.9f) * 1500.0f;
+    case typeUpgrade::offlineTime:
+      return std::pow(UiController::maxTimeOffline, 1.5f);
+    case typeUpgrade::tapOnCell:
+      return std::pow(UiController::cellProduction * 0.5f, 1.3f) * 100.0f;
+    case typeUpgrade::partyUpgrade: {
+      const int row = self_party_container ? self_party_container->id : 0;
+      const int selected =
+          GameController::IdCurGunSelect ? GameController::IdCurGunSelect->value : -1;
+      const int guns = static_cast<int>(GameController::allGunsCreate.size());
+      // The gun that is always unlocked is priced far steeper, so its slots stay a late buy.
+      if (selected == guns - 3) {
+        const int base = (lvlUpgrade + 1) * (row * 400 + 400);
+        return std::pow(static_cast<float>(base), 3.5f);
+      }
+      const int base = (lvlUpgrade + 1) * (row * 200 + 200);
+      return std::pow(static_cast<float>(base), 1.7f);
+    }
+    case typeUpgrade::partyUpgrade_ads:
+      return 0;
+  }
+  return 0;
+}
+
+bool UiUpgradeContainer::WithinLimit() const {
+  switch (curTypeUpgrade) {
+    case typeUpgrade::offlineCells:
+      return UiController::curGear < kMaxGear;
+    case typeUpgrade::offlineTime:
+      return UiController::maxTimeOffline < kMaxTimeOffline;
+    case typeUpgrade::tapOnCell:
+      return UiController::cellProduction < kMaxCellProduction;
+    case typeUpgrade::partyUpgrade:
+      return self_party_container && !isUse && lvlUpgrade < kPartyPurchases;
+    case typeUpgrade::partyUpgrade_ads:
+      return self_party_container && !isUse;
+  }
+  return false;
+}
+
+bool UiUpgradeContainer::Active() const {
+  return GameController::curMoney >= GetPrice(curTypeUpgrade) && WithinLimit();
+}
+
+void UiUpgradeContainer::PlayPurchaseEffects() const {
+  if (engine::GameObject* burst = util::PoolManager::GetObject("ps_button_click")) {
+    burst->transform->SetParent(pivotForParticle, false);
+    burst->transform->SetLocalScale({0.1f, 0.1f, 0.1f});
+    burst->transform->SetLocalPosition({0, 0, 0});
+    burst->transform->SetLocalRotation(engine::Quaternion::Identity());
+    burst->SetActive(true);
+    if (auto* ps = burst->GetComponent<anim::ParticleSystem>()) ps->Play();
+  }
+  sdk::Haptics::LightImpulse();
+  device::SoundController::PlaySoundUpgrade();
+}
+
+void UiUpgradeContainer::MarkUsed() {
+  isUse = true;
+  gameObject->SetActive(false);
+}
+
+void UiUpgradeContainer::Upgrade() {
+  EnsureLoaded();
+  if (!Active()) return;
+  pointerDownTimer = 0;
+  GameController::SubtractMoney(GetPrice(curTypeUpgrade));
+  PlayPurchaseEffects();
+
+  if (!IsPartType()) {
+    lvlUpgrade += 1;
+    if (lvlUpgrade > 1 && bt_for_ads) bt_for_ads->SetActive(true);
+  }
+  switch (curTypeUpgrade) {
+    case typeUpgrade::offlineCells:
+      if (UiController::curGear < kMaxGear) UiController::curGear += 10;
+      break;
+    case typeUpgrade::offlineTime:
+      if (UiController::maxTimeOffline < kMaxTimeOffline)
+        UiController::maxTimeOffline += UiController::maxTimeOffline / 100.0f * 10.0f;
+      break;
+    case typeUpgrade::tapOnCell:
+      if (UiController::cellProduction < kMaxCellProduction) {
+        UiController::cellProduction *=
+            UiController::cellProduction < kHalfTapGrowthFrom ? 2.0f : 1.5f;
+      }
+      break;
+    case typeUpgrade::partyUpgrade:
+      self_party_container->AddedSeconds(kPartyStep);
+      lvlUpgrade += 1;
+      // Used up as soon as the last step is bought, so no purchase is ever charged for nothing.
+      if (lvlUpgrade >= kPartyPurchases) MarkUsed();
+      break;
+    case typeUpgrade::partyUpgrade_ads:
+      if (AdsOf(_AdsController) && AdsOf(_AdsController)->IsRewardedReady()) {
+        stateHold = false;
+        self_party_container->AddedSeconds(kPartyStep);
+        MarkUsed();
+      }
+      break;
+  }
+  if (_AdsController) _AdsController->RefreshAmmoUpgradePanel();
+  RefreshUpgradeLvlUI();
+  SavePrefs();
+}
+
+void UiUpgradeContainer::UpgradeWithAds() {
+  EnsureLoaded();
+  stateHold = false;
+  services::AdsController::curAdsType = services::typeAdsReward::Upgrade_Anny;
+  services::AdsController* ads = AdsOf(_AdsController);
+  if (!IsPartType()) {
+    if (!ads || !ads->IsInterstitialReady()) return;
+    if (bt_for_ads) bt_for_ads->SetActive(false);
+    services::AdsController::curAdsType = services::typeAdsReward::Upgrade_Party;
+    ads->ShowInterstitial();
+    lvlUpgrade = -1;
+    Upgrade();
+    return;
+  }
+  if (!ads || !ads->IsRewardedReady()) return;
+  if (!WithinLimit()) return;
+  ads->ShowRewardedVideo();
+  // The reward does not wait for the video's end: the dispatch has nothing to pay for slots.
+  self_party_container->AddedSeconds(kAdsStep);
+  Upgrade();
+}
+
+void UiUpgradeContainer::SetStateHold(bool _state) {
+  stateHold = _state;
+  pointerDownTimer = 1;
+}
+
+void UiUpgradeContainer::RefreshInfo() {
+  if (!IsActiveAndEnabled()) return;
+  EnsureLoaded();
+  curPrice = GetPrice(curTypeUpgrade);
+  std::string cost = UiController::FormattingNum(curPrice);
+  const auto max = [] { return LocalizationController::GetTranslate("max"); };
+  switch (curTypeUpgrade) {
+    case typeUpgrade::tapOnCell: {
+      const float tap = UiController::cellProduction *
+                        static_cast<float>(rewards::FlyRewardController::cellProdKof);
+      if (infoText)
+        infoText->SetText(LocalizationController::GetTranslate("cell_production") +
+                          UiController::FormattingNum(tap));
+      if (mainLabel) {
+        const char* share = UiController::cellProduction < kHalfTapGrowthFrom ? "100% " : "50% ";
+        mainLabel->SetText(share + LocalizationController::GetTranslate("100_more_tap_ammo"));
+      }
+      if (UiController::cellProduction >= kMaxCellProduction) cost = max();
+      break;
+    }
+    case typeUpgrade::offlineTime:
+      if (infoText)
+        infoText->SetText(LocalizationController::GetTranslate("offline_limit") +
+                          UiController::FormatTime(UiController::maxTimeOffline));
+      if (UiController::maxTimeOffline >= kMaxTimeOffline) cost = max();
+      break;
+    case typeUpgrade::offlineCells:
+      if (infoText)
+        infoText->SetText(LocalizationController::GetTranslate("offline_limit") +
+                          std::to_string(UiController::curGear) + "%");
+      if (UiController::curGear >= kMaxGear) cost = max();
+      break;
+    case typeUpgrade::partyUpgrade:
+    case typeUpgrade::partyUpgrade_ads:
+      break;
+  }
+  if (costBt) costBt->SetText(cost);
+  if (upgradeBt)
+    upgradeBt->sprite = Active() ? upgrade_bt_active_android : upgrade_bt_non_active_android;
+  if (bt_for_ads) {
+    bool showAds = lvlUpgrade >= 2;
+    if (curTypeUpgrade == typeUpgrade::partyUpgrade) showAds = false;
+    if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads) showAds = true;
+    bt_for_ads->SetActive(showAds);
+  }
+}
+
+void UiUpgradeContainer::RefreshUpgradeLvlUI() {
+  if (curTypeUpgrade != typeUpgrade::partyUpgrade) return;
+  if (percentLvl_label) percentLvl_label->SetText(std::to_string(lvlUpgrade * 5 + 5) + "% more");
+  if (percentLvl_fill) percentLvl_fill->SetFillAmount(static_cast<float>(lvlUpgrade) / 5.0f);
+}
+
+void UiUpgradeContainer::LoadPrefs() {
+  const std::string lvlKey = LvlKey();
+  if (lvlKey.empty()) return;
+  loaded_ = true;
+  if (panelLvl) panelLvl->SetActive(false);
+  lvlUpgrade = Prefs::GetInt(lvlKey, 0);
+  if (IsPartType()) isUse = Prefs::GetInt(IsUseKey(), 1) == 0;
+  if (bt_for_ads) {
+    if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads)
+      bt_for_ads->SetActive(true);
+    else if (lvlUpgrade <= 1)
+      bt_for_ads->SetActive(false);
+  }
+  if (curTypeUpgrade == typeUpgrade::partyUpgrade) {
+    if (panelLvl) panelLvl->SetActive(true);
+    CanShowLvlUI = true;
+    RefreshUpgradeLvlUI();
+  }
+}
+
+void UiUpgradeContainer::EnsureLoaded() {
+  if (!loaded_) LoadPrefs();
+}
+
+void UiUpgradeContainer::SavePrefs() const {
+  const std::string lvlKey = LvlKey();
+  if (lvlKey.empty()) return;
+  Prefs::SetInt(lvlKey, lvlUpgrade);
+  if (IsPartType()) Prefs::SetInt(IsUseKey(), isUse ? 0 : 1);
+  Prefs::Save();
+}
+
+void UiUpgradeContainer::Awake() {
+  refreshToken_ = GameController::OnRefreshReceived.Add([this] { RefreshInfo(); });
+}
+
+void UiUpgradeContainer::OnEnable() {
+  EnsureLoaded();
+}
+
+void UiUpgradeContainer::Start() {
+  EnsureLoaded();
+  RefreshInfo();
+}
+
+void UiUpgradeContainer::Update() {
+  if (!stateHold) return;
+  pointerDownTimer += engine::Time::DeltaTime();
+  if (pointerDownTimer >= kHoldRepeatSeconds) Upgrade();
+}
+
+void UiUpgradeContainer::OnDestroy() {
+  GameController::OnRefreshReceived.Remove(refreshToken_);
+}
+
+}  // namespace vk::guns

@@ -1,0 +1,278 @@
+#include <cmath>
+#include <string>
+
+#include "guns/slots/SlotsFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace vk::testing {
+namespace {
+
+using core::GameController;
+using core::UiController;
+using guns::typeUpgrade;
+using guns::UiUpgradeContainer;
+using prefs::Prefs;
+
+constexpr double kRich = 1e15;
+
+// What the player sees after a money change: the wallet's refresh event redraws every slot.
+void Refresh() {
+  GameController::OnRefreshReceived.Invoke();
+}
+
+class UpgradeSlotTest : public SlotsFixture {};
+
+TEST_F(UpgradeSlotTest, OfflinePercentageClimbsToHundredThenShowsMax) {
+  GameController::curMoney = kRich;
+  UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineCells);
+  EXPECT_NEAR(slot->GetPrice(typeUpgrade::offlineCells), 119149, 1);
+  EXPECT_EQ(slot->costBt->text, "119.15K");
+  EXPECT_EQ(slot->infoText->text, "Offline limit10%");
+
+  const double before = GameController::curMoney;
+  slot->Upgrade();
+  EXPECT_EQ(UiController::curGear, 20);
+  EXPECT_NEAR(before - GameController::curMoney, 119149, 1);
+  for (int i = 0; i < 8; ++i) slot->Upgrade();
+  EXPECT_EQ(UiController::curGear, 100);
+  EXPECT_FALSE(slot->Active());
+
+  Refresh();
+  EXPECT_EQ(slot->costBt->text, "MAX");
+  EXPECT_EQ(slot->infoText->text, "Offline limit100%");
+  EXPECT_EQ(slot->upgradeBt->sprite, "upgrade_bt_non_active_android");
+
+  const double capped = GameController::curMoney;
+  slot->Upgrade();
+  EXPECT_EQ(GameController::curMoney, capped);
+  EXPECT_EQ(UiController::curGear, 100);
+  EXPECT_EQ(Prefs::GetInt("UpgradeofflineCells", -1), 9);
+}
+
+TEST_F(UpgradeSlotTest, OfflineTimeGrowsTenPercentUntilPastFiftyThousand) {
+  GameController::curMoney = kRich;
+  UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineTime);
+  EXPECT_FLOAT_EQ(slot->GetPrice(typeUpgrade::offlineTime), 216000);
+  EXPECT_EQ(slot->infoText->text, "Offline limit01:00:00");
+
+  for (int i = 0; i < 27; ++i) slot->Upgrade();
+  EXPECT_LT(UiController::maxTimeOffline, 50000);
+  EXPECT_TRUE(slot->Active());
+  slot->Upgrade();
+  EXPECT_NEAR(UiController::maxTimeOffline, 51916, 2);
+  EXPECT_FALSE(slot->Active());
+
+  const double capped = GameController::curMoney;
+  slot->Upgrade();
+  EXPECT_EQ(GameController::curMoney, capped);
+  Refresh();
+  EXPECT_EQ(slot->costBt->text, "MAX");
+  EXPECT_EQ(Prefs::GetInt("UpgradeofflineTime", -1), 28);
+}
+
+TEST_F(UpgradeSlotTest, TapValueDoublesThenGrowsByHalfThenStops) {
+  GameController::curMoney = kRich;
+  UiUpgradeContainer* slot = TabSlot(typeUpgrade::tapOnCell);
+  EXPECT_NEAR(slot->GetPrice(typeUpgrade::tapOnCell), 16168, 1);
+  EXPECT_EQ(slot->infoText->text, "Ammo per tap100");
+  EXPECT_EQ(slot->mainLabel->text, "100% +100 ammo per tap");
+  slot->Upgrade();
+  EXPECT_FLOAT_EQ(UiController::cellProduction, 200);
+
+  UiController::cellProduction = 1e6f;
+  Refresh();
+  EXPECT_EQ(slot->mainLabel->text, "50% +100 ammo per tap");
+  slot->Upgrade();
+  EXPECT_FLOAT_EQ(UiController::cellProduction, 1.5e6f);
+
+  UiController::cellProduction = 1e8f;
+  EXPECT_FALSE(slot->Active());
+  const double before = GameController::curMoney;
+  slot->Upgrade();
+  EXPECT_EQ(GameController::curMoney, before);
+  EXPECT_FLOAT_EQ(UiController::cellProduction, 1e8f);
+  Refresh();
+  EXPECT_EQ(slot->costBt->text, "MAX");
+}
+
+TEST_F(UpgradeSlotTest, TapInfoCountsTheFlyingBoxMultiplier) {
+  rewards::FlyRewardController::cellProdKof = 100;
+  UiUpgradeContainer* slot = TabSlot(typeUpgrade::tapOnCell);
+  EXPECT_EQ(slot->infoText->text, "Ammo per tap10.00K");
+}
+
+TEST_F(UpgradeSlotTest, NotEnoughMoneyBuysNothingAndShowsInactive) {
+  GameController::curMoney = 119148;
+  UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineCells);
+  EXPECT_FALSE(slot->Active());
+  EXPECT_EQ(slot->upgradeBt->sprite, "upgrade_bt_non_active_android");
+  slot->Upgrade();
+  EXPECT_EQ(GameController::curMoney, 119148);
+  EXPECT_EQ(UiController::curGear, 10);
+  EXPECT_FALSE(Prefs::HasKey("UpgradeofflineCells"));
+
+  GameController::AddMoney(10);
+  EXPECT_TRUE(slot->Active());
+  EXPECT_EQ(slot->upgradeBt->sprite, "upgrade_bt_active_android");
+}
+
+TEST_F(UpgradeSlotTest, TabAdButtonAppearsFromTheSecondPurchase) {
+  GameController::curMoney = kRich;
+  UiUpgradeContainer* slot = TabSlot(typeUpgrade::tapOnCell);
+  EXPECT_FALSE(slot->bt_for_ads->ActiveSelf());
+  slot->Upgrade();
+  EXPECT_FALSE(slot->bt_for_ads->ActiveSelf());
+  slot->Upgrade();
+  EXPECT_TRUE(slot->bt_for_ads->ActiveSelf());
+
+  // No interstitial is ever ready yet: the ad button asks and stops.
+  services::AdsController::curAdsType = services::typeAdsReward::Spin;
+  const double before = GameController::curMoney;
+  slot->UpgradeWithAds();
+  EXPECT_EQ(services::AdsController::curAdsType, services::typeAdsReward::Upgrade_Anny);
+  EXPECT_EQ(slot->lvlUpgrade, 2);
+  EXPECT_EQ(GameController::curMoney, before);
+  EXPECT_TRUE(slot->bt_for_ads->ActiveSelf());
+}
+
+TEST_F(UpgradeSlotTest, TabSlotLevelSurvivesARestart) {
+  Prefs::SetInt("UpgradeofflineTime", 3);
+  UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineTime);
+  EXPECT_EQ(slot->lvlUpgrade, 3);
+  EXPECT_TRUE(slot->bt_for_ads->ActiveSelf());
+}
+
+TEST_F(UpgradeSlotTest, HoldBuysOnTheFirstFrameThenEveryFifthOfASecond) {
+  GameController::curMoney = kRich;
+  UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineTime);
+  slot->SetStateHold(true);
+  Frames(1);
+  EXPECT_EQ(slot->lvlUpgrade, 1);
+  Seconds(1.0);
+  EXPECT_GE(slot->lvlUpgrade, 5);
+  EXPECT_LE(slot->lvlUpgrade, 6);
+  slot->SetStateHold(false);
+  const int held = slot->lvlUpgrade;
+  Seconds(1.0);
+  EXPECT_EQ(slot->lvlUpgrade, held);
+}
+
+TEST_F(UpgradeSlotTest, PressAndReleaseOfTheMoneyButtonDriveTheHold) {
+  GameController::curMoney = kRich;
+  UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineCells);
+  auto* button = slot->upgradeBt->GetComponent<ui::Button>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->SimulatePress());
+  EXPECT_TRUE(slot->stateHold);
+  Frames(1);
+  EXPECT_EQ(UiController::curGear, 20);
+  button->SimulateRelease();
+  EXPECT_FALSE(slot->stateHold);
+  Seconds(1.0);
+  EXPECT_EQ(UiController::curGear, 20);
+}
+
+TEST_F(UpgradeSlotTest, HiddenSlotDoesNotRedraw) {
+  UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineCells);
+  slot->gameObject->SetActive(false);
+  UiController::curGear = 50;
+  Refresh();
+  EXPECT_EQ(slot->infoText->text, "Offline limit10%");
+}
+
+class PartSlotTest : public SlotsFixture {};
+
+TEST_F(PartSlotTest, WaitsForItsRowBeforeLoading) {
+  Prefs::SetInt("Upgrade_partyUpgrade_2_5", 2);
+  guns::UiPartyContainer* row = Row(5, 2);
+  UiUpgradeContainer* slot = PartSlot(typeUpgrade::partyUpgrade, row, /*show=*/false);
+  EXPECT_FALSE(slot->Loaded());
+  slot->gameObject->SetActive(true);
+  EXPECT_TRUE(slot->Loaded());
+  EXPECT_EQ(slot->lvlUpgrade, 2);
+  EXPECT_EQ(slot->LvlKey(), "Upgrade_partyUpgrade_2_5");
+  EXPECT_EQ(slot->IsUseKey(), "isUse_partyUpgrade_2_5");
+  EXPECT_FALSE(Prefs::HasKey("UpgradeofflineCells"));
+  Frames(1);
+  EXPECT_EQ(slot->percentLvl_label->text, "15% more");
+  EXPECT_FLOAT_EQ(slot->percentLvl_fill->fillAmount, 0.4f);
+  EXPECT_TRUE(slot->panelLvl->ActiveSelf());
+  EXPECT_FALSE(slot->bt_for_ads->ActiveSelf());
+}
+
+TEST_F(PartSlotTest, FourPurchasesRaiseTheRowAndUseTheSlotUp) {
+  GameController::curMoney = 1e6;
+  guns::UiPartyContainer* row = Row(0);
+  UiUpgradeContainer* slot = PartSlot(typeUpgrade::partyUpgrade, row);
+  EXPECT_NEAR(slot->GetPrice(typeUpgrade::partyUpgrade), 8161, 1);
+
+  const float expected[] = {std::pow(200.0f, 1.7f), std::pow(400.0f, 1.7f), std::pow(600.0f, 1.7f),
+                            std::pow(800.0f, 1.7f)};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(slot->gameObject->ActiveSelf()) << i;
+    const double before = GameController::curMoney;
+    slot->Upgrade();
+    EXPECT_NEAR(before - GameController::curMoney, expected[i], 0.01) << i;
+  }
+  EXPECT_NEAR(row->kofUpgrade, 1.20f, 1e-5f);
+  EXPECT_FALSE(slot->gameObject->ActiveSelf());
+  EXPECT_TRUE(slot->isUse);
+  EXPECT_EQ(Prefs::GetInt("isUse_partyUpgrade_-1_0", 1), 0);
+  EXPECT_EQ(Prefs::GetInt("Upgrade_partyUpgrade_-1_0", -1), 4);
+
+  const double spent = GameController::curMoney;
+  slot->Upgrade();
+  EXPECT_EQ(GameController::curMoney, spent);
+  EXPECT_NEAR(row->kofUpgrade, 1.20f, 1e-5f);
+}
+
+TEST_F(PartSlotTest, UsedUpSlotCannotBeBoughtAfterARestart) {
+  struct Case {
+    int lvl;
+    int isUse;
+  };
+  // The second case is what an older build left behind: four steps bought, not marked used.
+  const Case cases[] = {{4, 0}, {4, 1}};
+  for (const Case& c : cases) {
+    Prefs::SetInt("Upgrade_partyUpgrade_-1_1", c.lvl);
+    Prefs::SetInt("isUse_partyUpgrade_-1_1", c.isUse);
+    GameController::curMoney = kRich;
+    guns::UiPartyContainer* row = Row(1);
+    UiUpgradeContainer* slot = PartSlot(typeUpgrade::partyUpgrade, row);
+    EXPECT_FALSE(slot->Active()) << c.isUse;
+    slot->Upgrade();
+    EXPECT_EQ(GameController::curMoney, kRich) << c.isUse;
+    EXPECT_FLOAT_EQ(row->kofUpgrade, 1.0f) << c.isUse;
+  }
+}
+
+TEST_F(PartSlotTest, PriceOfTheAlwaysUnlockedGunIsSteeper) {
+  GameController::allGunsCreate.assign(11, nullptr);
+  GameController::IdCurGunSelect.emplace("IdCurGunSelect", 8);
+  guns::UiPartyContainer* row = Row(1, 8);
+  UiUpgradeContainer* slot = PartSlot(typeUpgrade::partyUpgrade, row);
+  EXPECT_FLOAT_EQ(slot->GetPrice(typeUpgrade::partyUpgrade), std::pow(800.0f, 3.5f));
+  GameController::IdCurGunSelect->value = 7;
+  EXPECT_FLOAT_EQ(slot->GetPrice(typeUpgrade::partyUpgrade), std::pow(400.0f, 1.7f));
+  GameController::allGunsCreate.clear();
+}
+
+TEST_F(PartSlotTest, VideoSlotIsFreeShowsItsAdButtonAndWaitsForAVideo) {
+  guns::UiPartyContainer* row = Row(0);
+  UiUpgradeContainer* slot = PartSlot(typeUpgrade::partyUpgrade_ads, row);
+  EXPECT_FLOAT_EQ(slot->GetPrice(typeUpgrade::partyUpgrade_ads), 0);
+  EXPECT_TRUE(slot->Active());
+  EXPECT_TRUE(slot->bt_for_ads->ActiveSelf());
+  EXPECT_FALSE(slot->panelLvl->ActiveSelf());
+
+  slot->UpgradeWithAds();
+  slot->Upgrade();
+  EXPECT_FLOAT_EQ(row->kofUpgrade, 1.0f);
+  EXPECT_TRUE(slot->gameObject->ActiveSelf());
+  EXPECT_FALSE(slot->isUse);
+}
+
+}  // namespace
+}  // namespace vk::testing

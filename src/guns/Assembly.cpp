@@ -107,6 +107,8 @@ void UiController::InitPartyContainer(const std::vector<engine::GameObject*>& gu
         if (rowObject) engine.Destroy(rowObject);
         continue;
       }
+      // Named for the script and the log: "Row_3_-1" is row 3 of the first gun.
+      rowObject->name = "Row_" + std::to_string(i) + "_" + std::to_string(static_cast<int>(g) - 1);
       allGunPartyInPrefab[g].push_back(&part);
 
       switch (guns::CategoryNumber(part.curTypeParty)) {

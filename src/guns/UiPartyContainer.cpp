@@ -382,6 +382,9 @@ void UiPartyContainer::InitUpgradeContainer() {
   }
   _UpgradeWithMoney = made[0];
   _UpgradeWithAds = made[1];
+  const std::string suffix = "_" + std::to_string(id) + "_" + std::to_string(id_gun);
+  _UpgradeWithMoney->gameObject->name = "SlotMoney" + suffix;
+  _UpgradeWithAds->gameObject->name = "SlotAds" + suffix;
   SetText(_UpgradeWithMoney->infoText, ammo + " " + name);
   SetText(_UpgradeWithAds->infoText, "25%  " + ammo + " " + name);
   for (UiUpgradeContainer* slot : made) {

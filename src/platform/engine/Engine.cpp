@@ -297,7 +297,9 @@ void Engine::DestroyNow(GameObject* root) {
 }
 
 namespace {
-// The rest of a path, over active children only; several children may share a name.
+// The rest of a path, over active descendants only: each name may sit at any depth below the
+// one before it, so a script names a row's button "Row_3_-1/upgrade_bt" whatever the card's
+// inner layout; several objects may share a name.
 GameObject* FindActivePath(Transform* t, std::string_view rest) {
   if (rest.empty()) return t->gameObject;
   const size_t slash = rest.find('/');
@@ -305,8 +307,10 @@ GameObject* FindActivePath(Transform* t, std::string_view rest) {
   const std::string_view tail =
       slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
   for (Transform* c : t->Children()) {
-    if (!c->gameObject->ActiveInHierarchy() || c->gameObject->name != part) continue;
-    if (GameObject* hit = FindActivePath(c, tail)) return hit;
+    if (!c->gameObject->ActiveInHierarchy()) continue;
+    if (c->gameObject->name == part)
+      if (GameObject* hit = FindActivePath(c, tail)) return hit;
+    if (GameObject* deeper = FindActivePath(c, rest)) return deeper;
   }
   return nullptr;
 }

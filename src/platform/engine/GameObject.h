@@ -35,7 +35,7 @@ class GameObject {
   // Creates an object in the active scene (or under `parent`), active.
   static GameObject* Create(std::string name, Transform* parent = nullptr,
                             TransformKind kind = TransformKind::Plain);
-  // Active objects only; a path "a/b/c" finds `a` anywhere, then walks down by child names.
+  // Active objects only; a path "a/b/c" finds `a` anywhere, then `b` anywhere below it, then `c`.
   static GameObject* Find(std::string_view nameOrPath);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

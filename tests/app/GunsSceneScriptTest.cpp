@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "app/FrameLoop.h"
+#include "app/Script.h"
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "guns/UiPartyContainer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/Notifications.h"
+#include "scenes/Scenes.h"
+
+namespace vk::app {
+namespace {
+
+using core::GameController;
+using core::UiController;
+
+// The real main scene, headless, fresh in-memory store, driven by the automation script.
+class GunsSceneScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prefs::Prefs::Bind(nullptr);
+    sdk::Notifications::ResetStatics();
+    sdk::Attribution::ResetStatics();
+    audio::Audio::Set(nullptr);
+    engine.wallClock.SetFixed(1797940800000);
+    scenes::RegisterScenes(engine);
+  }
+  void TearDown() override {
+    sdk::Notifications::ResetStatics();
+    sdk::Attribution::ResetStatics();
+    prefs::Prefs::Bind(nullptr);
+  }
+  void Start() {
+    ASSERT_NE(engine.LoadScene(scenes::kMainScene), nullptr);
+    ASSERT_TRUE(scenes::ContentError().empty()) << scenes::ContentError();
+  }
+  struct Outcome {
+    bool ok;
+    std::string message;
+  };
+  Outcome Run(std::string_view text) {
+    FrameLoop loop(engine);
+    const Script::Result r = Script::FromText(text, "guns.txt").Run(loop);
+    return {r.status == Script::Status::Finished, r.message};
+  }
+  guns::UiPartyContainer* Row(int gunIndex, int id) {
+    return UiController::allUiPartyContainers.at(size_t(gunIndex)).at(size_t(id));
+  }
+  prefs::Store& Store() { return prefs::Prefs::Current(); }
+
+  engine::Engine engine{1};
+};
+
+TEST_F(GunsSceneScriptTest, HoldingABuyButtonBuysOnTheFirstFrameAndEveryFifthOfASecond) {
+  Start();
+  ASSERT_TRUE(Run("wait 1.2").ok);  // the saved gun and category are on screen after a second
+  guns::UiPartyContainer* row = Row(0, 0);
+  EXPECT_TRUE(row->gameObject->ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(row->curProgres, 0);
+
+  const Outcome held = Run("press Row_0_-1/upgrade_bt\nwait 0.9\nrelease Row_0_-1/upgrade_bt");
+  ASSERT_TRUE(held.ok) << held.message;
+  // The first frame of the press, then at 0.2, 0.4, 0.6 and 0.8 s.
+  EXPECT_FLOAT_EQ(row->curProgres, 5);
+  EXPECT_NEAR(row->lvl, 0.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(GameController::curMoneyInSecond, 15);
+  ASSERT_TRUE(Run("wait 1").ok);
+  EXPECT_FLOAT_EQ(row->curProgres, 5);  // released: no more purchases
+  EXPECT_EQ(Store().GetFloat("curProgres0-1"), 5.0f);
+}
+
+TEST_F(GunsSceneScriptTest, HoldStopsWhenTheMoneyRunsOut) {
+  prefs::Prefs::SetString("curMoney", "2");
+  Start();
+  ASSERT_TRUE(Run("wait 1.2").ok);
+  // 2 + 20 (first tick) + 20 (the tick at 1 s) = 42 money; each step costs a little more.
+  ASSERT_TRUE(Run("press Row_0_-1/upgrade_bt\nwait 0.1").ok);
+  const float afterBurst = Row(0, 0)->curProgres;
+  EXPECT_GT(afterBurst, 0);
+  GameController::curMoney = 0.1;
+  GameController::curMoneyInSecond = 0;
+  core::UiController::x2_speed = 0;
+  ASSERT_TRUE(Run("wait 0.6").ok);
+  EXPECT_FLOAT_EQ(Row(0, 0)->curProgres, afterBurst);  // still held, nothing more bought
+}
+
+TEST_F(GunsSceneScriptTest, ACompletedGunCongratulatesOnceAndHandsOverToTheNext) {
+  Start();
+  ASSERT_TRUE(Run("wait 1.2").ok);
+  for (guns::UiPartyContainer* row : UiController::allUiPartyContainers[0])
+    row->curProgres = row->maxProgres;
+  ASSERT_TRUE(Run("wait 0.6").ok);
+  EXPECT_EQ(Store().GetInt("designed_-1"), 1);
+  EXPECT_EQ(Store().GetInt("Gun_0"), 1);
+  EXPECT_EQ(GameController::IdCurGunSelect->value, 0);
+  EXPECT_TRUE(engine.Find("congratulation_panel") != nullptr);
+  const Outcome shown = Run("expect-text Congratulation_text T 800");
+  EXPECT_TRUE(shown.ok) << shown.message;
+  EXPECT_EQ(sdk::Attribution::Count("Progress1 "), 1);
+  EXPECT_EQ(Store().GetInt("stateEventSentUpgradeFirstGun"), 1);
+
+  // The new gun is on screen; the first gun's completion is not shown again after a restart.
+  EXPECT_TRUE(Row(1, 0)->gameObject->ActiveInHierarchy());
+  ASSERT_TRUE(Run("click congratulation_panel/close_bt").ok);
+  GameController::IdCurGunSelect->value = -1;
+  GameController::SavePrefs();
+  Start();
+  ASSERT_TRUE(Run("wait 2").ok);
+  EXPECT_EQ(engine.Find("congratulation_panel"), nullptr);
+  EXPECT_EQ(sdk::Attribution::Count("Progress1 "), 1);  // once per install
+}
+
+TEST_F(GunsSceneScriptTest, TheProgressTextShowsTheCompletionOfTheGunOnScreen) {
+  Start();
+  ASSERT_TRUE(Run("wait 1.2").ok);
+  const auto& rows = UiController::allUiPartyContainers[0];
+  for (size_t i = 0; i < rows.size() / 2; ++i) rows[i]->curProgres = rows[i]->maxProgres;
+  ASSERT_TRUE(Run("wait 0.6").ok);
+  const float expected = 100.0f / float(rows.size()) * float(rows.size() / 2);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f%%", expected);
+  const Outcome r = Run(std::string("expect-text curProgress ") + text);
+  EXPECT_TRUE(r.ok) << r.message;
+}
+
+}  // namespace
+}  // namespace vk::app

@@ -10,6 +10,8 @@ namespace vk::app {
 
 // The notifications the game schedules live beside the store.
 inline constexpr const char* kNotificationsFile = "notifications.json";
+// Analytics events, one JSON line each.
+inline constexpr const char* kEventsFile = "events.jsonl";
 
 // Reads one environment variable; nullptr when it is unset. Injected so tests need not touch the
 // real environment.

@@ -5,6 +5,7 @@
 #include "app/DataDir.h"
 #include "app/ExitCode.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/sdk/Notifications.h"
 
 namespace vk::app {
@@ -27,6 +28,7 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
   if (!session->store_) return nullptr;
   prefs::Prefs::Bind(session->store_.get());
   sdk::Notifications::SetStoreFile(dir / kNotificationsFile);
+  sdk::Attribution::SetEventsFile(dir / kEventsFile);
   return session;
 }
 
@@ -37,6 +39,7 @@ Session::~Session() {
   if (store_->DirtyCount() > 0) store_->Save();
   prefs::Prefs::Bind(nullptr);
   sdk::Notifications::ResetStatics();
+  sdk::Attribution::ResetStatics();
 }
 
 }  // namespace vk::app

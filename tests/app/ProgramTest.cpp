@@ -255,3 +255,41 @@ TEST_F(ProgramTest, SecondsCutAScriptShortAndSaySo) {
 
 }  // namespace
 }  // namespace vk::app
+
+namespace vk::app {
+namespace {
+
+TEST(ContentTest, ABrokenCatalogueStopsTheStartWithTheGunAndTheField) {
+  test::TempDir tmp;
+  const fs::path assets = tmp / "assets";
+  fs::copy(VOSKARA_ASSETS_FOR_TESTS, assets, fs::copy_options::recursive);
+  const fs::path catalogue = assets / "Guns" / "catalogue.json";
+  nlohmann::json doc = nlohmann::json::parse(test::ReadFile(catalogue));
+  doc["guns"][3]["parts"][2].erase("keyForTranslate");
+  test::WriteFile(catalogue, doc.dump());
+
+  const auto r = RunVoskara({"--headless", "--seconds", "1", "--data-dir", (tmp / "d").string()},
+                            {{"VOSKARA_ASSETS", assets.string()}});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
+  EXPECT_NE(r.err.find("gun 3 \"Air\": part 2: missing \"keyForTranslate\""), std::string::npos)
+      << r.err;
+}
+
+TEST(ContentTest, AttributionEventsAreWrittenToTheDataDir) {
+  test::TempDir tmp;
+  const std::string dir = (tmp / "d").string();
+  ASSERT_EQ(RunVoskara({"prefs", "set", "curMoney", "1E+15", "--type", "string", "--data-dir", dir})
+                .exitCode,
+            0);
+  // Enough money to finish a third of the first gun through the developer key and a few taps.
+  const fs::path script = tmp / "s.txt";
+  test::WriteFile(script, "wait 1.2\nkey p\nwait 1\n");
+  const auto r = RunVoskara({"--headless", "--script", script.string(), "--data-dir", dir});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string events = test::ReadFile(tmp / "d" / "events.jsonl");
+  EXPECT_NE(events.find("\"event\":\"Progress1 \""), std::string::npos) << events;
+}
+
+}  // namespace
+}  // namespace vk::app

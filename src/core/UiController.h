@@ -66,6 +66,9 @@ class UiController : public engine::Component {
   static inline engine::RectTransform* panelForCoin = nullptr;
   // 5 to 9 crystals appear around the middle of the coin layer and fly to the gem counter.
   static void CreateCrystall();
+  // minCount..maxCount instances of a template, scale 0, scattered about the middle of the coin
+  // layer; their own component grows them and flies them to their counter.
+  static void SpawnFlyIns(const std::string& templateName, int minCount, int maxCount);
   // The main gem icon pulses when a part's diamond arrives.
   void PlayDiamondAnim();
 

@@ -18,7 +18,6 @@ namespace {
 
 constexpr float kIndicatorSeconds = 0.5f;
 constexpr int kTapsBeforeTutorialStep = 2;
-constexpr float kCoinSpread = 350.5f;
 
 }  // namespace
 
@@ -72,19 +71,7 @@ void UiController::SwitchSecondAddX() {
 }
 
 void UiController::CreateCoin() {
-  auto& engine = engine::Engine::Current();
-  const int count = engine.random.Range(10, 25);
-  for (int i = 0; i < count; ++i) {
-    if (!panelForCoin) return;
-    engine::GameObject* coin = engine.Instantiate(pathToPrefabCoin, panelForCoin);
-    if (!coin) return;
-    coin->transform->SetLocalScale({0, 0, 0});
-    coin->transform->SetLocalRotation(engine::Quaternion::Identity());
-    if (auto* rect = coin->Rect()) {
-      rect->anchoredPosition = {engine.random.Range(-kCoinSpread, kCoinSpread),
-                                engine.random.Range(-kCoinSpread, kCoinSpread)};
-    }
-  }
+  SpawnFlyIns(pathToPrefabCoin, 10, 24);
 }
 
 void UiController::CheckCanUpgrade() {

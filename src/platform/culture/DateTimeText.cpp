@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/culture/AnyCulture.h"
 #include "platform/culture/DateTime.h"
 
 namespace vk::culture {
@@ -178,24 +179,10 @@ std::optional<DateTime> ParseDateTime(std::string_view text, const CultureInfo& 
 
 std::optional<DateTime> ParseDateTimeAnyCulture(std::string_view text, const CultureInfo& preferred,
                                                 const CultureInfo** usedCulture) {
-  if (usedCulture) *usedCulture = nullptr;
-  if (const auto t = ParseDateTime(text, preferred)) {
-    if (usedCulture) *usedCulture = &preferred;
-    return t;
-  }
-  std::optional<DateTime> agreed;
-  const CultureInfo* first = nullptr;
-  for (const CultureInfo& culture : All()) {
-    const auto t = ParseDateTime(text, culture);
-    if (!t) continue;
-    if (agreed && *agreed != *t) return std::nullopt;
-    if (!agreed) {
-      agreed = t;
-      first = &culture;
-    }
-  }
-  if (agreed && usedCulture) *usedCulture = first;
-  return agreed;
+  return detail::ReadUnderAnyCulture<DateTime>(
+      text, preferred, usedCulture,
+      [](std::string_view t, const CultureInfo& c) { return ParseDateTime(t, c); },
+      [](const DateTime& a, const DateTime& b) { return a == b; });
 }
 
 }  // namespace vk::culture

@@ -1,5 +1,7 @@
 #include "platform/culture/NumberFormat.h"
 
+#include "platform/culture/AnyCulture.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -174,27 +176,13 @@ std::optional<double> ParseNumber(std::string_view text, const CultureInfo& cult
 
 std::optional<double> ParseNumberAnyCulture(std::string_view text, const CultureInfo& preferred,
                                             const CultureInfo** usedCulture) {
-  if (usedCulture) *usedCulture = nullptr;
-  if (const auto value = ParseNumber(text, preferred)) {
-    if (usedCulture) *usedCulture = &preferred;
-    return value;
-  }
-  std::optional<double> agreed;
-  const CultureInfo* first = nullptr;
-  for (const CultureInfo& culture : All()) {
-    const auto value = ParseNumber(text, culture);
-    if (!value) continue;
-    if (!agreed) {
-      agreed = value;
-      first = &culture;
-      continue;
-    }
-    const bool same = (std::isnan(*value) && std::isnan(*agreed)) ||
-                      std::bit_cast<uint64_t>(*value) == std::bit_cast<uint64_t>(*agreed);
-    if (!same) return std::nullopt;
-  }
-  if (agreed && usedCulture) *usedCulture = first;
-  return agreed;
+  return detail::ReadUnderAnyCulture<double>(
+      text, preferred, usedCulture,
+      [](std::string_view t, const CultureInfo& c) { return ParseNumber(t, c); },
+      [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) ||
+               std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+      });
 }
 
 }  // namespace vk::culture

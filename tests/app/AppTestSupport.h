@@ -10,21 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace vk::app::test {
 
-// A fresh folder under the system temp dir, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = vk::test::TempDir;
 
 void WriteFile(const std::filesystem::path& file, std::string_view text);
 std::string ReadFile(const std::filesystem::path& file);

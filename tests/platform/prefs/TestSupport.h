@@ -6,23 +6,16 @@
 
 #include "platform/prefs/Store.h"
 
+#include "support/TempDir.h"
+
 struct sqlite3;
 
 namespace vk::prefs::test {
 
-// A fresh folder under the system temp dir, removed with everything in it at the end.
-class TempDir {
+// A fresh folder for one store, removed with everything in it at the end.
+class TempDir : public vk::test::TempDir {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path File() const { return path_ / Store::kFileName; }
-
- private:
-  std::filesystem::path path_;
+  std::filesystem::path File() const { return Path() / Store::kFileName; }
 };
 
 // A second, plain connection to a store file, to look at (or meddle with) what is on disk.

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/AdsCommands.h"
 #include "app/App.h"
 #include "app/DataDir.h"
 #include "app/ExitCode.h"
@@ -16,6 +17,7 @@
 #include "platform/culture/CultureInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/Ads.h"
 #include "scenes/Scenes.h"
 
 namespace vk::app {
@@ -90,6 +92,7 @@ std::variant<Checked, int> Check(const Options& options) {
       return kExitUsage;
     }
   }
+  RegisterAdsCommands();
   if (options.script) {
     c.script = Script::Load(*options.script, &error);
     if (!c.script) {
@@ -133,6 +136,8 @@ int RunGame(const Options& options) {
   // Declared after the session, so the scene is gone before the store closes.
   engine::Engine engine(seed);
   engine.wallClock.UseSystem();
+  sdk::SetAdsSettingsOverrides(options.adsFill, options.adsLatency);
+  sdk::Ads::Configure(sdk::LoadAdsSettings());
   scenes::RegisterScenes(engine);
   if (!engine.LoadScene(scenes::kMainScene)) {
     PrintError("the main scene could not be built (see the log)");

@@ -25,7 +25,7 @@ dir; 128 + the signal number when SIGINT or SIGTERM stopped the run (after savin
 )";
 
 struct Raw {
-  std::string seconds, seed;
+  std::string seconds, seed, adsFill, adsLatency;
 };
 
 std::string OneLine(std::string text) {
@@ -53,8 +53,25 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
       return false;
     }
   }
+  if (!raw.adsFill.empty()) {
+    o.adsFill = ParseDouble(raw.adsFill);
+    if (!o.adsFill || !(*o.adsFill >= 0 && *o.adsFill <= 1)) {
+      *error =
+          fmt::format("--ads-fill needs a share of loads from 0 to 1, got \"{}\"", raw.adsFill);
+      return false;
+    }
+  }
+  if (!raw.adsLatency.empty()) {
+    o.adsLatency = ParseDouble(raw.adsLatency);
+    if (!o.adsLatency || !(*o.adsLatency >= 0 && *o.adsLatency <= kMaxSeconds)) {
+      *error = fmt::format("--ads-latency needs a number of seconds from 0 to {}, got \"{}\"",
+                           kMaxSeconds, raw.adsLatency);
+      return false;
+    }
+  }
   if (o.command == Options::Command::Play) return true;
-  for (const char* flag : {"--headless", "--seconds", "--seed", "--culture", "--script"}) {
+  for (const char* flag : {"--headless", "--seconds", "--seed", "--culture", "--script",
+                           "--ads-fill", "--ads-latency"}) {
     if (app.get_option(flag)->count() > 0) {
       *error = fmt::format("{} does not apply to the prefs and notifications commands", flag);
       return false;
@@ -86,6 +103,10 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("NAME");
   app.add_option("--script", o.script, "Drive the game from an automation script")
       ->option_text("FILE");
+  app.add_option("--ads-fill", raw.adsFill, "Share of ad loads that succeed, 0 to 1")
+      ->option_text("F");
+  app.add_option("--ads-latency", raw.adsLatency, "Seconds an ad load takes to answer")
+      ->option_text("S");
   app.add_option("--data-dir", o.dataDir,
                  "Where the saved game lives (default $XDG_DATA_HOME/voskara, else "
                  "~/.local/share/voskara)")

@@ -16,6 +16,9 @@ struct Options {
   std::optional<uint64_t> seed;
   std::optional<std::string> culture;
   std::optional<std::string> script;
+  // Override the ads build settings: the share of loads that fill, the seconds a load takes.
+  std::optional<double> adsFill;
+  std::optional<double> adsLatency;
 
   std::optional<std::string> dataDir;
   std::optional<std::string> logFile;

@@ -1,4 +1,7 @@
 #include "core/GameController.h"
+#include "core/OfflineEarnings.h"
+#include "core/OfflineWindow.h"
+#include "core/SpeedBoost.h"
 #include "core/UiController.h"
 #include "device/SettingsController.h"
 #include "device/SoundController.h"
@@ -8,6 +11,8 @@
 #include "localization/LocalizationController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/Ads.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/MainSceneParts.h"
@@ -30,6 +35,10 @@ const std::string& ContentError() {
 
 void ResetGameStatics() {
   services::AdsController::ResetStatics();
+  core::OfflineEarnings::ResetStatics();
+  core::SpeedBoostStep::ResetStatics();
+  sdk::Ads::ResetStatics();
+  sdk::AppEvents::ResetStatics();
   guns::CoinController::ResetStatics();
   guns::UnlockWindow::ResetStatics();
   rewards::FlyRewardController::ResetStatics();
@@ -55,7 +64,9 @@ void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
   screen.canvas = canvas->transform;
   screen.wallet = controller->AddComponent<core::GameController>();
   screen.ui = controller->AddComponent<core::UiController>();
-  controller->AddComponent<services::AdsController>();
+  screen.ads = controller->AddComponent<services::AdsController>();
+  screen.offline = controller->AddComponent<core::OfflineEarnings>();
+  controller->AddComponent<core::SpeedBoostStep>();
   screen.content = controller->AddComponent<MainSceneContent>();
 
   BuildTopBar(screen);

@@ -10,7 +10,11 @@
 namespace vk::core {
 class UiController;
 class GameController;
+class OfflineEarnings;
 }  // namespace vk::core
+namespace vk::services {
+class AdsController;
+}
 namespace vk::guns {
 struct Catalogue;
 }
@@ -30,6 +34,8 @@ struct MainScreen {
   engine::Transform* gunView = nullptr;
   core::UiController* ui = nullptr;
   core::GameController* wallet = nullptr;
+  services::AdsController* ads = nullptr;
+  core::OfflineEarnings* offline = nullptr;
   MainSceneContent* content = nullptr;
 };
 

@@ -1,36 +1,15 @@
 #include "core/GameController.h"
+#include "core/OfflineWindow.h"
 #include "core/UiController.h"
 #include "guns/ScreenTemplates.h"
+#include "guns/UiUpgradeContainer.h"
 #include "guns/UnlockWindow.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Widgets.h"
 #include "services/AdsController.h"
+#include "services/AdsWindows.h"
 
 namespace vk::scenes {
-
-namespace {
-
-// The shared "not enough gems" window: a message and a close button over the backdrop.
-engine::GameObject* BuildBuyMoreWindow(MainScreen& s, engine::GameObject* backdrop) {
-  ui::Image* window = Panel("buymoreWindow", s.canvas, {{0.5f, 0.5f}, {0, 0}, {860, 520}},
-                            Hex(palette::kPanel), "window");
-  Label("title", window->transform, {{0.5f, 1}, {0, -80}, {780, 90}}, "not_enough_gems", 56,
-        Hex(palette::kAccent), "not_enough_gems");
-  Label("text", window->transform, {{0.5f, 0.5f}, {0, 10}, {760, 200}}, "not_enough_gems_text", 40,
-        Hex(palette::kText), "not_enough_gems_text");
-  engine::GameObject* w = window->gameObject;
-  MakeButton(
-      "close_bt", window->transform, {{0.5f, 0}, {0, 90}, {360, 110}}, Hex(palette::kButton),
-      [w, backdrop] {
-        w->SetActive(false);
-        backdrop->SetActive(false);
-      },
-      "close");
-  w->SetActive(false);
-  return w;
-}
-
-}  // namespace
 
 void BuildWindows(MainScreen& s) {
   core::UiController* ui = s.ui;
@@ -56,10 +35,16 @@ void BuildWindows(MainScreen& s) {
   ui->UnlockPartyInfo_panel = banner.UnlockPartyInfo_panel;
   ui->UnlockPartyInfo_text = banner.UnlockPartyInfo_text;
 
-  if (auto* ads = s.ui->gameObject->GetComponent<services::AdsController>()) {
-    ads->blackScreen = backdrop->gameObject;
-    ads->buymoreWindow = BuildBuyMoreWindow(s, backdrop->gameObject);
+  // The ad controller's windows share the backdrop; its tap-value panel sits in the gun view.
+  s.ads->blackScreen = backdrop->gameObject;
+  services::BuildSharedWindows(s.canvas, s.ads, s.gunView);
+  for (guns::UiUpgradeContainer* slot : ui->allUiUpgradeContainer) {
+    if (slot->curTypeUpgrade != guns::typeUpgrade::tapOnCell) continue;
+    s.ads->_AmmoUpgrade = slot;
+    slot->_AdsController = s.ads;
   }
+
+  core::BuildOfflineWindow(s.canvas, s.offline);
 
   // Coins and crystals fly in this layer, over everything and never in the way of a tap.
   engine::GameObject* coins = Box("panel_for_coins", s.canvas, {});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameController.h"
+#include "core/SpeedBoost.h"
 #include "core/UiController.h"
 #include "platform/culture/Culture.h"
 #include "platform/log/Log.h"
@@ -19,7 +20,8 @@ class WalletTest : public ::testing::Test, public MainSceneFixture {
 
 TEST_F(WalletTest, EmptyStoreStartsWithTheDefaultsAndPaysTheFirstTickAtOnce) {
   Start();
-  // Until the boost step exists, its flag keeps its class default of 1: the tick pays 2 × 10.
+  // The first tick is paid inside start-up, before the boost step has run: its flag still has
+  // its class default of 1, so it pays 2 × 10. From the first frame on the flag is 0.
   EXPECT_EQ(Store().GetString("curMoney"), "1020");
   EXPECT_EQ(Store().GetFloat("curMoneyInSecond"), 10.0f);
   EXPECT_EQ(Store().GetInt("curGems"), 30);
@@ -31,7 +33,8 @@ TEST_F(WalletTest, EmptyStoreStartsWithTheDefaultsAndPaysTheFirstTickAtOnce) {
   Frames(1);
   EXPECT_EQ(TextOf("count_gems_text"), "30");
   Seconds(3);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 1080);
+  EXPECT_DOUBLE_EQ(GameController::curMoney, 1050);
+  EXPECT_FLOAT_EQ(UiController::x2_speed, 0);
 }
 
 TEST_F(WalletTest, TickPaysBaseIncomeTimesBoostAndPrestige) {
@@ -42,7 +45,8 @@ TEST_F(WalletTest, TickPaysBaseIncomeTimesBoostAndPrestige) {
   const Case cases[] = {{0, 0, 10}, {1, 0, 20}, {0, 50, 15}, {1, 50, 25}};
   for (const Case& c : cases) {
     Start();
-    UiController::x2_speed = c.boost;
+    // The boost step sets the flag every frame from the boost seconds left.
+    core::SpeedBoostStep::curTimeX2Speed = c.boost > 0 ? 1000.0f : 0.0f;
     UiController::curPrestigeLvl = c.prestige;
     const double before = GameController::curMoney;
     Seconds(1);
@@ -82,7 +86,7 @@ TEST_F(WalletTest, UnreadableMoneyIsKeptAndThisRunStartsFromTheDefault) {
   log::ClearRecent();
   Start();
   Seconds(2);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 1000 + 3 * 20);
+  EXPECT_DOUBLE_EQ(GameController::curMoney, 1000 + 20 + 2 * 10);
   EXPECT_TRUE(log::RecentContains("12abc"));
   EXPECT_EQ(Store().GetString("curMoney"), "12abc");
   Leave();

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 
 namespace vk::sdk {
@@ -13,33 +14,110 @@ struct State {
   std::filesystem::path file;
   bool tracking = true;
   std::vector<AnalyticsEvent> recorded;
+  std::string devKey;
+  std::string appId;
+  bool initialized = false;
 };
 State& S() {
   static State state;
   return state;
 }
+
+void Append(const nlohmann::json& line) {
+  const std::filesystem::path& file = S().file;
+  if (file.empty()) return;
+  std::ofstream out(file, std::ios::app);
+  out << line.dump() << '\n';
+  if (!out) log::Warn("analytics: cannot append to {}", file.string());
+}
+
+nlohmann::json ParamsJson(const Attribution::Params& params) {
+  nlohmann::json p = nlohmann::json::object();
+  for (const auto& [k, v] : params) p[k] = v;
+  return p;
+}
+
+struct AppEventsState {
+  bool initialized = false;
+  std::vector<AppEvent> recorded;
+};
+AppEventsState& A() {
+  static AppEventsState state;
+  return state;
+}
+
 }  // namespace
 
-void Attribution::SetEventsFile(std::filesystem::path file) { S().file = std::move(file); }
+AttributionSettings LoadAttributionSettings() {
+  const std::optional<std::string> text = engine::resources::LoadText("Settings/ads");
+  if (!text) {
+    log::Warn("analytics: no Settings/ads.json, the attribution keys are empty");
+    return {};
+  }
+  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  try {
+    if (j.is_discarded() || !j.is_object()) throw std::runtime_error("not a JSON object");
+    const nlohmann::json& a = j.at("attribution");
+    return {a.at("devKey").get<std::string>(), a.at("appId").get<std::string>(),
+            a.at("callbackObject").get<std::string>()};
+  } catch (const std::exception& e) {
+    log::Warn("analytics: Settings/ads.json is broken ({}), the attribution keys are empty",
+              e.what());
+    return {};
+  }
+}
 
-void Attribution::SetTrackingEnabled(bool enabled) { S().tracking = enabled; }
+void Attribution::SetDevKey(const std::string& key) {
+  S().devKey = key;
+}
 
-bool Attribution::TrackingEnabled() { return S().tracking; }
+const std::string& Attribution::DevKey() {
+  return S().devKey;
+}
+
+void Attribution::SetAppId(const std::string& appId) {
+  S().appId = appId;
+}
+
+const std::string& Attribution::AppId() {
+  return S().appId;
+}
+
+void Attribution::Initialize(const std::string& devKey, const std::string& callbackObject) {
+  State& s = S();
+  if (devKey.empty()) log::Warn("analytics: attribution initialised without a developer key");
+  s.devKey = devKey;
+  s.initialized = true;
+  log::Info("analytics: attribution initialised (app {}, callbacks to {})", s.appId,
+            callbackObject);
+}
+
+bool Attribution::IsInitialized() {
+  return S().initialized;
+}
+
+void Attribution::SetEventsFile(std::filesystem::path file) {
+  S().file = std::move(file);
+}
+
+void Attribution::SetTrackingEnabled(bool enabled) {
+  S().tracking = enabled;
+}
+
+bool Attribution::TrackingEnabled() {
+  return S().tracking;
+}
 
 void Attribution::TrackEvent(const std::string& name, const Params& params) {
   State& s = S();
   if (!s.tracking) return;
   s.recorded.push_back({"attribution", name, params});
-  if (s.file.empty()) return;
-  nlohmann::json p = nlohmann::json::object();
-  for (const auto& [k, v] : params) p[k] = v;
-  const nlohmann::json line = {{"sdk", "attribution"}, {"event", name}, {"params", p}};
-  std::ofstream out(s.file, std::ios::app);
-  out << line.dump() << '\n';
-  if (!out) log::Warn("analytics: cannot append to {}", s.file.string());
+  Append({{"sdk", "attribution"}, {"event", name}, {"params", ParamsJson(params)}});
 }
 
-const std::vector<AnalyticsEvent>& Attribution::Recorded() { return S().recorded; }
+const std::vector<AnalyticsEvent>& Attribution::Recorded() {
+  return S().recorded;
+}
 
 int Attribution::Count(const std::string& name) {
   int n = 0;
@@ -52,6 +130,50 @@ void Attribution::ResetStatics() {
   s.file.clear();
   s.tracking = true;
   s.recorded.clear();
+  s.devKey.clear();
+  s.appId.clear();
+  s.initialized = false;
+}
+
+bool AppEvents::IsInitialized() {
+  return A().initialized;
+}
+
+void AppEvents::Initialize(std::function<void()> onInitialized) {
+  A().initialized = true;
+  if (onInitialized) onInitialized();
+}
+
+void AppEvents::ActivateApp() {
+  LogEvent("app_activated", std::nullopt, {});
+}
+
+void AppEvents::LogEvent(const std::string& name, std::optional<double> value,
+                         const Params& params) {
+  AppEventsState& a = A();
+  if (!a.initialized) {
+    log::Warn("analytics: app event \"{}\" dropped, the app-events layer is not initialised", name);
+    return;
+  }
+  a.recorded.push_back({name, value, params});
+  Append({{"sdk", "app-events"},
+          {"event", name},
+          {"value", value ? nlohmann::json(*value) : nlohmann::json(nullptr)},
+          {"params", ParamsJson(params)}});
+}
+
+const std::vector<AppEvent>& AppEvents::Recorded() {
+  return A().recorded;
+}
+
+int AppEvents::Count(const std::string& name) {
+  int n = 0;
+  for (const auto& e : A().recorded) n += e.name == name ? 1 : 0;
+  return n;
+}
+
+void AppEvents::ResetStatics() {
+  A() = AppEventsState{};
 }
 
 }  // namespace vk::sdk

@@ -1,0 +1,191 @@
+#include "core/OfflineEarnings.h"
+
+#include <string>
+#include <utility>
+
+#include "core/GameController.h"
+#include "core/Offline.h"
+#include "core/UiController.h"
+#include "device/SoundController.h"
+#include "localization/LocalizationController.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/AdsController.h"
+
+namespace vk::core {
+
+namespace {
+
+using localization::LocalizationController;
+using prefs::Prefs;
+using services::AdsController;
+
+constexpr float kMinAwaySeconds = 10;
+constexpr float kTweenSeconds = 0.2f;
+constexpr float kBackdropAlpha = 0.8f;
+constexpr float kCloseButtonDelay = 2.5f;
+
+void SetText(ui::Text* label, std::string text) {
+  if (label) label->SetText(std::move(text));
+}
+
+std::string Highlight(std::string_view key, const std::string& value) {
+  return LocalizationController::GetTranslate(key) + "\n<color=#3E5E69>" + value + "</color>";
+}
+
+}  // namespace
+
+OfflineEarnings::OfflineEarnings() {
+  RegisterInvokable("InvokeActiveCloseBt", [this] { InvokeActiveCloseBt(); });
+}
+
+void OfflineEarnings::Awake() {
+  Instance = this;
+  // The video's reward arrives through the ad controller's dispatch.
+  AdsController::onOfflineReward = [](int factor) {
+    if (Instance) Instance->GetOfllineReward(factor);
+  };
+}
+
+void OfflineEarnings::Start() {
+  CheckOfflineEarnedMoney();
+}
+
+void OfflineEarnings::OnDestroy() {
+  if (Instance != this) return;
+  Instance = nullptr;
+  AdsController::onOfflineReward = nullptr;
+}
+
+void OfflineEarnings::OnApplicationPause(bool paused) {
+  if (paused)
+    SavePrefs();
+  else
+    CheckOfflineEarnedMoney();
+}
+
+void OfflineEarnings::OnApplicationFocus(bool hasFocus) {
+  if (hasFocus)
+    CheckOfflineEarnedMoney();
+  else
+    SavePrefs();
+}
+
+void OfflineEarnings::OnApplicationQuit() {
+  SavePrefs();
+}
+
+void OfflineEarnings::SavePrefs() {
+  Prefs::SetFloat("curPrestigeLvl", UiController::curPrestigeLvl);
+  Prefs::SetFloat("tempPrestige", UiController::tempPrestige);
+  Prefs::SetString(kTimeWhenCloseKey,
+                   FormatCloseTime(gameObject->GetEngine().wallClock.NowLocalMillis()));
+  Prefs::Save();
+}
+
+bool OfflineEarnings::WindowClosed() const {
+  if (!offlineWindow) return true;
+  const engine::Vector3 s = offlineWindow->transform->LocalScale();
+  return s.x == 0 && s.y == 0 && s.z == 0;
+}
+
+float OfflineEarnings::HowMuchReward(float time) {
+  return core::HowMuchReward(time);
+}
+
+void OfflineEarnings::CheckOfflineEarnedMoney() {
+  const std::string closeTime = Prefs::GetString(kTimeWhenCloseKey, "");
+  if (closeTime.size() < 3) return;
+  const auto seconds =
+      SecondsSinceClose(closeTime, gameObject->GetEngine().wallClock.NowLocalMillis());
+  if (!seconds) {
+    // Left as it is: the next save point replaces it with a readable one.
+    log::Warn("offline earnings: unreadable close time \"{}\", no offline reward", closeTime);
+    return;
+  }
+  const float away = static_cast<float>(*seconds);
+  if (!(away > kMinAwaySeconds)) return;
+  if (!WindowClosed()) return;
+
+  if (offlineEarnCloseBt) offlineEarnCloseBt->SetActive(false);
+  Invoke("InvokeActiveCloseBt", kCloseButtonDelay);
+  SetText(timeText, Highlight("you_were_away_for", UiController::FormatTime(away)));
+  reward = HowMuchReward(UiController::maxTimeOffline > away ? away : UiController::maxTimeOffline);
+  rewardPending_ = true;
+  OpenWindow();
+  SetText(howMuchEarnText, Highlight("you_earned", UiController::FormattingNum(reward)));
+  const std::string get = LocalizationController::GetTranslate("get") + " ";
+  SetText(howMuchEarnTextInButton,
+          get + UiController::FormattingNum(reward * static_cast<float>(kGemFactor)));
+  SetText(howGetWithVideoText,
+          get + UiController::FormattingNum(reward * static_cast<float>(kVideoFactor)));
+  SetText(maxOfflineTimeText, LocalizationController::GetTranslate("max_offline_time") + "\n" +
+                                  UiController::FormatTime(UiController::maxTimeOffline));
+  SetText(maxOfflineGearText, LocalizationController::GetTranslate("max_afk_ammo") + "\n" +
+                                  std::to_string(UiController::curGear) + "%");
+}
+
+void OfflineEarnings::InvokeActiveCloseBt() {
+  if (offlineEarnCloseBt) offlineEarnCloseBt->SetActive(true);
+}
+
+void OfflineEarnings::GetOfllineReward(int a) {
+  // A second tap while the window shrinks, or a late video reward, must not pay again.
+  if (!rewardPending_) return;
+  rewardPending_ = false;
+  device::SoundController::PlaySoundReward();
+  sdk::Haptics::LightImpulse();
+  GameController::AddMoney(static_cast<double>(reward * static_cast<float>(a)));
+  UiController::CreateCoin();
+  CloseWindow();
+}
+
+void OfflineEarnings::GetOfllineRewardWithGems(int a) {
+  if (!rewardPending_) return;
+  if (GameController::curGems < kGemPrice) {
+    if (AdsController::Instance) AdsController::Instance->OpenBuyMoreWindow();
+    return;
+  }
+  GameController::SubstructGems(kGemPrice);
+  GetOfllineReward(a);
+}
+
+void OfflineEarnings::GetRewardWithAds() {
+  AdsController* ads = AdsController::Instance;
+  if (!ads) return;
+  if (ads->IsRewardedReady()) {
+    AdsController::curAdsType = services::typeAdsReward::Offline_Reward;
+    ads->ShowVideoReward();
+    return;
+  }
+  ads->ShowNoInternetWindow();
+}
+
+void OfflineEarnings::OpenWindow() {
+  if (!offlineWindow) return;
+  offlineWindow->SetActive(true);
+  FadeBackdrop(kBackdropAlpha, kTweenSeconds);
+  if (offlineWindowBg) offlineWindowBg->SetEnabled(true);
+  offlineWindow->transform->SetLocalScale({0, 0, 0});
+  tween::Scale(offlineWindow->transform, 1.0f, kTweenSeconds);
+}
+
+void OfflineEarnings::CloseWindow() {
+  if (offlineWindow) tween::Scale(offlineWindow->transform, 0.0f, kTweenSeconds);
+  FadeBackdrop(0, kTweenSeconds);
+  if (offlineWindowBg) offlineWindowBg->SetEnabled(false);
+}
+
+void OfflineEarnings::FadeBackdrop(float alpha, float seconds) {
+  ui::Image* bg = offlineWindowBg;
+  if (!bg) return;
+  tween::Fade(
+      bg->gameObject, [bg] { return bg->color; }, [bg](engine::Color c) { bg->color = c; }, alpha,
+      seconds);
+}
+
+}  // namespace vk::core

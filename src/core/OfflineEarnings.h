@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/engine/Engine.h"
+
+namespace vk::ui {
+class Text;
+class Image;
+}  // namespace vk::ui
+
+namespace vk::core {
+
+// The offline window of the main screen: what the player earned while away, and the three ways
+// to collect it. It lives on the controller object beside the main-screen controller.
+class OfflineEarnings : public engine::Component {
+ public:
+  static inline OfflineEarnings* Instance = nullptr;
+
+  // The gem collect's price.
+  static constexpr int kGemPrice = 5;
+  // What the plain, the gem and the video collect pay, in rewards.
+  static constexpr int kPlainFactor = 1;
+  static constexpr int kGemFactor = 5;
+  static constexpr int kVideoFactor = 2;
+
+  float reward = 0;
+
+  engine::GameObject* offlineWindow = nullptr;
+  ui::Image* offlineWindowBg = nullptr;
+  engine::GameObject* offlineEarnCloseBt = nullptr;
+  ui::Text* timeText = nullptr;
+  ui::Text* howMuchEarnText = nullptr;
+  ui::Text* howMuchEarnTextInButton = nullptr;
+  ui::Text* howGetWithVideoText = nullptr;
+  ui::Text* maxOfflineTimeText = nullptr;
+  ui::Text* maxOfflineGearText = nullptr;
+
+  OfflineEarnings();
+
+  void CheckOfflineEarnedMoney();
+  static float HowMuchReward(float time);
+  void GetOfllineReward(int a);
+  void GetOfllineRewardWithGems(int a);
+  void GetRewardWithAds();
+  void InvokeActiveCloseBt();
+  void SavePrefs();
+
+  // The window counts as closed only at scale exactly zero (it may still be shrinking).
+  bool WindowClosed() const;
+  // A reward is on screen and not collected yet.
+  bool RewardPending() const { return rewardPending_; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationQuit() override;
+
+  static void ResetStatics() { Instance = nullptr; }
+
+ private:
+  void OpenWindow();
+  void CloseWindow();
+  void FadeBackdrop(float alpha, float seconds);
+
+  bool rewardPending_ = false;
+};
+
+}  // namespace vk::core

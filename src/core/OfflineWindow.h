@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/engine/Engine.h"
+
+namespace vk::core {
+
+class OfflineEarnings;
+
+// Builds the offline window under `canvas` (its backdrop first, so it lies behind), closed at
+// scale 0, wires every field of `offline` to it and its buttons to the collect operations.
+// Returns the window.
+engine::GameObject* BuildOfflineWindow(engine::Transform* canvas, OfflineEarnings* offline);
+
+}  // namespace vk::core

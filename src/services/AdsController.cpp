@@ -1,0 +1,309 @@
+#include "services/AdsController.h"
+
+#include <utility>
+
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "device/SoundController.h"
+#include "guns/UiUpgradeContainer.h"
+#include "localization/LocalizationController.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/sdk/Ads.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/ui/Text.h"
+
+namespace vk::services {
+
+namespace {
+
+using sdk::Ads;
+using sdk::AppEvents;
+using sdk::Attribution;
+
+// Nobody is asked for consent yet: every player counts as outside the countries that need it,
+// with both consents given.
+constexpr bool kAnalyticsAllowed = true;
+constexpr bool kAdsAllowed = true;
+
+const char* TrueFalse(bool value) {
+  return value ? "True" : "False";
+}
+
+void SetShown(engine::GameObject* obj, bool shown) {
+  if (obj) obj->SetActive(shown);
+}
+
+}  // namespace
+
+void AdsController::Awake() {
+  Instance = this;
+  HowMuchAdsShowen = prefs::Prefs::GetInt(kHowMuchAdsShowenKey, 0);
+  RegisterInvokable("LoadRewardedAd", [this] { LoadRewardedAd(); });
+  RegisterInvokable("LoadInterstitial", [this] { LoadInterstitial(); });
+  refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RefreshInfoAmmo(); });
+  LaunchSDKs();
+}
+
+void AdsController::OnDestroy() {
+  core::GameController::OnRefreshReceived.Remove(refreshToken_);
+  UnregisterAdEvents();
+  if (Instance == this) Instance = nullptr;
+}
+
+bool AdsController::CanWatchVideo() const {
+  const bool ready = Ads::IsRewardedAdReady(rewardedAdUnitId);
+  log::Info("{}", TrueFalse(ready));
+  return ready;
+}
+
+bool AdsController::CanWatchInterstitial() const {
+  return Ads::IsInterstitialReady(interstitialAdUnitId);
+}
+
+void AdsController::ShowVideoReward() {
+  if (!CanWatchVideo()) return;
+  if (device::SoundController::Instance) device::SoundController::Instance->SetVolume(true);
+  Ads::ShowRewardedAd(rewardedAdUnitId);
+}
+
+void AdsController::ShowVideoReward(std::function<void()> callback) {
+  curAdsType = typeAdsReward::Callback;
+  _showVideoCallback = std::move(callback);
+  ShowVideoReward();
+}
+
+void AdsController::ShowInterstitial() {
+  if (!CanWatchInterstitial()) return;
+  if (device::SoundController::Instance) device::SoundController::Instance->SetVolume(true);
+  Ads::ShowInterstitial(interstitialAdUnitId);
+}
+
+void AdsController::LoadRewardedAd() {
+  Ads::LoadRewardedAd(rewardedAdUnitId);
+}
+
+void AdsController::LoadInterstitial() {
+  Ads::LoadInterstitial(interstitialAdUnitId);
+}
+
+void AdsController::GetDiamondsAds() {
+  if (!CanWatchVideo()) {
+    ShowNoInternetWindow();
+    return;
+  }
+  curAdsType = typeAdsReward::FiveDiamonds;
+  ShowVideoReward();
+}
+
+void AdsController::GetOfflineReward() {
+  curAdsType = typeAdsReward::Offline_Reward;
+  ShowVideoReward();
+}
+
+void AdsController::RefreshInfoAmmo() {
+  if (!_AmmoUpgrade) return;
+  if (costUpgrade) {
+    costUpgrade->SetText(
+        localization::LocalizationController::GetTranslate("upgrade_ammo") + "\n        " +
+        core::UiController::FormattingNum(_AmmoUpgrade->GetPrice(guns::typeUpgrade::tapOnCell)));
+  }
+  const bool byMoney = _AmmoUpgrade->lvlUpgrade < 2;
+  SetShown(ammoUpgradePanel_money, byMoney);
+  SetShown(ammoUpgradePanel_ads, !byMoney);
+}
+
+void AdsController::GetUpgradeAmmo() {
+  curAdsType = typeAdsReward::Upgrade_Ammo;
+  if (!_AmmoUpgrade) return;
+  if (_AmmoUpgrade->lvlUpgrade < 2)
+    _AmmoUpgrade->Upgrade();
+  else
+    ShowVideoReward();
+  RefreshInfoAmmo();
+  // A press always costs one unit, which also makes the wallet raise its refresh event.
+  core::GameController::SubtractMoney(1.0);
+}
+
+void AdsController::ShowNoInternetWindow() {
+  SetShown(noInternet_window, true);
+  SetShown(blackScreen, true);
+}
+
+void AdsController::CloseNoNInternet_window() {
+  SetShown(noInternet_window, false);
+  SetShown(blackScreen, false);
+}
+
+void AdsController::OpenBuyMoreWindow() {
+  SetShown(blackScreen, true);
+  SetShown(buymoreWindow, true);
+}
+
+void AdsController::CloseBuymoreWindow() {
+  if (onOpenStore) {
+    onOpenStore();
+  } else {
+    // Without a gem shop to open, the backdrop would be left over nothing.
+    SetShown(blackScreen, false);
+  }
+  SetShown(buymoreWindow, false);
+}
+
+void AdsController::LaunchSDKs() {
+  const bool analyticsAllowed = kAnalyticsAllowed;
+  if (!_sdksLaunched) {
+    if (AppEvents::IsInitialized()) {
+      AppEvents::ActivateApp();
+    } else {
+      AppEvents::Initialize([] {
+        if (AppEvents::IsInitialized()) AppEvents::ActivateApp();
+      });
+    }
+    const sdk::AttributionSettings attribution = sdk::LoadAttributionSettings();
+    Attribution::SetDevKey(attribution.devKey);
+    Attribution::SetAppId(attribution.appId);
+    Attribution::Initialize(attribution.devKey, attribution.callbackObject);
+  }
+  Attribution::SetTrackingEnabled(analyticsAllowed);
+  InitAds();
+  _sdksLaunched = true;
+  CanCloseLoader = true;
+}
+
+void AdsController::InitAds() {
+  Ads::SetUserConsent(kAdsAllowed);
+  if (_sdksLaunched) return;
+  // Settings given before the start (flags, tests) win over the build's file.
+  if (Ads::Settings().rewardedAdUnitId.empty()) Ads::Configure(sdk::LoadAdsSettings());
+  const sdk::AdsSettings& settings = Ads::Settings();
+  rewardedAdUnitId = settings.rewardedAdUnitId;
+  interstitialAdUnitId = settings.interstitialAdUnitId;
+  Ads::SetSdkKey(settings.sdkKey);
+  Ads::Initialize(engine::Engine::Current(), adsOverlayParent);
+  RegisterAdEvents();
+  LoadRewardedAd();
+  LoadInterstitial();
+  StartCoroutine(checkLoadedAds());
+}
+
+void AdsController::RegisterAdEvents() {
+  auto on = [this](auto& event, auto handler) {
+    const auto token = event.Add(std::move(handler));
+    unsubscribe_.push_back([&event, token] { event.Remove(token); });
+  };
+  on(Ads::OnRewardedAdLoaded, [](const std::string&) {});
+  on(Ads::OnRewardedAdLoadFailed,
+     [this](const std::string&, int) { Invoke("LoadRewardedAd", kLoadRetrySeconds); });
+  on(Ads::OnRewardedAdFailedToDisplay, [this](const std::string&, int) { LoadRewardedAd(); });
+  on(Ads::OnRewardedAdDisplayed, [](const std::string&) {});
+  on(Ads::OnRewardedAdClicked, [](const std::string&) {});
+  on(Ads::OnRewardedAdHidden, [this](const std::string&) {
+    RestoreMusic();
+    LoadRewardedAd();
+  });
+  on(Ads::OnRewardedAdReceivedReward, [this](const std::string&) { RewardedVideoCallback(); });
+  on(Ads::OnInterstitialLoaded, [](const std::string&) {});
+  on(Ads::OnInterstitialLoadFailed,
+     [this](const std::string&, int) { Invoke("LoadInterstitial", kLoadRetrySeconds); });
+  on(Ads::OnInterstitialFailedToDisplay, [this](const std::string&, int) { LoadInterstitial(); });
+  on(Ads::OnInterstitialHidden, [this](const std::string&) {
+    ShownInterstitialCallback();
+    LoadInterstitial();
+  });
+  on(Ads::OnInterstitialClicked, [](const std::string&) {});
+  on(Ads::OnInterstitialDisplayed, [](const std::string&) {});
+}
+
+void AdsController::UnregisterAdEvents() {
+  for (auto& remove : std::exchange(unsubscribe_, {})) remove();
+}
+
+void AdsController::RewardedVideoCallback() {
+  switch (curAdsType) {
+    case typeAdsReward::Offline_Reward:
+      if (onOfflineReward) onOfflineReward(2);
+      break;
+    case typeAdsReward::Upgrade_Ammo:
+      core::UiController::cellProduction *= 2;
+      if (_AmmoUpgrade) {
+        _AmmoUpgrade->lvlUpgrade = 0;
+        _AmmoUpgrade->SavePrefs();
+      }
+      RefreshInfoAmmo();
+      break;
+    case typeAdsReward::FiveDiamonds:
+      core::GameController::AddGems(5);
+      break;
+    case typeAdsReward::Callback:
+      // Taken out first, so a callback that asks for the next video keeps its own.
+      if (auto callback = std::exchange(_showVideoCallback, nullptr)) callback();
+      break;
+    default:
+      break;
+  }
+  RestoreMusic();
+  SendViewEvents("RewardedVideo");
+}
+
+void AdsController::ShownInterstitialCallback() {
+  RestoreMusic();
+  SendViewEvents("Interstitial");
+}
+
+void AdsController::SendViewEvents(const char* kind) {
+  Attribution::TrackEvent("Ads", {{"Ads", kind}});
+  CheckHowMuchAdsShowen();
+  if (AppEvents::IsInitialized())
+    AppEvents::LogEvent("ViewedAds", std::nullopt, {{"fb_description", kind}});
+}
+
+void AdsController::CheckHowMuchAdsShowen() {
+  HowMuchAdsShowen += 1;
+  if (HowMuchAdsShowen == 10) Attribution::TrackEvent("Ads10", {{"Ads10", "10"}});
+  if (HowMuchAdsShowen == 25) {
+    if (AppEvents::IsInitialized())
+      AppEvents::LogEvent("fb_mobile_achievement_unlocked", 25.0, {{"viewed ads", "Ads25"}});
+    Attribution::TrackEvent("Ads25", {{"Ads25", "25"}});
+  }
+  prefs::Prefs::SetInt(kHowMuchAdsShowenKey, HowMuchAdsShowen);
+  prefs::Prefs::Save();
+}
+
+void AdsController::RestoreMusic() {
+  if (device::SoundController::Instance) device::SoundController::Instance->SetVolume(false);
+}
+
+engine::Routine AdsController::checkLoadedAds() {
+  for (;;) {
+    co_await engine::Wait(kReadinessPollSeconds);
+    if (CanWatchVideo()) {
+      adsIsLoaded = true;
+      co_return;
+    }
+  }
+}
+
+void AdsController::Update() {
+  if (!engine::Engine::Current().input.GetKeyDown(engine::Key::F)) return;
+  log::Info("{}/{}", TrueFalse(adsIsLoaded), TrueFalse(_sdksLaunched));
+  Ads::ShowMediationDebugger();
+}
+
+void AdsController::LateUpdate() {
+  if (!engine::Engine::Current().input.GetKeyDown(engine::Key::E)) return;
+  ShowInterstitial();
+  log::Info("{}<---", remoteStatusName ? remoteStatusName() : std::string("Off"));
+}
+
+void AdsController::ResetStatics() {
+  Instance = nullptr;
+  curAdsType = typeAdsReward::Time_Trevel;
+  _showVideoCallback = nullptr;
+  HowMuchAdsShowen = 0;
+  adsIsLoaded = false;
+  rewardedAdUnitId.clear();
+  interstitialAdUnitId.clear();
+}
+
+}  // namespace vk::services

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/GameController.h"
+#include "core/Offline.h"
+#include "core/OfflineEarnings.h"
+#include "core/OfflineWindow.h"
+#include "core/SpeedBoost.h"
+#include "core/UiController.h"
+#include "platform/culture/Culture.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/sdk/Ads.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/AdsController.h"
+
+namespace vk::core {
+namespace {
+
+using prefs::Prefs;
+using services::AdsController;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The controller object of the main scene with the offline window, the ad controller's shared
+// windows and a wall clock fixed at a whole second.
+class OfflineTest : public ::testing::Test {
+ protected:
+  engine::Engine engine{3};
+  engine::GameObject* canvas = nullptr;
+  engine::GameObject* controller = nullptr;
+  AdsController* ads = nullptr;
+  OfflineEarnings* offline = nullptr;
+
+  void SetUp() override {
+    engine.MakeCurrent();
+    Prefs::Bind(nullptr);
+    GameController::ResetStatics();
+    UiController::ResetStatics();
+    AdsController::ResetStatics();
+    OfflineEarnings::ResetStatics();
+    SpeedBoostStep::ResetStatics();
+    sdk::Haptics::ResetStatics();
+    sdk::Ads::ResetStatics();
+    sdk::AdsSettings settings;
+    settings.rewardedAdUnitId = "rewarded";
+    settings.interstitialAdUnitId = "interstitial";
+    settings.latencySeconds = 0;
+    sdk::Ads::Configure(settings);
+    sdk::Ads::ForceNone();
+    culture::SetCurrent(culture::Invariant());
+    log::ClearRecent();
+    engine.wallClock.SetFixed(culture::ToUnixMillis({2026, 12, 23, 10, 0, 0, 0}));
+    GameController::curMoneyInSecond = 10;
+  }
+
+  void TearDown() override {
+    sdk::Ads::ResetStatics();
+    culture::SetCurrent(culture::Invariant());
+    OfflineEarnings::ResetStatics();
+    AdsController::ResetStatics();
+    UiController::ResetStatics();
+    GameController::ResetStatics();
+  }
+
+  void Build() {
+    canvas = ui::CreateCanvas(engine, "Canvas");
+    controller = engine.CreateObject("Controller");
+    // Fields first, as a loaded scene sets them before anything wakes.
+    controller->SetActive(false);
+    ads = controller->AddComponent<AdsController>();
+    ads->adsOverlayParent = canvas->transform;
+    ads->noInternet_window = Hidden("noInternet_window");
+    ads->blackScreen = Hidden("blackScreen");
+    ads->buymoreWindow = Hidden("buymoreWindow");
+    offline = controller->AddComponent<OfflineEarnings>();
+    BuildOfflineWindow(canvas->transform, offline);
+    controller->SetActive(true);
+    engine.Step(kFrame);
+  }
+
+  engine::GameObject* Hidden(const char* name) {
+    engine::GameObject* obj = engine.CreateObject(name, canvas->transform);
+    obj->SetActive(false);
+    return obj;
+  }
+
+  // Leaves at the current wall-clock time and comes back `seconds` later.
+  void AwayFor(double seconds) {
+    engine.SendPause(true);
+    engine.wallClock.Advance(seconds);
+    engine.SendPause(false);
+    engine.StepSeconds(0.3);
+  }
+
+  float WindowScale() const { return offline->offlineWindow->transform->LocalScale().x; }
+
+  void Click(const char* name) {
+    engine::GameObject* obj = engine.Find(name);
+    ASSERT_NE(obj, nullptr) << name;
+    obj->GetComponent<ui::Button>()->onClick.Invoke();
+  }
+};
+
+TEST_F(OfflineTest, TwoHoursAwayCountsUpToTheDefaultLimit) {
+  Build();
+  EXPECT_EQ(WindowScale(), 0) << "no close time saved yet";
+  AwayFor(2 * 3600);
+
+  ASSERT_TRUE(offline->RewardPending());
+  EXPECT_EQ(WindowScale(), 1);
+  EXPECT_EQ(offline->timeText->text, "You were away for\n<color=#3E5E69>02:00:00</color>");
+  EXPECT_EQ(offline->maxOfflineTimeText->text, "Max offline time\n01:00:00");
+  EXPECT_EQ(offline->maxOfflineGearText->text, "Max offline earnings\n10%");
+  // 60 minutes of 10 a second at 10 %/10.
+  EXPECT_FLOAT_EQ(offline->reward, 600);
+  EXPECT_EQ(offline->howMuchEarnText->text, "You earned\n<color=#3E5E69>600</color>");
+  EXPECT_EQ(offline->howMuchEarnTextInButton->text, "Get 3.00K");
+  EXPECT_EQ(offline->howGetWithVideoText->text, "Get 1.20K");
+  EXPECT_TRUE(offline->offlineWindowBg->IsEnabled());
+  EXPECT_FLOAT_EQ(offline->offlineWindowBg->color.a, 0.8f);
+
+  // The close button comes back 2.5 s after opening.
+  EXPECT_FALSE(offline->offlineEarnCloseBt->ActiveSelf());
+  engine.StepSeconds(2.0);
+  EXPECT_FALSE(offline->offlineEarnCloseBt->ActiveSelf());
+  engine.StepSeconds(0.3);
+  EXPECT_TRUE(offline->offlineEarnCloseBt->ActiveSelf());
+
+  // Another focus gain while it is open changes nothing.
+  engine.wallClock.Advance(3600);
+  engine.SendFocus(true);
+  EXPECT_FLOAT_EQ(offline->reward, 600);
+  EXPECT_EQ(offline->timeText->text, "You were away for\n<color=#3E5E69>02:00:00</color>");
+}
+
+TEST_F(OfflineTest, OnlyMoreThanTenSecondsForwardOpensTheWindow) {
+  struct Case {
+    double away;
+    bool opens;
+  };
+  const Case cases[] = {{10, false}, {10.5, true}, {-3600, false}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.away);
+    TearDown();
+    SetUp();
+    Build();
+    AwayFor(c.away);
+    EXPECT_EQ(offline->RewardPending(), c.opens);
+    EXPECT_EQ(WindowScale(), c.opens ? 1 : 0);
+    engine.DestroyImmediate(canvas);
+    engine.DestroyImmediate(controller);
+  }
+}
+
+TEST_F(OfflineTest, ElevenSecondsShowsTheFlooredReward) {
+  Build();
+  AwayFor(11);
+  EXPECT_NEAR(offline->reward, 10 * (11.0 / 60) * 10 / 10, 1e-4);
+  EXPECT_EQ(offline->howMuchEarnText->text, "You earned\n<color=#3E5E69>1</color>");
+  EXPECT_EQ(offline->howMuchEarnTextInButton->text, "Get 9");
+  EXPECT_EQ(offline->howGetWithVideoText->text, "Get 3");
+}
+
+TEST_F(OfflineTest, SavePointWritesTheCloseTimeInTheDeviceCulture) {
+  culture::SetCurrent(*culture::Find("de-DE"));
+  UiController::curPrestigeLvl = 3;
+  UiController::tempPrestige = 2;
+  Build();
+  engine.SendQuit();
+  EXPECT_EQ(Prefs::GetString("timeWhenClose"), "23.12.2026 10:00:00");
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("curPrestigeLvl", 0), 3);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("tempPrestige", 0), 2);
+
+  // The player switched the device to US English meanwhile.
+  culture::SetCurrent(*culture::Find("en-US"));
+  engine.wallClock.Advance(2 * 3600);
+  engine.SendFocus(true);
+  engine.StepSeconds(0.3);
+  ASSERT_TRUE(offline->RewardPending());
+  EXPECT_EQ(offline->timeText->text, "You were away for\n<color=#3E5E69>02:00:00</color>");
+}
+
+TEST_F(OfflineTest, UnreadableCloseTimeShowsNoWindowAndKeepsTheText) {
+  // Garbage; a day that does not exist; day-first or month-first cannot be told apart.
+  const char* texts[] = {"not a date", "31.02.2026 10:00:00", "01/02/2026 10:00:00"};
+  culture::SetCurrent(*culture::Find("en-US"));
+  Build();
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    log::ClearRecent();
+    Prefs::SetString("timeWhenClose", text);
+    engine.wallClock.Advance(3600);
+    offline->CheckOfflineEarnedMoney();
+    engine.StepSeconds(0.3);
+    EXPECT_FALSE(offline->RewardPending());
+    EXPECT_EQ(WindowScale(), 0);
+    EXPECT_TRUE(log::RecentContains("unreadable close time"));
+    EXPECT_EQ(Prefs::GetString("timeWhenClose"), text);
+  }
+}
+
+TEST_F(OfflineTest, GemCollectNeedsFiveGems) {
+  Build();
+  AwayFor(2 * 3600);
+  const double before = GameController::curMoney;
+  GameController::curGems = 4;
+  Click("collect_x5_bt");
+  EXPECT_TRUE(ads->buymoreWindow->ActiveSelf());
+  EXPECT_TRUE(ads->blackScreen->ActiveSelf());
+  EXPECT_EQ(GameController::curMoney, before);
+  EXPECT_EQ(GameController::curGems, 4);
+  EXPECT_TRUE(offline->RewardPending());
+  EXPECT_EQ(WindowScale(), 1);
+
+  GameController::curGems = 7;
+  Click("collect_x5_bt");
+  EXPECT_DOUBLE_EQ(GameController::curMoney, before + 5 * 600);
+  EXPECT_EQ(GameController::curGems, 2);
+  Click("collect_x5_bt");
+  EXPECT_EQ(GameController::curGems, 2) << "nothing left to buy";
+}
+
+TEST_F(OfflineTest, PlainCollectPaysOnceAndCloses) {
+  Build();
+  AwayFor(2 * 3600);
+  const double before = GameController::curMoney;
+  const int haptics = sdk::Haptics::LightCount();
+  Click("collect_bt");
+  Click("collect_bt");
+  offline->GetOfllineReward(OfflineEarnings::kVideoFactor);  // a late video reward
+  EXPECT_DOUBLE_EQ(GameController::curMoney, before + 600);
+  EXPECT_EQ(sdk::Haptics::LightCount(), haptics + 1);
+  EXPECT_FALSE(offline->offlineWindowBg->IsEnabled());
+  engine.StepSeconds(0.3);
+  EXPECT_EQ(WindowScale(), 0);
+
+  // Closed again, so the next return opens it anew.
+  AwayFor(60);
+  EXPECT_TRUE(offline->RewardPending());
+  EXPECT_FLOAT_EQ(offline->reward, 10);
+}
+
+TEST_F(OfflineTest, VideoCollectPaysTwiceWhenTheVideoEnds) {
+  Build();
+  AwayFor(2 * 3600);
+  const double before = GameController::curMoney;
+  Click("collect_video_bt");
+  EXPECT_TRUE(ads->noInternet_window->ActiveSelf());
+  EXPECT_TRUE(ads->blackScreen->ActiveSelf());
+  EXPECT_EQ(GameController::curMoney, before);
+  EXPECT_TRUE(offline->RewardPending());
+
+  sdk::Ads::ForceReady();
+  Click("collect_video_bt");
+  EXPECT_EQ(AdsController::curAdsType, services::typeAdsReward::Offline_Reward);
+  ASSERT_TRUE(sdk::Ads::IsShowing());
+  engine.StepFrames(3);
+  EXPECT_EQ(GameController::curMoney, before) << "paid only when the video ends";
+  EXPECT_EQ(WindowScale(), 1);
+  ASSERT_TRUE(sdk::Ads::FinishShowing());
+  engine.StepSeconds(0.3);
+  EXPECT_DOUBLE_EQ(GameController::curMoney, before + 2 * 600);
+  EXPECT_EQ(WindowScale(), 0);
+  // A second reward event for the same window pays nothing more.
+  AdsController::onOfflineReward(2);
+  EXPECT_DOUBLE_EQ(GameController::curMoney, before + 2 * 600);
+}
+
+TEST(OfflineRewardTest, CeilingGrowsWithTheHighestUnlockedGun) {
+  Prefs::Bind(nullptr);
+  GameController::ResetStatics();
+  UiController::ResetStatics();
+  GameController::curMoneyInSecond = 1e9f;
+  EXPECT_FLOAT_EQ(HowMuchReward(3600), 100000000);
+  Prefs::SetInt("Gun_1", 1);
+  Prefs::SetInt("Gun_3", 1);
+  EXPECT_FLOAT_EQ(HowMuchReward(3600), 300000000);
+  Prefs::SetInt("Gun_7", 1);
+  Prefs::SetInt("Gun_8", 1);
+  EXPECT_FLOAT_EQ(HowMuchReward(3600), 700000000);
+  GameController::curMoneyInSecond = 10;
+  EXPECT_FLOAT_EQ(HowMuchReward(120), 20);
+  GameController::ResetStatics();
+}
+
+class SpeedBoostTest : public ::testing::Test {
+ protected:
+  engine::Engine engine{5};
+  SpeedBoostStep* step = nullptr;
+  ui::Image* slider = nullptr;
+
+  void SetUp() override {
+    engine.MakeCurrent();
+    Prefs::Bind(nullptr);
+    UiController::ResetStatics();
+    SpeedBoostStep::ResetStatics();
+    engine::GameObject* controller = engine.CreateObject("Controller");
+    step = controller->AddComponent<SpeedBoostStep>();
+    slider = engine.CreateObject("sliderSpeed", nullptr, engine::TransformKind::Rect)
+                 ->AddComponent<ui::Image>();
+    slider->SetFillAmount(0.5f);
+    step->sliderSpeed = slider;
+  }
+  void TearDown() override {
+    SpeedBoostStep::ResetStatics();
+    UiController::ResetStatics();
+  }
+};
+
+TEST_F(SpeedBoostTest, EmptyReservoirTurnsTheBoostOffInTheFirstFrame) {
+  UiController::x2_speed = 1;
+  engine.Step(kFrame);
+  EXPECT_EQ(UiController::x2_speed, 0);
+  EXPECT_FLOAT_EQ(slider->fillAmount, 0.5f) << "the slider keeps its last fill";
+}
+
+TEST_F(SpeedBoostTest, RunsWhileSecondsAreLeftThenStops) {
+  SpeedBoostStep::curTimeX2Speed = 0.04f;
+  const int expected[] = {1, 1, 1, 0, 0};
+  for (int x2 : expected) {
+    engine.Step(kFrame);
+    EXPECT_EQ(UiController::x2_speed, float(x2));
+  }
+  EXPECT_LT(SpeedBoostStep::curTimeX2Speed, 0) << "it ends a fraction of a frame below zero";
+
+  SpeedBoostStep::curTimeX2Speed = 150;
+  engine.Step(kFrame);
+  EXPECT_EQ(UiController::x2_speed, 1);
+  EXPECT_NEAR(slider->fillAmount, (150 - kFrame) / 300, 1e-5);
+}
+
+}  // namespace
+}  // namespace vk::core

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/sdk/Analytics.h"
+
+namespace vk::sdk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AnalyticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reset();
+    fs::create_directories(dir);
+    Attribution::SetEventsFile(file);
+  }
+  void TearDown() override {
+    Reset();
+    fs::remove_all(dir);
+  }
+  static void Reset() {
+    Attribution::ResetStatics();
+    AppEvents::ResetStatics();
+  }
+  std::vector<nlohmann::json> Lines() const {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
+
+  const fs::path dir = fs::temp_directory_path() / fmt::format("vk_analytics_{}", getpid());
+  const fs::path file = dir / "events.jsonl";
+};
+
+TEST_F(AnalyticsTest, AppEventsAreDroppedUntilInitialised) {
+  AppEvents::LogEvent("ViewedAds", std::nullopt, {{"fb_description", "RewardedVideo"}});
+  EXPECT_EQ(AppEvents::Count("ViewedAds"), 0);
+  EXPECT_TRUE(Lines().empty());
+
+  int completions = 0;
+  AppEvents::Initialize([&] {
+    ++completions;
+    AppEvents::ActivateApp();
+  });
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(AppEvents::IsInitialized());
+  EXPECT_EQ(AppEvents::Count("app_activated"), 1);
+}
+
+TEST_F(AnalyticsTest, AppEventsAndAttributionShareTheEventsFile) {
+  AppEvents::Initialize();
+  AppEvents::LogEvent("ViewedAds", std::nullopt, {{"fb_description", "Interstitial"}});
+  Attribution::TrackEvent("Ads25", {{"Ads25", "25"}});
+  AppEvents::LogEvent("fb_mobile_achievement_unlocked", 25.0, {{"viewed ads", "Ads25"}});
+
+  const std::vector<nlohmann::json> lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"sdk":"app-events","event":"ViewedAds",
+      "value":null,"params":{"fb_description":"Interstitial"}})"));
+  EXPECT_EQ(lines[1], nlohmann::json::parse(
+                          R"({"sdk":"attribution","event":"Ads25","params":{"Ads25":"25"}})"));
+  EXPECT_EQ(lines[2], nlohmann::json::parse(R"({"sdk":"app-events",
+      "event":"fb_mobile_achievement_unlocked","value":25.0,"params":{"viewed ads":"Ads25"}})"));
+
+  ASSERT_EQ(AppEvents::Recorded().size(), 2u);
+  EXPECT_EQ(AppEvents::Recorded()[1].value, 25.0);
+  EXPECT_FALSE(AppEvents::Recorded()[0].value.has_value());
+  EXPECT_EQ(AppEvents::Count("ViewedAds"), 1);
+}
+
+TEST_F(AnalyticsTest, AttributionKeysAndTracking) {
+  EXPECT_FALSE(Attribution::IsInitialized());
+  const AttributionSettings settings = LoadAttributionSettings();
+  EXPECT_EQ(settings.devKey.size(), 22u);
+  EXPECT_FALSE(settings.appId.empty());
+  EXPECT_FALSE(settings.callbackObject.empty());
+  Attribution::SetDevKey(settings.devKey);
+  Attribution::SetAppId(settings.appId);
+  Attribution::Initialize(settings.devKey, settings.callbackObject);
+  EXPECT_TRUE(Attribution::IsInitialized());
+  EXPECT_EQ(Attribution::DevKey(), settings.devKey);
+  EXPECT_EQ(Attribution::AppId(), settings.appId);
+
+  Attribution::SetTrackingEnabled(false);
+  Attribution::TrackEvent("Ads", {{"Ads", "RewardedVideo"}});
+  EXPECT_EQ(Attribution::Count("Ads"), 0);
+  EXPECT_TRUE(Lines().empty());
+  Attribution::SetTrackingEnabled(true);
+  Attribution::TrackEvent("Ads", {{"Ads", "RewardedVideo"}});
+  EXPECT_EQ(Attribution::Count("Ads"), 1);
+  EXPECT_EQ(Lines().size(), 1u);
+
+  Attribution::ResetStatics();
+  EXPECT_FALSE(Attribution::IsInitialized());
+  EXPECT_EQ(Attribution::DevKey(), "");
+}
+
+}  // namespace
+}  // namespace vk::sdk

@@ -8,6 +8,7 @@
 #include "localization/LocalizationController.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/culture/Culture.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/tween/Tween.h"
@@ -105,10 +106,11 @@ engine::Routine UiController::CompletionCycle() {
     const float sum = CompletionOfGunOnScreen();
     const int gunIndex = GetIdSelectedGun();
     const int gunId = gunIndex - 1;
-    // The first gun of the catalogue, as the event's name says.
-    if (sum >= 30 && gunIndex == 0 && stateEventSentUpgradeFirstGun == 0) {
+    // The rule names gun id 0 (the second gun of the catalogue), whatever the event's value says.
+    if (sum >= 30 && gunId == 0 && stateEventSentUpgradeFirstGun == 0) {
       stateEventSentUpgradeFirstGun = 1;
       sdk::Attribution::TrackEvent("Progress1 ", {{"Progress1 ", "UpgradeFirstGun30%"}});
+      log::Info("sent event 30%");
       Prefs::SetInt("stateEventSentUpgradeFirstGun", 1);
       Prefs::Save();
     }

@@ -99,12 +99,17 @@ TEST_F(GunsSceneScriptTest, ACompletedGunCongratulatesOnceAndHandsOverToTheNext)
   EXPECT_TRUE(engine.Find("congratulation_panel") != nullptr);
   const Outcome shown = Run("expect-text Congratulation_text T 800");
   EXPECT_TRUE(shown.ok) << shown.message;
-  EXPECT_EQ(sdk::Attribution::Count("Progress1 "), 1);
-  EXPECT_EQ(Store().GetInt("stateEventSentUpgradeFirstGun"), 1);
+  // The 30 % event belongs to gun id 0, the gun now on screen, not to the one just finished.
+  EXPECT_EQ(sdk::Attribution::Count("Progress1 "), 0);
 
   // The new gun is on screen; the first gun's completion is not shown again after a restart.
   EXPECT_TRUE(Row(1, 0)->gameObject->ActiveInHierarchy());
   ASSERT_TRUE(Run("click congratulation_panel/close_bt").ok);
+  const auto& next = UiController::allUiPartyContainers[1];
+  for (size_t i = 0; i < next.size() / 2; ++i) next[i]->curProgres = next[i]->maxProgres;
+  ASSERT_TRUE(Run("wait 0.6").ok);
+  EXPECT_EQ(sdk::Attribution::Count("Progress1 "), 1);
+  EXPECT_EQ(Store().GetInt("stateEventSentUpgradeFirstGun"), 1);
   GameController::IdCurGunSelect->value = -1;
   GameController::SavePrefs();
   Start();

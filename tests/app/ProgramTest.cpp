@@ -279,10 +279,11 @@ TEST(ContentTest, ABrokenCatalogueStopsTheStartWithTheGunAndTheField) {
 TEST(ContentTest, AttributionEventsAreWrittenToTheDataDir) {
   test::TempDir tmp;
   const std::string dir = (tmp / "d").string();
-  ASSERT_EQ(RunVoskara({"prefs", "set", "curMoney", "1E+15", "--type", "string", "--data-dir", dir})
-                .exitCode,
-            0);
-  // Enough money to finish a third of the first gun through the developer key and a few taps.
+  // Gun id 0 on screen, the one whose 30 % the event reports.
+  for (const auto& [key, value] : {std::pair{"IdCurGunSelect", "0"}, std::pair{"Gun_0", "1"}})
+    ASSERT_EQ(RunVoskara({"prefs", "set", key, value, "--type", "int", "--data-dir", dir}).exitCode,
+              0);
+  // The developer key P brings every row of the gun on screen within a step of complete.
   const fs::path script = tmp / "s.txt";
   test::WriteFile(script, "wait 1.2\nkey p\nwait 1\n");
   const auto r = RunVoskara({"--headless", "--script", script.string(), "--data-dir", dir});

@@ -9,6 +9,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   bash scripts/build.sh --sanitize "$dir"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  # Leaks inside the system's font and display libraries are theirs, not ours.
+  export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
   dir=build

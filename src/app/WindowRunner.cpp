@@ -1,12 +1,135 @@
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <SDL.h>
+#include <fmt/format.h>
+
 #include "app/Runner.h"
+#include "app/Signals.h"
+#include "app/WindowLoop.h"
+#include "platform/audio/MixerAudio.h"
+#include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
 
 namespace vk::app {
+namespace {
 
-// The window backend is not part of this build yet. Saying so beats pretending with a loop
-// nobody can see or close.
+constexpr int kDefaultWidth = 540;
+constexpr int kDefaultHeight = 960;
+
+class RendererPainter : public FramePainter {
+ public:
+  explicit RendererPainter(std::unique_ptr<render::Renderer> renderer)
+      : renderer_(std::move(renderer)) {}
+  void Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) override {
+    renderer_->Draw(engine, pixelWidth, pixelHeight);
+  }
+  bool SaveScreenshot(const std::filesystem::path& png, std::string* error) override {
+    return renderer_->SaveScreenshot(png, error);
+  }
+
+ private:
+  std::unique_ptr<render::Renderer> renderer_;
+};
+
+// Owns SDL from the first call to SDL_Init to SDL_Quit, so every way out closes it.
+class SdlWindowRunner : public Runner {
+ public:
+  ~SdlWindowRunner() override {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  bool Open(std::string* error) {
+    // The stop signals are the game's own: they save before leaving, SDL's would not.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const std::string_view wanted = chosen ? chosen : "";
+    // No compositor can be reached without a runtime dir, and asking for one anyway prints a
+    // line of noise before ours.
+    if (wanted.empty() && !std::getenv("XDG_RUNTIME_DIR"))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail(error);
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !Requested(driver, wanted)) {
+      *error = fmt::format(
+          "cannot open a window: no display (SDL found only its {} driver); use --headless",
+          driver);
+      return false;
+    }
+    window_ =
+        SDL_CreateWindow("Voskara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+                         kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return Fail(error);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+      log::Warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
+      renderer_ =
+          SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (!renderer_) return Fail(error);
+    std::string why;
+    auto renderer = render::Renderer::Create(renderer_, &why);
+    if (!renderer) {
+      *error = fmt::format("cannot open a window: {}; use --headless", why);
+      return false;
+    }
+    renderer->InstallTextMeasurer();
+    painter_ = std::make_unique<RendererPainter>(std::move(renderer));
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    log::Info("window on video driver {}, renderer {}", SDL_GetCurrentVideoDriver(),
+              info.name ? info.name : "?");
+    return true;
+  }
+
+  RunOutcome Run(engine::Engine& engine, const RunPlan& plan) override {
+    audio::Audio::Set(audio::MixerAudio::Open());
+    RunOutcome outcome;
+    {
+      WindowLoop loop(engine, plan.seconds, window_, renderer_, *painter_);
+      if (plan.script) outcome.script = plan.script->Run(loop);
+      if (outcome.script.status != Script::Status::Failed && (plan.seconds || !plan.script)) {
+        while (loop.Step()) {
+        }
+      }
+      outcome.end = loop.Why();
+      outcome.signal = StopSignals::Pending();
+      outcome.saved = loop.Leave();
+    }
+    // The mixer goes before SDL does, and the game's sounds go with it.
+    audio::Audio::Set(nullptr);
+    return outcome;
+  }
+
+ private:
+  // SDL falls back to drivers that show nothing when there is no display; a game nobody can see
+  // or close would run forever, so those count only when asked for by name.
+  static bool Requested(std::string_view driver, std::string_view wanted) {
+    if (driver != "offscreen" && driver != "dummy") return true;
+    return wanted.find(driver) != std::string_view::npos;
+  }
+
+  static bool Fail(std::string* error) {
+    *error = fmt::format("cannot open a window: {}; use --headless", SDL_GetError());
+    return false;
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<FramePainter> painter_;
+};
+
+}  // namespace
+
 std::unique_ptr<Runner> MakeWindowRunner(std::string* error) {
-  *error = "no window backend in this build; use --headless";
-  return nullptr;
+  auto runner = std::make_unique<SdlWindowRunner>();
+  if (!runner->Open(error)) return nullptr;
+  return runner;
 }
 
 }  // namespace vk::app

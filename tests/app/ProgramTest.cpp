@@ -71,7 +71,10 @@ TEST_P(RefusalTest, OneClearLineAndAnExitCode) {
     if (a.starts_with("$T")) a = tmp.Path().string() + a.substr(2);
     args.push_back(a);
   }
-  const auto r = RunVoskara(args);
+  // No display, whatever the machine has: the plain command must refuse, not open a window.
+  const auto r = RunVoskara(args, {{"DISPLAY", std::nullopt},
+                                   {"WAYLAND_DISPLAY", std::nullopt},
+                                   {"SDL_VIDEODRIVER", std::nullopt}});
   EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.err;
   EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
   EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
@@ -92,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--headless", "--seconds", "soon", "--data-dir", "$D"}, 2, "--seconds"},
         Refusal{{"--headless", "--seconds", "-3", "--data-dir", "$D"}, 2, "--seconds"},
         Refusal{{"--headless", "--seconds", "1", "--seed", "-1", "--data-dir", "$D"}, 2, "--seed"},
-        Refusal{{"--data-dir", "$D"}, 2, "no window backend in this build; use --headless"},
+        Refusal{{"--data-dir", "$D"}, 2, "cannot open a window"},
         Refusal{{"--headless", "--script", "$T/missing.txt", "--data-dir", "$D"},
                 2,
                 "cannot read the script"},

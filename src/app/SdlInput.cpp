@@ -1,0 +1,108 @@
+#include "app/SdlInput.h"
+
+#include "platform/ui/Canvas.h"
+
+namespace vk::app {
+
+std::optional<engine::Key> KeyFromSdl(SDL_Keycode code) {
+  using engine::Key;
+  if (code >= SDLK_a && code <= SDLK_z) return Key(int(Key::A) + (code - SDLK_a));
+  if (code >= SDLK_0 && code <= SDLK_9) return Key(int(Key::Alpha0) + (code - SDLK_0));
+  switch (code) {
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return std::nullopt;
+  }
+}
+
+void SdlInput::Handle(const SDL_Event& event, FrameLoop& loop, int windowWidth, int windowHeight) {
+  switch (event.type) {
+    case SDL_QUIT:
+      loop.GetEngine().RequestQuit();
+      return;
+    case SDL_WINDOWEVENT:
+      Window(event.window, loop);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) return;
+      Pointer(loop, event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN, windowWidth,
+              windowHeight);
+      return;
+    case SDL_MOUSEMOTION:
+      Pointer(loop, event.motion.x, event.motion.y, held_, windowWidth, windowHeight);
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (const auto key = KeyFromSdl(event.key.keysym.sym))
+        loop.GetEngine().input.SetKey(*key, event.type == SDL_KEYDOWN);
+      return;
+    default:
+      return;
+  }
+}
+
+void SdlInput::Pointer(FrameLoop& loop, int x, int y, bool held, int windowWidth,
+                       int windowHeight) {
+  held_ = held;
+  const engine::Vector2 screen{float(x), float(y)};
+  loop.GetEngine().input.SetPointer(ui::ScreenToCanvas(screen, windowWidth, windowHeight), held);
+}
+
+void SdlInput::Window(const SDL_WindowEvent& event, FrameLoop& loop) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      loop.GetEngine().RequestQuit();
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Focus(loop, false);
+      return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Focus(loop, true);
+      return;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimised_ = true;
+      Pause(loop, true);
+      Focus(loop, false);
+      return;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimised_ = false;
+      Pause(loop, false);
+      return;
+    default:
+      return;
+  }
+}
+
+void SdlInput::Focus(FrameLoop& loop, bool hasFocus) {
+  if (focused_ == hasFocus) return;
+  focused_ = hasFocus;
+  loop.SendFocus(hasFocus);
+}
+
+void SdlInput::Pause(FrameLoop& loop, bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  loop.SendPause(paused);
+}
+
+}  // namespace vk::app

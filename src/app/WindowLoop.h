@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <SDL.h>
+
+#include "app/FrameLoop.h"
+#include "app/SdlInput.h"
+
+namespace vk::app {
+
+// What the window draws a frame with: the renderer in the program, a stand-in in tests.
+class FramePainter {
+ public:
+  virtual ~FramePainter() = default;
+  virtual void Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) = 0;
+  // The frame last drawn, as a PNG.
+  virtual bool SaveScreenshot(const std::filesystem::path& png, std::string* error) = 0;
+};
+
+// A performance counter and its ticks per second; SDL's unless a test brings its own.
+struct FrameClock {
+  std::function<uint64_t()> now = [] { return SDL_GetPerformanceCounter(); };
+  uint64_t frequency = SDL_GetPerformanceFrequency();
+};
+
+// The frames of a window run: the window's events, one engine step of the real time since the
+// last frame, the drawing, and the wait for the display that vsync brings.
+class WindowLoop : public FrameLoop {
+ public:
+  WindowLoop(engine::Engine& engine, std::optional<double> limitSeconds, SDL_Window* window,
+             SDL_Renderer* renderer, FramePainter& painter, FrameClock clock = {});
+
+  // Draws the current state again, so the picture is the frame the script stands at.
+  bool Screenshot(const std::filesystem::path& file, std::string* error) override;
+
+ protected:
+  void RunFrame() override;
+
+ private:
+  void PollEvents();
+  void FollowWindowSize();
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  FramePainter& painter_;
+  FrameClock clock_;
+  uint64_t lastCounter_;
+  SdlInput input_;
+};
+
+}  // namespace vk::app

@@ -1,0 +1,107 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Renderer.h"
+#include "platform/view3d/Camera.h"
+#include "platform/view3d/MeshRenderer.h"
+
+namespace vk::render {
+
+using engine::Color;
+using engine::Vector3;
+
+namespace {
+
+// Towards the light: from above, a little left and in front of the usual camera.
+const Vector3 kToLight = Vector3{-0.35f, 0.8f, -0.5f}.Normalized();
+constexpr float kAmbient = 0.35f;
+
+struct Triangle {
+  SDL_Vertex v[3];
+  float depth;
+};
+
+}  // namespace
+
+void Renderer::Draw3D(engine::Engine& engine) {
+  engine::Engine* previous = engine::Engine::HasCurrent() ? &engine::Engine::Current() : nullptr;
+  engine.MakeCurrent();
+  view3d::Camera* camera = view3d::Camera::Main();
+  if (previous && previous != &engine) previous->MakeCurrent();
+  if (!camera) return;
+
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (width <= 0 || height <= 0) return;
+  const SDL_Color clear = ToSdlColor(camera->clearColor);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+  SDL_RenderClear(renderer_);
+
+  const float aspect = float(width) / float(height);
+  const view3d::Matrix4x4 view = camera->ViewMatrix();
+  const view3d::Matrix4x4 projection = camera->ProjectionMatrix(aspect);
+  std::vector<Triangle> triangles;
+  std::vector<Vector3> world, eye;
+  std::vector<engine::Vector2> screen;
+
+  for (const auto& scene : engine.Scenes())
+    for (engine::Transform* root : scene->Roots())
+      for (view3d::MeshRenderer* mr :
+           root->gameObject->GetComponentsInChildren<view3d::MeshRenderer>()) {
+        if (!mr->IsActiveAndEnabled() || !camera->DrawsLayer(mr->gameObject->layer)) continue;
+        const view3d::Mesh* mesh = mr->GetMesh();
+        if (!mesh || !mesh->IsValid()) continue;
+        const view3d::Material fallback;
+        const view3d::Material& material = mr->sharedMaterial ? *mr->sharedMaterial : fallback;
+        const float dissolve = material.GetFloat("_DissolveAmount", 0);
+        if (dissolve >= 0.999f) continue;
+        const float alpha = material.color.a * (1 - std::max(0.0f, dissolve));
+
+        const view3d::Matrix4x4 model = mr->LocalToWorld();
+        world.resize(mesh->vertices.size());
+        eye.resize(mesh->vertices.size());
+        screen.resize(mesh->vertices.size());
+        for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+          world[i] = model.MultiplyPoint3x4(mesh->vertices[i]);
+          eye[i] = view.MultiplyPoint3x4(world[i]);
+          const Vector3 ndc = projection.MultiplyPoint(eye[i]);
+          screen[i] = {(ndc.x + 1) * 0.5f * float(width), (1 - ndc.y) * 0.5f * float(height)};
+        }
+        for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
+          const int idx[3] = {mesh->triangles[t], mesh->triangles[t + 1], mesh->triangles[t + 2]};
+          // Nothing is clipped against the near plane yet, so a triangle reaching behind it goes.
+          if (eye[size_t(idx[0])].z < camera->nearClip ||
+              eye[size_t(idx[1])].z < camera->nearClip || eye[size_t(idx[2])].z < camera->nearClip)
+            continue;
+          const auto& a = screen[size_t(idx[0])];
+          const auto& b = screen[size_t(idx[1])];
+          const auto& c = screen[size_t(idx[2])];
+          // Front faces wind counter-clockwise on a y-up screen; these pixels are y-down.
+          if (view3d::SignedArea({a.x, -a.y}, {b.x, -b.y}, {c.x, -c.y}) <= 0) continue;
+          const Vector3 wa = world[size_t(idx[0])], wb = world[size_t(idx[1])],
+                        wc = world[size_t(idx[2])];
+          const Vector3 normal = Vector3::Cross(wc - wa, wb - wa).Normalized();
+          const float light =
+              kAmbient + (1 - kAmbient) * std::max(0.0f, Vector3::Dot(normal, kToLight));
+          Triangle tri{};
+          for (int k = 0; k < 3; ++k) {
+            const size_t vi = size_t(idx[k]);
+            const Color base = mesh->colors.empty() ? Color::White() : mesh->colors[vi];
+            const Color lit{base.r * material.color.r * light, base.g * material.color.g * light,
+                            base.b * material.color.b * light, base.a * alpha};
+            tri.v[k] = {{screen[vi].x, screen[vi].y}, ToSdlColor(lit), {0, 0}};
+          }
+          tri.depth = (eye[size_t(idx[0])].z + eye[size_t(idx[1])].z + eye[size_t(idx[2])].z) / 3;
+          triangles.push_back(tri);
+        }
+      }
+
+  std::stable_sort(triangles.begin(), triangles.end(),
+                   [](const Triangle& x, const Triangle& y) { return x.depth > y.depth; });
+  std::vector<SDL_Vertex>& vertices = batch_.Vertices();
+  vertices.clear();
+  for (const Triangle& tri : triangles) vertices.insert(vertices.end(), tri.v, tri.v + 3);
+  batch_.Draw(renderer_);
+}
+
+}  // namespace vk::render

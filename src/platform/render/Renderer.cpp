@@ -1,0 +1,291 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/ParticleSystem.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+
+namespace vk::render {
+
+using engine::Color;
+using engine::Vector2;
+
+namespace {
+
+// How many frames a text texture survives without being drawn.
+constexpr int64_t kTextKeepFrames = 300;
+
+Color Multiply(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+bool Contains(const std::string& s, std::string_view word) {
+  std::string lower = s;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char ch) { return char(std::tolower(ch)); });
+  return lower.find(word) != std::string::npos;
+}
+
+bool IsPanel(const ui::Image& image) {
+  const std::string& sprite = image.ActiveSprite();
+  return image.type == ui::Image::Type::Sliced || Contains(sprite, "panel") ||
+         Contains(sprite, "round");
+}
+
+float RadialStart(int origin) {
+  switch (origin) {
+    case ui::Image::Origin360Right:
+      return 0;
+    case ui::Image::Origin360Top:
+      return 90;
+    case ui::Image::Origin360Left:
+      return 180;
+    default:
+      return 270;
+  }
+}
+
+std::optional<SDL_Rect> Intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
+  if (!a) return b;
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&*a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
+  return out;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer) {}
+
+std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* renderer, std::string* error) {
+  if (!renderer) {
+    if (error) *error = "no SDL renderer to draw with";
+    return nullptr;
+  }
+  if (TTF_Init() != 0) {
+    if (error) *error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  return std::unique_ptr<Renderer>(new Renderer(renderer));
+}
+
+Renderer::~Renderer() {
+  if (ownsMeasurer_) ui::Text::measurer = nullptr;
+}
+
+void Renderer::InstallTextMeasurer() {
+  ownsMeasurer_ = true;
+  ui::Text::measurer = [this](const ui::Text& text, float wrapWidth) {
+    return MeasureText(text, wrapWidth);
+  };
+}
+
+engine::Vector2 Renderer::MeasureText(const ui::Text& text, float wrapWidth) {
+  // At one pixel per reference unit the pixel measures are reference units.
+  const TextLayout layout = LayoutText(fonts_, text, 1.0f, wrapWidth);
+  return {layout.width, layout.height};
+}
+
+void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
+  ++frame_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  Draw3D(engine);
+
+  std::vector<ui::Canvas*> canvases;
+  for (const auto& scene : engine.Scenes())
+    for (engine::Transform* root : scene->Roots())
+      for (ui::Canvas* canvas : root->gameObject->GetComponentsInChildren<ui::Canvas>()) {
+        // A canvas inside another one is drawn as part of the outer tree.
+        const engine::Transform* parent = canvas->transform->Parent();
+        const bool nested = parent && parent->gameObject->GetComponentInParent<ui::Canvas>();
+        if (canvas->IsActiveAndEnabled() && !nested) canvases.push_back(canvas);
+      }
+  std::stable_sort(canvases.begin(), canvases.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+
+  Frame frame{pixelWidth, pixelHeight, ui::CanvasScale(pixelWidth, pixelHeight), std::nullopt};
+  for (ui::Canvas* canvas : canvases) {
+    tints_.clear();
+    for (ui::Selectable* s : canvas->gameObject->GetComponentsInChildren<ui::Selectable>()) {
+      const ui::SelectionState state = s->CurrentState();
+      if (s->targetGraphic &&
+          (state == ui::SelectionState::Pressed || state == ui::SelectionState::Disabled))
+        tints_.emplace_back(s->targetGraphic, s->CurrentTint());
+    }
+    DrawCanvasTree(*canvas->transform, frame);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  texts_.Trim(frame_, kTextKeepFrames);
+}
+
+Color Renderer::TintFor(const ui::Graphic& graphic) const {
+  for (const auto& [target, tint] : tints_)
+    if (target == &graphic) return tint;
+  return Color::White();
+}
+
+ScreenQuad Renderer::QuadOf(const engine::RectTransform& rect, const Frame& frame) const {
+  engine::Vector3 c[4];
+  rect.GetWorldCorners(c);
+  auto screen = [&](engine::Vector3 p) {
+    return ui::CanvasToScreen({p.x, p.y}, frame.width, frame.height);
+  };
+  const Vector2 origin = screen(c[0]);
+  return {origin, screen(c[3]) - origin, screen(c[1]) - origin};
+}
+
+void Renderer::ApplyClip(const Frame& frame) {
+  if (frame.clip)
+    SDL_RenderSetClipRect(renderer_, &*frame.clip);
+  else
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::DrawCanvasTree(engine::Transform& node, Frame frame) {
+  engine::GameObject& obj = *node.gameObject;
+  if (!obj.ActiveInHierarchy()) return;
+  for (const auto& component : obj.Components()) {
+    if (component->IsDestroyed() || !component->IsEnabled()) continue;
+    if (const auto* image = dynamic_cast<const ui::Image*>(component.get())) {
+      DrawImage(*image, frame, Multiply(image->color, TintFor(*image)));
+    } else if (const auto* text = dynamic_cast<const ui::Text*>(component.get())) {
+      DrawText(*text, frame);
+    } else if (const auto* ps = dynamic_cast<const anim::ParticleSystem*>(component.get())) {
+      DrawParticles(*ps, frame);
+    }
+  }
+  const auto* mask = obj.GetComponent<ui::RectMask2D>();
+  if (mask && mask->IsEnabled() && obj.Rect()) {
+    const ScreenQuad q = QuadOf(*obj.Rect(), frame);
+    const Vector2 a = q.At(0, 1), b = q.At(1, 0);
+    const int x0 = int(std::lround(std::min(a.x, b.x))), y0 = int(std::lround(std::min(a.y, b.y)));
+    const int x1 = int(std::lround(std::max(a.x, b.x))), y1 = int(std::lround(std::max(a.y, b.y)));
+    frame.clip = Intersect(frame.clip, SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+  }
+  for (engine::Transform* child : node.Children()) DrawCanvasTree(*child, frame);
+}
+
+void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color color) {
+  const engine::RectTransform* rect = image.Rect();
+  if (!rect || color.a <= 0) return;
+  const ScreenQuad quad = QuadOf(*rect, frame);
+  const SDL_Color c = ToSdlColor(color);
+  const Vector2 centre = quad.At(0.5f, 0.5f);
+  ApplyClip(frame);
+  if (image.type == ui::Image::Type::Filled) {
+    const float fill = engine::mathf::Clamp01(image.fillAmount);
+    if (fill <= 0) return;
+    const bool fromFar = image.fillOrigin == 1;
+    switch (image.fillMethod) {
+      case ui::Image::FillMethod::Horizontal: {
+        const auto outline =
+            fromFar ? RectOutline(quad, 1 - fill, 0, 1, 1) : RectOutline(quad, 0, 0, fill, 1);
+        batch_.Fan(outline[0], outline, false, c);
+        break;
+      }
+      case ui::Image::FillMethod::Vertical: {
+        const auto outline =
+            fromFar ? RectOutline(quad, 0, 1 - fill, 1, 1) : RectOutline(quad, 0, 0, 1, fill);
+        batch_.Fan(outline[0], outline, false, c);
+        break;
+      }
+      case ui::Image::FillMethod::Radial360: {
+        const float sweep = 360.0f * fill * (image.fillClockwise ? -1.0f : 1.0f);
+        const auto outline = RadialOutline(quad, RadialStart(image.fillOrigin), sweep);
+        batch_.Fan(outline[0], outline, false, c);
+        break;
+      }
+    }
+  } else if (IsPanel(image)) {
+    const engine::Rect local = rect->GetRect();
+    const float radius = 0.12f * std::min(local.width, local.height);
+    batch_.Fan(centre, RoundedOutline(quad, local.width, local.height, radius), true, c);
+  } else if (!image.ActiveSprite().empty()) {
+    batch_.Fan(centre, EllipseOutline(quad, 32), true, c);
+  } else {
+    const auto outline = RectOutline(quad, 0, 0, 1, 1);
+    batch_.Fan(outline[0], outline, false, c);
+  }
+  batch_.Draw(renderer_);
+}
+
+void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
+  const engine::RectTransform* rect = text.Rect();
+  if (!rect || text.text.empty() || text.color.a <= 0 || frame.scale <= 0) return;
+  const engine::Rect local = rect->GetRect();
+  const float boxW = local.width * frame.scale, boxH = local.height * frame.scale;
+  const bool wrap = text.horizontalOverflow == ui::HorizontalWrapMode::Wrap;
+  const TextLayout layout = LayoutText(fonts_, text, frame.scale, wrap ? boxW : -1);
+  // Rasterised at the canvas scale; the object's own scale (a popping label) stretches it.
+  const ScreenQuad quad = QuadOf(*rect, frame);
+  const Vector2 topLeft = quad.At(0, 1);
+  const float sx = boxW > 0 ? quad.across.x / boxW : 1;
+  const float sy = boxH > 0 ? -quad.up.y / boxH : 1;
+  const float alignX = ui::AlignmentOnAxis(text.alignment, 0);
+  const float alignY = ui::AlignmentOnAxis(text.alignment, 1);
+  ApplyClip(frame);
+  float y = (boxH - layout.height) * alignY;
+  for (const TextLine& line : layout.lines) {
+    const float x = (boxW - line.width) * alignX;
+    for (const TextPiece& piece : line.pieces) {
+      const CachedText* cached = texts_.Get(fonts_, piece, frame_);
+      if (!cached) continue;
+      SDL_SetTextureAlphaMod(cached->texture, piece.color.a);
+      const SDL_FRect dst{topLeft.x + (x + piece.x) * sx, topLeft.y + (y + piece.y) * sy,
+                          float(cached->width) * sx, float(cached->height) * sy};
+      SDL_RenderCopyF(renderer_, cached->texture, nullptr, &dst);
+    }
+    y += line.height;
+  }
+}
+
+void Renderer::DrawParticles(const anim::ParticleSystem& particles, const Frame& frame) {
+  ApplyClip(frame);
+  for (const anim::Particle& p : particles.Particles()) {
+    const engine::Vector3 world = particles.WorldPosition(p);
+    const Vector2 at = ui::CanvasToScreen({world.x, world.y}, frame.width, frame.height);
+    const float half = std::max(1.0f, p.size * frame.scale * 0.5f);
+    const SDL_Color c = ToSdlColor(p.color);
+    const Vector2 a{at.x - half, at.y - half}, b{at.x + half, at.y - half},
+        d{at.x - half, at.y + half}, e{at.x + half, at.y + half};
+    batch_.Add(a, b, e, c);
+    batch_.Add(a, e, d, c);
+  }
+  batch_.Draw(renderer_);
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& png, std::string* error) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    if (error) *error = std::string("cannot read the render size: ") + SDL_GetError();
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    if (error) *error = std::string("cannot make a surface: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                 surface->pitch) == 0;
+  if (!ok && error) *error = std::string("cannot read the pixels: ") + SDL_GetError();
+  if (ok && IMG_SavePNG(surface, png.c_str()) != 0) {
+    ok = false;
+    if (error) *error = "cannot write " + png.string() + ": " + IMG_GetError();
+  }
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace vk::render

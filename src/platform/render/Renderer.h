@@ -1,0 +1,109 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/FontTable.h"
+#include "platform/render/Shapes.h"
+#include "platform/render/TextCache.h"
+
+namespace vk::ui {
+class Graphic;
+class Image;
+class Text;
+}  // namespace vk::ui
+
+namespace vk::anim {
+class ParticleSystem;
+}
+
+namespace vk::render {
+
+// Draws the engine's scene into an SDL renderer: first the 3D view through the main camera, then
+// every active canvas by sorting order, each UI tree in hierarchy order.
+//
+// Panels: an Image of the Sliced type, or one whose sprite name mentions "panel" or "round", is
+// drawn with rounded corners. Other named sprites are not loaded yet and show as an ellipse in
+// their colour.
+class Renderer {
+ public:
+  // Needs SDL's video and a renderer; starts SDL_ttf (balanced in the destructor).
+  static std::unique_ptr<Renderer> Create(SDL_Renderer* renderer, std::string* error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void Draw(engine::Engine& engine, int pixelWidth, int pixelHeight);
+  // What the last Draw left on the target, as a PNG.
+  bool SaveScreenshot(const std::filesystem::path& png, std::string* error);
+  // Makes ui::Text measure with the real fonts; the destructor takes it back out.
+  void InstallTextMeasurer();
+  engine::Vector2 MeasureText(const ui::Text& text, float wrapWidth);
+
+  // Texts rasterised so far (a cache miss each); unchanged text on later frames adds none.
+  int64_t TextRasterisations() const { return texts_.Creations(); }
+  SDL_Renderer* Target() const { return renderer_; }
+
+ private:
+  explicit Renderer(SDL_Renderer* renderer);
+
+  struct Frame {
+    int width = 0, height = 0;
+    float scale = 0;
+    std::optional<SDL_Rect> clip;
+  };
+
+  void Draw3D(engine::Engine& engine);
+  void DrawCanvasTree(engine::Transform& node, Frame frame);
+  void DrawImage(const ui::Image& image, const Frame& frame, engine::Color color);
+  void DrawText(const ui::Text& text, const Frame& frame);
+  void DrawParticles(const anim::ParticleSystem& particles, const Frame& frame);
+  void ApplyClip(const Frame& frame);
+  ScreenQuad QuadOf(const engine::RectTransform& rect, const Frame& frame) const;
+  engine::Color TintFor(const ui::Graphic& graphic) const;
+
+  // Declared first so that SDL_ttf stops only after the fonts and textures are gone.
+  struct TtfSession {
+    ~TtfSession() { TTF_Quit(); }
+  };
+  TtfSession ttf_;
+  SDL_Renderer* renderer_;
+  FontCache fonts_;
+  TextCache texts_;
+  TriangleBatch batch_;
+  int64_t frame_ = 0;
+  bool ownsMeasurer_ = false;
+  // Per-frame: the selectables tinting each graphic.
+  std::vector<std::pair<const ui::Graphic*, engine::Color>> tints_;
+};
+
+// A hidden window with a software renderer, for tests and screenshots. With
+// SDL_VIDEODRIVER=offscreen (set before SDL starts) it needs no display.
+class OffscreenTarget {
+ public:
+  static std::unique_ptr<OffscreenTarget> Create(int width, int height, std::string* error);
+  ~OffscreenTarget();
+  OffscreenTarget(const OffscreenTarget&) = delete;
+  OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+  SDL_Renderer* Renderer() const { return renderer_; }
+  SDL_Window* Window() const { return window_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // The pixel at (x, y), origin top-left, as RGBA; nullopt outside or on a read failure.
+  std::optional<SDL_Color> ReadPixel(int x, int y) const;
+
+ private:
+  OffscreenTarget() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace vk::render

@@ -1,0 +1,46 @@
+#include "platform/render/TextCache.h"
+
+namespace vk::render {
+
+TextCache::~TextCache() {
+  for (auto& [key, entry] : entries_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+}
+
+const CachedText* TextCache::Get(FontCache& fonts, const TextPiece& piece, int64_t frame) {
+  if (piece.text.empty()) return nullptr;
+  const uint32_t rgb = uint32_t(piece.color.r) << 16 | uint32_t(piece.color.g) << 8 | piece.color.b;
+  Key key{piece.text, piece.fontId, piece.pixelSize, piece.bold, rgb};
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsedFrame = frame;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  CachedText entry;
+  entry.lastUsedFrame = frame;
+  if (TTF_Font* font = fonts.Get(piece.fontId, piece.pixelSize, piece.bold)) {
+    const SDL_Color opaque{piece.color.r, piece.color.g, piece.color.b, 255};
+    if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, piece.text.c_str(), opaque)) {
+      entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      entry.width = surface->w;
+      entry.height = surface->h;
+      SDL_FreeSurface(surface);
+      if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+  }
+  ++creations_;
+  auto& stored = entries_.emplace(std::move(key), entry).first->second;
+  return stored.texture ? &stored : nullptr;
+}
+
+void TextCache::Trim(int64_t frame, int64_t keepFrames) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame - it->second.lastUsedFrame > keepFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace vk::render

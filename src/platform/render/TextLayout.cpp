@@ -1,0 +1,172 @@
+#include "platform/render/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/RichText.h"
+
+namespace vk::render {
+
+namespace {
+
+std::vector<ui::RichRun> PlainRuns(const std::string& text) {
+  std::vector<ui::RichRun> runs;
+  for (size_t start = 0;;) {
+    const size_t nl = text.find('\n', start);
+    ui::RichRun line;
+    line.text = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    runs.push_back(std::move(line));
+    if (nl == std::string::npos) break;
+    ui::RichRun br;
+    br.lineBreak = true;
+    runs.push_back(std::move(br));
+    start = nl + 1;
+  }
+  return runs;
+}
+
+// Words keep their trailing spaces so that a wrapped line does not start with a blank.
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string current;
+  bool inSpaces = false;
+  for (const char ch : text) {
+    if (ch == ' ') {
+      inSpaces = true;
+    } else if (inSpaces) {
+      words.push_back(std::move(current));
+      current.clear();
+      inSpaces = false;
+    }
+    current += ch;
+  }
+  if (!current.empty()) words.push_back(std::move(current));
+  return words;
+}
+
+float Measure(TTF_Font* font, const std::string& s) {
+  int w = 0, h = 0;
+  if (!font || s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return float(w);
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+class Builder {
+ public:
+  Builder(FontCache& fonts, const ui::Text& text, float scale, float wrapWidth)
+      : fonts_(fonts), text_(text), scale_(scale), wrapWidth_(wrapWidth) {
+    baseSize_ = PixelSize(text.fontSize);
+    lines_.emplace_back();
+  }
+
+  void AddRun(const ui::RichRun& run) {
+    if (run.lineBreak) {
+      EndLine();
+      return;
+    }
+    if (run.spriteIndex >= 0 || run.text.empty()) return;
+    TextPiece style;
+    style.fontId = text_.font;
+    style.pixelSize = run.size ? PixelSize(*run.size) : baseSize_;
+    style.bold = run.bold || text_.fontStyle == ui::FontStyle::Bold;
+    engine::Color c = run.color.value_or(text_.color);
+    c.a *= run.color ? text_.color.a : 1.0f;
+    style.color = ToSdlColor(c);
+    TTF_Font* font = fonts_.Get(style.fontId, style.pixelSize, style.bold);
+    for (const std::string& word : SplitWords(run.text)) AddWord(style, font, word);
+  }
+
+  TextLayout Finish() {
+    EndLine();
+    lines_.pop_back();
+    TextLayout out;
+    for (TextLine& line : lines_) {
+      out.width = std::max(out.width, line.width);
+      out.height += line.height;
+    }
+    out.lines = std::move(lines_);
+    return out;
+  }
+
+ private:
+  int PixelSize(float referenceSize) const {
+    return std::max(1, int(std::lround(referenceSize * scale_)));
+  }
+
+  void AddWord(const TextPiece& style, TTF_Font* font, const std::string& word) {
+    TextLine& line = lines_.back();
+    const float wordWidth = Measure(font, TrimRight(word));
+    if (wrapWidth_ >= 0 && !line.pieces.empty() && line.width + wordWidth > wrapWidth_ + 0.5f) {
+      EndLine();
+    }
+    TextLine& target = lines_.back();
+    const bool sameStyle = !target.pieces.empty() && target.pieces.back().fontId == style.fontId &&
+                           target.pieces.back().pixelSize == style.pixelSize &&
+                           target.pieces.back().bold == style.bold &&
+                           SameColor(target.pieces.back().color, style.color);
+    if (!sameStyle) {
+      TextPiece piece = style;
+      piece.x = target.pieces.empty() ? 0 : target.pieces.back().x + target.pieces.back().width;
+      target.pieces.push_back(std::move(piece));
+    }
+    TextPiece& piece = target.pieces.back();
+    piece.text += word;
+    piece.width = Measure(font, piece.text);
+    piece.height = font ? float(TTF_FontHeight(font)) : float(style.pixelSize);
+    target.width = piece.x + Measure(font, TrimRight(piece.text));
+  }
+
+  static bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  }
+
+  void EndLine() {
+    TextLine& line = lines_.back();
+    float ascent = 0, skip = 0;
+    for (const TextPiece& p : line.pieces) {
+      TTF_Font* font = fonts_.Get(p.fontId, p.pixelSize, p.bold);
+      if (!font) continue;
+      ascent = std::max(ascent, float(TTF_FontAscent(font)));
+      skip = std::max(skip, float(TTF_FontLineSkip(font)));
+    }
+    if (skip <= 0) {
+      TTF_Font* base = fonts_.Get(text_.font, baseSize_, false);
+      skip = base ? float(TTF_FontLineSkip(base)) : float(baseSize_);
+    }
+    // Mixed sizes share a baseline.
+    for (TextPiece& p : line.pieces) {
+      TTF_Font* font = fonts_.Get(p.fontId, p.pixelSize, p.bold);
+      p.y = font ? ascent - float(TTF_FontAscent(font)) : 0;
+    }
+    if (!line.pieces.empty()) line.pieces.back().text = TrimRight(line.pieces.back().text);
+    line.height = skip * text_.lineSpacing;
+    lines_.emplace_back();
+  }
+
+  FontCache& fonts_;
+  const ui::Text& text_;
+  float scale_;
+  float wrapWidth_;
+  int baseSize_;
+  std::vector<TextLine> lines_;
+};
+
+}  // namespace
+
+SDL_Color ToSdlColor(engine::Color c) {
+  auto channel = [](float v) { return Uint8(std::lround(engine::mathf::Clamp01(v) * 255)); };
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+TextLayout LayoutText(FontCache& fonts, const ui::Text& text, float scale, float wrapWidth) {
+  Builder builder(fonts, text, scale, wrapWidth);
+  for (const ui::RichRun& run : text.richText ? ui::ParseRich(text.text) : PlainRuns(text.text))
+    builder.AddRun(run);
+  return builder.Finish();
+}
+
+}  // namespace vk::render

@@ -1,0 +1,81 @@
+#include "platform/render/RenderFixture.h"
+#include "platform/view3d/Camera.h"
+#include "platform/view3d/MeshFilter.h"
+#include "platform/view3d/MeshRenderer.h"
+
+namespace vk::render::testing {
+namespace {
+
+using engine::Vector3;
+
+class MeshRenderTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    engine::GameObject* cam = engine.CreateObject("Camera");
+    cam->tag = "MainCamera";
+    camera = cam->AddComponent<view3d::Camera>();
+    camera->clearColor = {0, 0, 0.5f, 1};
+    cam->transform->SetPosition({0, 0, -5});
+  }
+
+  view3d::MeshRenderer* AddBox(Vector3 position, engine::Color color) {
+    engine::GameObject* obj = engine.CreateObject("Box");
+    obj->transform->SetPosition(position);
+    obj->AddComponent<view3d::MeshFilter>()->mesh = view3d::Mesh::Box({2, 2, 2});
+    auto* mr = obj->AddComponent<view3d::MeshRenderer>();
+    mr->sharedMaterial = std::make_shared<view3d::Material>("Part", color);
+    return mr;
+  }
+
+  SDL_Color Centre() const { return target->ReadPixel(kWidth / 2, kHeight / 2).value(); }
+  SDL_Color Corner() const { return target->ReadPixel(2, 2).value(); }
+
+  view3d::Camera* camera = nullptr;
+};
+
+TEST_F(MeshRenderTest, BoxInFrontOfTheCameraCoversTheCentreShaded) {
+  AddBox({0, 0, 0}, {1, 0, 0});
+  Draw();
+  const SDL_Color centre = Centre();
+  EXPECT_GT(centre.r, 60) << centre;
+  EXPECT_LT(centre.r, 255) << "the front face is turned away from the light a little";
+  EXPECT_EQ(centre.g, 0);
+  EXPECT_TRUE(Near(Corner(), 0, 0, 128)) << "the camera's clear colour around it";
+}
+
+TEST_F(MeshRenderTest, DissolveFadesAndThenHidesTheMesh) {
+  view3d::MeshRenderer* box = AddBox({0, 0, 0}, {1, 1, 1});
+  Draw();
+  const SDL_Color solid = Centre();
+
+  box->material().SetFloat("_DissolveAmount", 0.5f);
+  Draw();
+  const SDL_Color half = Centre();
+  EXPECT_LT(half.r, solid.r);
+  EXPECT_GT(half.b, solid.b / 2) << "the clear colour shows through";
+
+  box->material().SetFloat("_DissolveAmount", 1.0f);
+  Draw();
+  EXPECT_TRUE(Near(Centre(), 0, 0, 128)) << Centre();
+}
+
+TEST_F(MeshRenderTest, NearerMeshWinsAndHiddenOnesDoNotDraw) {
+  AddBox({0, 0, 3}, {0, 1, 0});
+  view3d::MeshRenderer* front = AddBox({0, 0, 0}, {1, 0, 0});
+  Draw();
+  EXPECT_GT(Centre().r, 0);
+  EXPECT_EQ(Centre().g, 0) << "the far box is behind the near one";
+
+  front->SetEnabled(false);
+  Draw();
+  EXPECT_GT(Centre().g, 0);
+
+  AddBox({0, 0, -10}, {1, 1, 1});  // behind the camera
+  camera->gameObject->SetActive(false);
+  Draw();
+  EXPECT_TRUE(Near(Centre(), 0, 0, 0)) << "no camera, no 3D";
+}
+
+}  // namespace
+}  // namespace vk::render::testing

@@ -1,0 +1,140 @@
+#include "platform/render/FontTable.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/ui/Text.h"
+
+namespace vk::render::testing {
+namespace {
+
+using engine::Vector2;
+
+// Lit pixels of a screen box, and the horizontal span they cover.
+struct Ink {
+  int count = 0;
+  int minX = 1 << 30, maxX = -1;
+  int greenish = 0;
+};
+
+class TextRenderTest : public RenderFixture {
+ protected:
+  ui::Text* AddText(Vector2 centre, Vector2 size, std::string content) {
+    auto* text = Box("Label", centre, size)->AddComponent<ui::Text>();
+    text->text = std::move(content);
+    text->fontSize = 80;
+    return text;
+  }
+
+  Ink InkIn(Vector2 canvasMin, Vector2 canvasMax) const {
+    const Vector2 a = ui::CanvasToScreen({canvasMin.x, canvasMax.y}, kWidth, kHeight);
+    const Vector2 b = ui::CanvasToScreen({canvasMax.x, canvasMin.y}, kWidth, kHeight);
+    Ink ink;
+    for (int y = int(a.y); y < int(b.y); ++y)
+      for (int x = int(a.x); x < int(b.x); ++x) {
+        const SDL_Color c = target->ReadPixel(x, y).value();
+        if (c.r + c.g + c.b < 60) continue;
+        ++ink.count;
+        ink.minX = std::min(ink.minX, x);
+        ink.maxX = std::max(ink.maxX, x);
+        if (c.g > 150 && c.r < 80) ++ink.greenish;
+      }
+    return ink;
+  }
+
+  void TearDown() override {
+    ui::Text::ResetStatics();
+    RenderFixture::TearDown();
+  }
+};
+
+TEST_F(TextRenderTest, TextInksInsideItsBoxAndFollowsAlignment) {
+  ui::Text* text = AddText({0, 0}, {800, 200}, "Hello");
+  Draw();
+  const Ink left = InkIn({-400, -100}, {400, 100});
+  EXPECT_GT(left.count, 40);
+  EXPECT_EQ(InkIn({-540, 300}, {540, 900}).count, 0) << "nothing far from the box";
+  const int boxCentre = kWidth / 2;
+  EXPECT_LT(left.maxX, boxCentre) << "upper-left text stays on the left";
+
+  text->alignment = ui::TextAnchor::UpperRight;
+  Draw();
+  const Ink right = InkIn({-400, -100}, {400, 100});
+  EXPECT_GT(right.minX, boxCentre);
+  EXPECT_NEAR(right.count, left.count, left.count / 5) << "same word, same ink";
+}
+
+TEST_F(TextRenderTest, RichColourRunsAreDrawnInTheirColour) {
+  AddText({0, 0}, {1000, 200}, "<color=#00FF00>green</color> <b>bold</b>");
+  Draw();
+  const Ink ink = InkIn({-500, -100}, {500, 100});
+  EXPECT_GT(ink.greenish, 20);
+  EXPECT_LT(ink.greenish, ink.count) << "the bold word is in the text's own white";
+}
+
+TEST_F(TextRenderTest, UnchangedTextIsNotRasterisedAgain) {
+  ui::Text* text = AddText({0, 0}, {800, 200}, "Coins 120");
+  Draw();
+  const int64_t first = renderer->TextRasterisations();
+  EXPECT_GE(first, 1);
+  Draw();
+  EXPECT_EQ(renderer->TextRasterisations(), first);
+
+  text->color.a = 0.5f;  // a fade reuses the texture
+  Draw();
+  EXPECT_EQ(renderer->TextRasterisations(), first);
+
+  text->text = "Coins 121";
+  Draw();
+  EXPECT_EQ(renderer->TextRasterisations(), first + 1);
+}
+
+TEST_F(TextRenderTest, MeasurerUsesRealFontsAndWraps) {
+  ui::Text* text = AddText({0, 0}, {400, 200}, "one two three four five six");
+  text->fontSize = 40;
+  const Vector2 estimate = text->PreferredSize(-1);
+  renderer->InstallTextMeasurer();
+  const Vector2 line = text->PreferredSize(-1);
+  const Vector2 wrapped = text->PreferredSize(200);
+  EXPECT_GT(line.x, 200);
+  EXPECT_LE(wrapped.x, 200.5f);
+  EXPECT_GE(wrapped.y, line.y * 3) << "the words spread over several lines";
+  EXPECT_NE(line.x, estimate.x) << "measured, not estimated";
+
+  text->text = "a";
+  const Vector2 one = text->PreferredSize(-1);
+  text->text = "a<br>a";
+  EXPECT_NEAR(text->PreferredSize(-1).y, one.y * 2, 1);
+  text->text = "<size=80>a</size>";
+  EXPECT_NEAR(text->PreferredSize(-1).x, one.x * 2, 2);
+  text->text = "<b>a</b>";
+  EXPECT_GT(text->PreferredSize(-1).x, one.x) << "bold is wider";
+
+  renderer.reset();
+  EXPECT_FALSE(ui::Text::measurer) << "the renderer takes its measurer away when it goes";
+}
+
+TEST(FontTable, MapsIdsToFilesAndFacesWithALatinFallback) {
+  struct Case {
+    const char* id;
+    bool bold;
+    const char* file;
+    int face;
+  };
+  const Case cases[] = {
+      {"DejaVuSans", false, "DejaVuSans.ttf", 0},
+      {"DejaVuSans", true, "DejaVuSans-Bold.ttf", 0},
+      {"DejaVuSans-Bold", false, "DejaVuSans-Bold.ttf", 0},
+      {"NotoSansCJK-JP", false, "NotoSansCJK-Regular.ttc", 0},
+      {"NotoSansCJK-KR", true, "NotoSansCJK-Regular.ttc", 1},
+      {"NotoSansCJK-SC", false, "NotoSansCJK-Regular.ttc", 2},
+      {"", false, "DejaVuSans.ttf", 0},
+      {"Comic", false, "DejaVuSans.ttf", 0},
+  };
+  for (const Case& c : cases) {
+    const FontFileFace face = DefaultFontFile(c.id, c.bold);
+    EXPECT_EQ(face.file.filename(), c.file) << c.id;
+    EXPECT_EQ(face.faceIndex, c.face) << c.id;
+  }
+  EXPECT_FALSE(IsKnownFont("Comic"));
+}
+
+}  // namespace
+}  // namespace vk::render::testing

@@ -38,4 +38,7 @@ class HeadlessRunner : public Runner {
 // The window: nullptr and *error when this build has no window backend.
 std::unique_ptr<Runner> MakeWindowRunner(std::string* error);
 
+// The plan on a loop of either kind: the script, then any --seconds left, then leaving.
+RunOutcome RunOn(FrameLoop& loop, const RunPlan& plan);
+
 }  // namespace vk::app

@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "app/Runner.h"
-#include "app/Signals.h"
 #include "app/WindowLoop.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/log/Log.h"
@@ -92,14 +91,7 @@ class SdlWindowRunner : public Runner {
     RunOutcome outcome;
     {
       WindowLoop loop(engine, plan.seconds, window_, renderer_, *painter_);
-      if (plan.script) outcome.script = plan.script->Run(loop);
-      if (outcome.script.status != Script::Status::Failed && (plan.seconds || !plan.script)) {
-        while (loop.Step()) {
-        }
-      }
-      outcome.end = loop.Why();
-      outcome.signal = StopSignals::Pending();
-      outcome.saved = loop.Leave();
+      outcome = RunOn(loop, plan);
     }
     // The mixer goes before SDL does, and the game's sounds go with it.
     audio::Audio::Set(nullptr);

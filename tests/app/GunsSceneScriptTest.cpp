@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "MainSceneScriptFixture.h"
 #include "app/FrameLoop.h"
 #include "app/Script.h"
 #include "core/GameController.h"
@@ -17,41 +18,11 @@ namespace {
 using core::GameController;
 using core::UiController;
 
-// The real main scene, headless, fresh in-memory store, driven by the automation script.
-class GunsSceneScriptTest : public ::testing::Test {
+class GunsSceneScriptTest : public test::MainSceneScriptFixture {
  protected:
-  void SetUp() override {
-    prefs::Prefs::Bind(nullptr);
-    sdk::Notifications::ResetStatics();
-    sdk::Attribution::ResetStatics();
-    audio::Audio::Set(nullptr);
-    engine.wallClock.SetFixed(1797940800000);
-    scenes::RegisterScenes(engine);
-  }
-  void TearDown() override {
-    sdk::Notifications::ResetStatics();
-    sdk::Attribution::ResetStatics();
-    prefs::Prefs::Bind(nullptr);
-  }
-  void Start() {
-    ASSERT_NE(engine.LoadScene(scenes::kMainScene), nullptr);
-    ASSERT_TRUE(scenes::ContentError().empty()) << scenes::ContentError();
-  }
-  struct Outcome {
-    bool ok;
-    std::string message;
-  };
-  Outcome Run(std::string_view text) {
-    FrameLoop loop(engine);
-    const Script::Result r = Script::FromText(text, "guns.txt").Run(loop);
-    return {r.status == Script::Status::Finished, r.message};
-  }
   guns::UiPartyContainer* Row(int gunIndex, int id) {
     return UiController::allUiPartyContainers.at(size_t(gunIndex)).at(size_t(id));
   }
-  prefs::Store& Store() { return prefs::Prefs::Current(); }
-
-  engine::Engine engine{1};
 };
 
 TEST_F(GunsSceneScriptTest, HoldingABuyButtonBuysOnTheFirstFrameAndEveryFifthOfASecond) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "MainSceneScriptFixture.h"
 #include "app/AdsCommands.h"
 #include "app/FrameLoop.h"
 #include "app/Script.h"
@@ -19,31 +20,19 @@ namespace {
 
 using core::GameController;
 
-// The real main scene driven by the automation script: time away, the offline window and videos.
-class OfflineAdsScriptTest : public ::testing::Test {
+// Time away, the offline window and videos.
+class OfflineAdsScriptTest : public test::MainSceneScriptFixture {
  protected:
   void SetUp() override {
-    prefs::Prefs::Bind(nullptr);
-    sdk::Notifications::ResetStatics();
-    sdk::Attribution::ResetStatics();
-    audio::Audio::Set(nullptr);
+    MainSceneScriptFixture::SetUp();
     RegisterAdsCommands();
-    engine.wallClock.SetFixed(1797940800000);
-    scenes::RegisterScenes(engine);
-    ASSERT_NE(engine.LoadScene(scenes::kMainScene), nullptr);
-    ASSERT_TRUE(Run("wait 2").empty());
-  }
-  void TearDown() override {
-    Script::ResetStatics();
-    sdk::Notifications::ResetStatics();
-    sdk::Attribution::ResetStatics();
-    prefs::Prefs::Bind(nullptr);
+    Start();
+    ASSERT_TRUE(Run("wait 2").ok);
   }
   // "" when the script ran to its end, else its failure message.
-  std::string Run(std::string_view text) {
-    FrameLoop loop(engine);
-    const Script::Result r = Script::FromText(text, "offline.txt").Run(loop);
-    return r.status == Script::Status::Finished ? "" : r.message;
+  std::string RunText(std::string_view text) {
+    const Outcome r = MainSceneScriptFixture::Run(text);
+    return r.ok ? "" : r.message;
   }
   bool WindowOpen() {
     auto* w = core::OfflineEarnings::Instance->offlineWindow;
@@ -52,65 +41,63 @@ class OfflineAdsScriptTest : public ::testing::Test {
   audio::RecordingAudio& Audio() {
     return dynamic_cast<audio::RecordingAudio&>(audio::Audio::Current());
   }
-
-  engine::Engine engine{1};
 };
 
 TEST_F(OfflineAdsScriptTest, TwoHoursAwayShowTheTimeTheLimitAndTheReward) {
-  EXPECT_EQ(Run("pause\nadvance-clock 7200\nresume\nwait 0.5\n"
-                "expect-text timeText 02:00:00\n"
-                "expect-text maxOfflineTimeText 01:00:00\n"
-                "expect-text howMuchEarnText 600"),
+  EXPECT_EQ(RunText("pause\nadvance-clock 7200\nresume\nwait 0.5\n"
+                    "expect-text timeText 02:00:00\n"
+                    "expect-text maxOfflineTimeText 01:00:00\n"
+                    "expect-text howMuchEarnText 600"),
             "");
   EXPECT_TRUE(WindowOpen());
   const double before = GameController::curMoney;
-  EXPECT_EQ(Run("click collect_bt\nwait 0.5"), "");
+  EXPECT_EQ(RunText("click collect_bt\nwait 0.5"), "");
   EXPECT_NEAR(GameController::curMoney - before, 600, 10.5);  // plus the ticks of that half second
   const double after = GameController::curMoney;
   EXPECT_FALSE(WindowOpen());
   // A second press (the closing window's button is still there while it shrinks) pays nothing.
-  Run("click collect_bt");
+  RunText("click collect_bt");
   EXPECT_LT(GameController::curMoney - after, 1);
 }
 
 TEST_F(OfflineAdsScriptTest, TenSecondsAwayOrAClockSetBackShowNoWindow) {
-  EXPECT_EQ(Run("pause\nadvance-clock 10\nresume\nwait 0.5"), "");
+  EXPECT_EQ(RunText("pause\nadvance-clock 10\nresume\nwait 0.5"), "");
   EXPECT_FALSE(WindowOpen());
-  EXPECT_EQ(Run("pause\nadvance-clock -3600\nresume\nwait 0.5"), "");
+  EXPECT_EQ(RunText("pause\nadvance-clock -3600\nresume\nwait 0.5"), "");
   EXPECT_FALSE(WindowOpen());
 }
 
 TEST_F(OfflineAdsScriptTest, FourGemsBuyNothingAndOpenTheNotEnoughGemsWindow) {
   GameController::curGems = 4;
-  EXPECT_EQ(Run("pause\nadvance-clock 7200\nresume\nwait 0.5"), "");
+  EXPECT_EQ(RunText("pause\nadvance-clock 7200\nresume\nwait 0.5"), "");
   const double before = GameController::curMoney;
-  EXPECT_EQ(Run("click collect_x5_bt\nwait 0.1\nexpect-text buymoreWindow/title gems"), "");
+  EXPECT_EQ(RunText("click collect_x5_bt\nwait 0.1\nexpect-text buymoreWindow/title gems"), "");
   EXPECT_EQ(GameController::curGems, 4);
   EXPECT_LT(GameController::curMoney - before, 11);  // a tick at most, no reward
 }
 
 TEST_F(OfflineAdsScriptTest, AWatchedVideoPaysTwiceTheRewardOnceWhenTheRewardArrives) {
-  EXPECT_EQ(Run("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5"), "");
+  EXPECT_EQ(RunText("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5"), "");
   const int views = services::AdsController::HowMuchAdsShowen;
-  EXPECT_EQ(Run("click collect_video_bt\nwait 1"), "");
+  EXPECT_EQ(RunText("click collect_video_bt\nwait 1"), "");
   EXPECT_TRUE(sdk::Ads::IsShowing());
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0);
   const double before = GameController::curMoney;
-  EXPECT_EQ(Run("ad watch"), "");
+  EXPECT_EQ(RunText("ad watch"), "");
   EXPECT_NEAR(GameController::curMoney - before, 1200, 0.5);
   EXPECT_EQ(services::AdsController::HowMuchAdsShowen, views + 1);
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
   const double after = GameController::curMoney;
-  EXPECT_EQ(Run("wait 2"), "");
+  EXPECT_EQ(RunText("wait 2"), "");
   EXPECT_LT(GameController::curMoney - after, 21);  // only the ticks: the reward came once
 }
 
 TEST_F(OfflineAdsScriptTest, ASkippedVideoPaysNothingIsNotCountedAndTheMusicComesBack) {
-  EXPECT_EQ(Run("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5"), "");
+  EXPECT_EQ(RunText("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5"), "");
   const int views = services::AdsController::HowMuchAdsShowen;
-  EXPECT_EQ(Run("click collect_video_bt\nwait 1"), "");
+  EXPECT_EQ(RunText("click collect_video_bt\nwait 1"), "");
   const double before = GameController::curMoney;
-  EXPECT_EQ(Run("ad skip"), "");
+  EXPECT_EQ(RunText("ad skip"), "");
   EXPECT_LT(GameController::curMoney - before, 11);
   EXPECT_EQ(services::AdsController::HowMuchAdsShowen, views);
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);

@@ -61,6 +61,7 @@ void UiController::Start() {
 }
 
 void UiController::Update() {
+  UpdateGunCamera(engine::Time::DeltaTime());
   // Developer shortcut: bring every row of the gun on screen within one step of complete.
   if (!gameObject->GetEngine().input.GetKeyDown(engine::Key::P)) return;
   const int gun = GetIdSelectedGun();

@@ -6,6 +6,7 @@
 
 #include "core/OfflineEarnings.h"
 #include "localization/TranslateMe.h"
+#include "look/Look.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -19,36 +20,90 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector2;
 
-constexpr Color kPanel{0.180f, 0.290f, 0.400f, 1};        // #2E4A66
-constexpr Color kButton{0.239f, 0.494f, 0.749f, 1};       // #3D7EBF
-constexpr Color kGemButton{0.482f, 0.302f, 0.749f, 1};    // #7B4DBF
-constexpr Color kVideoButton{0.298f, 0.686f, 0.314f, 1};  // #4CAF50
-constexpr Color kClose{0.839f, 0.271f, 0.271f, 1};        // #D64545
-constexpr Color kText{0.957f, 0.969f, 0.980f, 1};         // #F4F7FA
+namespace colour = look::colour;
+namespace type = look::type;
+namespace space = look::space;
 
-GameObject* Box(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
+constexpr Vector2 kWindow{900, 1240};
+constexpr float kInner = kWindow.x - 2 * space::kM;
+constexpr float kHeaderHeight = 140;
+
+// Positions are measured down from the window's top edge, the way the window is read.
+GameObject* Box(const std::string& name, Transform* parent, Vector2 fromTop, Vector2 size,
+                Vector2 anchor = {0.5f, 1}) {
   GameObject* obj = GameObject::Create(name, parent, engine::TransformKind::Rect);
   engine::RectTransform* r = obj->Rect();
-  r->anchorMin = r->anchorMax = {0.5f, 0.5f};
+  r->anchorMin = r->anchorMax = anchor;
   r->sizeDelta = size;
-  r->anchoredPosition = position;
+  r->anchoredPosition = {fromTop.x, -fromTop.y};
   return obj;
 }
 
-ui::Text* Label(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
-                float fontSize) {
-  auto* label = Box(name, parent, position, size)->AddComponent<ui::Text>();
+// A box in a colour, rounded unless it names a sprite of its own; it takes no taps.
+ui::Image* Shape(const std::string& name, Transform* parent, Vector2 fromTop, Vector2 size,
+                 Color color, const std::string& sprite = "panel") {
+  auto* image = Box(name, parent, fromTop, size)->AddComponent<ui::Image>();
+  image->color = color;
+  image->sprite = sprite;
+  image->raycastTarget = false;
+  if (sprite == "panel") image->type = ui::Image::Type::Sliced;
+  return image;
+}
+
+ui::Text* Label(const std::string& name, Transform* parent, Vector2 fromTop, Vector2 size,
+                float fontSize, Color color, ui::FontStyle style = ui::FontStyle::Normal) {
+  auto* label = Box(name, parent, fromTop, size)->AddComponent<ui::Text>();
   label->fontSize = fontSize;
-  label->color = kText;
+  label->color = color;
+  label->fontStyle = style;
   label->alignment = ui::TextAnchor::MiddleCenter;
   label->raycastTarget = false;
   return label;
 }
 
-ui::Button* MakeButton(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
+void Translate(ui::Text* label, const std::string& key) {
+  label->text = key;
+  auto* translate = label->gameObject->AddComponent<localization::TranslateMe>();
+  translate->_key = key;
+  translate->_tmproLabel = label->richText;
+}
+
+// Button texts fill the face right of its icon; a face without an icon centres its text.
+ui::Text* Caption(const std::string& name, ui::Button* button, Vector2 size, bool withIcon,
+                  float fontSize, Color color) {
+  ui::Text* label =
+      Label(name, button->transform, {0, 0}, size, fontSize, color, ui::FontStyle::Bold);
+  engine::RectTransform* r = label->Rect();
+  r->anchorMin = r->anchorMax = {0.5f, 0.5f};
+  r->anchoredPosition = {withIcon ? 40.0f : 0.0f, 0};
+  r->sizeDelta = {size.x - (withIcon ? 200.0f : 40.0f), size.y};
+  return label;
+}
+
+void Icon(ui::Button* button, const std::string& sprite, Color color) {
+  ui::Image* icon = Shape(sprite, button->transform, {0, 0}, {80, 80}, color, sprite);
+  engine::RectTransform* r = icon->Rect();
+  r->anchorMin = r->anchorMax = {0, 0.5f};
+  r->anchoredPosition = {90, 0};
+}
+
+ui::Button* MakeButton(const std::string& name, Transform* parent, Vector2 fromTop, Vector2 size,
                        Color color, std::function<void()> onClick) {
-  auto* face = Box(name, parent, position, size)->AddComponent<ui::Image>();
-  face->color = color;
+  ui::Image* face = Shape(name, parent, fromTop, size, color);
+  face->raycastTarget = true;
+  auto* button = face->gameObject->AddComponent<ui::Button>();
+  button->targetGraphic = face;
+  button->onClick.Add(std::move(onClick));
+  return button;
+}
+
+ui::Button* CloseButton(Transform* parent, float headerCentre, std::function<void()> onClick) {
+  constexpr float kSize = 100;
+  auto* face = Box("offlineEarnCloseBt", parent,
+                   {-(space::kM + space::kS + kSize / 2), headerCentre}, {kSize, kSize}, {1, 1})
+                   ->AddComponent<ui::Image>();
+  face->color = colour::kAlert;
+  face->sprite = "bt_close";
   auto* button = face->gameObject->AddComponent<ui::Button>();
   button->targetGraphic = face;
   button->onClick.Add(std::move(onClick));
@@ -61,44 +116,71 @@ GameObject* BuildOfflineWindow(Transform* canvas, OfflineEarnings* offline) {
   GameObject* backdrop = GameObject::Create("offlineWindowBg", canvas, engine::TransformKind::Rect);
   backdrop->Rect()->StretchToParent();
   auto* bg = backdrop->AddComponent<ui::Image>();
-  bg->color = Color{0, 0, 0, 0};
+  // Faded in from nothing when the window opens.
+  bg->color = Color{colour::kBackdrop.r, colour::kBackdrop.g, colour::kBackdrop.b, 0};
   bg->SetEnabled(false);
 
-  GameObject* window = Box("offlineWindow", canvas, {0, 0}, {900, 1100});
-  window->AddComponent<ui::Image>()->color = kPanel;
+  GameObject* window = GameObject::Create("offlineWindow", canvas, engine::TransformKind::Rect);
+  window->Rect()->sizeDelta = kWindow;
+  auto* card = window->AddComponent<ui::Image>();
+  card->color = colour::kCard;
+  card->sprite = "panel";
+  card->type = ui::Image::Type::Sliced;
   window->transform->SetLocalScale({0, 0, 0});
   Transform* w = window->transform;
 
+  const float headerCentre = space::kM + kHeaderHeight / 2;
+  Shape("header", w, {0, headerCentre}, {kInner, kHeaderHeight}, colour::kCardRaised);
+  Translate(Label("title", w, {0, headerCentre}, {kInner - 260, kHeaderHeight}, type::kHeading,
+                  colour::kText, ui::FontStyle::Bold),
+            "offline_earnings");
+
+  // The game writes the time and the reward in its dark highlight colour: they sit on light
+  // plates so that it reads.
   offline->offlineWindow = window;
   offline->offlineWindowBg = bg;
-  offline->timeText = Label("timeText", w, {0, 380}, {820, 160}, 54);
-  offline->maxOfflineTimeText = Label("maxOfflineTimeText", w, {-205, 200}, {400, 140}, 40);
-  offline->maxOfflineGearText = Label("maxOfflineGearText", w, {205, 200}, {400, 140}, 40);
-  offline->howMuchEarnText = Label("howMuchEarnText", w, {0, 20}, {820, 180}, 60);
+  Shape("time_plate", w, {0, 263}, {kInner - 2 * space::kM, 150}, colour::kText);
+  offline->timeText = Label("timeText", w, {0, 263}, {kInner - 2 * space::kL, 140}, type::kBody,
+                            colour::kTextOnLight, ui::FontStyle::Bold);
 
-  ui::Button* collect = MakeButton("collect_bt", w, {0, -170}, {560, 130}, kButton,
+  constexpr Vector2 kChip{400, 150};
+  for (const float side : {-1.0f, 1.0f})
+    Shape("limit_chip", w, {side * (kChip.x / 2 + space::kXs), 432}, kChip, colour::kWell);
+  offline->maxOfflineTimeText =
+      Label("maxOfflineTimeText", w, {-kChip.x / 2 - space::kXs, 432},
+            {kChip.x - space::kM, kChip.y}, type::kSmall, colour::kTextMuted);
+  offline->maxOfflineGearText =
+      Label("maxOfflineGearText", w, {kChip.x / 2 + space::kXs, 432},
+            {kChip.x - space::kM, kChip.y}, type::kSmall, colour::kTextMuted);
+
+  Shape("reward_plate", w, {0, 637}, {kInner - 2 * space::kM, 210}, colour::kText);
+  offline->howMuchEarnText = Label("howMuchEarnText", w, {0, 637}, {kInner - 2 * space::kL, 200},
+                                   type::kTitle, colour::kTextOnLight, ui::FontStyle::Bold);
+
+  // The video doubles the reward for free, so it is the big bright choice; gems come second and
+  // the plain reward last and quietest.
+  constexpr float kButtonWidth = 760;
+  ui::Button* video = MakeButton("collect_video_bt", w, {0, 862}, {kButtonWidth, 150},
+                                 colour::kVideo, [offline] { offline->GetRewardWithAds(); });
+  Icon(video, "ico_video", colour::kText);
+  offline->howGetWithVideoText = Caption("howGetWithVideoText", video, {kButtonWidth, 150}, true,
+                                         type::kHeading, colour::kText);
+
+  ui::Button* gems =
+      MakeButton("collect_x5_bt", w, {0, 1014}, {kButtonWidth, 120}, colour::kCardRaised,
+                 [offline] { offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor); });
+  Icon(gems, "ico_gems", colour::kGem);
+  offline->howMuchEarnTextInButton = Caption("howMuchEarnTextInButton", gems, {kButtonWidth, 120},
+                                             true, type::kBody, colour::kGem);
+
+  ui::Button* collect = MakeButton("collect_bt", w, {0, 1146}, {kButtonWidth, 100}, colour::kWell,
                                    [offline] { offline->GetOfllineReward(1); });
-  ui::Text* collectText = Label("text", collect->transform, {0, 0}, {540, 120}, 48);
-  collectText->text = "get";
-  auto* translate = collectText->gameObject->AddComponent<localization::TranslateMe>();
-  translate->_key = "get";
-  translate->_tmproLabel = collectText->richText;
-
-  ui::Button* gems = MakeButton("collect_x5_bt", w, {0, -320}, {560, 130}, kGemButton, [offline] {
-    offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor);
-  });
-  offline->howMuchEarnTextInButton =
-      Label("howMuchEarnTextInButton", gems->transform, {0, 0}, {540, 120}, 44);
-
-  ui::Button* video = MakeButton("collect_video_bt", w, {0, -470}, {560, 130}, kVideoButton,
-                                 [offline] { offline->GetRewardWithAds(); });
-  offline->howGetWithVideoText =
-      Label("howGetWithVideoText", video->transform, {0, 0}, {540, 120}, 44);
+  Translate(Caption("text", collect, {kButtonWidth, 100}, false, type::kBody, colour::kTextMuted),
+            "get");
 
   // Closing pays the plain reward, so the player never loses what was earned.
-  ui::Button* close = MakeButton("offlineEarnCloseBt", w, {400, 500}, {96, 96}, kClose,
-                                 [offline] { offline->GetOfllineReward(1); });
-  Label("text", close->transform, {0, 0}, {96, 96}, 52)->text = "X";
+  ui::Button* close = CloseButton(w, headerCentre, [offline] { offline->GetOfllineReward(1); });
+  Caption("text", close, {100, 100}, false, type::kTitle, colour::kText)->text = "\u00D7";
   offline->offlineEarnCloseBt = close->gameObject;
   return window;
 }

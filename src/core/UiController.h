@@ -130,13 +130,18 @@ class UiController : public engine::Component {
   void OpenChoiseGunPanel();
   void OpenChoiseGunPanel(bool state);
 
-  // --- gun view camera (its motion comes with the window)
+  // --- gun view camera
   engine::Transform* _cameraGun = nullptr;
   std::vector<guns::DataPivotForCam>* allPivotForCamGun = nullptr;
   float camSpeedFlow = 2;
+  engine::Transform* pivotForShootingGallery = nullptr;
   engine::Transform* rotator = nullptr;
   engine::Quaternion startRotator{};
   void FullscreenMode();
+  // The gun view's share of the per-frame update, dt seconds after the last frame: the model
+  // eases back when the full view is off, the camera glides to its stop (or to the gallery
+  // while it runs), then the tutorial hand follows its target.
+  void UpdateGunCamera(float dt);
 
   // --- tutorial (its steps come with the tutorial)
   static inline int curStepTutor = 1;

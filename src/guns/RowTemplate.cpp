@@ -4,6 +4,7 @@
 #include <string>
 
 #include "guns/UiPartyContainer.h"
+#include "look/Look.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -21,17 +22,8 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector2;
 
-constexpr Color kCard{0.957f, 0.969f, 0.980f, 1};       // #F4F7FA
-constexpr Color kInk{0.094f, 0.184f, 0.239f, 1};        // #182F3D
-constexpr Color kTrack{0.788f, 0.839f, 0.890f, 1};      // #C9D6E3
-constexpr Color kFill{0.180f, 0.678f, 0.357f, 1};       // #2EAD5B
-constexpr Color kIncome{0.180f, 0.490f, 0.196f, 1};     // #2E7D32
-constexpr Color kButton{0.961f, 0.651f, 0.137f, 1};     // #F5A623
-constexpr Color kButtonInk{0.361f, 0.204f, 0.0f, 1};    // #5C3400
-constexpr Color kCover{0.055f, 0.102f, 0.149f, 0.88f};  // #0E1A26 over the card
-constexpr Color kGem{0.310f, 0.765f, 0.969f, 1};        // #4FC3F7
-constexpr Color kIconBack{0.886f, 0.910f, 0.941f, 1};   // #E2E8F0
-constexpr Color kMaxInk{0.851f, 0.549f, 0.051f, 1};     // #D98C0D
+namespace colour = look::colour;
+constexpr Color kCover = look::Rgb(0x0D1620, 0.9f);  // over the card, under the requirement text
 
 // Pinned to the top-left corner of the parent: `x`, `y` are the offsets of the box's own
 // top-left corner (y grows downward), so a row that shrinks keeps its top intact.
@@ -118,52 +110,57 @@ void BuildRow(GameObject& root) {
   // The highlight frame sits behind the card and shows around its edge.
   ui::Image* border = AddImage(StretchBox("border", rootT), Color::Clear());
   border->gameObject->SetActive(false);
-  ui::Image* card = AddImage(StretchBox("card", rootT, 6), kCard, true);
+  ui::Image* card = AddImage(StretchBox("card", rootT, 6), colour::kCard, true);
+  card->sprite = "panel";
   Transform* cardT = card->transform;
 
   GameObject* icoBack = TopLeftBox("ico_back", cardT, 16, 14, 150, 150);
-  AddImage(icoBack, kIconBack);
+  AddImage(icoBack, colour::kWell)->sprite = "panel";
   ui::Image* ico = AddImage(StretchBox("ico", icoBack->transform, 8), Color::White());
   ico->preserveAspect = true;
 
-  ui::Text* name = AddText(TopLeftBox("name_label", cardT, 186, 14, 440, 56), "", 40, kInk,
-                           ui::TextAnchor::MiddleLeft);
+  ui::Text* name = AddText(TopLeftBox("name_label", cardT, 186, 14, 410, 56), "", look::type::kBody,
+                           colour::kText, ui::TextAnchor::MiddleLeft);
   name->fontStyle = ui::FontStyle::Bold;
 
-  GameObject* progressBg = TopLeftBox("progress_bg", cardT, 186, 80, 440, 44);
-  AddImage(progressBg, kTrack);
-  ui::Image* fill = AddImage(StretchBox("fillProgrres", progressBg->transform), kFill);
+  GameObject* progressBg = TopLeftBox("progress_bg", cardT, 186, 80, 400, 44);
+  AddImage(progressBg, colour::kWell)->sprite = "pill";
+  ui::Image* fill = AddImage(StretchBox("fillProgrres", progressBg->transform), colour::kIncome);
+  fill->sprite = "pill";
   fill->type = ui::Image::Type::Filled;
   fill->fillMethod = ui::Image::FillMethod::Horizontal;
   fill->fillOrigin = ui::Image::Left;
   fill->SetFillAmount(0);
-  ui::Text* progress = AddText(StretchBox("progress_label", progressBg->transform), "0/0", 30, kInk,
-                               ui::TextAnchor::MiddleCenter);
+  ui::Text* progress = AddText(StretchBox("progress_label", progressBg->transform), "0/0",
+                               look::type::kTiny, colour::kText, ui::TextAnchor::MiddleCenter);
 
-  ui::Text* cost = AddText(TopLeftBox("cost_label", cardT, 186, 132, 440, 40), "0 / sec", 32,
-                           kIncome, ui::TextAnchor::MiddleLeft);
+  ui::Text* cost = AddText(TopLeftBox("cost_label", cardT, 186, 132, 410, 40), "0 / sec",
+                           look::type::kSmall, colour::kIncome, ui::TextAnchor::MiddleLeft);
 
   GameObject* btObj = TopLeftBox("upgrade_bt", cardT, 668, 14, 300, 150);
-  ui::Image* face = AddImage(btObj, kButton, true);
+  ui::Image* face = AddImage(btObj, colour::kMoney, true);
+  face->sprite = "panel";
   auto* button = btObj->AddComponent<ui::Button>();
   button->targetGraphic = face;
   ui::Text* price = AddText(TopLeftBox("price_label", btObj->transform, 0, 14, 300, 70), "0", 48,
-                            Color::White(), ui::TextAnchor::MiddleCenter);
+                            colour::kTextOnLight, ui::TextAnchor::MiddleCenter);
   price->fontStyle = ui::FontStyle::Bold;
-  ui::Text* step = AddText(TopLeftBox("seconds_label", btObj->transform, 0, 86, 300, 50), "+1", 34,
-                           kButtonInk, ui::TextAnchor::MiddleCenter);
+  ui::Text* step = AddText(TopLeftBox("seconds_label", btObj->transform, 0, 86, 300, 50), "+1",
+                           look::type::kSmall, colour::kTextOnLight, ui::TextAnchor::MiddleCenter);
   GameObject* pivot = TopLeftBox("pivotForParticle", btObj->transform, 150, 75, 0, 0);
 
-  GameObject* diamond = TopLeftBox("diamondIco", cardT, 632, 8, 52, 52);
-  AddImage(diamond, kGem)->sprite = "ico_diamond";
-  GameObject* diamondLabel = TopLeftBox("diamondLabel", diamond->transform, -4, 44, 60, 30);
-  AddText(diamondLabel, "+1", 26, kInk, ui::TextAnchor::MiddleCenter);
+  GameObject* diamond = TopLeftBox("diamondIco", cardT, 604, 20, 56, 56);
+  AddImage(diamond, Color::White())->sprite = "ico_diamond";
+  GameObject* diamondLabel = TopLeftBox("diamondLabel", diamond->transform, -4, 54, 64, 34);
+  AddText(diamondLabel, "+1", look::type::kTiny, colour::kGem, ui::TextAnchor::MiddleCenter);
 
-  // Under the name, so a locked row still says which part it is.
-  GameObject* cover = TopLeftBox("blockPanel", cardT, 176, 74, 812, 106);
-  AddImage(cover, kCover, true);
-  ui::Text* need = AddText(StretchBox("textForNeedOpen", cover->transform, 10), "", 28,
-                           Color::White(), ui::TextAnchor::MiddleCenter);
+  // A locked row is dimmed whole, the button included, with a lock and what opens it.
+  GameObject* cover = StretchBox("blockPanel", cardT);
+  AddImage(cover, kCover, true)->sprite = "panel";
+  AddImage(TopLeftBox("ico_lock", cover->transform, 56, 44, 80, 80), Color::White())->sprite =
+      "ico_lock";
+  ui::Text* need = AddText(TopLeftBox("textForNeedOpen", cover->transform, 186, 70, 780, 100), "",
+                           look::type::kSmall, colour::kText, ui::TextAnchor::MiddleCenter);
   need->richText = true;
   cover->SetActive(false);
 
@@ -176,8 +173,8 @@ void BuildRow(GameObject& root) {
   row->cost_label = cost;
   row->price_label = price;
   row->seconds_label = step;
-  row->_priceNormalColor = kButtonInk;
-  row->_priceMaxColor = kMaxInk;
+  row->_priceNormalColor = colour::kTextOnLight;
+  row->_priceMaxColor = look::Rgb(0x8A2C0D);
   row->upgrade_bt = button;
   row->pivotForParticle = pivot->transform;
   row->blockPanel = cover;

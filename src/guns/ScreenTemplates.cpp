@@ -9,6 +9,7 @@
 #include "guns/ChoisePartyModel.h"
 #include "guns/UnlockWindow.h"
 #include "localization/TranslateMe.h"
+#include "look/Look.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -31,15 +32,11 @@ constexpr int kCategoryTabs = 4;
 constexpr int kUpgradeTab = 5;
 
 // The main screen's dark blue palette.
-constexpr Color kBackdrop{0.106f, 0.157f, 0.220f, 1};   // #1B2838
-constexpr Color kBar{0.133f, 0.227f, 0.322f, 1};        // #223A52
-constexpr Color kPanel{0.180f, 0.290f, 0.400f, 1};      // #2E4A66
-constexpr Color kAccent{0.949f, 0.698f, 0.200f, 1};     // #F2B233
-constexpr Color kButton{0.239f, 0.494f, 0.749f, 1};     // #3D7EBF
-constexpr Color kGemButton{0.482f, 0.302f, 0.749f, 1};  // #7B4DBF
-constexpr Color kText{0.957f, 0.969f, 0.980f, 1};       // #F4F7FA
-constexpr Color kMuted{0.624f, 0.702f, 0.784f, 1};      // #9FB3C8
-constexpr Color kClose{0.839f, 0.271f, 0.271f, 1};      // #D64545
+constexpr Color kBackdrop{0.106f, 0.157f, 0.220f, 1};  // #1B2838
+constexpr Color kBar{0.133f, 0.227f, 0.322f, 1};       // #223A52
+constexpr Color kAccent{0.949f, 0.698f, 0.200f, 1};    // #F2B233
+constexpr Color kText{0.957f, 0.969f, 0.980f, 1};      // #F4F7FA
+constexpr Color kMuted{0.624f, 0.702f, 0.784f, 1};     // #9FB3C8
 
 struct Place {
   Vector2 anchor{0.5f, 0.5f};
@@ -91,10 +88,53 @@ ui::Button* MakeButton(const std::string& name, Transform* parent, const Place& 
   return button;
 }
 
-ui::Button* CloseButton(Transform* parent, Vector2 position, std::function<void()> onClick) {
-  ui::Button* button = MakeButton("close_bt", parent, {{1, 1}, position, {96, 96}}, kClose,
-                                  std::move(onClick), "bt_close");
-  Label("text", button->transform, {{0.5f, 0.5f}, {}, {96, 96}}, 52, kText)->text = "X";
+// Windows and buttons are rounded boxes whatever their sprite is called.
+template <typename T>
+T* Rounded(T* image) {
+  image->type = ui::Image::Type::Sliced;
+  return image;
+}
+
+// A decoration: never in the way of a tap.
+ui::Image* Deco(const std::string& name, Transform* parent, const Place& place, Color color,
+                const std::string& sprite = "") {
+  ui::Image* image = Panel(name, parent, place, color, sprite);
+  image->raycastTarget = false;
+  return image;
+}
+
+ui::Text* Bold(ui::Text* label) {
+  label->fontStyle = ui::FontStyle::Bold;
+  return label;
+}
+
+// The card every window is drawn on.
+ui::Image* Card(const std::string& name, Transform* parent, Vector2 size) {
+  return Rounded(Panel(name, parent, {{0.5f, 0.5f}, {}, size}, look::colour::kCard, "panel"));
+}
+
+constexpr float kHeaderHeight = 140;
+constexpr float kHeaderCentre = look::space::kM + kHeaderHeight / 2;  // down from the card's top
+
+// The raised strip across the top of a card with the window's title in it.
+ui::Text* Header(Transform* card, float cardWidth, const std::string& key,
+                 Color titleColour = look::colour::kText) {
+  const float width = cardWidth - 2 * look::space::kM;
+  Rounded(Deco("header", card, {{0.5f, 1}, {0, -kHeaderCentre}, {width, kHeaderHeight}},
+               look::colour::kCardRaised, "panel"));
+  // Room is left on the right for the close button.
+  return Bold(Label("title", card, {{0.5f, 1}, {0, -kHeaderCentre}, {width - 260, kHeaderHeight}},
+                    look::type::kTitle, titleColour, key));
+}
+
+ui::Button* CloseButton(Transform* parent, std::function<void()> onClick) {
+  constexpr float kSize = 100;
+  const Vector2 at{-(look::space::kM + look::space::kS + kSize / 2), -kHeaderCentre};
+  ui::Button* button = MakeButton("close_bt", parent, {{1, 1}, at, {kSize, kSize}},
+                                  look::colour::kAlert, std::move(onClick), "bt_close");
+  Bold(Label("text", button->transform, {{0.5f, 0.5f}, {}, {kSize, kSize}}, look::type::kTitle,
+             look::colour::kText))
+      ->text = "\u00D7";
   return button;
 }
 
@@ -125,38 +165,42 @@ void BuildTab(Transform* bar, int index, int categoryId) {
   if (categoryId == kUpgradeTab) model->_fallbackTitleKey = "upgrades";
 }
 
+constexpr Vector2 kGunCard{290, 380};
+
 void BuildGunButton(Transform* list, int index, UnlockWindow* unlockWindow, ChoiceGunPanel& out) {
+  namespace colour = look::colour;
   const int gunId = index - 1;
   ui::Button* button = MakeButton("ChoiseGunBT_" + std::to_string(gunId), list,
-                                  {{0.5f, 0.5f}, {}, {290, 380}}, kBar, nullptr, "card");
+                                  {{0.5f, 0.5f}, {}, kGunCard}, colour::kWell, nullptr, "card");
   Transform* card = button->transform;
   auto* bt = button->gameObject->AddComponent<ChoiseGunBT>();
-  bt->back = static_cast<ui::Image*>(button->targetGraphic);
-  bt->unlockedColor_back = kPanel;
-  bt->lockedColor_back = kBar;
-  bt->nonActiveColor_ico = kText;
-  bt->activeColor_ico = kAccent;
+  bt->back = Rounded(static_cast<ui::Image*>(button->targetGraphic));
+  bt->unlockedColor_back = colour::kCardRaised;
+  bt->lockedColor_back = colour::kWell;
+  bt->nonActiveColor_ico = colour::kText;
+  bt->activeColor_ico = colour::kMoney;
   bt->_UnlockWindow = unlockWindow;
 
-  bt->icon = Panel("icon", card, {{0.5f, 1}, {0, -120}, {210, 210}}, Color::White());
-  bt->icon->raycastTarget = false;
-  bt->icon_block = Panel("icon_block", card, {{0.5f, 1}, {0, -120}, {96, 96}}, kText, "lock");
-  bt->icon_block->raycastTarget = false;
+  // Until the catalogue's own icon arrives a gun at least looks like a gun.
+  bt->icon = Deco("icon", card, {{0.5f, 1}, {0, -125}, {200, 200}}, Color::White(), "ico_gun");
+  bt->icon_block =
+      Deco("icon_block", card, {{0.5f, 1}, {0, -125}, {96, 96}}, colour::kMoney, "ico_lock");
   // The first gun is open from the start and nothing ever redraws its lock mark.
   bt->icon_block->gameObject->SetActive(gunId >= 0);
 
-  bt->nameText = Label("nameText", card, {{0.5f, 0}, {0, 110}, {270, 56}}, 38, kMuted);
+  bt->nameText = Bold(Label("nameText", card, {{0.5f, 0}, {0, 112}, {270, 60}}, look::type::kBody,
+                            colour::kTextMuted));
 
-  ui::Image* frame = Panel("proggresBar_frame", card, {{0.5f, 0}, {0, 50}, {250, 34}}, kBackdrop);
-  frame->raycastTarget = false;
-  ui::Image* bar = Panel("proggresBar", frame->transform, {{0.5f, 0.5f}, {}, {242, 26}}, kAccent);
+  ui::Image* frame = Rounded(
+      Deco("proggresBar_frame", card, {{0.5f, 0}, {0, 48}, {246, 36}}, colour::kBackground));
+  ui::Image* bar =
+      Deco("proggresBar", frame->transform, {{0.5f, 0.5f}, {}, {238, 28}}, colour::kIncome);
   bar->type = ui::Image::Type::Filled;
   bar->fillMethod = ui::Image::FillMethod::Horizontal;
   bar->SetFillAmount(0);
-  bar->raycastTarget = false;
   bt->proggresBar = bar;
-  bt->proggresText =
-      Label("proggresText", frame->transform, {{0.5f, 0.5f}, {}, {250, 34}}, 26, kText);
+  bt->proggresText = Bold(Label("proggresText", frame->transform, {{0.5f, 0.5f}, {}, {246, 36}},
+                                look::type::kTiny, colour::kText));
   bt->proggresText->text = "0%";
   // Shown once the gun is unlocked.
   frame->gameObject->SetActive(false);
@@ -180,17 +224,23 @@ CategoryTabs BuildCategoryTabs(Transform* parent) {
 
 ChoiceGunPanel BuildChoiceGunPanel(Transform* parent, int catalogueSize,
                                    UnlockWindow* unlockWindow) {
+  constexpr Vector2 kSize{1000, 1560};
+  constexpr float kColumns = 3;
+  constexpr Vector2 kSpacing{20, 24};
   ChoiceGunPanel out;
-  ui::Image* panel =
-      Panel("choiseGunPanel", parent, {{0.5f, 0.5f}, {}, {1000, 1560}}, kBackdrop, "window");
+  ui::Image* panel = Card("choiseGunPanel", parent, kSize);
   out.choiseGunPanel = panel->gameObject;
   Transform* root = panel->transform;
-  Label("title", root, {{0.5f, 1}, {0, -80}, {700, 90}}, 60, kText, "choose_gun");
-  CloseButton(root, {-70, -70}, [] {
+  Header(root, kSize.x, "choose_gun");
+  CloseButton(root, [] {
     if (auto* controller = core::UiController::Instance) controller->OpenChoiseGunPanel(false);
   });
 
-  GameObject* scroll = Box("gun_scroll", root, {{0.5f, 0.5f}, {0, -60}, {940, 1400}});
+  // The list fills the card under the header.
+  const float top = 2 * look::space::kM + kHeaderHeight;
+  const Vector2 scrollSize{kSize.x - 2 * look::space::kM, kSize.y - top - look::space::kM};
+  GameObject* scroll =
+      Box("gun_scroll", root, {{0.5f, 0.5f}, {0, (look::space::kM - top) / 2}, scrollSize});
   GameObject* viewport = Box("viewport", scroll->transform, {});
   viewport->Rect()->StretchToParent();
   viewport->AddComponent<ui::RectMask2D>();
@@ -201,13 +251,14 @@ ChoiceGunPanel BuildChoiceGunPanel(Transform* parent, int catalogueSize,
   r->anchorMin = {0, 1};
   r->anchorMax = {1, 1};
   r->pivot = {0.5f, 1};
-  r->sizeDelta = {0, 1400};
+  r->sizeDelta = {0, scrollSize.y};
   auto* grid = list->AddComponent<ui::GridLayoutGroup>();
-  grid->cellSize = {290, 380};
-  grid->spacing = {20, 24};
+  grid->cellSize = kGunCard;
+  grid->spacing = kSpacing;
   grid->constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
-  grid->constraintCount = 3;
-  grid->padding = {10, 10, 10, 30};
+  grid->constraintCount = static_cast<int>(kColumns);
+  const float side = (scrollSize.x - kColumns * kGunCard.x - (kColumns - 1) * kSpacing.x) / 2;
+  grid->padding = {side, side, look::space::kXs, look::space::kL};
   auto* fitter = list->AddComponent<ui::ContentSizeFitter>();
   fitter->verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
   auto* scrollRect = scroll->AddComponent<ui::ScrollRect>();
@@ -222,64 +273,79 @@ ChoiceGunPanel BuildChoiceGunPanel(Transform* parent, int catalogueSize,
 }
 
 UnlockWindow* BuildUnlockWindow(Transform* parent) {
-  ui::Image* face = Panel("UnlockWindow", parent, {{0.5f, 0.5f}, {}, {880, 1140}}, kBar, "window");
+  namespace colour = look::colour;
+  namespace type = look::type;
+  constexpr Vector2 kSize{900, 1180};
+  constexpr float kButtonWidth = 760;
+  ui::Image* face = Card("UnlockWindow", parent, kSize);
   Transform* root = face->transform;
   auto* window = face->gameObject->AddComponent<UnlockWindow>();
 
-  Label("title", root, {{0.5f, 1}, {0, -80}, {700, 90}}, 58, kText, "unlock");
-  CloseButton(root, {-70, -70}, [window] { window->CloseMe(); });
+  Header(root, kSize.x, "unlock");
+  CloseButton(root, [window] { window->CloseMe(); });
 
   window->bgIcoImage =
-      Panel("bgIcoImage", root, {{0.5f, 1}, {0, -350}, {380, 380}}, kPanel, "circle");
-  window->bgIcoImage->raycastTarget = false;
+      Deco("bgIcoImage", root, {{0.5f, 1}, {0, -384}, {340, 340}}, colour::kWell, "dot");
   window->icon =
-      Panel("icon", window->bgIcoImage->transform, {{0.5f, 0.5f}, {}, {320, 320}}, Color::White());
-  window->icon->raycastTarget = false;
-  window->nameGun = Label("nameGun", root, {{0.5f, 1}, {0, -600}, {760, 80}}, 56, kAccent);
+      Deco("icon", window->bgIcoImage->transform, {{0.5f, 0.5f}, {}, {270, 270}}, Color::White());
+  window->nameGun = Bold(
+      Label("nameGun", root, {{0.5f, 1}, {0, -610}, {760, 80}}, type::kHeading, colour::kText));
 
+  // Money is the way the game means a gun to be bought: the big bright button.
   ui::Button* money = MakeButton(
-      "btUnlock", root, {{0.5f, 0}, {0, 400}, {620, 130}}, kButton, [window] { window->BuyGun(); },
-      "button");
+      "btUnlock", root, {{0.5f, 0}, {0, 370}, {kButtonWidth, 160}}, colour::kMoney,
+      [window] { window->BuyGun(); }, "button");
   window->btUnlock = money->gameObject;
-  window->unlockBt = static_cast<ui::Image*>(money->targetGraphic);
-  Panel("ico_coin", money->transform, {{0, 0.5f}, {80, 0}, {72, 72}}, kAccent, "ico_coin")
-      ->raycastTarget = false;
-  window->cost = Label("cost", money->transform, {{0.5f, 0.5f}, {40, 0}, {460, 110}}, 54, kText);
+  window->unlockBt = Rounded(static_cast<ui::Image*>(money->targetGraphic));
+  Deco("ico_coin", money->transform, {{0, 0.5f}, {90, 0}, {96, 96}}, colour::kMoney, "ico_coin");
+  window->cost = Bold(Label("cost", money->transform, {{0.5f, 0.5f}, {50, 0}, {560, 150}},
+                            type::kTitle, colour::kTextOnLight));
 
-  Label("or", root, {{0.5f, 0}, {0, 290}, {300, 60}}, 40, kMuted, "or");
+  Label("or", root, {{0.5f, 0}, {0, 240}, {200, 60}}, type::kSmall, colour::kTextMuted, "or");
+  for (const float side : {-1.0f, 1.0f})
+    Deco("or_line", root, {{0.5f, 0}, {side * 230, 240}, {220, 4}}, colour::kCardRaised);
 
   ui::Button* gems = MakeButton(
-      "btUnlockWithGems", root, {{0.5f, 0}, {0, 170}, {620, 130}}, kGemButton,
+      "btUnlockWithGems", root, {{0.5f, 0}, {0, 112}, {kButtonWidth, 128}}, colour::kCardRaised,
       [window] { window->BuyGunWithGems(); }, "button");
+  Rounded(static_cast<ui::Image*>(gems->targetGraphic));
   window->btUnlockWithGems = gems->gameObject;
-  Panel("ico_gems", gems->transform, {{0, 0.5f}, {80, 0}, {72, 72}}, Color(0.55f, 0.9f, 1, 1),
-        "ico_gems")
-      ->raycastTarget = false;
-  window->costGems =
-      Label("costGems", gems->transform, {{0.5f, 0.5f}, {40, 0}, {460, 110}}, 54, kText);
-  window->nuclearTextColor = kAccent;
+  Deco("ico_gems", gems->transform, {{0, 0.5f}, {90, 0}, {76, 76}}, colour::kGem, "ico_gems");
+  window->costGems = Bold(Label("costGems", gems->transform, {{0.5f, 0.5f}, {50, 0}, {560, 120}},
+                                type::kHeading, colour::kGem));
+  window->nuclearTextColor = colour::kMoney;
 
   root->SetLocalScale({0, 0, 0});
   return window;
 }
 
 CongratulationPanel BuildCongratulationPanel(Transform* parent) {
+  namespace colour = look::colour;
+  namespace type = look::type;
+  constexpr Vector2 kSize{900, 880};
   CongratulationPanel out;
-  ui::Image* face =
-      Panel("congratulation_panel", parent, {{0.5f, 0.5f}, {}, {900, 760}}, kBar, "window");
+  ui::Image* face = Card("congratulation_panel", parent, kSize);
   Transform* root = face->transform;
   out.congratulation_panel = face->gameObject;
-  Label("title", root, {{0.5f, 1}, {0, -90}, {760, 100}}, 64, kAccent, "congratulations");
+  Header(root, kSize.x, "congratulations", colour::kMoney);
+  Deco("ico_star", root, {{0.5f, 1}, {0, -290}, {170, 170}}, colour::kMoney, "ico_star");
+
+  // The gun's name comes in the game's dark highlight colour, so it is read on a light plate.
+  Rounded(Deco("plate", root, {{0.5f, 1}, {0, -510}, {kSize.x - 2 * look::space::kL, 210}},
+               colour::kText, "panel"));
   out.Congratulation_text =
-      Label("Congratulation_text", root, {{0.5f, 0.5f}, {0, 20}, {780, 260}}, 50, kText);
+      Bold(Label("Congratulation_text", root, {{0.5f, 1}, {0, -510}, {760, 200}}, type::kHeading,
+                 colour::kTextOnLight));
   ui::Button* collect = MakeButton(
-      "close_bt", root, {{0.5f, 0}, {0, 120}, {480, 120}}, kButton,
+      "close_bt", root, {{0.5f, 0}, {0, 130}, {560, 140}}, colour::kMoney,
       [] {
         if (auto* controller = core::UiController::Instance)
           controller->CloseCongratulation_panel();
       },
       "button");
-  Label("text", collect->transform, {{0.5f, 0.5f}, {}, {480, 120}}, 50, kText, "ok");
+  Rounded(static_cast<ui::Image*>(collect->targetGraphic));
+  Bold(Label("text", collect->transform, {{0.5f, 0.5f}, {}, {540, 130}}, type::kHeading,
+             colour::kTextOnLight, "ok"));
 
   GameObject* confetti = Box("confiti_ps", root, {{0.5f, 1}, {0, -40}, {10, 10}});
   auto* ps = confetti->AddComponent<anim::ParticleSystem>();
@@ -293,7 +359,7 @@ CongratulationPanel BuildCongratulationPanel(Transform* parent) {
   ps->startSpeed = {300, 900};
   ps->startSize = {10, 22};
   ps->startLifetime = {1.2f, 2.4f};
-  ps->startColor = kAccent;
+  ps->startColor = colour::kMoney;
   ps->fadeOut = true;
   ps->gravity = {0, -900, 0};
   out.confiti_ps = ps;
@@ -303,13 +369,17 @@ CongratulationPanel BuildCongratulationPanel(Transform* parent) {
 }
 
 UnlockBanner BuildUnlockBanner(Transform* parent) {
+  namespace colour = look::colour;
   UnlockBanner out;
-  ui::Image* face = Panel("UnlockPartyInfo_panel", parent, {{0.5f, 0.5f}, {1000, 0}, {760, 110}},
-                          kAccent, "banner");
+  ui::Image* face = Rounded(Panel("UnlockPartyInfo_panel", parent,
+                                  {{0.5f, 0.5f}, {1000, 0}, {820, 120}}, colour::kMoney, "banner"));
   face->raycastTarget = false;
   out.UnlockPartyInfo_panel = face->gameObject->Rect();
+  Deco("ico_check", face->transform, {{0, 0.5f}, {70, 0}, {64, 64}}, colour::kTextOnLight,
+       "ico_check");
   out.UnlockPartyInfo_text =
-      Label("UnlockPartyInfo_text", face->transform, {{0.5f, 0.5f}, {}, {720, 100}}, 46, kBackdrop);
+      Bold(Label("UnlockPartyInfo_text", face->transform, {{0.5f, 0.5f}, {40, 0}, {680, 110}},
+                 look::type::kBody, colour::kTextOnLight));
   return out;
 }
 

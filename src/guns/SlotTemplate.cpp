@@ -4,6 +4,7 @@
 
 #include "guns/UiUpgradeContainer.h"
 #include "localization/TranslateMe.h"
+#include "look/Look.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
@@ -15,11 +16,7 @@ namespace {
 
 constexpr float kWidth = 1000;
 constexpr float kHeight = 170;
-constexpr engine::Color kCard{0.93f, 0.95f, 0.97f, 1};
-constexpr engine::Color kInk{0.09f, 0.18f, 0.24f, 1};
-constexpr engine::Color kLevelBack{0.78f, 0.83f, 0.87f, 1};
-constexpr engine::Color kLevelFill{0.16f, 0.75f, 0.35f, 1};
-constexpr engine::Color kAds{0.98f, 0.62f, 0.11f, 1};
+namespace colour = look::colour;
 
 engine::GameObject* Box(const char* name, engine::Transform* parent, engine::Vector2 position,
                         engine::Vector2 size) {
@@ -43,7 +40,7 @@ ui::Text* Caption(const char* name, engine::Transform* parent, engine::Vector2 p
                   engine::Vector2 size, float fontSize, ui::TextAnchor alignment) {
   auto* text = Box(name, parent, position, size)->AddComponent<ui::Text>();
   text->fontSize = fontSize;
-  text->color = kInk;
+  text->color = colour::kText;
   text->alignment = alignment;
   text->raycastTarget = false;
   return text;
@@ -53,37 +50,46 @@ void BuildSlot(engine::GameObject& root) {
   engine::RectTransform* rect = root.Rect();
   rect->sizeDelta = {kWidth, kHeight};
   auto* card = root.AddComponent<ui::Image>();
-  card->color = kCard;
+  card->color = colour::kCard;
+  card->sprite = "panel";
   auto* layout = root.AddComponent<ui::LayoutElement>();
   layout->preferredWidth = kWidth;
   layout->preferredHeight = kHeight;
   auto* slot = root.AddComponent<UiUpgradeContainer>();
   engine::Transform* t = root.transform;
 
-  slot->ico = Picture("ico", t, {-420, 0}, {130, 130}, engine::Color::White());
-  slot->mainLabel = Caption("mainLabel", t, {-105, 40}, {470, 56}, 40, ui::TextAnchor::MiddleLeft);
-  slot->infoText = Caption("infoText", t, {-105, -15}, {470, 48}, 32, ui::TextAnchor::MiddleLeft);
+  ui::Image* icoBack = Picture("ico_back", t, {-412, 0}, {140, 140}, colour::kWell, "panel");
+  icoBack->raycastTarget = false;
+  slot->ico = Picture("ico", t, {-412, 0}, {116, 116}, engine::Color::White());
+  slot->ico->preserveAspect = true;
+  slot->mainLabel =
+      Caption("mainLabel", t, {-88, 42}, {455, 56}, look::type::kSmall, ui::TextAnchor::MiddleLeft);
+  slot->mainLabel->fontStyle = ui::FontStyle::Bold;
+  slot->infoText =
+      Caption("infoText", t, {-88, -8}, {455, 44}, look::type::kTiny, ui::TextAnchor::MiddleLeft);
 
-  ui::Image* level = Picture("panelLvl", t, {-105, -58}, {470, 34}, kLevelBack);
+  ui::Image* level = Picture("panelLvl", t, {-88, -52}, {455, 30}, colour::kWell, "pill");
   level->raycastTarget = false;
   slot->panelLvl = level->gameObject;
   slot->percentLvl_fill =
-      Picture("percentLvl_fill", level->transform, {0, 0}, {470, 34}, kLevelFill);
+      Picture("percentLvl_fill", level->transform, {0, 0}, {455, 30}, colour::kIncome, "pill");
   slot->percentLvl_fill->type = ui::Image::Type::Filled;
   slot->percentLvl_fill->fillMethod = ui::Image::FillMethod::Horizontal;
   slot->percentLvl_fill->fillOrigin = ui::Image::Left;
   slot->percentLvl_fill->fillAmount = 0;
   slot->percentLvl_fill->raycastTarget = false;
-  slot->percentLvl_label = Caption("percentLvl_label", level->transform, {0, 0}, {470, 34}, 26,
+  slot->percentLvl_label = Caption("percentLvl_label", level->transform, {0, 0}, {455, 30}, 24,
                                    ui::TextAnchor::MiddleCenter);
 
-  ui::Image* ads = Picture("bt_for_ads", t, {200, 0}, {110, 110}, kAds);
+  ui::Image* ads = Picture("bt_for_ads", t, {215, 0}, {120, 120}, colour::kVideo, "panel");
+  Picture("ico_video", ads->transform, {0, 0}, {76, 76}, engine::Color::White(), "ico_video")
+      ->raycastTarget = false;
   auto* adsButton = ads->gameObject->AddComponent<ui::Button>();
   adsButton->targetGraphic = ads;
   adsButton->onClick.Add([slot] { slot->UpgradeWithAds(); });
   slot->bt_for_ads = ads->gameObject;
 
-  slot->upgradeBt = Picture("upgradeBt", t, {385, 0}, {210, 120}, engine::Color::White(),
+  slot->upgradeBt = Picture("upgradeBt", t, {390, 0}, {210, 120}, engine::Color::White(),
                             slot->upgrade_bt_non_active_android);
   auto* buy = slot->upgradeBt->gameObject->AddComponent<ui::Button>();
   buy->targetGraphic = slot->upgradeBt;
@@ -92,7 +98,8 @@ void BuildSlot(engine::GameObject& root) {
   buy->onUp.Add([slot] { slot->SetStateHold(false); });
   slot->costBt = Caption("costBt", slot->upgradeBt->transform, {0, 0}, {200, 110}, 38,
                          ui::TextAnchor::MiddleCenter);
-  slot->costBt->color = engine::Color::White();
+  slot->costBt->color = colour::kTextOnLight;
+  slot->costBt->fontStyle = ui::FontStyle::Bold;
   slot->pivotForParticle =
       Box("pivotForParticle", slot->upgradeBt->transform, {0, 0}, {0, 0})->transform;
 }
@@ -120,11 +127,12 @@ std::vector<UiUpgradeContainer*> BuildUpgradeTabSlots(engine::Engine& engine,
   struct TabSlot {
     typeUpgrade type;
     const char* titleKey;  // the tap slot writes its own title
+    const char* icon;
   };
   static constexpr TabSlot kTabSlots[] = {
-      {typeUpgrade::offlineCells, "max_afk_ammo"},
-      {typeUpgrade::offlineTime, "max_offline_time"},
-      {typeUpgrade::tapOnCell, nullptr},
+      {typeUpgrade::offlineCells, "max_afk_ammo", "ico_coin"},
+      {typeUpgrade::offlineTime, "max_offline_time", "ico_time"},
+      {typeUpgrade::tapOnCell, nullptr, "ico_tap"},
   };
   if (!engine.HasTemplate(kSlotTemplate)) RegisterSlotTemplate(engine);
   std::vector<UiUpgradeContainer*> slots;
@@ -135,6 +143,7 @@ std::vector<UiUpgradeContainer*> BuildUpgradeTabSlots(engine::Engine& engine,
     auto* slot = obj->GetComponent<UiUpgradeContainer>();
     slot->curTypeUpgrade = tab.type;
     if (tab.titleKey) TranslateCaption(slot->mainLabel, tab.titleKey);
+    slot->ico->sprite = tab.icon;
     obj->SetActive(true);
     slots.push_back(slot);
   }

@@ -6,7 +6,9 @@
 #include "guns/ScreenTemplates.h"
 #include "guns/SlotTemplate.h"
 #include "guns/UiUpgradeContainer.h"
+#include "look/Look.h"
 #include "platform/anim/ParticleSystem.h"
+#include "scenes/Layout.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Widgets.h"
 
@@ -16,37 +18,66 @@ namespace {
 
 using core::UiController;
 
+namespace colour = look::colour;
+
 // The tap button on the lower left of the gun view, its value, and the coin particles.
 void BuildTap(MainScreen& s) {
   UiController* ui = s.ui;
   ui::Button* tap = MakeButton(
-      "addMoneyButton", s.gunView, {{0, 0}, {170, 150}, {240, 240}}, Hex("#F2B233"),
+      "addMoneyButton", s.gunView, {{0, 0}, {160, 170}, {250, 250}}, engine::Color::White(),
       [ui] { ui->ClickAddMoneyButton(); }, "", "ico_ammo_button");
   ui->addMoneyButton = tap->gameObject->Rect();
-  Label("tap_caption", tap->transform, {{0.5f, 0.5f}, {0, 20}, {220, 70}}, "tap", 48,
-        Hex("#1B2838"), "tap_to_earn");
-  ui->cellProductionText = Label("cellProductionText", tap->transform,
-                                 {{0.5f, 0.5f}, {0, -45}, {230, 60}}, "+100", 38, Hex("#1B2838"));
+  ui::Text* caption = Label("tap_caption", tap->transform, {{0.5f, 1}, {0, 36}, {300, 64}}, "tap",
+                            look::type::kBody, colour::kText, "tap_to_earn");
+  caption->fontStyle = ui::FontStyle::Bold;
+  ui::Image* value =
+      Panel("tap_value", tap->transform, {{0.5f, 0}, {0, -20}, {210, 60}}, colour::kMoney, "pill");
+  value->raycastTarget = false;
+  ui->cellProductionText =
+      Label("cellProductionText", value->transform, {{0.5f, 0.5f}, {0, 0}, {200, 56}}, "+100",
+            look::type::kSmall, colour::kTextOnLight);
+  ui->cellProductionText->fontStyle = ui::FontStyle::Bold;
   engine::GameObject* coins = engine::GameObject::Create("psCoin", tap->transform);
   auto* ps = coins->AddComponent<anim::ParticleSystem>();
   ps->playOnAwake = false;
   ps->looping = false;
   ps->burstCount = 8;
   ps->emissionRate = 0;
-  ps->startColor = Hex("#F2C94C");
+  ps->startColor = colour::kMoney;
   ui->psCoin = ps;
 }
 
-// The seconds switch and the gun choice button on the right of the gun view.
+// The gun choice button and the seconds switch on the right of the gun view.
 void BuildViewButtons(MainScreen& s) {
   UiController* ui = s.ui;
-  ui::Button* sw = MakeButton("secondX_bt", s.gunView, {{1, 0}, {-130, 120}, {190, 110}},
-                              Hex(palette::kButton), [ui] { ui->SwitchSecondAddX(); });
-  ui->secondX_label = Label("secondX_label", sw->transform, {{0.5f, 0.5f}, {0, 0}, {180, 100}},
-                            "X1", 52, Hex(palette::kText));
-  MakeButton(
-      "choiseGun_bt", s.gunView, {{1, 0}, {-130, 260}, {190, 110}}, Hex(palette::kAccent),
-      [ui] { ui->OpenChoiseGunPanel(); }, "guns");
+  ui::Button* guns = MakeButton(
+      "choiseGun_bt", s.gunView, {{1, 0}, {-130, 250}, {210, 110}}, colour::kAction,
+      [ui] { ui->OpenChoiseGunPanel(); }, "", "pill");
+  Panel("ico_gun", guns->transform, {{0, 0.5f}, {52, 0}, {64, 64}}, engine::Color::White(),
+        "ico_gun")
+      ->raycastTarget = false;
+  ui::Text* gunsText = Label("text", guns->transform, {{0.5f, 0.5f}, {30, 0}, {130, 80}}, "guns",
+                             look::type::kSmall, colour::kText, "guns");
+  gunsText->fontStyle = ui::FontStyle::Bold;
+
+  ui::Button* sw = MakeButton(
+      "secondX_bt", s.gunView, {{1, 0}, {-130, 110}, {210, 110}}, colour::kCardRaised,
+      [ui] { ui->SwitchSecondAddX(); }, "", "pill");
+  ui->secondX_label = Label("secondX_label", sw->transform, {{0.5f, 0.5f}, {0, 0}, {200, 100}},
+                            "X1", look::type::kHeading, colour::kMoney);
+  ui->secondX_label->fontStyle = ui::FontStyle::Bold;
+}
+
+// The band between the view and the tabs, where the ammo upgrade is offered.
+void BuildAmmoStrip(MainScreen& s) {
+  ui::Image* strip = Panel("ammo_strip", s.canvas,
+                           {{0.5f, 1},
+                            {0, -kAmmoStripTop},
+                            {1080, 1920 - kAmmoStripTop - kTabsBottom - kTabsHeight},
+                            {0.5f, 1}},
+                           colour::kBar);
+  strip->raycastTarget = false;
+  s.ammoStrip = strip->transform;
 }
 
 }  // namespace
@@ -58,22 +89,23 @@ void BuildGunControls(MainScreen& s) {
   guns::RegisterEffectTemplates(engine);
   BuildTap(s);
   BuildViewButtons(s);
+  BuildAmmoStrip(s);
 
   // The category tabs sit between the gun view and the list.
   engine::GameObject* tabsHolder =
-      Box("tabs", s.canvas, {{0.5f, 0}, {0, 800}, {1080, 120}, {0.5f, 0}});
+      Box("tabs", s.canvas, {{0.5f, 0}, {0, kTabsBottom}, {1080, kTabsHeight}, {0.5f, 0}});
   guns::CategoryTabs tabs = guns::BuildCategoryTabs(tabsHolder->transform);
   // Marks for the three first category tabs: something there can be bought.
   for (int i = 0; i < 3 && i < static_cast<int>(tabs.tabs.size()); ++i) {
     ui::Image* mark = Panel("indicator", tabs.tabs[size_t(i)]->transform,
-                            {{1, 1}, {-20, -20}, {36, 36}}, Hex("#E4252B"), "dot");
+                            {{1, 1}, {-24, -24}, {34, 34}}, colour::kAlert, "dot");
     mark->raycastTarget = false;
     mark->gameObject->SetActive(false);
     s.ui->allIndicatorsOnPartyChoiseBt.push_back(mark->gameObject);
   }
   if (tabs.tabs.size() >= 5) {
     ui::Image* mark = Panel("exclamationMarkUpgrade", tabs.tabs[4]->transform,
-                            {{1, 1}, {-20, -20}, {40, 40}}, Hex("#E4252B"), "exclamation");
+                            {{1, 1}, {-24, -24}, {40, 40}}, colour::kAlert, "exclamation");
     mark->raycastTarget = false;
     mark->gameObject->SetActive(false);
     s.ui->exclamationMarkUpgrade = mark->gameObject;

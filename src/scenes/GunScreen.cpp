@@ -2,11 +2,13 @@
 #include "core/UiController.h"
 #include "guns/Catalogue.h"
 #include "guns/CatalogueTemplates.h"
+#include "look/Look.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "scenes/Layout.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Widgets.h"
 
@@ -14,51 +16,66 @@ namespace vk::scenes {
 
 namespace {
 
+namespace colour = look::colour;
+
 // Money on the left of the top bar, with the icon coins fly to.
 void BuildMoney(MainScreen& s) {
   engine::Transform* bar = s.topBar;
-  Panel("ico_coin_pivot", bar, {{0, 0.5f}, {250, 0}, {76, 76}}, Hex("#F2C94C"), "ico_coin");
-  ui::Text* money =
-      Label("_curMoney", bar, {{0, 0.5f}, {470, 0}, {330, 90}}, "0", 60, Hex(palette::kText));
+  ui::Image* coin = Panel("ico_coin_pivot", bar, {{0, 0.5f}, {250, 0}, {84, 84}},
+                          engine::Color::White(), "ico_coin");
+  coin->raycastTarget = false;
+  ui::Text* money = Label("_curMoney", bar, {{0, 0.5f}, {310, 0}, {380, 90}, {0, 0.5f}}, "0",
+                          look::type::kTitle, colour::kText);
   money->alignment = ui::TextAnchor::MiddleLeft;
+  money->fontStyle = ui::FontStyle::Bold;
   s.ui->_curMoney = money;
 }
 
 // Income and multiplier under the bar, the gun's name and completion over the 3D view.
 void BuildGunView(MainScreen& s) {
-  ui::Image* strip = Panel("income_strip", s.canvas, {{0.5f, 1}, {0, -170}, {1080, 90}, {0.5f, 1}},
-                           Hex("#F4F7FA"));
+  // The income text brings its own dark colour, so it sits on a light pill.
+  ui::Image* strip =
+      Panel("income_strip", s.canvas, {{0.5f, 1}, {0, -kIncomeTop - 12}, {720, 76}, {0.5f, 1}},
+            look::Rgb(0xEAF1F7), "pill");
   strip->raycastTarget = false;
-  s.ui->_curSeconds = Label("_curSeconds", strip->transform, {{0.5f, 0.5f}, {-80, 0}, {640, 80}},
-                            "", 44, Hex("#182F3D"));
-  s.ui->multiplierLabel = Label("multiplierLabel", strip->transform,
-                                {{1, 0.5f}, {-110, 0}, {180, 80}}, "1x", 44, Hex("#2E7D32"));
+  s.ui->_curSeconds = Label("_curSeconds", strip->transform, {{0.5f, 0.5f}, {-50, 0}, {560, 70}},
+                            "", look::type::kBody, look::Rgb(0x182F3D));
+  s.ui->_curSeconds->fontStyle = ui::FontStyle::Bold;
+  ui::Image* badge = Panel("multiplier_badge", strip->transform, {{1, 0.5f}, {-70, 0}, {124, 60}},
+                           colour::kIncome, "pill");
+  badge->raycastTarget = false;
+  s.ui->multiplierLabel =
+      Label("multiplierLabel", badge->transform, {{0.5f, 0.5f}, {0, 0}, {120, 56}}, "1x",
+            look::type::kSmall, colour::kTextOnLight);
+  s.ui->multiplierLabel->fontStyle = ui::FontStyle::Bold;
 
   engine::GameObject* view =
-      Box("gun_view", s.canvas, {{0.5f, 1}, {0, -260}, {1080, 640}, {0.5f, 1}});
+      Box("gun_view", s.canvas, {{0.5f, 1}, {0, -kGunViewTop}, {1080, kGunViewHeight}, {0.5f, 1}});
   s.gunView = view->transform;
-  s.ui->nameGun = Label("nameGun", view->transform, {{0.5f, 1}, {0, -50}, {800, 80}}, "", 54,
-                        Hex(palette::kText));
+  s.ui->nameGun = Label("nameGun", view->transform, {{0.5f, 1}, {0, -48}, {640, 76}}, "",
+                        look::type::kHeading, colour::kText);
+  s.ui->nameGun->fontStyle = ui::FontStyle::Bold;
   ui::Image* ringBack = Panel("circleProgress_bg", view->transform,
-                              {{1, 1}, {-110, -110}, {150, 150}}, Hex("#2E4A66"), "ring");
+                              {{1, 1}, {-100, -100}, {150, 150}}, colour::kWell, "ring");
   ringBack->raycastTarget = false;
   ui::Image* ring = Panel("circleProgress", ringBack->transform, {{0.5f, 0.5f}, {0, 0}, {150, 150}},
-                          Hex(palette::kAccent), "ring");
+                          colour::kMoney, "ring");
   ring->type = ui::Image::Type::Filled;
   ring->fillMethod = ui::Image::FillMethod::Radial360;
   ring->SetFillAmount(0);
   ring->raycastTarget = false;
   s.ui->circleProgress = ring;
-  s.ui->curProgress = Label("curProgress", ringBack->transform, {{0.5f, 0.5f}, {0, 0}, {150, 60}},
-                            "0.00%", 32, Hex(palette::kText));
+  s.ui->curProgress = Label("curProgress", ringBack->transform, {{0.5f, 0.5f}, {0, 0}, {130, 50}},
+                            "0.00%", look::type::kTiny, colour::kText);
+  s.ui->curProgress->fontStyle = ui::FontStyle::Bold;
 }
 
 // The list under the tabs: a scroll view whose content stacks rows and slots.
 void BuildMiddlePanel(MainScreen& s) {
   engine::GameObject* scroll =
-      Box("scrollRectMiddlePanel", s.canvas, {{0.5f, 0}, {0, 0}, {1080, 800}, {0.5f, 0}});
+      Box("scrollRectMiddlePanel", s.canvas, {{0.5f, 0}, {0, 0}, {1080, kListHeight}, {0.5f, 0}});
   auto* background = scroll->AddComponent<ui::Image>();
-  background->color = Hex("#16202C");
+  background->color = colour::kBackground;
   engine::GameObject* viewport = Box("viewport", scroll->transform, {});
   viewport->Rect()->StretchToParent();
   viewport->AddComponent<ui::RectMask2D>();
@@ -69,7 +86,7 @@ void BuildMiddlePanel(MainScreen& s) {
   r->pivot = {0.5f, 1};
   r->sizeDelta = {0, 800};
   auto* layout = content->AddComponent<ui::VerticalLayoutGroup>();
-  layout->spacing = 14;
+  layout->spacing = look::space::kS;
   layout->padding = {30, 30, 20, 40};
   layout->childControlWidth = true;
   layout->childControlHeight = true;

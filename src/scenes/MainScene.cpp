@@ -77,6 +77,7 @@ void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
     LastContentError() = error;
     return;
   }
+  BuildGunCamera(screen);
   BuildGunControls(screen);
   BuildSettings(screen);
   BuildWindows(screen);

@@ -32,6 +32,7 @@ struct MainScreen {
   engine::Transform* canvas = nullptr;
   engine::Transform* topBar = nullptr;
   engine::Transform* gunView = nullptr;
+  engine::Transform* ammoStrip = nullptr;  // the ammo upgrade's band above the tabs
   core::UiController* ui = nullptr;
   core::GameController* wallet = nullptr;
   services::AdsController* ads = nullptr;
@@ -44,6 +45,8 @@ void BuildTopBar(MainScreen& screen);
 void BuildSettings(MainScreen& screen);
 // False with *error when the gun catalogue cannot be loaded.
 bool BuildGunScreen(MainScreen& screen, std::string* error);
+// The camera of the gun view, drawing into the gun view box, and the turning of the gun models.
+void BuildGunCamera(MainScreen& screen);
 // The tap button, the seconds switch, the category tabs, the upgrade tab and the gun button.
 void BuildGunControls(MainScreen& screen);
 // The layers on top: windows, the dark backdrop, the coin layer.

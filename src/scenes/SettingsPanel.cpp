@@ -2,7 +2,10 @@
 
 #include "device/SettingsController.h"
 #include "device/SoundController.h"
+#include "localization/Fonts.h"
 #include "localization/LocalizationController.h"
+#include "localization/TranslateMe.h"
+#include "look/Look.h"
 #include "platform/audio/AudioSource.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Widgets.h"
@@ -12,19 +15,65 @@ namespace vk::scenes {
 namespace {
 
 using localization::LocalizationController;
+namespace colour = look::colour;
+namespace type = look::type;
+namespace space = look::space;
 
-// One switch: a round button with an icon and, over it, the red "off" mark.
+constexpr engine::Vector2 kPanel{1000, 1000};
+constexpr float kHeaderHeight = 130;
+constexpr engine::Vector2 kTile{290, 290};
+
+ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place& place,
+                engine::Color color, const std::string& sprite = "panel") {
+  ui::Image* image = Panel(name, parent, place, color, sprite);
+  image->raycastTarget = false;
+  if (sprite == "panel") image->type = ui::Image::Type::Sliced;
+  return image;
+}
+
+ui::Text* Bold(ui::Text* label) {
+  label->fontStyle = ui::FontStyle::Bold;
+  return label;
+}
+
+// One switch: a tile with its icon, its name and a green "on" pill. The "off" mark the
+// controller shows and hides lies over all of it: a red slash over the icon and a red pill over
+// the green one, so the state reads at a glance.
 engine::GameObject* Switch(engine::Transform* parent, const char* name, float x,
                            const char* captionKey, const char* icon, const char* lockName,
                            std::function<void()> click) {
-  ui::Button* button = MakeButton(name, parent, {{0.5f, 1}, {x, -190}, {180, 180}},
-                                  Hex(palette::kButton), std::move(click), "", icon);
-  Label("caption", button->transform, {{0.5f, 0}, {0, -40}, {260, 60}}, captionKey, 36,
-        Hex(palette::kText), captionKey);
-  ui::Image* lock = Panel(lockName, button->transform, {{0.5f, 0.5f}, {0, 0}, {180, 180}},
-                          Hex(palette::kOff), "ico_off");
-  lock->raycastTarget = false;
+  ui::Button* button = MakeButton(name, parent, {{0.5f, 1}, {x, -335}, kTile}, colour::kCardRaised,
+                                  std::move(click), "", "panel");
+  static_cast<ui::Image*>(button->targetGraphic)->type = ui::Image::Type::Sliced;
+  engine::Transform* tile = button->transform;
+  Deco("icon", tile, {{0.5f, 1}, {0, -85}, {110, 110}}, colour::kText, icon);
+  Label("caption", tile, {{0.5f, 0}, {0, 108}, {kTile.x - space::kS, 50}}, captionKey, type::kSmall,
+        colour::kText, captionKey);
+
+  const Place pill{{0.5f, 0}, {0, 46}, {200, 54}};
+  Deco("state_on", tile, pill, colour::kIncome);
+  Bold(Label("text", tile, pill, "on", type::kTiny, colour::kTextOnLight, "on"));
+
+  ui::Image* lock =
+      Deco(lockName, tile, {{0.5f, 0.5f}, {0, 0}, kTile}, engine::Color{0, 0, 0, 0}, "");
+  Deco("slash", lock->transform, {{0.5f, 1}, {0, -85}, {120, 120}}, colour::kAlert, "ico_off");
+  Deco("state_off", lock->transform, pill, colour::kAlert);
+  Bold(Label("text", lock->transform, pill, "off", type::kTiny, colour::kText, "off"));
   return lock->gameObject;
+}
+
+// The language buttons name each language in its own script, whatever language is chosen.
+std::string_view OwnFont(LocalizationController::LocalLanguage language) {
+  switch (language) {
+    case LocalizationController::CH:
+      return localization::kChineseFont;
+    case LocalizationController::JP:
+      return localization::kJapaneseFont;
+    case LocalizationController::KO:
+      return localization::kKoreanFont;
+    default:
+      return {};
+  }
 }
 
 }  // namespace
@@ -32,7 +81,8 @@ engine::GameObject* Switch(engine::Transform* parent, const char* name, float x,
 void BuildSettings(MainScreen& screen) {
   // The panel slides open by its vertical scale; it starts closed.
   ui::Image* panel = Panel("settings_panel", screen.canvas,
-                           {{0.5f, 1}, {0, -190}, {1000, 900}, {0.5f, 1}}, Hex(palette::kPanel));
+                           {{0.5f, 1}, {0, -170}, kPanel, {0.5f, 1}}, colour::kCard, "panel");
+  panel->type = ui::Image::Type::Sliced;
   panel->transform->SetLocalScale({1, 0, 1});
   engine::GameObject* panelObject = panel->gameObject;
   panelObject->SetActive(false);
@@ -41,37 +91,52 @@ void BuildSettings(MainScreen& screen) {
   panelObject->AddComponent<audio::AudioSource>(audio::Channel::Effects);
   settings->settings_panel = panelObject;
 
-  Label("title", panel->transform, {{0.5f, 1}, {0, -60}, {900, 80}}, "settings", 56,
-        Hex(palette::kText), "settings");
-  settings->img_lock_Sound = Switch(panel->transform, "sound_bt", -300, "sound", "ico_sound",
+  const float headerCentre = space::kM + kHeaderHeight / 2;
+  Deco("header", panel->transform,
+       {{0.5f, 1}, {0, -headerCentre}, {kPanel.x - 2 * space::kM, kHeaderHeight}},
+       colour::kCardRaised);
+  Bold(Label("title", panel->transform,
+             {{0.5f, 1}, {0, -headerCentre}, {kPanel.x - 2 * space::kL, kHeaderHeight}}, "settings",
+             type::kTitle, colour::kText, "settings"));
+  settings->img_lock_Sound = Switch(panel->transform, "sound_bt", -310, "sound", "ico_sound",
                                     "img_lock_Sound", [settings] { settings->ClickSound(); });
   settings->img_lock_Musick = Switch(panel->transform, "music_bt", 0, "music", "ico_music",
                                      "img_lock_Musick", [settings] { settings->ClickMusick(); });
-  settings->img_lock_Vibro = Switch(panel->transform, "vibro_bt", 300, "vibration", "ico_vibro",
+  settings->img_lock_Vibro = Switch(panel->transform, "vibro_bt", 310, "vibration", "ico_vibro",
                                     "img_lock_Vibro", [settings] { settings->ClickVibro(); });
 
   // Languages, each named in its own language, three to a row.
-  Label("language_title", panel->transform, {{0.5f, 1}, {0, -500}, {900, 60}}, "language", 44,
-        Hex(palette::kMuted), "language");
+  Label("language_title", panel->transform, {{0.5f, 1}, {0, -560}, {900, 60}}, "language",
+        type::kBody, colour::kTextMuted, "language");
   static const char* const kNames[] = {"english",  "russian", "spanish", "portuguese", "chinese",
                                        "japanese", "korean",  "german",  "french"};
   for (int i = 0; i < 9; ++i) {
     const float x = -310.0f + 310.0f * float(i % 3);
-    const float y = -590.0f - 95.0f * float(i / 3);
+    const float y = -660.0f - 110.0f * float(i / 3);
     const auto language = static_cast<LocalizationController::LocalLanguage>(i);
-    MakeButton(
-        "lang_" + std::to_string(i), panel->transform, {{0.5f, 1}, {x, y}, {290, 80}},
-        Hex(palette::kButton), [language] { LocalizationController::SetLanguage(language); },
-        kNames[i]);
+    ui::Button* button = MakeButton(
+        "lang_" + std::to_string(i), panel->transform, {{0.5f, 1}, {x, y}, {290, 90}},
+        colour::kWell, [language] { LocalizationController::SetLanguage(language); }, kNames[i],
+        "panel");
+    static_cast<ui::Image*>(button->targetGraphic)->type = ui::Image::Type::Sliced;
+    ui::Text* caption = button->transform->Find("text")->gameObject->GetComponent<ui::Text>();
+    caption->fontSize = type::kSmall;
+    caption->color = colour::kText;
+    if (const std::string_view font = OwnFont(language); !font.empty()) {
+      caption->font = std::string(font);
+      caption->gameObject->GetComponent<localization::TranslateMe>()->_changeFont = false;
+    }
   }
 
   engine::GameObject* music = engine::GameObject::Create("music", panel->transform);
   auto* musicSource = music->AddComponent<audio::AudioSource>(audio::Channel::Music);
   panelObject->GetComponent<device::SoundController>()->_AudioSourceMusick = musicSource;
 
-  MakeButton(
-      "settings_bt", screen.canvas, {{0, 1}, {90, -85}, {120, 120}}, Hex(palette::kButton),
-      [settings] { settings->ClickSettingBt(); }, "", "ico_settings");
+  ui::Button* open = MakeButton(
+      "settings_bt", screen.canvas, {{0, 1}, {90, -85}, {120, 120}}, colour::kCardRaised,
+      [settings] { settings->ClickSettingBt(); }, "", "panel");
+  static_cast<ui::Image*>(open->targetGraphic)->type = ui::Image::Type::Sliced;
+  Deco("icon", open->transform, {{0.5f, 0.5f}, {}, {80, 80}}, colour::kText, "ico_settings");
 
   // Awake and Start must run even though the panel is shut: it is closed by its scale.
   panelObject->SetActive(true);

@@ -30,6 +30,7 @@ ui::Text* Label(const std::string& name, engine::Transform* parent, const Place&
   label->text = text;
   label->fontSize = fontSize;
   label->color = color;
+  label->alignment = ui::TextAnchor::MiddleCenter;
   label->raycastTarget = false;
   if (!key.empty()) {
     auto* translate = obj->AddComponent<localization::TranslateMe>();

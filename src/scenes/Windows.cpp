@@ -4,6 +4,7 @@
 #include "guns/ScreenTemplates.h"
 #include "guns/UiUpgradeContainer.h"
 #include "guns/UnlockWindow.h"
+#include "look/Look.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Widgets.h"
 #include "services/AdsController.h"
@@ -15,7 +16,7 @@ void BuildWindows(MainScreen& s) {
   core::UiController* ui = s.ui;
 
   // The dark backdrop behind every window; it also swallows taps meant for the screen below.
-  ui::Image* backdrop = Panel("blackScreenForWindow", s.canvas, {}, engine::Color{0, 0, 0, 0.7f});
+  ui::Image* backdrop = Panel("blackScreenForWindow", s.canvas, {}, look::colour::kBackdrop);
   backdrop->gameObject->Rect()->StretchToParent();
   backdrop->gameObject->SetActive(false);
   ui->blackScreenForWindow = backdrop->gameObject;
@@ -35,9 +36,10 @@ void BuildWindows(MainScreen& s) {
   ui->UnlockPartyInfo_panel = banner.UnlockPartyInfo_panel;
   ui->UnlockPartyInfo_text = banner.UnlockPartyInfo_text;
 
-  // The ad controller's windows share the backdrop; its tap-value panel sits in the gun view.
+  // The ad controller's windows share the backdrop; its tap-value offer has a band of its own
+  // between the gun view and the tabs.
   s.ads->blackScreen = backdrop->gameObject;
-  services::BuildSharedWindows(s.canvas, s.ads, s.gunView);
+  services::BuildSharedWindows(s.canvas, s.ads, s.ammoStrip ? s.ammoStrip : s.gunView);
   for (guns::UiUpgradeContainer* slot : ui->allUiUpgradeContainer) {
     if (slot->curTypeUpgrade != guns::typeUpgrade::tapOnCell) continue;
     s.ads->_AmmoUpgrade = slot;

@@ -6,6 +6,7 @@
 
 #include "localization/LocalizationController.h"
 #include "localization/TranslateMe.h"
+#include "look/Look.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -15,69 +16,128 @@ namespace vk::services {
 
 namespace {
 
-const engine::Color kPanel{0.16f, 0.18f, 0.24f, 1};
-const engine::Color kButton{0.22f, 0.62f, 0.33f, 1};
-const engine::Color kVideoButton{0.85f, 0.45f, 0.12f, 1};
+namespace colour = look::colour;
+namespace type = look::type;
+namespace space = look::space;
 
-engine::GameObject* Box(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
-                        engine::Vector2 position, engine::Vector2 size) {
+struct Place {
+  engine::Vector2 anchor{0.5f, 0.5f};
+  engine::Vector2 position{};
+  engine::Vector2 size{100, 100};
+};
+
+engine::GameObject* Box(const std::string& name, engine::Transform* parent, const Place& place) {
   engine::GameObject* obj = engine::GameObject::Create(name, parent, engine::TransformKind::Rect);
   engine::RectTransform* r = obj->Rect();
-  r->anchorMin = r->anchorMax = anchor;
-  r->sizeDelta = size;
-  r->anchoredPosition = position;
+  r->anchorMin = r->anchorMax = place.anchor;
+  r->sizeDelta = place.size;
+  r->anchoredPosition = place.position;
   return obj;
 }
 
-ui::Image* Panel(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
-                 engine::Vector2 position, engine::Vector2 size, engine::Color color) {
-  auto* image = Box(name, parent, anchor, position, size)->AddComponent<ui::Image>();
+ui::Image* Panel(const std::string& name, engine::Transform* parent, const Place& place,
+                 engine::Color color, const std::string& sprite = "") {
+  auto* image = Box(name, parent, place)->AddComponent<ui::Image>();
   image->color = color;
+  image->sprite = sprite;
+  return image;
+}
+
+// A rounded box that never takes a tap.
+ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place& place,
+                engine::Color color, const std::string& sprite = "panel") {
+  ui::Image* image = Panel(name, parent, place, color, sprite);
+  image->raycastTarget = false;
+  if (sprite == "panel") image->type = ui::Image::Type::Sliced;
   return image;
 }
 
 // A centred label; a translation key keeps it in the player's language.
-ui::Text* Label(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
-                engine::Vector2 position, engine::Vector2 size, float fontSize,
-                const std::string& key) {
-  engine::GameObject* obj = Box(name, parent, anchor, position, size);
+ui::Text* Label(const std::string& name, engine::Transform* parent, const Place& place,
+                float fontSize, engine::Color color, const std::string& key,
+                ui::FontStyle style = ui::FontStyle::Normal) {
+  engine::GameObject* obj = Box(name, parent, place);
   auto* label = obj->AddComponent<ui::Text>();
   label->fontSize = fontSize;
-  label->color = engine::Color::White();
+  label->color = color;
+  label->fontStyle = style;
   label->alignment = ui::TextAnchor::MiddleCenter;
   label->raycastTarget = false;
   if (!key.empty()) {
     label->text = localization::LocalizationController::GetTranslate(key);
     auto* translate = obj->AddComponent<localization::TranslateMe>();
     translate->_key = key;
-    translate->_myLabel = label;
+    translate->_tmproLabel = label->richText;
   }
   return label;
 }
 
-ui::Button* MakeButton(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
-                       engine::Vector2 position, engine::Vector2 size, engine::Color color,
-                       std::function<void()> onClick, const std::string& captionKey) {
-  ui::Image* face = Panel(name, parent, anchor, position, size, color);
+ui::Button* MakeButton(const std::string& name, engine::Transform* parent, const Place& place,
+                       engine::Color color, std::function<void()> onClick) {
+  ui::Image* face = Panel(name, parent, place, color, "panel");
+  face->type = ui::Image::Type::Sliced;
   auto* button = face->gameObject->AddComponent<ui::Button>();
   button->targetGraphic = face;
   button->onClick.Add(std::move(onClick));
-  if (!captionKey.empty())
-    Label("text", face->transform, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.4f, captionKey);
   return button;
 }
 
-// A message window: a title, a text and a close button.
+constexpr float kHeaderHeight = 140;
+
+// A message window: a raised title strip, an icon that says what it is about, the text and one
+// button that closes it.
 engine::GameObject* MessageWindow(const std::string& name, engine::Transform* canvas,
                                   const std::string& titleKey, const std::string& textKey,
+                                  const std::string& icon, engine::Color iconColour,
                                   std::function<void()> onClose) {
-  ui::Image* window = Panel(name, canvas, {0.5f, 0.5f}, {0, 0}, {860, 520}, kPanel);
-  Label("title", window->transform, {0.5f, 1}, {0, -80}, {780, 90}, 56, titleKey);
-  Label("text", window->transform, {0.5f, 0.5f}, {0, 10}, {760, 200}, 40, textKey);
-  MakeButton("close_bt", window->transform, {0.5f, 0}, {0, 90}, {360, 110}, kButton,
-             std::move(onClose), "close");
+  constexpr engine::Vector2 kSize{900, 820};
+  const float inner = kSize.x - 2 * space::kM;
+  const float headerCentre = space::kM + kHeaderHeight / 2;
+  ui::Image* window = Panel(name, canvas, {{0.5f, 0.5f}, {}, kSize}, colour::kCard, "panel");
+  window->type = ui::Image::Type::Sliced;
+  engine::Transform* root = window->transform;
+  Deco("header", root, {{0.5f, 1}, {0, -headerCentre}, {inner, kHeaderHeight}},
+       colour::kCardRaised);
+  // Long titles (Russian ones especially) take two lines of the strip rather than overflow.
+  Label("title", root, {{0.5f, 1}, {0, -headerCentre}, {inner - 2 * space::kL, kHeaderHeight}},
+        type::kHeading, colour::kText, titleKey, ui::FontStyle::Bold);
+  Deco("icon", root, {{0.5f, 1}, {0, -290}, {150, 150}}, iconColour, icon);
+  Label("text", root, {{0.5f, 1}, {0, -480}, {inner - 2 * space::kL, 190}}, type::kBody,
+        colour::kTextMuted, textKey);
+  ui::Button* close =
+      MakeButton("close_bt", root, {{0.5f, 0}, {0, 113}, {520, 130}}, colour::kAction, onClose);
+  Label("text", close->transform, {{0.5f, 0.5f}, {}, {500, 120}}, type::kHeading, colour::kText,
+        "close", ui::FontStyle::Bold);
   window->gameObject->SetActive(false);
   return window->gameObject;
+}
+
+// The tap-value offer fills a band: its price on the left (the icon sits in the gap the price
+// text leaves at the start of its second line), the money or video button on the right.
+void BuildAmmoOffer(engine::Transform* panel, AdsController* ads) {
+  constexpr float kButtonWidth = 320;
+  ads->costUpgrade = Label("costUpgrade", panel, {{0, 0.5f}, {space::kL + 300, 0}, {600, 96}},
+                           type::kSmall, colour::kText, "", ui::FontStyle::Bold);
+  ads->costUpgrade->alignment = ui::TextAnchor::MiddleLeft;
+  ads->costUpgrade->lineSpacing = 0.9f;
+  Deco("ico_coin", panel, {{0, 0.5f}, {space::kL + 30, -19}, {36, 36}}, colour::kMoney, "ico_coin");
+
+  const Place button{{1, 0.5f}, {-(space::kL + kButtonWidth / 2), 0}, {kButtonWidth, 80}};
+  ui::Button* money = MakeButton("ammoUpgradePanel_money", panel, button, colour::kMoney,
+                                 [ads] { ads->GetUpgradeAmmo(); });
+  // The price is beside it; the button itself only says "up", in every language.
+  Label("text", money->transform, {{0.5f, 0.5f}, {}, {kButtonWidth, 80}}, type::kHeading,
+        colour::kTextOnLight, "", ui::FontStyle::Bold)
+      ->text = "\u25B2";
+  ads->ammoUpgradePanel_money = money->gameObject;
+
+  ui::Button* video = MakeButton("ammoUpgradePanel_ads", panel, button, colour::kVideo,
+                                 [ads] { ads->GetUpgradeAmmo(); });
+  Deco("ico_video", video->transform, {{0, 0.5f}, {44, 0}, {52, 52}}, colour::kText, "ico_video");
+  Label("text", video->transform, {{0.5f, 0.5f}, {30, 0}, {kButtonWidth - 92, 76}}, type::kTiny,
+        colour::kText, "watch_video", ui::FontStyle::Bold);
+  ads->ammoUpgradePanel_ads = video->gameObject;
+  ads->ammoUpgradePanel_ads->SetActive(false);
 }
 
 }  // namespace
@@ -88,28 +148,19 @@ void BuildSharedWindows(engine::Transform* canvas, AdsController* ads,
   ads->adsOverlayParent = canvas;
 
   if (!ads->blackScreen) {
-    ui::Image* backdrop =
-        Panel("blackScreen", canvas, {0.5f, 0.5f}, {0, 0}, {0, 0}, engine::Color{0, 0, 0, 0.7f});
+    ui::Image* backdrop = Panel("blackScreen", canvas, {}, colour::kBackdrop);
     backdrop->gameObject->Rect()->StretchToParent();
     backdrop->gameObject->SetActive(false);
     ads->blackScreen = backdrop->gameObject;
   }
-  ads->noInternet_window = MessageWindow("noInternet_window", canvas, "no_internet", "no_video",
-                                         [ads] { ads->CloseNoNInternet_window(); });
-  ads->buymoreWindow = MessageWindow("buymoreWindow", canvas, "not_enough_gems",
-                                     "not_enough_gems_text", [ads] { ads->CloseBuymoreWindow(); });
+  ads->noInternet_window =
+      MessageWindow("noInternet_window", canvas, "no_internet", "no_video", "ico_video",
+                    colour::kVideo, [ads] { ads->CloseNoNInternet_window(); });
+  ads->buymoreWindow =
+      MessageWindow("buymoreWindow", canvas, "not_enough_gems", "not_enough_gems_text", "ico_gems",
+                    colour::kGem, [ads] { ads->CloseBuymoreWindow(); });
 
-  engine::Transform* panel = ammoPanelParent ? ammoPanelParent : canvas;
-  ads->costUpgrade = Label("costUpgrade", panel, {0.5f, 0.5f}, {0, 60}, {600, 120}, 40, "");
-  ads->ammoUpgradePanel_money = MakeButton(
-                                    "ammoUpgradePanel_money", panel, {0.5f, 0.5f}, {0, -60},
-                                    {360, 110}, kButton, [ads] { ads->GetUpgradeAmmo(); }, "")
-                                    ->gameObject;
-  ads->ammoUpgradePanel_ads = MakeButton(
-                                  "ammoUpgradePanel_ads", panel, {0.5f, 0.5f}, {0, -60}, {360, 110},
-                                  kVideoButton, [ads] { ads->GetUpgradeAmmo(); }, "watch_video")
-                                  ->gameObject;
-  ads->ammoUpgradePanel_ads->SetActive(false);
+  BuildAmmoOffer(ammoPanelParent ? ammoPanelParent : canvas, ads);
 }
 
 }  // namespace vk::services

@@ -113,7 +113,7 @@ json TwoGuns() {
   const json part = {{"keyForTranslate", "part_barrel"},
                      {"nameParty", "Barrel"},
                      {"type", 1},
-                     {"maskRange", {{"min", 1}, {"max", 0}}},
+                     {"maskRange", {{"min", 0}, {"max", 1}}},
                      {"icon", "ico_barrel"},
                      {"countSteps", 10},
                      {"stepProgres", 10},

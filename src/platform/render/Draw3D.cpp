@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
 #include "platform/view3d/Camera.h"
 #include "platform/view3d/MeshRenderer.h"
 
@@ -30,14 +31,25 @@ void Renderer::Draw3D(engine::Engine& engine) {
   if (previous && previous != &engine) previous->MakeCurrent();
   if (!camera) return;
 
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  if (width <= 0 || height <= 0) return;
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &windowWidth, &windowHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return;
+  // The camera's rect is a share of the canvas, which is letterboxed into the window; the rect
+  // counts from the bottom, window pixels from the top.
+  const engine::Rect canvas = ui::CanvasViewport(windowWidth, windowHeight);
+  const engine::Rect inCanvas = camera->PixelRect({canvas.width, canvas.height});
+  const SDL_Rect area{int(std::lround(canvas.x + inCanvas.x)),
+                      int(std::lround(canvas.y + canvas.height - inCanvas.y - inCanvas.height)),
+                      int(std::lround(inCanvas.width)), int(std::lround(inCanvas.height))};
+  if (area.w <= 0 || area.h <= 0) return;
+  const float left = float(area.x), top = float(area.y);
+  const float width = float(area.w), height = float(area.h);
   const SDL_Color clear = ToSdlColor(camera->clearColor);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-  SDL_RenderClear(renderer_);
+  SDL_RenderSetClipRect(renderer_, &area);
+  SDL_RenderFillRect(renderer_, &area);
 
-  const float aspect = float(width) / float(height);
+  const float aspect = width / height;
   const view3d::Matrix4x4 view = camera->ViewMatrix();
   const view3d::Matrix4x4 projection = camera->ProjectionMatrix(aspect);
   std::vector<Triangle> triangles;
@@ -53,9 +65,12 @@ void Renderer::Draw3D(engine::Engine& engine) {
         if (!mesh || !mesh->IsValid()) continue;
         const view3d::Material fallback;
         const view3d::Material& material = mr->sharedMaterial ? *mr->sharedMaterial : fallback;
-        const float dissolve = material.GetFloat("_DissolveAmount", 0);
-        if (dissolve >= 0.999f) continue;
-        const float alpha = material.color.a * (1 - std::max(0.0f, dissolve));
+        // "_DissolveAmount" is the share of the piece that has materialised; a mesh without it
+        // is simply there. A piece shows as a ghost from its first step, so every purchase is
+        // seen, and turns solid as it completes.
+        const float built = std::clamp(material.GetFloat("_DissolveAmount", 1), 0.0f, 1.0f);
+        if (built <= 0.001f) continue;
+        const float alpha = material.color.a * (built >= 0.999f ? 1 : 0.3f + 0.6f * built);
 
         const view3d::Matrix4x4 model = mr->LocalToWorld();
         world.resize(mesh->vertices.size());
@@ -65,7 +80,7 @@ void Renderer::Draw3D(engine::Engine& engine) {
           world[i] = model.MultiplyPoint3x4(mesh->vertices[i]);
           eye[i] = view.MultiplyPoint3x4(world[i]);
           const Vector3 ndc = projection.MultiplyPoint(eye[i]);
-          screen[i] = {(ndc.x + 1) * 0.5f * float(width), (1 - ndc.y) * 0.5f * float(height)};
+          screen[i] = {left + (ndc.x + 1) * 0.5f * width, top + (1 - ndc.y) * 0.5f * height};
         }
         for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
           const int idx[3] = {mesh->triangles[t], mesh->triangles[t + 1], mesh->triangles[t + 2]};
@@ -102,6 +117,7 @@ void Renderer::Draw3D(engine::Engine& engine) {
   vertices.clear();
   for (const Triangle& tri : triangles) vertices.insert(vertices.end(), tri.v, tri.v + 3);
   batch_.Draw(renderer_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 }  // namespace vk::render

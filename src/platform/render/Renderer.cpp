@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "platform/anim/ParticleSystem.h"
+#include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
+#include "platform/render/FillClip.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
@@ -34,23 +36,38 @@ bool Contains(const std::string& s, std::string_view word) {
   return lower.find(word) != std::string::npos;
 }
 
+bool IsPill(const ui::Image& image) {
+  return Contains(image.ActiveSprite(), "pill");
+}
+
+FillKind KindOf(ui::Image::FillMethod method) {
+  switch (method) {
+    case ui::Image::FillMethod::Horizontal:
+      return FillKind::Horizontal;
+    case ui::Image::FillMethod::Vertical:
+      return FillKind::Vertical;
+    default:
+      return FillKind::Radial360;
+  }
+}
+
+std::optional<SpriteBook> LoadShippedBook() {
+  const auto file = engine::resources::Resolve("Sprites/sprites", {".json"});
+  if (!file) {
+    log::Error("no sprite book under {}; icons fall back to plain shapes",
+               engine::resources::AssetsDir().string());
+    return std::nullopt;
+  }
+  std::string error;
+  auto book = SpriteBook::Load(*file, &error);
+  if (!book) log::Error("{}; icons fall back to plain shapes", error);
+  return book;
+}
+
 bool IsPanel(const ui::Image& image) {
   const std::string& sprite = image.ActiveSprite();
   return image.type == ui::Image::Type::Sliced || Contains(sprite, "panel") ||
          Contains(sprite, "round");
-}
-
-float RadialStart(int origin) {
-  switch (origin) {
-    case ui::Image::Origin360Right:
-      return 0;
-    case ui::Image::Origin360Top:
-      return 90;
-    case ui::Image::Origin360Left:
-      return 180;
-    default:
-      return 270;
-  }
 }
 
 std::optional<SDL_Rect> Intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
@@ -62,7 +79,8 @@ std::optional<SDL_Rect> Intersect(const std::optional<SDL_Rect>& a, const SDL_Re
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer) {}
+Renderer::Renderer(SDL_Renderer* renderer)
+    : renderer_(renderer), texts_(renderer), sprites_(LoadShippedBook()) {}
 
 std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* renderer, std::string* error) {
   if (!renderer) {
@@ -158,7 +176,7 @@ void Renderer::DrawCanvasTree(engine::Transform& node, Frame frame) {
   for (const auto& component : obj.Components()) {
     if (component->IsDestroyed() || !component->IsEnabled()) continue;
     if (const auto* image = dynamic_cast<const ui::Image*>(component.get())) {
-      DrawImage(*image, frame, Multiply(image->color, TintFor(*image)));
+      DrawImage(*image, frame, TintFor(*image));
     } else if (const auto* text = dynamic_cast<const ui::Text*>(component.get())) {
       DrawText(*text, frame);
     } else if (const auto* ps = dynamic_cast<const anim::ParticleSystem*>(component.get())) {
@@ -176,48 +194,75 @@ void Renderer::DrawCanvasTree(engine::Transform& node, Frame frame) {
   for (engine::Transform* child : node.Children()) DrawCanvasTree(*child, frame);
 }
 
-void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color color) {
+void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint) {
   const engine::RectTransform* rect = image.Rect();
-  if (!rect || color.a <= 0) return;
+  if (!rect || image.color.a * tint.a <= 0) return;
+  const bool filled = image.type == ui::Image::Type::Filled;
+  if (filled && image.fillAmount <= 0) return;
   const ScreenQuad quad = QuadOf(*rect, frame);
-  const SDL_Color c = ToSdlColor(color);
-  const Vector2 centre = quad.At(0.5f, 0.5f);
-  ApplyClip(frame);
-  if (image.type == ui::Image::Type::Filled) {
-    const float fill = engine::mathf::Clamp01(image.fillAmount);
-    if (fill <= 0) return;
-    const bool fromFar = image.fillOrigin == 1;
-    switch (image.fillMethod) {
-      case ui::Image::FillMethod::Horizontal: {
-        const auto outline =
-            fromFar ? RectOutline(quad, 1 - fill, 0, 1, 1) : RectOutline(quad, 0, 0, fill, 1);
-        batch_.Fan(outline[0], outline, false, c);
-        break;
-      }
-      case ui::Image::FillMethod::Vertical: {
-        const auto outline =
-            fromFar ? RectOutline(quad, 0, 1 - fill, 1, 1) : RectOutline(quad, 0, 0, 1, fill);
-        batch_.Fan(outline[0], outline, false, c);
-        break;
-      }
-      case ui::Image::FillMethod::Radial360: {
-        const float sweep = 360.0f * fill * (image.fillClockwise ? -1.0f : 1.0f);
-        const auto outline = RadialOutline(quad, RadialStart(image.fillOrigin), sweep);
-        batch_.Fan(outline[0], outline, false, c);
-        break;
-      }
-    }
-  } else if (IsPanel(image)) {
-    const engine::Rect local = rect->GetRect();
-    const float radius = 0.12f * std::min(local.width, local.height);
-    batch_.Fan(centre, RoundedOutline(quad, local.width, local.height, radius), true, c);
-  } else if (!image.ActiveSprite().empty()) {
-    batch_.Fan(centre, EllipseOutline(quad, 32), true, c);
-  } else {
-    const auto outline = RectOutline(quad, 0, 0, 1, 1);
-    batch_.Fan(outline[0], outline, false, c);
+  ShapeOfImage(image, tint,
+               std::sqrt(quad.across.x * quad.across.x + quad.across.y * quad.across.y));
+  std::vector<SDL_Vertex>& vertices = shape_.Vertices();
+  if (filled) {
+    std::vector<SDL_Vertex> kept;
+    ClipTriangles(vertices,
+                  FillRegions(KindOf(image.fillMethod), image.fillOrigin, image.fillClockwise,
+                              image.fillAmount),
+                  kept);
+    vertices.swap(kept);
   }
-  batch_.Draw(renderer_);
+  for (SDL_Vertex& v : vertices) {
+    const Vector2 p = quad.At(v.position.x, v.position.y);
+    v.position = {p.x, p.y};
+  }
+  ApplyClip(frame);
+  shape_.Draw(renderer_);
+}
+
+void Renderer::ShapeOfImage(const ui::Image& image, Color tint, float pixelsAcross) {
+  static const ScreenQuad kBox{{0, 0}, {1, 0}, {0, 1}};
+  const engine::Rect local = image.Rect()->GetRect();
+  const std::string& name = image.ActiveSprite();
+  Color color = Multiply(image.color, tint);
+  if (sprites_)
+    if (const auto face = sprites_->BoxColour(name)) color = Multiply(color, *face);
+  const SDL_Color c = ToSdlColor(color);
+  const Vector2 centre{0.5f, 0.5f};
+  const float shortSide = std::min(local.width, local.height);
+  const BoxStyle* box = sprites_ ? sprites_->FindBox(name) : nullptr;
+  if (IsPill(image) || (box && *box == BoxStyle::Pill)) {
+    shape_.Fan(centre, RoundedOutline(kBox, local.width, local.height, shortSide * 0.5f), true, c);
+  } else if (IsPanel(image) || box) {
+    shape_.Fan(centre, RoundedOutline(kBox, local.width, local.height, 0.12f * shortSide), true, c);
+  } else if (name.empty()) {
+    shape_.Fan({0, 0}, RectOutline(kBox, 0, 0, 1, 1), false, c);
+  } else if (const Sprite* sprite = sprites_ ? sprites_->Find(name) : nullptr) {
+    TessellateSprite(*sprite, kBox, local.width, local.height, image.color, tint, shape_,
+                     pixelsAcross);
+  } else {
+    if (unknownSprites_.insert(name).second)
+      log::Warn("sprite '{}' is not in the sprite book; drawn as a plain ellipse", name);
+    shape_.Fan(centre, EllipseOutline(kBox, 32), true, c);
+  }
+}
+
+TextLayout Renderer::FitText(const ui::Text& text, float scale, float boxW, float boxH, bool wrap) {
+  // A translation longer than the box the designer drew shrinks rather than spilling over its
+  // neighbours; below about half size it would stop being readable, so it stops there.
+  constexpr float kSmallest = 0.55f;
+  constexpr float kSlack = 1.04f;  // glyph bounds overshoot a little; that is not overflow
+  TextLayout layout = LayoutText(fonts_, text, scale, wrap ? boxW : -1);
+  if (boxW <= 0 || boxH <= 0) return layout;
+  float factor = 1;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const float over = std::max(layout.width / (boxW * kSlack), layout.height / (boxH * kSlack));
+    if (over <= 1 || factor <= kSmallest) break;
+    // Wrapped text gains lines as it shrinks less than its area does, hence the square root.
+    factor =
+        std::max(kSmallest, factor / (wrap && layout.lines.size() > 1 ? std::sqrt(over) : over));
+    layout = LayoutText(fonts_, text, scale * factor, wrap ? boxW : -1);
+  }
+  return layout;
 }
 
 void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
@@ -226,7 +271,7 @@ void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
   const engine::Rect local = rect->GetRect();
   const float boxW = local.width * frame.scale, boxH = local.height * frame.scale;
   const bool wrap = text.horizontalOverflow == ui::HorizontalWrapMode::Wrap;
-  const TextLayout layout = LayoutText(fonts_, text, frame.scale, wrap ? boxW : -1);
+  const TextLayout layout = FitText(text, frame.scale, boxW, boxH, wrap);
   // Rasterised at the canvas scale; the object's own scale (a popping label) stretches it.
   const ScreenQuad quad = QuadOf(*rect, frame);
   const Vector2 topLeft = quad.At(0, 1);
@@ -239,6 +284,11 @@ void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
   for (const TextLine& line : layout.lines) {
     const float x = (boxW - line.width) * alignX;
     for (const TextPiece& piece : line.pieces) {
+      if (piece.spriteIndex >= 0) {
+        DrawInlineSprite(piece, {topLeft.x + (x + piece.x) * sx, topLeft.y + (y + piece.y) * sy},
+                         piece.width * sx, piece.height * sy);
+        continue;
+      }
       const CachedText* cached = texts_.Get(fonts_, piece, frame_);
       if (!cached) continue;
       SDL_SetTextureAlphaMod(cached->texture, piece.color.a);
@@ -248,6 +298,21 @@ void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
     }
     y += line.height;
   }
+}
+
+void Renderer::DrawInlineSprite(const TextPiece& piece, Vector2 topLeft, float width,
+                                float height) {
+  const Sprite* sprite = sprites_ ? sprites_->Inline(piece.spriteIndex) : nullptr;
+  if (!sprite) {
+    if (unknownSprites_.insert(fmt::format("<sprite={}>", piece.spriteIndex)).second)
+      log::Warn("text asks for inline sprite {}, which the sprite book lacks", piece.spriteIndex);
+    return;
+  }
+  const Color colour(piece.color.r / 255.0f, piece.color.g / 255.0f, piece.color.b / 255.0f,
+                     piece.color.a / 255.0f);
+  const ScreenQuad quad{{topLeft.x, topLeft.y + height}, {width, 0}, {0, -height}};
+  TessellateSprite(*sprite, quad, width, height, colour, Color::White(), batch_);
+  batch_.Draw(renderer_);
 }
 
 void Renderer::DrawParticles(const anim::ParticleSystem& particles, const Frame& frame) {

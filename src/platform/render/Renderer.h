@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/FontTable.h"
 #include "platform/render/Shapes.h"
+#include "platform/render/SpriteBook.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/TextLayout.h"
 
 namespace vk::ui {
 class Graphic;
@@ -29,8 +32,9 @@ namespace vk::render {
 // every active canvas by sorting order, each UI tree in hierarchy order.
 //
 // Panels: an Image of the Sliced type, or one whose sprite name mentions "panel" or "round", is
-// drawn with rounded corners. Other named sprites are not loaded yet and show as an ellipse in
-// their colour.
+// drawn with rounded corners, "pill" with fully round ends. Other named sprites come from the
+// sprite book (assets/Sprites/sprites.json); a name the book lacks, or a book that failed to
+// load, shows as an ellipse in the image's colour.
 class Renderer {
  public:
   // Needs SDL's video and a renderer; starts SDL_ttf (balanced in the destructor).
@@ -49,6 +53,9 @@ class Renderer {
   // Texts rasterised so far (a cache miss each); unchanged text on later frames adds none.
   int64_t TextRasterisations() const { return texts_.Creations(); }
   SDL_Renderer* Target() const { return renderer_; }
+  // Create loads the shipped book; tests and tools may swap it (nullopt: every sprite falls back).
+  void SetSpriteBook(std::optional<SpriteBook> book) { sprites_ = std::move(book); }
+  const SpriteBook* Sprites() const { return sprites_ ? &*sprites_ : nullptr; }
 
  private:
   explicit Renderer(SDL_Renderer* renderer);
@@ -61,8 +68,12 @@ class Renderer {
 
   void Draw3D(engine::Engine& engine);
   void DrawCanvasTree(engine::Transform& node, Frame frame);
-  void DrawImage(const ui::Image& image, const Frame& frame, engine::Color color);
+  void DrawImage(const ui::Image& image, const Frame& frame, engine::Color tint);
+  // The image's whole shape (before any fill) in box coordinates, into `shape_`.
+  void ShapeOfImage(const ui::Image& image, engine::Color tint, float pixelsAcross);
   void DrawText(const ui::Text& text, const Frame& frame);
+  TextLayout FitText(const ui::Text& text, float scale, float boxW, float boxH, bool wrap);
+  void DrawInlineSprite(const TextPiece& piece, engine::Vector2 topLeft, float width, float height);
   void DrawParticles(const anim::ParticleSystem& particles, const Frame& frame);
   void ApplyClip(const Frame& frame);
   ScreenQuad QuadOf(const engine::RectTransform& rect, const Frame& frame) const;
@@ -77,6 +88,9 @@ class Renderer {
   FontCache fonts_;
   TextCache texts_;
   TriangleBatch batch_;
+  TriangleBatch shape_;
+  std::optional<SpriteBook> sprites_;
+  std::set<std::string, std::less<>> unknownSprites_;
   int64_t frame_ = 0;
   bool ownsMeasurer_ = false;
   // Per-frame: the selectables tinting each graphic.

@@ -68,7 +68,7 @@ class Builder {
       EndLine();
       return;
     }
-    if (run.spriteIndex >= 0 || run.text.empty()) return;
+    if (run.spriteIndex < 0 && run.text.empty()) return;
     TextPiece style;
     style.fontId = text_.font;
     style.pixelSize = run.size ? PixelSize(*run.size) : baseSize_;
@@ -77,6 +77,10 @@ class Builder {
     c.a *= run.color ? text_.color.a : 1.0f;
     style.color = ToSdlColor(c);
     TTF_Font* font = fonts_.Get(style.fontId, style.pixelSize, style.bold);
+    if (run.spriteIndex >= 0) {
+      AddSprite(style, font, run.spriteIndex);
+      return;
+    }
     for (const std::string& word : SplitWords(run.text)) AddWord(style, font, word);
   }
 
@@ -97,6 +101,21 @@ class Builder {
     return std::max(1, int(std::lround(referenceSize * scale_)));
   }
 
+  // Sprites wrap like a word and never merge with text, so the renderer can find them again.
+  void AddSprite(const TextPiece& style, TTF_Font* font, int index) {
+    const float side = font ? float(TTF_FontHeight(font)) : float(style.pixelSize);
+    if (wrapWidth_ >= 0 && !lines_.back().pieces.empty() &&
+        lines_.back().width + side > wrapWidth_ + 0.5f)
+      EndLine();
+    TextLine& line = lines_.back();
+    TextPiece piece = style;
+    piece.spriteIndex = index;
+    piece.x = line.pieces.empty() ? 0 : line.pieces.back().x + line.pieces.back().width;
+    piece.width = piece.height = side;
+    line.width = piece.x + side;
+    line.pieces.push_back(std::move(piece));
+  }
+
   void AddWord(const TextPiece& style, TTF_Font* font, const std::string& word) {
     TextLine& line = lines_.back();
     const float wordWidth = Measure(font, TrimRight(word));
@@ -104,7 +123,8 @@ class Builder {
       EndLine();
     }
     TextLine& target = lines_.back();
-    const bool sameStyle = !target.pieces.empty() && target.pieces.back().fontId == style.fontId &&
+    const bool sameStyle = !target.pieces.empty() && target.pieces.back().spriteIndex < 0 &&
+                           target.pieces.back().fontId == style.fontId &&
                            target.pieces.back().pixelSize == style.pixelSize &&
                            target.pieces.back().bold == style.bold &&
                            SameColor(target.pieces.back().color, style.color);
@@ -142,7 +162,8 @@ class Builder {
       TTF_Font* font = fonts_.Get(p.fontId, p.pixelSize, p.bold);
       p.y = font ? ascent - float(TTF_FontAscent(font)) : 0;
     }
-    if (!line.pieces.empty()) line.pieces.back().text = TrimRight(line.pieces.back().text);
+    if (!line.pieces.empty() && line.pieces.back().spriteIndex < 0)
+      line.pieces.back().text = TrimRight(line.pieces.back().text);
     line.height = skip * text_.lineSpacing;
     lines_.emplace_back();
   }

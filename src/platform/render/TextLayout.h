@@ -18,6 +18,9 @@ struct TextPiece {
   bool bold = false;
   SDL_Color color{255, 255, 255, 255};
   float x = 0, y = 0, width = 0, height = 0;
+  // >= 0: no text, an inline sprite (the sprite book's inline table) in a square of the font
+  // height.
+  int spriteIndex = -1;
 };
 
 struct TextLine {

@@ -10,8 +10,17 @@
 namespace vk::sdk {
 namespace {
 
-constexpr engine::Color kBackdrop{0.02f, 0.02f, 0.05f, 0.94f};
-constexpr engine::Color kButton{0.85f, 0.85f, 0.85f, 1};
+// The simulator sits below the game's look, so it keeps its own copy of the few colours it needs.
+constexpr engine::Color Rgb(unsigned rgb, float alpha = 1.0f) {
+  return {float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f,
+          float(rgb & 0xFF) / 255.0f, alpha};
+}
+constexpr engine::Color kBackdrop = Rgb(0x070B12);
+constexpr engine::Color kScreen = Rgb(0x172536);
+constexpr engine::Color kVideo = Rgb(0xA66CFF);
+constexpr engine::Color kText = Rgb(0xF4F7FA);
+constexpr engine::Color kTextMuted = Rgb(0x93A8BE);
+constexpr engine::Color kCloseFace = Rgb(0xF4F7FA, 0.16f);
 
 engine::GameObject* Panel(engine::Engine& engine, std::string name, engine::Transform& parent,
                           engine::Color color) {
@@ -23,8 +32,26 @@ engine::GameObject* Panel(engine::Engine& engine, std::string name, engine::Tran
   return obj;
 }
 
+// A shape that only decorates: it never takes a tap meant for the overlay's buttons.
+ui::Image* Shape(engine::Engine& engine, std::string name, engine::Transform& parent,
+                 engine::Color color, std::string sprite, engine::Vector2 position,
+                 engine::Vector2 size) {
+  engine::GameObject* obj =
+      engine.CreateObject(std::move(name), &parent, engine::TransformKind::Rect);
+  engine::RectTransform* rect = obj->Rect();
+  rect->anchoredPosition = position;
+  rect->sizeDelta = size;
+  auto* image = obj->AddComponent<ui::Image>();
+  image->color = color;
+  image->sprite = std::move(sprite);
+  if (image->sprite == "panel") image->type = ui::Image::Type::Sliced;
+  image->raycastTarget = false;
+  return image;
+}
+
 ui::Text* Label(engine::Engine& engine, std::string name, engine::Transform& parent,
-                std::string text, float fontSize, engine::Vector2 position, engine::Vector2 size) {
+                std::string text, float fontSize, engine::Vector2 position, engine::Vector2 size,
+                engine::Color color = kText, ui::FontStyle style = ui::FontStyle::Normal) {
   engine::GameObject* obj =
       engine.CreateObject(std::move(name), &parent, engine::TransformKind::Rect);
   engine::RectTransform* rect = obj->Rect();
@@ -33,6 +60,8 @@ ui::Text* Label(engine::Engine& engine, std::string name, engine::Transform& par
   auto* label = obj->AddComponent<ui::Text>();
   label->text = std::move(text);
   label->fontSize = fontSize;
+  label->color = color;
+  label->fontStyle = style;
   label->alignment = ui::TextAnchor::MiddleCenter;
   label->raycastTarget = false;
   return label;
@@ -48,12 +77,13 @@ void CloseButton(engine::Engine& engine, std::string name, engine::Transform& pa
   rect->anchoredPosition = {-40, -40};
   rect->sizeDelta = {120, 120};
   auto* image = obj->AddComponent<ui::Image>();
-  image->color = kButton;
+  image->color = kCloseFace;
+  image->sprite = "dot";
   auto* button = obj->AddComponent<ui::Button>();
   button->targetGraphic = image;
   button->onClick.Add(std::move(onClose));
-  Label(engine, "Text", *obj->transform, "X", 64, {0, 0}, {120, 120})->color =
-      engine::Color::Black();
+  Label(engine, "Text", *obj->transform, "\u00D7", 72, {0, 0}, {120, 120}, kText,
+        ui::FontStyle::Bold);
 }
 
 }  // namespace
@@ -68,8 +98,23 @@ AdOverlayWidgets BuildAdOverlay(engine::Engine& engine, engine::Transform& paren
   AdOverlayWidgets w;
   w.root = Panel(engine, "ad_overlay", parent, kBackdrop);
   engine::Transform& root = *w.root->transform;
-  Label(engine, "ad_title", root, rewarded ? "Rewarded video" : "Ad", 72, {0, 500}, {1000, 140});
-  w.countdown = Label(engine, "ad_countdown", root, "", 160, {0, 0}, {600, 260});
+  Label(engine, "ad_title", root, rewarded ? "Rewarded video" : "Ad", 64, {0, 560}, {1000, 120},
+        kText, ui::FontStyle::Bold);
+  // The "video": a dark screen with the seconds left in a ring.
+  Shape(engine, "ad_screen", root, kScreen, "panel", {0, 120}, {960, 600});
+  Shape(engine, "ad_ring", root, kVideo, "dot", {0, 120}, {340, 340});
+  Shape(engine, "ad_ring_hole", root, kScreen, "dot", {0, 120}, {296, 296});
+  w.countdown = Label(engine, "ad_countdown", root, "", 150, {0, 120}, {300, 260}, kText,
+                      ui::FontStyle::Bold);
+  if (rewarded) {
+    Label(engine, "ad_hint", root, "Watch to the end to get your reward", 44, {0, -290}, {1000, 70},
+          kVideo, ui::FontStyle::Bold);
+    Label(engine, "ad_hint_close", root, "Closing early earns nothing", 34, {0, -360}, {1000, 60},
+          kTextMuted);
+  } else {
+    Label(engine, "ad_hint", root, "Close the ad to go back to the game", 36, {0, -290}, {1000, 60},
+          kTextMuted);
+  }
   CloseButton(engine, "ad_close_bt", root, std::move(onClose));
   return w;
 }
@@ -79,8 +124,10 @@ DebuggerWidgets BuildDebugger(engine::Engine& engine, engine::Transform& parent,
   DebuggerWidgets w;
   w.root = Panel(engine, "ads_debugger", parent, kBackdrop);
   engine::Transform& root = *w.root->transform;
-  Label(engine, "ads_debugger_title", root, "Mediation debugger", 64, {0, 800}, {1000, 120});
-  w.body = Label(engine, "ads_debugger_text", root, "", 40, {0, 0}, {1000, 1400});
+  Label(engine, "ads_debugger_title", root, "Mediation debugger", 64, {0, 800}, {1000, 120}, kText,
+        ui::FontStyle::Bold);
+  Shape(engine, "ads_debugger_sheet", root, kScreen, "panel", {0, 0}, {1000, 1400});
+  w.body = Label(engine, "ads_debugger_text", root, "", 40, {0, 0}, {920, 1320});
   w.body->alignment = ui::TextAnchor::UpperLeft;
   CloseButton(engine, "ads_debugger_close_bt", root, std::move(onClose));
   return w;

@@ -10,12 +10,6 @@ namespace vk::view3d {
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
-float Aspect(Vector2 screenSize) {
-  return screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
-}
-}  // namespace
-
 Camera* Camera::Main() {
   for (engine::GameObject* obj : engine::Engine::Current().FindGameObjectsWithTag("MainCamera"))
     for (const auto& c : obj->Components())
@@ -32,6 +26,18 @@ std::vector<Camera*> Camera::AllCameras() {
   std::stable_sort(out.begin(), out.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
+}
+
+engine::Rect Camera::PixelRect(Vector2 screenSize) const {
+  const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
+  const float x1 = std::clamp(rect.x + rect.width, x0, 1.0f);
+  const float y1 = std::clamp(rect.y + rect.height, y0, 1.0f);
+  return {x0 * screenSize.x, y0 * screenSize.y, (x1 - x0) * screenSize.x, (y1 - y0) * screenSize.y};
+}
+
+float Camera::Aspect(Vector2 screenSize) const {
+  const engine::Rect view = PixelRect(screenSize);
+  return view.width > 0 && view.height > 0 ? view.width / view.height : 1.0f;
 }
 
 Matrix4x4 Camera::ViewMatrix() const {
@@ -53,8 +59,9 @@ Matrix4x4 Camera::ProjectionMatrix(float aspect) const {
 
 Ray Camera::ScreenPointToRay(Vector2 screenPixel, Vector2 screenSize) const {
   const float aspect = Aspect(screenSize);
-  const float nx = screenSize.x > 0 ? 2 * screenPixel.x / screenSize.x - 1 : 0;
-  const float ny = screenSize.y > 0 ? 2 * screenPixel.y / screenSize.y - 1 : 0;
+  const engine::Rect view = PixelRect(screenSize);
+  const float nx = view.width > 0 ? 2 * (screenPixel.x - view.x) / view.width - 1 : 0;
+  const float ny = view.height > 0 ? 2 * (screenPixel.y - view.y) / view.height - 1 : 0;
   const engine::Quaternion rot = transform->Rotation();
   const Vector3 eye = transform->Position();
   if (orthographic) {
@@ -70,7 +77,9 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenSize) const {
   const Vector3 view = ViewMatrix().MultiplyPoint3x4(world);
   const Matrix4x4 proj = ProjectionMatrix(Aspect(screenSize));
   const Vector3 ndc = proj.MultiplyPoint(view);
-  return {(ndc.x + 1) * 0.5f * screenSize.x, (ndc.y + 1) * 0.5f * screenSize.y, view.z};
+  const engine::Rect pixels = PixelRect(screenSize);
+  return {pixels.x + (ndc.x + 1) * 0.5f * pixels.width,
+          pixels.y + (ndc.y + 1) * 0.5f * pixels.height, view.z};
 }
 
 }  // namespace vk::view3d

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Transform.h"
 #include "platform/view3d/Matrix4x4.h"
 
 namespace vk::view3d {
@@ -15,7 +16,8 @@ struct Ray {
 };
 
 // A view into the 3D scene. The camera sits at its transform and looks along its +z with +y up;
-// scale is ignored. Screen coordinates are pixels from the bottom-left corner, y up.
+// scale is ignored. Screen coordinates are pixels from the bottom-left corner, y up, over the whole
+// screen; the camera draws only into its `rect` of it.
 class Camera : public engine::Component {
  public:
   // Vertical, in degrees.
@@ -30,6 +32,15 @@ class Camera : public engine::Component {
   engine::Color clearColor{0.19f, 0.30f, 0.47f, 1};
   // Layers (bit i for layer i) of the objects this camera draws.
   unsigned cullingMask = ~0u;
+  // Where on the screen the view goes, as fractions of the screen from its bottom-left corner
+  // (x, y, width, height): the gun view is a band of the portrait screen, not all of it. Values
+  // outside 0..1 are cut to the screen.
+  engine::Rect rect{0, 0, 1, 1};
+
+  // `rect` in pixels of a screen of screenSize, from the bottom-left corner.
+  engine::Rect PixelRect(engine::Vector2 screenSize) const;
+  // Width over height of the view.
+  float Aspect(engine::Vector2 screenSize) const;
 
   // The first enabled camera on an active object tagged "MainCamera", or nullptr.
   static Camera* Main();

@@ -29,7 +29,7 @@ TEST_F(UpgradeSlotTest, OfflinePercentageClimbsToHundredThenShowsMax) {
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineCells);
   EXPECT_NEAR(slot->GetPrice(typeUpgrade::offlineCells), 119149, 1);
   EXPECT_EQ(slot->costBt->text, "119.15K");
-  EXPECT_EQ(slot->infoText->text, "Offline limit10%");
+  EXPECT_EQ(slot->infoText->text, "Offline limit: 10%");
 
   const double before = GameController::curMoney;
   slot->Upgrade();
@@ -41,7 +41,7 @@ TEST_F(UpgradeSlotTest, OfflinePercentageClimbsToHundredThenShowsMax) {
 
   Refresh();
   EXPECT_EQ(slot->costBt->text, "MAX");
-  EXPECT_EQ(slot->infoText->text, "Offline limit100%");
+  EXPECT_EQ(slot->infoText->text, "Offline limit: 100%");
   EXPECT_EQ(slot->upgradeBt->sprite, "upgrade_bt_non_active_android");
 
   const double capped = GameController::curMoney;
@@ -55,7 +55,7 @@ TEST_F(UpgradeSlotTest, OfflineTimeGrowsTenPercentUntilPastFiftyThousand) {
   GameController::curMoney = kRich;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineTime);
   EXPECT_FLOAT_EQ(slot->GetPrice(typeUpgrade::offlineTime), 216000);
-  EXPECT_EQ(slot->infoText->text, "Offline limit01:00:00");
+  EXPECT_EQ(slot->infoText->text, "Offline limit: 01:00:00");
 
   for (int i = 0; i < 27; ++i) slot->Upgrade();
   EXPECT_LT(UiController::maxTimeOffline, 50000);
@@ -76,7 +76,7 @@ TEST_F(UpgradeSlotTest, TapValueDoublesThenGrowsByHalfThenStops) {
   GameController::curMoney = kRich;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::tapOnCell);
   EXPECT_NEAR(slot->GetPrice(typeUpgrade::tapOnCell), 16168, 1);
-  EXPECT_EQ(slot->infoText->text, "Ammo per tap100");
+  EXPECT_EQ(slot->infoText->text, "Ammo per tap: 100");
   EXPECT_EQ(slot->mainLabel->text, "100% +100 ammo per tap");
   slot->Upgrade();
   EXPECT_FLOAT_EQ(UiController::cellProduction, 200);
@@ -100,7 +100,7 @@ TEST_F(UpgradeSlotTest, TapValueDoublesThenGrowsByHalfThenStops) {
 TEST_F(UpgradeSlotTest, TapInfoCountsTheFlyingBoxMultiplier) {
   rewards::FlyRewardController::cellProdKof = 100;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::tapOnCell);
-  EXPECT_EQ(slot->infoText->text, "Ammo per tap10.00K");
+  EXPECT_EQ(slot->infoText->text, "Ammo per tap: 10.00K");
 }
 
 TEST_F(UpgradeSlotTest, NotEnoughMoneyBuysNothingAndShowsInactive) {
@@ -179,7 +179,7 @@ TEST_F(UpgradeSlotTest, HiddenSlotDoesNotRedraw) {
   slot->gameObject->SetActive(false);
   UiController::curGear = 50;
   Refresh();
-  EXPECT_EQ(slot->infoText->text, "Offline limit10%");
+  EXPECT_EQ(slot->infoText->text, "Offline limit: 10%");
 }
 
 class PartSlotTest : public SlotsFixture {};

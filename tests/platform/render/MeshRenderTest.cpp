@@ -44,20 +44,30 @@ TEST_F(MeshRenderTest, BoxInFrontOfTheCameraCoversTheCentreShaded) {
   EXPECT_TRUE(Near(Corner(), 0, 0, 128)) << "the camera's clear colour around it";
 }
 
-TEST_F(MeshRenderTest, DissolveFadesAndThenHidesTheMesh) {
+TEST_F(MeshRenderTest, DissolveIsTheShareBuiltFromHiddenThroughGhostToSolid) {
   view3d::MeshRenderer* box = AddBox({0, 0, 0}, {1, 1, 1});
   Draw();
-  const SDL_Color solid = Centre();
-
-  box->material().SetFloat("_DissolveAmount", 0.5f);
-  Draw();
-  const SDL_Color half = Centre();
-  EXPECT_LT(half.r, solid.r);
-  EXPECT_GT(half.b, solid.b / 2) << "the clear colour shows through";
+  const SDL_Color solid = Centre();  // no dissolve value: simply there
 
   box->material().SetFloat("_DissolveAmount", 1.0f);
   Draw();
-  EXPECT_TRUE(Near(Centre(), 0, 0, 128)) << Centre();
+  EXPECT_EQ(Centre().r, solid.r) << "fully built is solid";
+
+  box->material().SetFloat("_DissolveAmount", 0.01f);
+  Draw();
+  const SDL_Color ghost = Centre();
+  EXPECT_GT(ghost.r, 0) << "the first step already shows";
+  EXPECT_LT(ghost.r, solid.r);
+  EXPECT_GT(ghost.b, solid.b / 2) << "the clear colour shows through";
+
+  box->material().SetFloat("_DissolveAmount", 0.6f);
+  Draw();
+  EXPECT_GT(Centre().r, ghost.r);
+  EXPECT_LT(Centre().r, solid.r);
+
+  box->material().SetFloat("_DissolveAmount", 0.0f);
+  Draw();
+  EXPECT_TRUE(Near(Centre(), 0, 0, 128)) << "nothing built shows nothing: " << Centre();
 }
 
 TEST_F(MeshRenderTest, NearerMeshWinsAndHiddenOnesDoNotDraw) {

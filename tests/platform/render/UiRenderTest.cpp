@@ -36,8 +36,8 @@ TEST_F(UiRenderTest, PanelIsFilledInItsColourWithRoundedCorners) {
   Draw();
   EXPECT_TRUE(Near(At({-270 - 196, 480 + 196}), 255, 0, 0)) << "a plain box keeps its corners";
 
-  // Named sprites are not loaded yet: an ellipse in the image's colour stands in.
-  panel->sprite = "ico_diamond";
+  // A name the sprite book lacks shows as an ellipse in the image's colour.
+  panel->sprite = "ico_not_in_the_book";
   Draw();
   EXPECT_TRUE(Near(At({-270, 480}), 255, 0, 0));
   EXPECT_TRUE(Near(At({-270 - 180, 480 + 180}), 0, 0, 0));

@@ -76,6 +76,41 @@ TEST_F(CameraTest, WorldToScreenAndBackRoundTrip) {
   }
 }
 
+TEST_F(CameraTest, ARectViewMapsOnlyItsShareOfTheScreen) {
+  Camera* cam = MakeCamera("cam");
+  cam->transform->SetPosition({0, 0, -10});
+  cam->rect = {0.25f, 0.5f, 0.5f, 0.25f};
+  const vk::engine::Rect pixels = cam->PixelRect(screen);
+  EXPECT_EQ(pixels, (vk::engine::Rect{135, 480, 270, 240}));
+  EXPECT_FLOAT_EQ(cam->Aspect(screen), 270.0f / 240.0f);
+
+  // What is straight ahead lands in the middle of the rect, and the rect's centre looks ahead.
+  ExpectNear(cam->WorldToScreenPoint({0, 0, 0}, screen), {270, 600, 10});
+  ExpectNear(cam->ScreenPointToRay({270, 600}, screen).direction, {0, 0, 1});
+  // The rect's top edge is the top of the view: 60° vertical across its 240 pixels.
+  EXPECT_NEAR(cam->WorldToScreenPoint({0, 10 * std::tan(0.5236f), 0}, screen).y, 720, 0.5f);
+  // A point of the screen outside the rect is outside the view.
+  const Ray below = cam->ScreenPointToRay({270, 100}, screen);
+  EXPECT_LT(below.direction.y, -std::sin(0.5236f));
+  for (const Vector3 world : {Vector3{1, 2, 3}, Vector3{-2, -1, 4}}) {
+    const Vector3 s = cam->WorldToScreenPoint(world, screen);
+    const Ray ray = cam->ScreenPointToRay({s.x, s.y}, screen);
+    ExpectNear(ray.GetPoint((s.z - cam->nearClip) / ray.direction.z), world, 2e-3f);
+  }
+
+  // A rect reaching off the screen is cut to it; an empty one keeps a usable aspect.
+  struct Case {
+    vk::engine::Rect rect, pixels;
+  };
+  for (const Case c : {Case{{-0.5f, 0.5f, 1, 1}, {0, 480, 270, 480}},
+                       Case{{0.5f, -1, 2, 1.5f}, {270, 0, 270, 480}},
+                       Case{{0.3f, 0.3f, 0, 0}, {162, 288, 0, 0}}}) {
+    cam->rect = c.rect;
+    EXPECT_EQ(cam->PixelRect(screen), c.pixels);
+  }
+  EXPECT_FLOAT_EQ(cam->Aspect(screen), 1);
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraOnAnActiveObject) {
   EXPECT_EQ(Camera::Main(), nullptr);
   MakeCamera("untagged", false);

@@ -1,0 +1,195 @@
+// The game window, the way the program opens it (SDL, window, renderer, main scene, loop) on
+// SDL's offscreen driver unless a display is asked for. Budgets: start to the first drawn frame
+// under 400 ms; the frame times are figures to watch rather than a budget.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/AdsCommands.h"
+#include "app/Runner.h"
+#include "app/Script.h"
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "guns/UiPartyContainer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/sdk/Ads.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Past start-up: the gun is on screen, the opening tweens are done and every cycle has run.
+constexpr int kWarmFrames = 180;
+
+void UseOffscreenUnlessAsked() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+// Lets each benchmark report its own peak rather than the highest of the whole process so far.
+void ResetPeakResident() {
+  std::ofstream("/proc/self/clear_refs") << "5\n";
+}
+
+// Peak resident size of the process so far, in MiB, from the kernel's own account.
+double PeakResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (!line.starts_with("VmHWM:")) continue;
+    return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  }
+  return 0;
+}
+
+// The window's own line about its driver and renderer, which differ from machine to machine.
+std::string WindowLine() {
+  for (const std::string& line : vk::log::Recent())
+    if (line.find("window on video driver") != std::string::npos) return line;
+  return "";
+}
+
+struct StartTimes {
+  Clock::time_point begin, windowOpen, sceneBuilt;
+};
+
+// One run of the game in its window, as RunGame starts it, with `body` run by a script line at
+// the first frame boundary, so that it sees the live loop. False and the reason in the state
+// when something could not start.
+bool RunInWindow(benchmark::State& state, const std::function<void(vk::app::FrameLoop&)>& body,
+                 StartTimes* times = nullptr) {
+  vk::log::SetEcho(false);
+  vk::log::ClearRecent();
+  vk::prefs::Prefs::Bind(nullptr);
+  StartTimes local;
+  StartTimes& t = times ? *times : local;
+  t.begin = Clock::now();
+  std::string error;
+  std::unique_ptr<vk::app::Runner> runner = vk::app::MakeWindowRunner(&error);
+  t.windowOpen = Clock::now();
+  if (!runner) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  vk::app::RegisterAdsCommands();
+  vk::app::Script::RegisterCommand("bench", {[&body](vk::app::FrameLoop& loop, std::string_view) {
+                                               body(loop);
+                                               return vk::app::CommandResult::Ok();
+                                             },
+                                             {}});
+  bool ok = true;
+  {
+    vk::engine::Engine engine(1);
+    engine.wallClock.SetFixed(1797940800000);
+    vk::sdk::Ads::Configure(vk::sdk::LoadAdsSettings());
+    vk::scenes::RegisterScenes(engine);
+    if (!engine.LoadScene(vk::scenes::kMainScene) || !vk::scenes::ContentError().empty()) {
+      state.SkipWithError("the main scene could not be built");
+      ok = false;
+    } else {
+      t.sceneBuilt = Clock::now();
+      state.SetLabel(WindowLine());
+      const vk::app::Script script = vk::app::Script::FromText("bench\nquit\n", "bench.txt");
+      const vk::app::RunOutcome outcome = runner->Run(engine, {&script, std::nullopt});
+      if (outcome.script.status == vk::app::Script::Status::Failed) {
+        state.SkipWithError(outcome.script.message.c_str());
+        ok = false;
+      }
+    }
+  }
+  runner.reset();
+  vk::app::Script::ResetStatics();
+  vk::prefs::Prefs::Bind(nullptr);
+  return ok;
+}
+
+// Each iteration is a whole start: SDL, the window and its renderer, the fonts, the scene, then
+// one frame of the loop drawn and presented.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  UseOffscreenUnlessAsked();
+  ResetPeakResident();
+  const auto ms = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  };
+  double window = 0, scene = 0, frame = 0;
+  for (auto _ : state) {
+    StartTimes times;
+    Clock::time_point firstFrame;
+    const bool ran = RunInWindow(
+        state,
+        [&](vk::app::FrameLoop& loop) {
+          loop.Step();
+          firstFrame = Clock::now();
+        },
+        &times);
+    if (!ran) return;
+    state.SetIterationTime(ms(times.begin, firstFrame) / 1000.0);
+    window += ms(times.begin, times.windowOpen);
+    scene += ms(times.windowOpen, times.sceneBuilt);
+    frame += ms(times.sceneBuilt, firstFrame);
+  }
+  // Where the start goes, as means over the iterations.
+  const double n = double(state.iterations());
+  state.counters["window_ms"] = window / n;
+  state.counters["scene_ms"] = scene / n;
+  state.counters["first_frame_ms"] = frame / n;
+  state.counters["peak_rss_MiB"] = PeakResidentMiB();
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// Shows every gun's rows and models at once, the most the main screen can hold.
+void ShowEveryGun() {
+  for (const auto& rows : vk::core::UiController::allUiPartyContainers)
+    for (vk::guns::UiPartyContainer* row : rows) row->gameObject->SetActive(true);
+  for (vk::engine::GameObject* gun : vk::core::GameController::allGunsCreate)
+    if (gun) gun->SetActive(true);
+}
+
+// One frame of the window loop: its events, an engine step, the drawing and the present.
+void FrameTimes(benchmark::State& state, bool everyGun) {
+  UseOffscreenUnlessAsked();
+  ResetPeakResident();
+  std::vector<double> frames;
+  RunInWindow(state, [&](vk::app::FrameLoop& loop) {
+    for (int i = 0; i < kWarmFrames; ++i) loop.Step();
+    if (everyGun) {
+      ShowEveryGun();
+      loop.Step();
+    }
+    for (auto _ : state) {
+      const Clock::time_point start = Clock::now();
+      loop.Step();
+      frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    state.counters["objects"] = double(loop.GetEngine().ObjectCount());
+  });
+  if (frames.empty()) return;
+  std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+  state.counters["median_frame_ms"] = frames[frames.size() / 2];
+  state.counters["peak_rss_MiB"] = PeakResidentMiB();
+}
+
+void BM_MainScreenFrame(benchmark::State& state) {
+  FrameTimes(state, false);
+}
+BENCHMARK(BM_MainScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_MainScreenFrameEveryGunShown(benchmark::State& state) {
+  FrameTimes(state, true);
+}
+BENCHMARK(BM_MainScreenFrameEveryGunShown)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "core/UiController.h"
+#include "guns/GalleryStub.h"
+#include "guns/GunPartyPrefab.h"
+
+namespace vk::core {
+
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kGalleryGlide = 10;
+constexpr float kHandGlide = 2;
+constexpr int kFirstView = 1;
+constexpr int kLastView = 5;
+
+// Normalised linear blend, t clamped: cheaper than a slerp and, since the camera approaches a
+// stop by a share of the remaining way every frame, it lands in the same place.
+Quaternion Lerp(Quaternion a, Quaternion b, float t) {
+  t = engine::mathf::Clamp01(t);
+  // The shorter way round: q and -q are the same turn.
+  if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0) b = {-b.x, -b.y, -b.z, -b.w};
+  const float s = 1 - t;
+  Quaternion q{a.x * s + b.x * t, a.y * s + b.y * t, a.z * s + b.z * t, a.w * s + b.w * t};
+  const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  if (length < 1e-6f) return b;
+  return {q.x / length, q.y / length, q.z / length, q.w / length};
+}
+
+void GlideTo(Transform& camera, const Transform& stop, float t) {
+  camera.SetPosition(Vector3::Lerp(camera.Position(), stop.Position(), t));
+  camera.SetRotation(Lerp(camera.Rotation(), stop.Rotation(), t));
+}
+
+bool GalleryIsRunning() {
+  const auto* gallery = gallery::ShootingGalleryController::Instance;
+  return gallery && gallery->shootingGalleryIsActive;
+}
+
+// The stop for view v (1 to 5) of the gun on screen, or nullptr when the scene has none.
+const Transform* StopFor(const std::vector<guns::DataPivotForCam>* all, int view, int gunIndex) {
+  if (!all || view < kFirstView || view > kLastView) return nullptr;
+  if (gunIndex < 0 || gunIndex >= static_cast<int>(all->size())) return nullptr;
+  const auto& stops = (*all)[static_cast<size_t>(gunIndex)].allPivotForCamGun;
+  const size_t k = static_cast<size_t>(view - 1);
+  if (k >= stops.size() || !stops[k]) return nullptr;
+  return stops[k]->transform;
+}
+
+// The hand drifts after the buttons that slide into place in the speed boost and lucky spin
+// steps; in the other steps it sits where its entry put it.
+std::string_view HandTargetFor(int step) {
+  if (step == 4) return "handForX2Speed_bt";
+  if (step == 8) return "handForLuckySpin_bt";
+  return {};
+}
+
+}  // namespace
+
+void UiController::UpdateGunCamera(float dt) {
+  if (!animationCompletedPlayed && rotator)
+    rotator->SetRotation(Lerp(rotator->Rotation(), startRotator, dt));
+
+  if (GalleryIsRunning()) {
+    if (_cameraGun && pivotForShootingGallery)
+      GlideTo(*_cameraGun, *pivotForShootingGallery, kGalleryGlide * dt);
+    return;
+  }
+
+  if (_cameraGun) {
+    if (const Transform* stop =
+            StopFor(allPivotForCamGun, curTypeGunPartyInPrefab, GetIdSelectedGun()))
+      GlideTo(*_cameraGun, *stop, dt * camSpeedFlow);
+  }
+
+  const std::string_view targetName = HandTargetFor(curStepTutor);
+  if (!tutorHand || targetName.empty()) return;
+  if (const engine::GameObject* target = engine::GameObject::Find(targetName))
+    tutorHand->SetPosition(
+        Vector3::Lerp(tutorHand->Position(), target->transform->Position(), kHandGlide * dt));
+}
+
+}  // namespace vk::core

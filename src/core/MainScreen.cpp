@@ -126,7 +126,11 @@ engine::Routine UiController::CompletionCycle() {
       confiti_ps->gameObject->SetActive(true);
       confiti_ps->Play();
     }
-    const std::string name = CurrentGun ? CurrentGun->nameGun : std::string();
+    // The gun just completed, whether or not its model has been shown yet this run.
+    const auto& prefabs = AllGuns();
+    const std::string name = gunIndex >= 0 && gunIndex < static_cast<int>(prefabs.size())
+                                 ? prefabs[static_cast<size_t>(gunIndex)]->nameGun
+                                 : std::string();
     SetText(Congratulation_text, LocalizationController::GetTranslate("you_have_designed") +
                                      "<color=#3E5E69> " + name + "</color>");
     Prefs::SetInt(designedKey, 1);

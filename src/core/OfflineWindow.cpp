@@ -180,7 +180,6 @@ GameObject* BuildOfflineWindow(Transform* canvas, OfflineEarnings* offline) {
 
   // Closing pays the plain reward, so the player never loses what was earned.
   ui::Button* close = CloseButton(w, headerCentre, [offline] { offline->GetOfllineReward(1); });
-  Caption("text", close, {100, 100}, false, type::kTitle, colour::kText)->text = "\u00D7";
   offline->offlineEarnCloseBt = close->gameObject;
   return window;
 }

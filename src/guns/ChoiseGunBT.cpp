@@ -66,6 +66,8 @@ float ChoiseGunBT::GunProgress(int gunIndex) const {
 }
 
 void ChoiseGunBT::RefreshInfo() {
+  // The buttons wake while the scene is still built, before the controller exists.
+  if (!_UiController) _UiController = core::UiController::Instance;
   const int gunIndex = id_ + 1;
   const auto& allRows = core::UiController::allUiPartyContainers;
   if (gunIndex >= 0 && gunIndex < static_cast<int>(allRows.size()) &&

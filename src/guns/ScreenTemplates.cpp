@@ -31,13 +31,6 @@ using engine::Vector2;
 constexpr int kCategoryTabs = 4;
 constexpr int kUpgradeTab = 5;
 
-// The main screen's dark blue palette.
-constexpr Color kBackdrop{0.106f, 0.157f, 0.220f, 1};  // #1B2838
-constexpr Color kBar{0.133f, 0.227f, 0.322f, 1};       // #223A52
-constexpr Color kAccent{0.949f, 0.698f, 0.200f, 1};    // #F2B233
-constexpr Color kText{0.957f, 0.969f, 0.980f, 1};      // #F4F7FA
-constexpr Color kMuted{0.624f, 0.702f, 0.784f, 1};     // #9FB3C8
-
 struct Place {
   Vector2 anchor{0.5f, 0.5f};
   Vector2 position{};
@@ -132,9 +125,6 @@ ui::Button* CloseButton(Transform* parent, std::function<void()> onClick) {
   const Vector2 at{-(look::space::kM + look::space::kS + kSize / 2), -kHeaderCentre};
   ui::Button* button = MakeButton("close_bt", parent, {{1, 1}, at, {kSize, kSize}},
                                   look::colour::kAlert, std::move(onClick), "bt_close");
-  Bold(Label("text", button->transform, {{0.5f, 0.5f}, {}, {kSize, kSize}}, look::type::kTitle,
-             look::colour::kText))
-      ->text = "\u00D7";
   return button;
 }
 
@@ -142,26 +132,28 @@ void BuildTab(Transform* bar, int index, int categoryId) {
   const float width = 1080.0f / (kCategoryTabs + 1);
   ui::Button* face =
       MakeButton("tab_" + std::to_string(categoryId), bar,
-                 {{0, 0.5f}, {width * (static_cast<float>(index) + 0.5f), 0}, {width - 12, 128}},
-                 kBar, [categoryId] {
+                 {{0, 0.5f}, {width * (static_cast<float>(index) + 0.5f), 0}, {width - 14, 120}},
+                 look::colour::kCard, [categoryId] {
                    if (auto* controller = core::UiController::Instance)
                      controller->ChoiseParty(categoryId);
                  });
   Transform* tab = face->transform;
+  static_cast<ui::Image*>(face->targetGraphic)->sprite = "panel";
   auto* model = face->gameObject->AddComponent<ChoisePartyModel>();
   model->_categoryId = categoryId;
-  ui::Image* marker = Panel("_activePanel", tab, {{0.5f, 0}, {0, 6}, {width - 40, 10}}, kAccent);
+  ui::Image* marker = Panel("_activePanel", tab, {{0.5f, 0}, {0, 8}, {width - 60, 10}},
+                            look::colour::kMoney, "pill");
   marker->raycastTarget = false;
   marker->gameObject->SetActive(false);
   model->_activePanel = marker->gameObject;
   ui::Image* iconImage =
-      Panel("_iconImage", tab, {{0.5f, 0.5f}, {0, 20}, {64, 64}}, kText,
+      Panel("_iconImage", tab, {{0.5f, 0.5f}, {0, 18}, {60, 60}}, look::colour::kText,
             categoryId == kUpgradeTab ? "tab_upgrades" : "tab_" + std::to_string(categoryId));
   iconImage->raycastTarget = false;
   model->_iconImage = iconImage;
-  model->_titleLabel =
-      Label("_titleLabel", tab, {{0.5f, 0.5f}, {0, -38}, {width - 16, 44}}, 30, kMuted);
-  model->_activeLabelColor = kAccent;
+  model->_titleLabel = Label("_titleLabel", tab, {{0.5f, 0.5f}, {0, -34}, {width - 20, 40}},
+                             look::type::kTiny, look::colour::kTextMuted);
+  model->_activeLabelColor = look::colour::kMoney;
   if (categoryId == kUpgradeTab) model->_fallbackTitleKey = "upgrades";
 }
 
@@ -213,7 +205,8 @@ void BuildGunButton(Transform* list, int index, UnlockWindow* unlockWindow, Choi
 
 CategoryTabs BuildCategoryTabs(Transform* parent) {
   CategoryTabs out;
-  out.tabBar = Panel("tabBar", parent, {{0.5f, 0.5f}, {}, {1080, 140}}, kBackdrop)->gameObject;
+  out.tabBar = Panel("tabBar", parent, {{0.5f, 0.5f}, {}, {1080, 140}}, look::colour::kBackground)
+                   ->gameObject;
   // The bar's children are the tabs alone: a tab's position picks its preset.
   for (int i = 0; i < kCategoryTabs; ++i) BuildTab(out.tabBar->transform, i, i + 1);
   BuildTab(out.tabBar->transform, kCategoryTabs, kUpgradeTab);

@@ -56,7 +56,7 @@ void BuildViewButtons(MainScreen& s) {
   Panel("ico_gun", guns->transform, {{0, 0.5f}, {52, 0}, {64, 64}}, engine::Color::White(),
         "ico_gun")
       ->raycastTarget = false;
-  ui::Text* gunsText = Label("text", guns->transform, {{0.5f, 0.5f}, {30, 0}, {130, 80}}, "guns",
+  ui::Text* gunsText = Label("text", guns->transform, {{0.5f, 0.5f}, {38, 0}, {118, 80}}, "guns",
                              look::type::kSmall, colour::kText, "guns");
   gunsText->fontStyle = ui::FontStyle::Bold;
 
@@ -66,6 +66,16 @@ void BuildViewButtons(MainScreen& s) {
   ui->secondX_label = Label("secondX_label", sw->transform, {{0.5f, 0.5f}, {0, 0}, {200, 100}},
                             "X1", look::type::kHeading, colour::kMoney);
   ui->secondX_label->fontStyle = ui::FontStyle::Bold;
+}
+
+// The full view: the whole gun turning, and back to the category shown before.
+void BuildFullViewButton(MainScreen& s) {
+  UiController* ui = s.ui;
+  ui::Button* full = MakeButton("fullscreenMode_bt", s.gunView, {{0, 1}, {100, -100}, {120, 120}},
+                                colour::kCardRaised, [ui] { ui->FullscreenMode(); }, "", "panel");
+  Panel("ico_fullscreen", full->transform, {{0.5f, 0.5f}, {0, 0}, {76, 76}}, colour::kText,
+        "ico_fullscreen")
+      ->raycastTarget = false;
 }
 
 // The band between the view and the tabs, where the ammo upgrade is offered.
@@ -89,6 +99,7 @@ void BuildGunControls(MainScreen& s) {
   guns::RegisterEffectTemplates(engine);
   BuildTap(s);
   BuildViewButtons(s);
+  BuildFullViewButton(s);
   BuildAmmoStrip(s);
 
   // The category tabs sit between the gun view and the list.

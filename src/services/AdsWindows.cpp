@@ -125,10 +125,9 @@ void BuildAmmoOffer(engine::Transform* panel, AdsController* ads) {
   const Place button{{1, 0.5f}, {-(space::kL + kButtonWidth / 2), 0}, {kButtonWidth, 80}};
   ui::Button* money = MakeButton("ammoUpgradePanel_money", panel, button, colour::kMoney,
                                  [ads] { ads->GetUpgradeAmmo(); });
-  // The price is beside it; the button itself only says "up", in every language.
-  Label("text", money->transform, {{0.5f, 0.5f}, {}, {kButtonWidth, 80}}, type::kHeading,
-        colour::kTextOnLight, "", ui::FontStyle::Bold)
-      ->text = "\u25B2";
+  // The price is beside it, so the button only names the action.
+  Label("text", money->transform, {{0.5f, 0.5f}, {}, {kButtonWidth - 24, 76}}, type::kBody,
+        colour::kTextOnLight, "upgrade", ui::FontStyle::Bold);
   ads->ammoUpgradePanel_money = money->gameObject;
 
   ui::Button* video = MakeButton("ammoUpgradePanel_ads", panel, button, colour::kVideo,

@@ -58,6 +58,29 @@ TEST_F(GunsSceneScriptTest, HoldStopsWhenTheMoneyRunsOut) {
   EXPECT_FLOAT_EQ(Row(0, 0)->curProgres, afterBurst);  // still held, nothing more bought
 }
 
+TEST_F(GunsSceneScriptTest, TheFullViewButtonTogglesTheTurningGunAndBack) {
+  Start();
+  ASSERT_TRUE(Run("wait 1\nclick tab_2\nwait 0.2").ok);
+  ASSERT_EQ(UiController::curTypeGunPartyInPrefab, 2);
+  ASSERT_TRUE(Run("click fullscreenMode_bt\nwait 0.2").ok);
+  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
+  EXPECT_TRUE(UiController::animationCompletedPlayed);
+  ASSERT_TRUE(Run("click fullscreenMode_bt\nwait 0.2").ok);
+  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 2);
+  EXPECT_FALSE(UiController::animationCompletedPlayed);
+}
+
+TEST_F(GunsSceneScriptTest, AGunSavedCompleteIsNamedInTheCongratulationAtTheNextStart) {
+  // Completed in an earlier run that ended before the check: the first check of this run
+  // comes before any gun has been put on screen.
+  for (int id = 0; id < 8; ++id) Store().SetFloat("curProgres" + std::to_string(id) + "-1", 1e5f);
+  Start();
+  ASSERT_TRUE(Run("wait 0.6").ok);
+  EXPECT_EQ(Store().GetInt("designed_-1"), 1);
+  const Outcome shown = Run("expect-text Congratulation_text T 800");
+  EXPECT_TRUE(shown.ok) << shown.message;
+}
+
 TEST_F(GunsSceneScriptTest, ACompletedGunCongratulatesOnceAndHandsOverToTheNext) {
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);

@@ -16,6 +16,12 @@ namespace {
 // Towards the light: from above, a little left and in front of the usual camera.
 const Vector3 kToLight = Vector3{-0.35f, 0.8f, -0.5f}.Normalized();
 constexpr float kAmbient = 0.35f;
+constexpr Color kBlueprint{0.36f, 0.62f, 1.0f, 1};
+constexpr float kBlueprintAlpha = 0.16f;
+
+Color Tinted(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 struct Triangle {
   SDL_Vertex v[3];
@@ -66,11 +72,14 @@ void Renderer::Draw3D(engine::Engine& engine) {
         const view3d::Material fallback;
         const view3d::Material& material = mr->sharedMaterial ? *mr->sharedMaterial : fallback;
         // "_DissolveAmount" is the share of the piece that has materialised; a mesh without it
-        // is simply there. A piece shows as a ghost from its first step, so every purchase is
-        // seen, and turns solid as it completes.
+        // is simply there. A piece not begun is a faint blueprint, so a new player sees what
+        // there is to build; from its first step it shows in its colours as a ghost, so every
+        // purchase is seen, and turns solid as it completes.
         const float built = std::clamp(material.GetFloat("_DissolveAmount", 1), 0.0f, 1.0f);
-        if (built <= 0.001f) continue;
-        const float alpha = material.color.a * (built >= 0.999f ? 1 : 0.3f + 0.6f * built);
+        const bool blueprint = built <= 0.001f;
+        const float alpha = material.color.a * (blueprint         ? kBlueprintAlpha
+                                                : built >= 0.999f ? 1
+                                                                  : 0.3f + 0.6f * built);
 
         const view3d::Matrix4x4 model = mr->LocalToWorld();
         world.resize(mesh->vertices.size());
@@ -101,9 +110,10 @@ void Renderer::Draw3D(engine::Engine& engine) {
           Triangle tri{};
           for (int k = 0; k < 3; ++k) {
             const size_t vi = size_t(idx[k]);
-            const Color base = mesh->colors.empty() ? Color::White() : mesh->colors[vi];
-            const Color lit{base.r * material.color.r * light, base.g * material.color.g * light,
-                            base.b * material.color.b * light, base.a * alpha};
+            const Color base = blueprint              ? kBlueprint
+                               : mesh->colors.empty() ? material.color
+                                                      : Tinted(mesh->colors[vi], material.color);
+            const Color lit{base.r * light, base.g * light, base.b * light, base.a * alpha};
             tri.v[k] = {{screen[vi].x, screen[vi].y}, ToSdlColor(lit), {0, 0}};
           }
           tri.depth = (eye[size_t(idx[0])].z + eye[size_t(idx[1])].z + eye[size_t(idx[2])].z) / 3;

@@ -67,7 +67,10 @@ TEST_F(MeshRenderTest, DissolveIsTheShareBuiltFromHiddenThroughGhostToSolid) {
 
   box->material().SetFloat("_DissolveAmount", 0.0f);
   Draw();
-  EXPECT_TRUE(Near(Centre(), 0, 0, 128)) << "nothing built shows nothing: " << Centre();
+  const SDL_Color blueprint = Centre();
+  EXPECT_FALSE(Near(blueprint, 0, 0, 128)) << "not begun still shows as a faint blueprint";
+  EXPECT_LT(blueprint.r, ghost.r) << "fainter than a begun piece";
+  EXPECT_GT(blueprint.b, blueprint.r) << "in the blueprint colour, not its own";
 }
 
 TEST_F(MeshRenderTest, NearerMeshWinsAndHiddenOnesDoNotDraw) {

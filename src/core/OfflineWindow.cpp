@@ -6,6 +6,7 @@
 
 #include "core/OfflineEarnings.h"
 #include "localization/TranslateMe.h"
+#include "look/Decorate.h"
 #include "look/Look.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -45,9 +46,7 @@ ui::Image* Shape(const std::string& name, Transform* parent, Vector2 fromTop, Ve
   auto* image = Box(name, parent, fromTop, size)->AddComponent<ui::Image>();
   image->color = color;
   image->sprite = sprite;
-  image->raycastTarget = false;
-  if (sprite == "panel") image->type = ui::Image::Type::Sliced;
-  return image;
+  return look::Decoration(image);
 }
 
 ui::Text* Label(const std::string& name, Transform* parent, Vector2 fromTop, Vector2 size,

@@ -9,6 +9,7 @@
 #include "guns/ChoisePartyModel.h"
 #include "guns/UnlockWindow.h"
 #include "localization/TranslateMe.h"
+#include "look/Decorate.h"
 #include "look/Look.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/ui/Button.h"
@@ -91,15 +92,10 @@ T* Rounded(T* image) {
 // A decoration: never in the way of a tap.
 ui::Image* Deco(const std::string& name, Transform* parent, const Place& place, Color color,
                 const std::string& sprite = "") {
-  ui::Image* image = Panel(name, parent, place, color, sprite);
-  image->raycastTarget = false;
-  return image;
+  return look::Decoration(Panel(name, parent, place, color, sprite));
 }
 
-ui::Text* Bold(ui::Text* label) {
-  label->fontStyle = ui::FontStyle::Bold;
-  return label;
-}
+using look::Bold;
 
 // The card every window is drawn on.
 ui::Image* Card(const std::string& name, Transform* parent, Vector2 size) {

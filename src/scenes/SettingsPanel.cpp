@@ -5,6 +5,7 @@
 #include "localization/Fonts.h"
 #include "localization/LocalizationController.h"
 #include "localization/TranslateMe.h"
+#include "look/Decorate.h"
 #include "look/Look.h"
 #include "platform/audio/AudioSource.h"
 #include "scenes/MainSceneParts.h"
@@ -25,16 +26,10 @@ constexpr engine::Vector2 kTile{290, 290};
 
 ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place& place,
                 engine::Color color, const std::string& sprite = "panel") {
-  ui::Image* image = Panel(name, parent, place, color, sprite);
-  image->raycastTarget = false;
-  if (sprite == "panel") image->type = ui::Image::Type::Sliced;
-  return image;
+  return look::Decoration(Panel(name, parent, place, color, sprite));
 }
 
-ui::Text* Bold(ui::Text* label) {
-  label->fontStyle = ui::FontStyle::Bold;
-  return label;
-}
+using look::Bold;
 
 // One switch: a tile with its icon, its name and a green "on" pill. The "off" mark the
 // controller shows and hides lies over all of it: a red slash over the icon and a red pill over

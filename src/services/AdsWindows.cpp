@@ -6,6 +6,7 @@
 
 #include "localization/LocalizationController.h"
 #include "localization/TranslateMe.h"
+#include "look/Decorate.h"
 #include "look/Look.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -46,10 +47,7 @@ ui::Image* Panel(const std::string& name, engine::Transform* parent, const Place
 // A rounded box that never takes a tap.
 ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place& place,
                 engine::Color color, const std::string& sprite = "panel") {
-  ui::Image* image = Panel(name, parent, place, color, sprite);
-  image->raycastTarget = false;
-  if (sprite == "panel") image->type = ui::Image::Type::Sliced;
-  return image;
+  return look::Decoration(Panel(name, parent, place, color, sprite));
 }
 
 // A centred label; a translation key keeps it in the player's language.

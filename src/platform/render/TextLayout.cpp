@@ -9,6 +9,8 @@ namespace vk::render {
 
 namespace {
 
+constexpr std::string_view kCjkFallbackFont = "NotoSansCJK-SC";
+
 std::vector<ui::RichRun> PlainRuns(const std::string& text) {
   std::vector<ui::RichRun> runs;
   for (size_t start = 0;;) {
@@ -25,23 +27,73 @@ std::vector<ui::RichRun> PlainRuns(const std::string& text) {
   return runs;
 }
 
-// Words keep their trailing spaces so that a wrapped line does not start with a blank.
+// The code point starting at text[i] and its length in bytes; a broken sequence reads as one
+// byte of U+FFFD, so bad text still lays out.
+std::pair<char32_t, size_t> DecodeUtf8(const std::string& text, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b0 = byte(i);
+  if (b0 < 0x80) return {b0, 1};
+  const size_t length = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
+  if (length == 0 || i + length > text.size()) return {0xFFFD, 1};
+  char32_t cp = b0 & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return {0xFFFD, 1};
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  return {cp, length};
+}
+
+// Ideographs, kana, hangul and full-width forms: scripts written without spaces, where a line
+// may break between any two characters.
+bool IsCjk(char32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+         (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+// Words keep their trailing spaces so that a wrapped line does not start with a blank; each
+// CJK character is a word of its own.
 std::vector<std::string> SplitWords(const std::string& text) {
   std::vector<std::string> words;
   std::string current;
   bool inSpaces = false;
-  for (const char ch : text) {
-    if (ch == ' ') {
-      inSpaces = true;
-    } else if (inSpaces) {
+  for (size_t i = 0; i < text.size();) {
+    const auto [cp, length] = DecodeUtf8(text, i);
+    const bool breakBefore = cp != ' ' && (inSpaces || (IsCjk(cp) && !current.empty()));
+    if (breakBefore) {
       words.push_back(std::move(current));
       current.clear();
-      inSpaces = false;
     }
-    current += ch;
+    inSpaces = cp == ' ';
+    current.append(text, i, length);
+    i += length;
   }
   if (!current.empty()) words.push_back(std::move(current));
   return words;
+}
+
+// Text in any language may land in a label whose font lacks its script (a name typed in the
+// code, a language switched at run time), so characters the label's font cannot show are
+// drawn from the CJK face instead of as empty boxes.
+struct Segment {
+  std::string text;
+  std::string fontId;
+};
+
+std::vector<Segment> SplitByFont(const std::string& text, const std::string& fontId,
+                                 TTF_Font* font) {
+  const bool cjkFont = fontId.rfind("NotoSansCJK", 0) == 0;
+  std::vector<Segment> segments;
+  for (size_t i = 0; i < text.size();) {
+    const auto [cp, length] = DecodeUtf8(text, i);
+    const bool fallback =
+        !cjkFont && IsCjk(cp) && font && !TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp));
+    const std::string& wanted = fallback ? std::string(kCjkFallbackFont) : fontId;
+    if (segments.empty() || segments.back().fontId != wanted) segments.push_back({{}, wanted});
+    segments.back().text.append(text, i, length);
+    i += length;
+  }
+  return segments;
 }
 
 float Measure(TTF_Font* font, const std::string& s) {
@@ -81,7 +133,15 @@ class Builder {
       AddSprite(style, font, run.spriteIndex);
       return;
     }
-    for (const std::string& word : SplitWords(run.text)) AddWord(style, font, word);
+    for (const Segment& segment : SplitByFont(run.text, style.fontId, font)) {
+      TextPiece segmentStyle = style;
+      segmentStyle.fontId = segment.fontId;
+      TTF_Font* segmentFont = segment.fontId == style.fontId
+                                  ? font
+                                  : fonts_.Get(segment.fontId, style.pixelSize, style.bold);
+      for (const std::string& word : SplitWords(segment.text))
+        AddWord(segmentStyle, segmentFont, word);
+    }
   }
 
   TextLayout Finish() {

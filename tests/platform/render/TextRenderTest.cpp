@@ -1,5 +1,6 @@
 #include "platform/render/FontTable.h"
 #include "platform/render/RenderFixture.h"
+#include "platform/render/TextLayout.h"
 #include "platform/ui/Text.h"
 
 namespace vk::render::testing {
@@ -134,6 +135,34 @@ TEST(FontTable, MapsIdsToFilesAndFacesWithALatinFallback) {
     EXPECT_EQ(face.faceIndex, c.face) << c.id;
   }
   EXPECT_FALSE(IsKnownFont("Comic"));
+}
+
+TEST(TextLayoutFallback, CjkInALatinLabelTakesTheCjkFaceAndBreaksBetweenCharacters) {
+  ASSERT_EQ(TTF_Init(), 0);
+  {
+    FontCache fonts;
+    ui::Text text;
+    text.fontSize = 40;
+    text.font = "DejaVuSans";
+    text.text = "10 / \u79D2";  // the label's own font has no glyph for the ideograph
+    const TextLayout mixed = LayoutText(fonts, text, 1.0f, -1);
+    ASSERT_EQ(mixed.lines.size(), 1u);
+    ASSERT_EQ(mixed.lines[0].pieces.size(), 2u);
+    EXPECT_EQ(mixed.lines[0].pieces[0].fontId, "DejaVuSans");
+    EXPECT_EQ(mixed.lines[0].pieces[1].fontId, "NotoSansCJK-SC");
+    EXPECT_GT(mixed.lines[0].pieces[1].width, 20);
+
+    // Written without spaces, yet it wraps inside the box rather than running out of it.
+    text.text = "\u6BCF\u6B21\u70B9\u51FB\u5F39\u836F\u79BB\u7EBF\u4E0A\u9650";
+    const TextLayout wrapped = LayoutText(fonts, text, 1.0f, 130);
+    EXPECT_GE(wrapped.lines.size(), 3u);
+    for (const TextLine& line : wrapped.lines) EXPECT_LE(line.width, 131) << line.pieces[0].text;
+
+    // A broken UTF-8 sequence still lays out.
+    text.text = std::string("ab\xE7\xA7") + "cd";
+    EXPECT_EQ(LayoutText(fonts, text, 1.0f, -1).lines.size(), 1u);
+  }
+  TTF_Quit();
 }
 
 }  // namespace

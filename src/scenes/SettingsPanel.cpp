@@ -31,6 +31,30 @@ ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place&
 
 using look::Bold;
 
+// The language in use stands out among the language buttons, and follows a switch at once.
+class LanguageMarks : public engine::Component {
+ public:
+  std::vector<ui::Image*> faces;  // by language index
+
+  void Start() override {
+    token_ = LocalizationController::OnLanguageChanged.Add([this] { Refresh(); });
+    subscribed_ = true;
+    Refresh();
+  }
+  void OnDestroy() override {
+    if (subscribed_) LocalizationController::OnLanguageChanged.Remove(token_);
+  }
+
+ private:
+  void Refresh() {
+    const int current = LocalizationController::CurrentLanguage();
+    for (size_t i = 0; i < faces.size(); ++i)
+      faces[i]->color = int(i) == current ? colour::kAction : colour::kWell;
+  }
+  engine::Event<>::Token token_{};
+  bool subscribed_ = false;
+};
+
 // One switch: a tile with its icon, its name and a green "on" pill. The "off" mark the
 // controller shows and hides lies over all of it: a red slash over the icon and a red pill over
 // the green one, so the state reads at a glance.
@@ -105,6 +129,7 @@ void BuildSettings(MainScreen& screen) {
         type::kBody, colour::kTextMuted, "language");
   static const char* const kNames[] = {"english",  "russian", "spanish", "portuguese", "chinese",
                                        "japanese", "korean",  "german",  "french"};
+  auto* marks = panel->gameObject->AddComponent<LanguageMarks>();
   for (int i = 0; i < 9; ++i) {
     const float x = -310.0f + 310.0f * float(i % 3);
     const float y = -660.0f - 110.0f * float(i / 3);
@@ -114,6 +139,7 @@ void BuildSettings(MainScreen& screen) {
         colour::kWell, [language] { LocalizationController::SetLanguage(language); }, kNames[i],
         "panel");
     static_cast<ui::Image*>(button->targetGraphic)->type = ui::Image::Type::Sliced;
+    marks->faces.push_back(static_cast<ui::Image*>(button->targetGraphic));
     ui::Text* caption = button->transform->Find("text")->gameObject->GetComponent<ui::Text>();
     caption->fontSize = type::kSmall;
     caption->color = colour::kText;

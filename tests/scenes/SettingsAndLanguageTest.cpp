@@ -4,6 +4,7 @@
 #include "device/SoundController.h"
 #include "localization/LocalizationController.h"
 #include "platform/sdk/Haptics.h"
+#include "platform/ui/Image.h"
 #include "scenes/MainSceneFixture.h"
 
 using vk::device::SettingsController;
@@ -50,6 +51,15 @@ TEST_F(SettingsSceneTest, LanguageButtonSwitchesEveryLabel) {
   Frames(1);
   EXPECT_EQ(Store().GetInt("CurrentLanguage"), 7);
   EXPECT_EQ(TextOf("settings_panel/title"), "Einstellungen");
+  // The language in use is the one button that stands out.
+  const auto face = [&](int i) {
+    return engine.Find("lang_" + std::to_string(i))->GetComponent<ui::Image>()->color;
+  };
+  EXPECT_NE(face(7), face(0));
+  for (int i = 0; i < 9; ++i)
+    if (i != 7) {
+      EXPECT_EQ(face(i), face(0)) << i;
+    }
 }
 
 TEST_F(SettingsSceneTest, SoundOffSilencesEffectsButNotMusic) {

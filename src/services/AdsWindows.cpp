@@ -110,6 +110,28 @@ engine::GameObject* MessageWindow(const std::string& name, engine::Transform* ca
   return window->gameObject;
 }
 
+// The not-enough-gems window offers what its text says: five gems for a video, beside the
+// quieter close.
+void AddGemsVideoButton(engine::Transform* window, AdsController* ads) {
+  constexpr engine::Vector2 kButton{400, 130};
+  if (engine::Transform* close = window->Find("close_bt")) {
+    engine::RectTransform* rect = close->gameObject->Rect();
+    rect->sizeDelta = kButton;
+    rect->anchoredPosition = {-(kButton.x / 2 + space::kS), rect->anchoredPosition.y};
+    if (engine::Transform* text = close->Find("text"))
+      text->gameObject->Rect()->sizeDelta = {kButton.x - 20, 120};
+  }
+  ui::Button* video =
+      MakeButton("watch_gems_bt", window, {{0.5f, 0}, {kButton.x / 2 + space::kS, 113}, kButton},
+                 colour::kVideo, [ads] {
+                   if (ads->buymoreWindow) ads->buymoreWindow->SetActive(false);
+                   ads->GetDiamondsAds();
+                 });
+  Deco("ico_video", video->transform, {{0, 0.5f}, {56, 0}, {60, 60}}, colour::kText, "ico_video");
+  Label("text", video->transform, {{0.5f, 0.5f}, {36, 0}, {kButton.x - 120, 110}}, type::kSmall,
+        colour::kText, "watch_video", ui::FontStyle::Bold);
+}
+
 // The tap-value offer fills a band: its price on the left (the icon sits in the gap the price
 // text leaves at the start of its second line), the money or video button on the right.
 void BuildAmmoOffer(engine::Transform* panel, AdsController* ads) {
@@ -156,6 +178,7 @@ void BuildSharedWindows(engine::Transform* canvas, AdsController* ads,
   ads->buymoreWindow =
       MessageWindow("buymoreWindow", canvas, "not_enough_gems", "not_enough_gems_text", "ico_gems",
                     colour::kGem, [ads] { ads->CloseBuymoreWindow(); });
+  AddGemsVideoButton(ads->buymoreWindow->transform, ads);
 
   BuildAmmoOffer(ammoPanelParent ? ammoPanelParent : canvas, ads);
 }

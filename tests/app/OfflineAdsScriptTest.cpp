@@ -76,6 +76,17 @@ TEST_F(OfflineAdsScriptTest, FourGemsBuyNothingAndOpenTheNotEnoughGemsWindow) {
   EXPECT_LT(GameController::curMoney - before, 11);  // a tick at most, no reward
 }
 
+TEST_F(OfflineAdsScriptTest, TheNotEnoughGemsWindowTradesAVideoForFiveGems) {
+  GameController::curGems = 4;
+  EXPECT_EQ(RunText("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5\n"
+                    "click collect_x5_bt\nwait 0.5\nclick watch_gems_bt\nwait 1"),
+            "");
+  EXPECT_TRUE(sdk::Ads::IsShowing());
+  EXPECT_FALSE(services::AdsController::Instance->buymoreWindow->ActiveSelf());
+  EXPECT_EQ(RunText("ad watch\nwait 0.5"), "");
+  EXPECT_EQ(GameController::curGems, 9);
+}
+
 TEST_F(OfflineAdsScriptTest, AWatchedVideoPaysTwiceTheRewardOnceWhenTheRewardArrives) {
   EXPECT_EQ(RunText("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5"), "");
   const int views = services::AdsController::HowMuchAdsShowen;

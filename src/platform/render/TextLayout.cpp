@@ -88,8 +88,9 @@ std::vector<Segment> SplitByFont(const std::string& text, const std::string& fon
     const auto [cp, length] = DecodeUtf8(text, i);
     const bool fallback =
         !cjkFont && IsCjk(cp) && font && !TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp));
-    const std::string& wanted = fallback ? std::string(kCjkFallbackFont) : fontId;
-    if (segments.empty() || segments.back().fontId != wanted) segments.push_back({{}, wanted});
+    const std::string_view wanted = fallback ? kCjkFallbackFont : std::string_view(fontId);
+    if (segments.empty() || segments.back().fontId != wanted)
+      segments.push_back({{}, std::string(wanted)});
     segments.back().text.append(text, i, length);
     i += length;
   }

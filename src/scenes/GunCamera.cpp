@@ -32,7 +32,11 @@ void BuildGunCamera(MainScreen& s) {
   engine::GameObject* obj = engine.CreateObject("_cameraGun");
   obj->tag = "MainCamera";
   auto* camera = obj->AddComponent<view3d::Camera>();
-  camera->clearColor = look::colour::kBar;
+  // A lit stage: lighter above, darker at the foot, and a soft light behind the gun so that dark
+  // pieces stand out from the ground.
+  camera->clearColor = look::colour::kCardRaised;
+  camera->clearColorBottom = look::colour::kBar;
+  camera->glowColor = look::Rgb(0x6FA8DC, 0.28f);
   if (const engine::RectTransform* box = s.gunView ? s.gunView->gameObject->Rect() : nullptr)
     camera->rect = ShareOfCanvas(*box);
 

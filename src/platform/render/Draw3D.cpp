@@ -30,6 +30,41 @@ struct Triangle {
 
 }  // namespace
 
+void Renderer::DrawBackdrop(const view3d::Camera& camera, float left, float top, float width,
+                            float height) {
+  SDL_Color topColour = ToSdlColor(camera.clearColor);
+  SDL_Color bottomColour = ToSdlColor(camera.clearColorBottom.value_or(camera.clearColor));
+  topColour.a = bottomColour.a = 255;
+  const engine::Vector2 tl{left, top}, tr{left + width, top};
+  const engine::Vector2 bl{left, top + height}, br{left + width, top + height};
+  TriangleBatch& batch = batch_;
+  batch.Vertices().clear();
+  const auto vertex = [](engine::Vector2 p, SDL_Color c) {
+    return SDL_Vertex{{p.x, p.y}, c, {0, 0}};
+  };
+  batch.Vertices().insert(
+      batch.Vertices().end(),
+      {vertex(tl, topColour), vertex(tr, topColour), vertex(br, bottomColour),
+       vertex(tl, topColour), vertex(br, bottomColour), vertex(bl, bottomColour)});
+  if (camera.glowColor.a > 0) {
+    // A fan whose rim is transparent: the colours blend from the centre outwards.
+    SDL_Color centre = ToSdlColor(camera.glowColor), rim = centre;
+    rim.a = 0;
+    constexpr int kSegments = 48;
+    const engine::Vector2 c{left + width / 2, top + height * 0.55f};
+    const float rx = width * 0.42f, ry = height * 0.5f;
+    for (int i = 0; i < kSegments; ++i) {
+      const float a0 = 2 * float(M_PI) * float(i) / kSegments;
+      const float a1 = 2 * float(M_PI) * float(i + 1) / kSegments;
+      batch.Vertices().insert(
+          batch.Vertices().end(),
+          {vertex(c, centre), vertex({c.x + rx * std::cos(a0), c.y + ry * std::sin(a0)}, rim),
+           vertex({c.x + rx * std::cos(a1), c.y + ry * std::sin(a1)}, rim)});
+    }
+  }
+  batch.Draw(renderer_);
+}
+
 void Renderer::Draw3D(engine::Engine& engine) {
   engine::Engine* previous = engine::Engine::HasCurrent() ? &engine::Engine::Current() : nullptr;
   engine.MakeCurrent();
@@ -50,10 +85,8 @@ void Renderer::Draw3D(engine::Engine& engine) {
   if (area.w <= 0 || area.h <= 0) return;
   const float left = float(area.x), top = float(area.y);
   const float width = float(area.w), height = float(area.h);
-  const SDL_Color clear = ToSdlColor(camera->clearColor);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderSetClipRect(renderer_, &area);
-  SDL_RenderFillRect(renderer_, &area);
+  DrawBackdrop(*camera, left, top, width, height);
 
   const float aspect = width / height;
   const view3d::Matrix4x4 view = camera->ViewMatrix();

@@ -26,6 +26,10 @@ namespace vk::anim {
 class ParticleSystem;
 }
 
+namespace vk::view3d {
+class Camera;
+}
+
 namespace vk::render {
 
 // Draws the engine's scene into an SDL renderer: first the 3D view through the main camera, then
@@ -67,6 +71,7 @@ class Renderer {
   };
 
   void Draw3D(engine::Engine& engine);
+  void DrawBackdrop(const view3d::Camera& camera, float left, float top, float width, float height);
   void DrawCanvasTree(engine::Transform& node, Frame frame);
   void DrawImage(const ui::Image& image, const Frame& frame, engine::Color tint);
   // The image's whole shape (before any fill) in box coordinates, into `shape_`.

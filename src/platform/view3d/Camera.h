@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -30,6 +32,11 @@ class Camera : public engine::Component {
   // Cameras draw in increasing depth; a higher one draws over a lower one.
   float depth = 0;
   engine::Color clearColor{0.19f, 0.30f, 0.47f, 1};
+  // The backdrop: clearColor at the top of the view blending into clearColorBottom at its foot,
+  // and a soft glow (its alpha at the centre, none at the rim) behind the subject. Without them
+  // the view is one flat colour.
+  std::optional<engine::Color> clearColorBottom;
+  engine::Color glowColor{1, 1, 1, 0};
   // Layers (bit i for layer i) of the objects this camera draws.
   unsigned cullingMask = ~0u;
   // Where on the screen the view goes, as fractions of the screen from its bottom-left corner

@@ -73,6 +73,21 @@ TEST_F(MeshRenderTest, DissolveIsTheShareBuiltFromHiddenThroughGhostToSolid) {
   EXPECT_GT(blueprint.b, blueprint.r) << "in the blueprint colour, not its own";
 }
 
+TEST_F(MeshRenderTest, BackdropBlendsTopToFootWithAGlowBehindTheSubject) {
+  camera->clearColor = {0, 0, 0.8f, 1};
+  camera->clearColorBottom = engine::Color{0, 0, 0.2f, 1};
+  Draw();
+  const SDL_Color top = target->ReadPixel(2, 2).value();
+  const SDL_Color foot = target->ReadPixel(2, kHeight - 3).value();
+  EXPECT_GT(top.b, foot.b + 100) << top << " " << foot;
+  EXPECT_EQ(top.r, 0);
+
+  camera->glowColor = {1, 0, 0, 0.5f};
+  Draw();
+  EXPECT_GT(Centre().r, 80) << "the glow's middle";
+  EXPECT_EQ(target->ReadPixel(2, 2)->r, 0) << "no glow in the corner";
+}
+
 TEST_F(MeshRenderTest, NearerMeshWinsAndHiddenOnesDoNotDraw) {
   AddBox({0, 0, 3}, {0, 1, 0});
   view3d::MeshRenderer* front = AddBox({0, 0, 0}, {1, 0, 0});

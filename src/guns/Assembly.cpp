@@ -7,6 +7,7 @@
 #include "guns/UiPartyContainer.h"
 #include "guns/UiUpgradeContainer.h"
 #include "localization/LocalizationController.h"
+#include "localization/TranslateMe.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tween.h"
@@ -142,10 +143,16 @@ void UiController::InitPartyContainer(const std::vector<engine::GameObject*>& gu
       row->MaskRange = part.MaskRange;
 
       if (row->name_label) {
+        const bool translated = part.keyForTranslate.size() >= 2;
         row->name_label->SetText(
-            part.keyForTranslate.size() >= 2
-                ? localization::LocalizationController::GetTranslate(part.keyForTranslate)
-                : part.nameParty);
+            translated ? localization::LocalizationController::GetTranslate(part.keyForTranslate)
+                       : part.nameParty);
+        // Like every other label, the name follows a language switch at once.
+        if (translated && !row->name_label->gameObject->GetComponent<localization::TranslateMe>()) {
+          auto* translate = row->name_label->gameObject->AddComponent<localization::TranslateMe>();
+          translate->_key = part.keyForTranslate;
+          translate->_tmproLabel = row->name_label->richText;
+        }
       }
 
       const int b = static_cast<int>(i) + 1;

@@ -51,6 +51,7 @@ TEST_F(SettingsSceneTest, LanguageButtonSwitchesEveryLabel) {
   Frames(1);
   EXPECT_EQ(Store().GetInt("CurrentLanguage"), 7);
   EXPECT_EQ(TextOf("settings_panel/title"), "Einstellungen");
+  EXPECT_EQ(TextOf("Row_0_-1/name_label"), "Kopf") << "part names follow too";
   // The language in use is the one button that stands out.
   const auto face = [&](int i) {
     return engine.Find("lang_" + std::to_string(i))->GetComponent<ui::Image>()->color;

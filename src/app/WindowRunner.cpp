@@ -78,11 +78,13 @@ class SdlWindowRunner : public Runner {
       return false;
     }
     renderer->InstallTextMeasurer();
+    renderer->SetSupersampling(render::Renderer::WindowSupersampling(renderer_));
+    const int smoothing = renderer->Supersampling();
     painter_ = std::make_unique<RendererPainter>(std::move(renderer));
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    log::Info("window on video driver {}, renderer {}", SDL_GetCurrentVideoDriver(),
-              info.name ? info.name : "?");
+    log::Info("window on video driver {}, renderer {}, drawn at {}x", SDL_GetCurrentVideoDriver(),
+              info.name ? info.name : "?", smoothing);
     return true;
   }
 

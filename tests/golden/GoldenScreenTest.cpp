@@ -106,6 +106,8 @@ class GoldenScreenTest : public ::testing::Test {
     renderer_ = render::Renderer::Create(target_->Renderer(), &error);
     ASSERT_TRUE(renderer_) << error;
     renderer_->InstallTextMeasurer();
+    // The window's look: it draws at twice its size wherever the renderer is accelerated.
+    renderer_->SetSupersampling(2);
     painter_.emplace(*renderer_);
     audio::Audio::Set(nullptr);
     app::Script::ResetStatics();

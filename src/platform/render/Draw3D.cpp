@@ -65,15 +65,13 @@ void Renderer::DrawBackdrop(const view3d::Camera& camera, float left, float top,
   batch.Draw(renderer_);
 }
 
-void Renderer::Draw3D(engine::Engine& engine) {
+void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight) {
   engine::Engine* previous = engine::Engine::HasCurrent() ? &engine::Engine::Current() : nullptr;
   engine.MakeCurrent();
   view3d::Camera* camera = view3d::Camera::Main();
   if (previous && previous != &engine) previous->MakeCurrent();
   if (!camera) return;
 
-  int windowWidth = 0, windowHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &windowWidth, &windowHeight);
   if (windowWidth <= 0 || windowHeight <= 0) return;
   // The camera's rect is a share of the canvas, which is letterboxed into the window; the rect
   // counts from the bottom, window pixels from the top.

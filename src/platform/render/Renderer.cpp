@@ -112,12 +112,56 @@ engine::Vector2 Renderer::MeasureText(const ui::Text& text, float wrapWidth) {
   return {layout.width, layout.height};
 }
 
+int Renderer::WindowSupersampling(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return 1;
+  const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  const bool targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  return accelerated && targets ? 2 : 1;
+}
+
+void Renderer::SetSupersampling(int factor) {
+  supersampling_ = std::clamp(factor, 1, 4);
+}
+
+SDL_Texture* Renderer::SupersampleTarget(int width, int height) {
+  if (supersample_ && supersampleSize_ == std::pair{width, height}) return supersample_.get();
+  supersample_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, width, height));
+  if (!supersample_) {
+    // Drawing straight to the window still works; only the smoothing is lost.
+    log::Warn("cannot make a {}x{} drawing texture, drawing without smoothing: {}", width, height,
+              SDL_GetError());
+    supersampling_ = 1;
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(supersample_.get(), SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(supersample_.get(), SDL_BLENDMODE_NONE);
+  supersampleSize_ = {width, height};
+  return supersample_.get();
+}
+
 void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
   ++frame_;
+  // Drawn larger and scaled down with a linear filter, every edge (panels, icons, the gun's
+  // solids, text) comes out smoothed; the geometry itself has no anti-aliasing.
+  SDL_Texture* large = supersampling_ > 1 ? SupersampleTarget(pixelWidth * supersampling_,
+                                                              pixelHeight * supersampling_)
+                                          : nullptr;
+  if (large && SDL_SetRenderTarget(renderer_, large) != 0) large = nullptr;
+  const int factor = large ? supersampling_ : 1;
+  DrawScene(engine, pixelWidth * factor, pixelHeight * factor);
+  if (!large) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, large, nullptr, nullptr);
+}
+
+void Renderer::DrawScene(engine::Engine& engine, int pixelWidth, int pixelHeight) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  Draw3D(engine);
+  Draw3D(engine, pixelWidth, pixelHeight);
 
   std::vector<ui::Canvas*> canvases;
   for (const auto& scene : engine.Scenes())

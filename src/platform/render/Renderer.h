@@ -48,6 +48,13 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   void Draw(engine::Engine& engine, int pixelWidth, int pixelHeight);
+  // Draws each frame at `factor` times the window's size and scales it down (1: straight to the
+  // window). Smooth edges for four times the fill; worth it wherever a GPU does the filling.
+  void SetSupersampling(int factor);
+  int Supersampling() const { return supersampling_; }
+  // What the window uses: 2 where the renderer is accelerated, 1 on SDL's software renderer,
+  // whose fill rate cannot afford it.
+  static int WindowSupersampling(SDL_Renderer* renderer);
   // What the last Draw left on the target, as a PNG.
   bool SaveScreenshot(const std::filesystem::path& png, std::string* error);
   // Makes ui::Text measure with the real fonts; the destructor takes it back out.
@@ -70,7 +77,9 @@ class Renderer {
     std::optional<SDL_Rect> clip;
   };
 
-  void Draw3D(engine::Engine& engine);
+  void DrawScene(engine::Engine& engine, int pixelWidth, int pixelHeight);
+  SDL_Texture* SupersampleTarget(int width, int height);
+  void Draw3D(engine::Engine& engine, int windowWidth, int windowHeight);
   void DrawBackdrop(const view3d::Camera& camera, float left, float top, float width, float height);
   void DrawCanvasTree(engine::Transform& node, Frame frame);
   void DrawImage(const ui::Image& image, const Frame& frame, engine::Color tint);
@@ -97,6 +106,12 @@ class Renderer {
   std::optional<SpriteBook> sprites_;
   std::set<std::string, std::less<>> unknownSprites_;
   int64_t frame_ = 0;
+  struct TextureFree {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  };
+  int supersampling_ = 1;
+  std::unique_ptr<SDL_Texture, TextureFree> supersample_;
+  std::pair<int, int> supersampleSize_{0, 0};
   bool ownsMeasurer_ = false;
   // Per-frame: the selectables tinting each graphic.
   std::vector<std::pair<const ui::Graphic*, engine::Color>> tints_;

@@ -197,5 +197,28 @@ TEST(RendererCreate, RefusesANullTarget) {
   EXPECT_FALSE(error.empty());
 }
 
+TEST_F(UiRenderTest, SupersamplingSmoothsEdgesAndSoftwareWindowsDoWithout) {
+  // A white disc on black: drawn straight, its rim has only the two colours; drawn at twice the
+  // size and scaled down, the rim has pixels in between.
+  auto* disc = Box("disc", {0, 0}, {600, 600})->AddComponent<ui::Image>();
+  disc->sprite = "ellipse-not-in-any-book";
+  const auto greys = [&] {
+    int between = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const SDL_Color c = target->ReadPixel(x, y).value();
+        if (c.r > 20 && c.r < 235) ++between;
+      }
+    return between;
+  };
+  Draw();
+  EXPECT_EQ(greys(), 0);
+  renderer->SetSupersampling(2);
+  Draw();
+  EXPECT_GT(greys(), 100);
+  EXPECT_EQ(At({0, 0}).r, 255) << "the inside keeps its colour";
+  EXPECT_EQ(Renderer::WindowSupersampling(target->Renderer()), 1) << "a software renderer";
+}
+
 }  // namespace
 }  // namespace vk::render::testing

@@ -8,9 +8,9 @@
 #include "guns/ChoiseGunBT.h"
 #include "guns/ChoisePartyModel.h"
 #include "guns/UnlockWindow.h"
-#include "localization/TranslateMe.h"
 #include "look/Decorate.h"
 #include "look/Look.h"
+#include "look/Widgets.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -32,54 +32,21 @@ using engine::Vector2;
 constexpr int kCategoryTabs = 4;
 constexpr int kUpgradeTab = 5;
 
-struct Place {
-  Vector2 anchor{0.5f, 0.5f};
-  Vector2 position{};
-  Vector2 size{100, 100};
-};
-
-GameObject* Box(const std::string& name, Transform* parent, const Place& place) {
-  GameObject* obj = GameObject::Create(name, parent, engine::TransformKind::Rect);
-  engine::RectTransform* r = obj->Rect();
-  r->anchorMin = r->anchorMax = place.anchor;
-  r->sizeDelta = place.size;
-  r->anchoredPosition = place.position;
-  return obj;
-}
-
-ui::Image* Panel(const std::string& name, Transform* parent, const Place& place, Color color,
-                 const std::string& sprite = "") {
-  auto* image = Box(name, parent, place)->AddComponent<ui::Image>();
-  image->color = color;
-  image->sprite = sprite;
-  return image;
-}
+using look::Box;
+using look::Panel;
+using look::Place;
 
 // `key` non-empty makes the label follow the language.
 ui::Text* Label(const std::string& name, Transform* parent, const Place& place, float fontSize,
                 Color color, const std::string& key = "") {
-  GameObject* obj = Box(name, parent, place);
-  auto* label = obj->AddComponent<ui::Text>();
-  label->fontSize = fontSize;
-  label->color = color;
-  label->alignment = ui::TextAnchor::MiddleCenter;
-  label->raycastTarget = false;
-  if (!key.empty()) {
-    label->text = key;
-    auto* translate = obj->AddComponent<localization::TranslateMe>();
-    translate->_key = key;
-    translate->_tmproLabel = label->richText;
-  }
-  return label;
+  ui::Text* label = look::Caption(name, parent, place, fontSize, color);
+  label->text = key;
+  return look::FollowLanguage(label, key);
 }
 
 ui::Button* MakeButton(const std::string& name, Transform* parent, const Place& place, Color color,
                        std::function<void()> onClick, const std::string& sprite = "") {
-  ui::Image* face = Panel(name, parent, place, color, sprite);
-  auto* button = face->gameObject->AddComponent<ui::Button>();
-  button->targetGraphic = face;
-  if (onClick) button->onClick.Add(std::move(onClick));
-  return button;
+  return look::Clickable(Panel(name, parent, place, color, sprite), std::move(onClick));
 }
 
 // Windows and buttons are rounded boxes whatever their sprite is called.

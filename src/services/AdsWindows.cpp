@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "localization/LocalizationController.h"
-#include "localization/TranslateMe.h"
 #include "look/Decorate.h"
 #include "look/Look.h"
+#include "look/Widgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -21,28 +21,9 @@ namespace colour = look::colour;
 namespace type = look::type;
 namespace space = look::space;
 
-struct Place {
-  engine::Vector2 anchor{0.5f, 0.5f};
-  engine::Vector2 position{};
-  engine::Vector2 size{100, 100};
-};
-
-engine::GameObject* Box(const std::string& name, engine::Transform* parent, const Place& place) {
-  engine::GameObject* obj = engine::GameObject::Create(name, parent, engine::TransformKind::Rect);
-  engine::RectTransform* r = obj->Rect();
-  r->anchorMin = r->anchorMax = place.anchor;
-  r->sizeDelta = place.size;
-  r->anchoredPosition = place.position;
-  return obj;
-}
-
-ui::Image* Panel(const std::string& name, engine::Transform* parent, const Place& place,
-                 engine::Color color, const std::string& sprite = "") {
-  auto* image = Box(name, parent, place)->AddComponent<ui::Image>();
-  image->color = color;
-  image->sprite = sprite;
-  return image;
-}
+using look::Box;
+using look::Panel;
+using look::Place;
 
 // A rounded box that never takes a tap.
 ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place& place,
@@ -54,30 +35,17 @@ ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place&
 ui::Text* Label(const std::string& name, engine::Transform* parent, const Place& place,
                 float fontSize, engine::Color color, const std::string& key,
                 ui::FontStyle style = ui::FontStyle::Normal) {
-  engine::GameObject* obj = Box(name, parent, place);
-  auto* label = obj->AddComponent<ui::Text>();
-  label->fontSize = fontSize;
-  label->color = color;
+  ui::Text* label = look::Caption(name, parent, place, fontSize, color);
   label->fontStyle = style;
-  label->alignment = ui::TextAnchor::MiddleCenter;
-  label->raycastTarget = false;
-  if (!key.empty()) {
-    label->text = localization::LocalizationController::GetTranslate(key);
-    auto* translate = obj->AddComponent<localization::TranslateMe>();
-    translate->_key = key;
-    translate->_tmproLabel = label->richText;
-  }
-  return label;
+  if (!key.empty()) label->text = localization::LocalizationController::GetTranslate(key);
+  return look::FollowLanguage(label, key);
 }
 
 ui::Button* MakeButton(const std::string& name, engine::Transform* parent, const Place& place,
                        engine::Color color, std::function<void()> onClick) {
   ui::Image* face = Panel(name, parent, place, color, "panel");
   face->type = ui::Image::Type::Sliced;
-  auto* button = face->gameObject->AddComponent<ui::Button>();
-  button->targetGraphic = face;
-  button->onClick.Add(std::move(onClick));
-  return button;
+  return look::Clickable(face, std::move(onClick));
 }
 
 constexpr float kHeaderHeight = 140;

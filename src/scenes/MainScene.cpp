@@ -13,6 +13,7 @@
 #include "platform/log/Log.h"
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/Device.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/MainSceneParts.h"
@@ -48,6 +49,7 @@ void ResetGameStatics() {
   device::SoundController::ResetStatics();
   localization::LocalizationController::ResetStatics();
   sdk::Haptics::ResetStatics();
+  sdk::Device::ResetStatics();
 }
 
 void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {

@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/sdk/Ads.h"
 #include "scenes/Scenes.h"
+#include "scenes/StoreNotice.h"
 
 namespace vk::app {
 namespace {
@@ -140,6 +141,8 @@ int RunGame(const Options& options) {
   sdk::SetAdsSettingsOverrides(options.adsFill, options.adsLatency);
   sdk::Ads::Configure(sdk::LoadAdsSettings());
   scenes::RegisterScenes(engine);
+  if (const auto& aside = session->GetStore().SetAside(); !aside.empty())
+    scenes::SetStoreNotice(aside.filename().string());
   if (!engine.LoadScene(scenes::kMainScene)) {
     PrintError("the main scene could not be built (see the log)");
     return kExitFailure;

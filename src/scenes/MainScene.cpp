@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/MainSceneParts.h"
+#include "scenes/StoreNotice.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
 #include "services/AdsController.h"
@@ -86,6 +87,7 @@ void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
   BuildGunControls(screen);
   BuildSettings(screen);
   BuildWindows(screen);
+  BuildStoreNotice(screen.canvas);
 
   controller->SetActive(true);
 }

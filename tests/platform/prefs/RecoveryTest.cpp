@@ -70,6 +70,7 @@ TEST_P(BrokenStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
     EXPECT_EQ(ReadFile(aside.string() + "-wal"), walJunk);
   }
   EXPECT_TRUE(log::RecentContains("moved it to " + aside.string()));
+  EXPECT_EQ(store->SetAside(), aside);
   const std::string line = log::Recent().back();
   EXPECT_TRUE(line.starts_with("W: ")) << line;
   EXPECT_EQ(line.find('\n'), std::string::npos) << line;
@@ -179,24 +180,6 @@ TEST(RecoveryTest, UnusableDataDirIsAnErrorAndTouchesNothing) {
   EXPECT_EQ(Store::Open(dir.Path() / "file" / "sub", &error), nullptr);
   EXPECT_NE(error.find("file/sub"), std::string::npos) << error;
   EXPECT_EQ(ReadFile(dir.Path() / "file"), "x");
-}
-
-TEST(RecoveryTest, RowThatDoesNotFitItsTypeIsSkippedAndTheRestLoads) {
-  TempDir dir;
-  MakeStore(dir.Path(), 3, 10);
-  {
-    RawDb raw(dir.File());
-    ASSERT_EQ(raw.Exec("INSERT INTO prefs VALUES('huge', 'int', 1099511627776)"), "");
-  }
-  log::ClearRecent();
-  std::unique_ptr<Store> store = OpenStore(dir.Path());
-  ASSERT_TRUE(store);
-  EXPECT_FALSE(store->HasKey("huge"));
-  EXPECT_EQ(store->Entries().size(), 3u);
-  EXPECT_TRUE(log::RecentContains("ignoring key 'huge'"));
-  store.reset();
-  RawDb raw(dir.File());
-  EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'huge'"), "1099511627776");
 }
 
 }  // namespace

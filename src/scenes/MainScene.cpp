@@ -18,8 +18,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/MainSceneParts.h"
-#include "scenes/StoreNotice.h"
 #include "scenes/Scenes.h"
+#include "scenes/StoreNotice.h"
 #include "scenes/Widgets.h"
 #include "services/AdsController.h"
 
@@ -57,6 +57,12 @@ void ResetGameStatics() {
 void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
   ResetGameStatics();
   LastContentError().clear();
+  // Without its texts every label would show a key; the program reports it and leaves.
+  if (std::string table = localization::LocalizationController::CheckTable(); !table.empty()) {
+    log::Error("{}", table);
+    LastContentError() = std::move(table);
+    return;
+  }
   // The finger reaches the controls through the event system in every run, window or headless.
   ui::EventSystem::Install(engine);
   engine::GameObject* canvas = ui::CreateCanvas(engine, "Canvas");

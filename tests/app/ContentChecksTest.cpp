@@ -71,5 +71,51 @@ INSTANTIATE_TEST_SUITE_P(
                       "below 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct BadCommandLine {
+  const char* name;
+  std::vector<std::string> args;  // "$T" is the temp dir
+  int exitCode;
+  std::string says;
+};
+
+void PrintTo(const BadCommandLine& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class BadCommandLineTest : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(BadCommandLineTest, IsOneEscapedLineAndAnExitCode) {
+  test::TempDir tmp;
+  fs::create_directory(tmp / "folder");
+  // An unknown command made of terminal escapes, on a line far longer than any message.
+  test::WriteFile(tmp / "escapes.txt",
+                  "wait 0.1\n\x1b]0;owned\x07\x1b[2J" + std::string(100000, 'x') + "\n");
+  std::vector<std::string> args;
+  for (std::string a : GetParam().args) {
+    if (a.starts_with("$T")) a = tmp.Path().string() + a.substr(2);
+    args.push_back(a);
+  }
+  args.insert(args.end(), {"--data-dir", (tmp / "d").string()});
+  const auto r = RunVoskara(args);
+  EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.err;
+  EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
+  EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+  EXPECT_LT(r.err.size(), 600u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, BadCommandLineTest,
+    ::testing::Values(
+        BadCommandLine{"ScriptIsAFolder", {"--headless", "--script", "$T/folder"}, 2,
+                       "folder: it is a folder"},
+        BadCommandLine{"ScriptNeverEnds", {"--headless", "--script", "/dev/zero"}, 2,
+                       "it is larger than 1048576 bytes"},
+        BadCommandLine{"ScriptOfEscapes", {"--headless", "--script", "$T/escapes.txt"}, 1,
+                       "escapes.txt:2: unknown command \"\\x1b]0;owned\\x07\\x1b[2Jxxx"},
+        BadCommandLine{"LogTakesNothing", {"--headless", "--seconds", "1", "--log", "/dev/full"}, 1,
+                       "cannot write the log file /dev/full"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vk::app

@@ -45,8 +45,6 @@ std::string Quote(std::string_view text, size_t limit) {
         out += "\\r";
       } else if (c == '\t') {
         out += "\\t";
-      } else if (c == '\\') {
-        out += "\\\\";
       } else if (c < 0x20 || c == 0x7f) {
         out += fmt::format("\\x{:02x}", c);
       } else {

@@ -16,7 +16,7 @@ TEST(QuoteTest, EscapesWhatATerminalWouldActOnAndCutsLongText) {
   const Case cases[] = {
       {"plain text", 80, "plain text"},
       {"\x1b]0;owned\x07\x1b[2J", 80, "\\x1b]0;owned\\x07\\x1b[2J"},
-      {"two\nlines\r\tand \\", 80, "two\\nlines\\r\\tand \\\\"},
+      {"two\nlines\r\tand \\", 80, "two\\nlines\\r\\tand \\"},
       {"del\x7f", 80, "del\\x7f"},
       {"caf\xc3\xa9 \xe7\xa7\x92", 80, "caf\xc3\xa9 \xe7\xa7\x92"},
       {"c1 \xc2\x9b" "31m", 80, "c1 \\u009b31m"},

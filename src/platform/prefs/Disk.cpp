@@ -235,6 +235,10 @@ std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, std
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
+  // The data dir lock keeps other writers out, but a reader (a backup tool, a person with the
+  // sqlite3 shell) may hold the log's index for a moment, and the first open after a crash must
+  // wait for it to rebuild the index rather than fail.
+  sqlite3_busy_timeout(db, 1000);
   // Until the file has passed its checks, closing must not write the log back into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   bool fresh = false;

@@ -25,6 +25,7 @@
 #include <fmt/format.h>
 
 #include "app/AdsCommands.h"
+#include "app/App.h"
 #include "app/Script.h"
 #include "app/Session.h"
 #include "app/WindowLoop.h"
@@ -116,8 +117,6 @@ class GoldenScreenTest : public ::testing::Test {
     engine_.emplace(kSeed);
     engine_->wallClock.SetFixed(kWallClockMillis);
     sdk::SetAdsSettingsOverrides(std::nullopt, std::nullopt);
-    sdk::Ads::Configure(sdk::LoadAdsSettings());
-    scenes::RegisterScenes(*engine_);
   }
 
   void TearDown() override {
@@ -135,8 +134,8 @@ class GoldenScreenTest : public ::testing::Test {
   prefs::Store& Store() { return session_->GetStore(); }
 
   void Start() {
-    ASSERT_NE(engine_->LoadScene(scenes::kMainScene), nullptr);
-    ASSERT_TRUE(scenes::ContentError().empty()) << scenes::ContentError();
+    std::string error;
+    ASSERT_TRUE(app::LoadGame(*engine_, &error)) << error;
     loop_.emplace(*engine_, std::nullopt, target_->Window(), target_->Renderer(), *painter_,
                   app::FrameClock{[this] { return ++ticks_; }, kTicksPerSecond});
   }
@@ -220,10 +219,8 @@ TEST_F(GoldenScreenTest, MainScreenAfterBuyingParts) {
   // Buying fifty at a time, held for different lengths, so the pieces materialise by different
   // amounts.
   ExpectScreen(
-      "wait 1.2\nclick secondX_bt\nclick secondX_bt\n"
-      "press Row_0_-1/upgrade_bt\nwait 2.6\nrelease Row_0_-1/upgrade_bt\n"
-      "press Row_1_-1/upgrade_bt\nwait 1.4\nrelease Row_1_-1/upgrade_bt\n"
-      "press Row_2_-1/upgrade_bt\nwait 0.8\nrelease Row_2_-1/upgrade_bt\n"
+      "wait 1.2\ntap secondX_bt\ntap secondX_bt\n"
+      "hold Row_0_-1/upgrade_bt 2.6\nhold Row_1_-1/upgrade_bt 1.4\nwait 0.5\nhold Row_2_-1/upgrade_bt 0.8\n"
       "wait 3",
       "parts_bought");
 }
@@ -235,14 +232,14 @@ TEST_F(GoldenScreenTest, OfflineWindowAfterTwoHoursAway) {
 
 TEST_F(GoldenScreenTest, UnlockWindowOfALockedGun) {
   Start();
-  ExpectScreen("wait 2\nclick choiseGun_bt\nwait 1\nclick ChoiseGunBT_1\nwait 3", "unlock_window");
+  ExpectScreen("wait 2\ntap choiseGun_bt\nwait 1\ntap ChoiseGunBT_1\nwait 3", "unlock_window");
 }
 
 TEST_F(GoldenScreenTest, RewardedVideoOverlay) {
   Start();
   ExpectScreen(
       "wait 2\nads ready\npause\nadvance-clock 7200\nresume\nwait 1\n"
-      "click collect_video_bt\nwait 1.5",
+      "tap collect_video_bt\nwait 1.5",
       "ad_overlay");
 }
 

@@ -37,6 +37,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
 #include "scenes/Scenes.h"
+#include "support/GameWindow.h"
 #include "support/TempDir.h"
 
 namespace vk::golden {
@@ -99,18 +100,10 @@ class GoldenScreenTest : public ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    int exitCode = 0;
-    session_ = app::Session::Open(dir_ / "data", &error, &exitCode);
-    ASSERT_TRUE(session_) << error;
-    target_ = render::OffscreenTarget::Create(kWidth, kHeight, &error);
-    ASSERT_TRUE(target_) << error;
-    renderer_ = render::Renderer::Create(target_->Renderer(), &error);
-    ASSERT_TRUE(renderer_) << error;
-    renderer_->InstallTextMeasurer();
+    ASSERT_TRUE(window_.Open(dir_ / "data", kWidth, kHeight, &error)) << error;
     // The window's look: it draws at twice its size wherever the renderer is accelerated.
-    renderer_->SetSupersampling(2);
-    painter_.emplace(*renderer_);
-    audio::Audio::Set(nullptr);
+    window_.renderer->SetSupersampling(2);
+    painter_.emplace(*window_.renderer);
     app::Script::ResetStatics();
     app::RegisterAdsCommands();
     culture::SetCurrent(*culture::Find("en-US"));
@@ -123,20 +116,19 @@ class GoldenScreenTest : public ::testing::Test {
     loop_.reset();
     engine_.reset();
     painter_.reset();
-    renderer_.reset();
-    target_.reset();
-    session_.reset();
+    window_.Close();
     app::Script::ResetStatics();
     culture::SetCurrent(culture::Invariant());
   }
 
   // Values a saved game would have, written before the scene reads them.
-  prefs::Store& Store() { return session_->GetStore(); }
+  prefs::Store& Store() { return window_.session->GetStore(); }
 
   void Start() {
     std::string error;
     ASSERT_TRUE(app::LoadGame(*engine_, &error)) << error;
-    loop_.emplace(*engine_, std::nullopt, target_->Window(), target_->Renderer(), *painter_,
+    loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
+                  *painter_,
                   app::FrameClock{[this] { return ++ticks_; }, kTicksPerSecond});
   }
 
@@ -196,9 +188,7 @@ class GoldenScreenTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  std::unique_ptr<app::Session> session_;
-  std::unique_ptr<render::OffscreenTarget> target_;
-  std::unique_ptr<render::Renderer> renderer_;
+  test::GameWindow window_;
   std::optional<ShotPainter> painter_;
   std::optional<engine::Engine> engine_;
   std::optional<app::WindowLoop> loop_;

@@ -67,6 +67,29 @@ TEST_F(DamagedStoreTest, ToolsReportItAndLeaveItTheGameSetsItAsideAndSaysSo) {
   EXPECT_EQ(get.out, "42\n") << get.err;
 }
 
+// The player sees the notice on the first frame and closes it with its button.
+TEST_F(DamagedStoreTest, TheFirstFrameSaysSoAndThePlayerClosesIt) {
+  fs::create_directories(data);
+  test::WriteFile(file, std::string(5000, 'j'));
+  const fs::path script = tmp / "notice.txt";
+  test::WriteFile(script,
+                  "expect-text storeNoticeFile prefs.sqlite.broken-\n"
+                  "tap storeNoticeClose\n"
+                  "tap storeNoticeClose\n");
+  const auto r = RunVoskara({"--headless", "--script", script.string(), "--data-dir", Dir()});
+  // The second tap finds nothing to press: the first one closed the notice.
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("notice.txt:3: tap"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("kept as " + file.string() + ".broken-"), std::string::npos) << r.err;
+
+  // A start without damage shows nothing.
+  const fs::path plain = tmp / "plain.txt";
+  test::WriteFile(plain, "tap storeNoticeClose\n");
+  const auto again = RunVoskara({"--headless", "--script", plain.string(), "--data-dir", Dir()});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.err.find("plain.txt:1: tap"), std::string::npos) << again.err;
+}
+
 TEST_F(DamagedStoreTest, ALinkToNothingStopsTheStartAndStays) {
   fs::create_directories(data);
   fs::create_symlink(tmp / "elsewhere.sqlite", file);

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/Widgets.h"
 
 namespace vk::scenes {
 namespace {
@@ -15,19 +16,17 @@ namespace colour = look::colour;
 namespace type = look::type;
 namespace space = look::space;
 
-using look::Panel;
-using look::Place;
 
 std::string& Pending() {
   static std::string keptAs;
   return keptAs;
 }
 
-ui::Text* Label(const std::string& name, engine::Transform* parent, const Place& place,
-                float fontSize, engine::Color color, const std::string& key) {
-  ui::Text* label = look::Caption(name, parent, place, fontSize, color);
-  label->text = localization::LocalizationController::GetTranslate(key);
-  return look::FollowLanguage(label, key);
+// A label in the player's language.
+ui::Text* Translated(const std::string& name, engine::Transform* parent, const Place& place,
+                     float fontSize, engine::Color color, const std::string& key) {
+  return Label(name, parent, place, localization::LocalizationController::GetTranslate(key),
+               fontSize, color, key);
 }
 
 }  // namespace
@@ -48,10 +47,10 @@ void BuildStoreNotice(engine::Transform* canvas) {
                             "panel");
   window->type = ui::Image::Type::Sliced;
   engine::Transform* card = window->transform;
-  Label("title", card, {{0.5f, 1}, {0, -110}, {inner, 140}}, type::kHeading, colour::kText,
+  Translated("title", card, {{0.5f, 1}, {0, -110}, {inner, 140}}, type::kHeading, colour::kText,
         "store_set_aside_title")
       ->fontStyle = ui::FontStyle::Bold;
-  Label("text", card, {{0.5f, 1}, {0, -360}, {inner, 300}}, type::kBody, colour::kTextMuted,
+  Translated("text", card, {{0.5f, 1}, {0, -360}, {inner, 300}}, type::kBody, colour::kTextMuted,
         "store_set_aside");
   // The file's own name, so a player who wants the old game back can hand it to support.
   ui::Text* file =
@@ -64,7 +63,7 @@ void BuildStoreNotice(engine::Transform* canvas) {
   face->type = ui::Image::Type::Sliced;
   engine::GameObject* notice = shade->gameObject;
   look::Clickable(face, [notice] { notice->SetActive(false); });
-  Label("text", face->transform, {{0.5f, 0.5f}, {}, {500, 120}}, type::kHeading, colour::kText,
+  Translated("text", face->transform, {{0.5f, 0.5f}, {}, {500, 120}}, type::kHeading, colour::kText,
         "ok")
       ->fontStyle = ui::FontStyle::Bold;
   // Shown once, for the run that set the store aside.

@@ -14,11 +14,7 @@ using test::IsOneErrorLine;
 using test::RunVoskara;
 using test::TempDir;
 
-std::set<std::string> Names(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
-}
+using vk::test::FileNames;
 
 class DamagedStoreTest : public ::testing::Test {
  protected:
@@ -44,7 +40,7 @@ TEST_F(DamagedStoreTest, ToolsReportItAndLeaveItTheGameSetsItAsideAndSaysSo) {
     EXPECT_NE(r.err.find("is damaged: integrity check failed"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "") << args[1];
     EXPECT_EQ(test::ReadFile(file), before) << args[1];
-    for (const std::string& name : Names(data))
+    for (const std::string& name : FileNames(data))
       EXPECT_EQ(name.find("broken"), std::string::npos) << args[1] << ": " << name;
   }
 
@@ -53,7 +49,7 @@ TEST_F(DamagedStoreTest, ToolsReportItAndLeaveItTheGameSetsItAsideAndSaysSo) {
   EXPECT_TRUE(IsOneErrorLine(run.err)) << run.err;
   EXPECT_NE(run.err.find("kept as " + file.string() + ".broken-"), std::string::npos) << run.err;
   std::string aside;
-  for (const std::string& name : Names(data))
+  for (const std::string& name : FileNames(data))
     if (name.starts_with("prefs.sqlite.broken-") && !name.ends_with("-wal") &&
         !name.ends_with("-shm"))
       aside = name;
@@ -102,7 +98,7 @@ TEST_F(DamagedStoreTest, ALinkToNothingStopsTheStartAndStays) {
     EXPECT_NE(r.err.find("which does not exist"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_FALSE(fs::exists(tmp / "elsewhere.sqlite"));
-    for (const std::string& name : Names(data))
+    for (const std::string& name : FileNames(data))
       EXPECT_EQ(name.find("broken"), std::string::npos) << name;
   }
 }

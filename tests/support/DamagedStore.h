@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <fmt/format.h>
@@ -11,6 +12,14 @@
 #include "platform/prefs/Store.h"
 
 namespace vk::test {
+
+// The names in a folder, to see what a step moved, made or left.
+inline std::set<std::string> FileNames(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.insert(entry.path().filename());
+  return names;
+}
 
 // Writes a store of a thousand keys ("b0000"... "b0999") and one more, a run of 'a's as long as
 // `key` holding the int 7, then renames that first row to `key` in place. The file stays a

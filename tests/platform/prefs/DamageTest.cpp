@@ -24,21 +24,9 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-// 2026-12-23 01:02:03 UTC
-constexpr std::chrono::seconds kBrokenAt{1797987723};
-constexpr const char* kAside = ".broken-20261223-010203";
+using test::PinnedClock;
 
-OpenOptions PinnedClock() {
-  OpenOptions options;
-  options.now = [] { return std::chrono::system_clock::time_point(kBrokenAt); };
-  return options;
-}
-
-std::set<std::string> Names(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
-}
+using vk::test::FileNames;
 
 TEST(DamageTest, RowsOutOfKeyOrderFailTheCheckAtOpen) {
   TempDir dir;
@@ -60,7 +48,7 @@ TEST(DamageTest, RowsOutOfKeyOrderFailTheCheckAtOpen) {
 
   std::unique_ptr<Store> store = OpenStore(dir.Path(), PinnedClock());
   ASSERT_TRUE(store);
-  EXPECT_EQ(store->SetAside(), dir.File().string() + kAside);
+  EXPECT_EQ(store->SetAside(), dir.File().string() + test::kAsideSuffix);
   EXPECT_NE(store->SetAsideReason().find("integrity check failed"), std::string::npos);
   EXPECT_EQ(ReadFile(store->SetAside()), before);
   EXPECT_FALSE(store->HasKey("curMoney"));
@@ -92,7 +80,7 @@ TEST(DamageTest, LogWithoutItsDatabaseIsSetAsideBeforeOpening) {
   log::ClearRecent();
   std::unique_ptr<Store> store = OpenStore(dir.Path(), PinnedClock());
   ASSERT_TRUE(store);
-  const std::string aside = dir.File().string() + kAside;
+  const std::string aside = dir.File().string() + test::kAsideSuffix;
   EXPECT_EQ(ReadFile(aside + "-wal"), log);
   EXPECT_EQ(store->SetAside(), aside);
   EXPECT_TRUE(log::RecentContains("moved it to " + aside));
@@ -122,14 +110,14 @@ TEST_P(AccessTest, IsAnErrorAndTheFileStaysWhereItIs) {
     ASSERT_TRUE(store->Save());
   }
   GetParam().make(dir);
-  const std::set<std::string> before = Names(dir.Path());
+  const std::set<std::string> before = FileNames(dir.Path());
 
   std::string error;
   EXPECT_EQ(Store::Open(dir.Path(), PinnedClock(), &error), nullptr);
   EXPECT_NE(error.find(dir.File().string()), std::string::npos) << error;
   EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-  EXPECT_EQ(Names(dir.Path()), before);
+  EXPECT_EQ(FileNames(dir.Path()), before);
   ::chmod(dir.File().c_str(), 0644);
 }
 

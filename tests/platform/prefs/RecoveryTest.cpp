@@ -21,14 +21,7 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-// 2026-12-23 01:02:03 UTC
-constexpr std::chrono::seconds kBrokenAt{1797987723};
-
-OpenOptions PinnedClock() {
-  OpenOptions options;
-  options.now = [] { return std::chrono::system_clock::time_point(kBrokenAt); };
-  return options;
-}
+using test::PinnedClock;
 
 void MakeStore(const fs::path& dir, int keys, size_t valueSize) {
   std::unique_ptr<Store> store = OpenStore(dir);
@@ -61,7 +54,7 @@ TEST_P(BrokenStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
   log::ClearRecent();
   std::unique_ptr<Store> store = OpenStore(dir.Path(), PinnedClock());
   ASSERT_TRUE(store);
-  const fs::path aside = dir.File().string() + ".broken-20261223-010203";
+  const fs::path aside = dir.File().string() + test::kAsideSuffix;
   ASSERT_TRUE(fs::exists(aside));
   if (regular) {
     EXPECT_EQ(ReadFile(aside), before);
@@ -157,7 +150,7 @@ TEST(RecoveryTest, SecondBreakInTheSameSecondGetsItsOwnName) {
               fmt::format("junk number {} .......................................", round));
     ASSERT_TRUE(OpenStore(dir.Path(), PinnedClock()));
   }
-  const std::string first = dir.File().string() + ".broken-20261223-010203";
+  const std::string first = dir.File().string() + test::kAsideSuffix;
   EXPECT_TRUE(ReadFile(first).starts_with("junk number 0"));
   EXPECT_TRUE(ReadFile(first + "-2").starts_with("junk number 1"));
 }

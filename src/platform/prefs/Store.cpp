@@ -92,14 +92,14 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, const OpenOptions& o
   store->disk_ = std::move(disk);
   store->setAside_ = std::move(aside);
   if (!store->setAside_.empty()) store->setAsideReason_ = why;
+  for (Disk::Row& row : rows)
+    if (row.unreadableType.empty()) store->values_.emplace(std::move(row.key), std::move(row.value));
+  // After every readable row, so a copy kept at an earlier start is found and not overwritten.
   for (Disk::Row& row : rows) {
-    if (row.unreadableType.empty()) {
-      store->values_.emplace(std::move(row.key), std::move(row.value));
-    } else {
-      const std::string type = std::move(row.unreadableType);
-      store->KeepAside(row.key, std::move(row.value), type,
-                       type == "int" || type == "float" ? "out of range" : "of no known type");
-    }
+    if (row.unreadableType.empty()) continue;
+    const std::string& type = row.unreadableType;
+    store->KeepAside(row.key, std::move(row.value), type,
+                     type == "int" || type == "float" ? "out of range" : "of no known type");
   }
   return store;
 }

@@ -215,6 +215,12 @@ TEST(DamageTest, RowBeyondItsTypeIsKeptAndSurvivesTheGameWritingTheKey) {
   EXPECT_FALSE(store->HasKey("huge"));
   EXPECT_EQ(store->GetInt("curGems"), 5);
   EXPECT_TRUE(log::RecentContains("'huge' holds int (\"1099511627776\")"));
+  // A start that does not write the key keeps the same one copy.
+  ASSERT_TRUE(store->Save());
+  store.reset();
+  store = OpenStore(dir.Path());
+  EXPECT_FALSE(store->HasKey("huge.kept-int-2"));
+  EXPECT_EQ(store->GetString("huge.kept-int"), "1099511627776");
   store->SetInt("huge", 1);
   ASSERT_TRUE(store->Save());
   store.reset();

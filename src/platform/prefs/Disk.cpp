@@ -400,7 +400,8 @@ fs::path MoveAside(const fs::path& file, std::chrono::system_clock::time_point n
   // The companions go first. A kill after the main file had moved would leave its log under the
   // live name, and SQLite deletes a log it finds beside a database it does not belong to: the
   // newest commits of the broken store would be gone. Moved in this order, a kill leaves the
-  // broken main file in place, which the next start sets aside again, next to its log.
+  // broken main file in place, which the next start sets aside again (under a name of its own,
+  // the moved log keeping its own): nothing is lost either way.
   std::error_code ec;
   for (const char* suffix : {"-wal", "-shm", ""}) {
     const fs::path from = file.string() + suffix;

@@ -1,7 +1,6 @@
 #include "core/GameController.h"
 #include "core/OfflineEarnings.h"
 #include "core/OfflineWindow.h"
-#include "core/SpeedBoost.h"
 #include "core/UiController.h"
 #include "device/SettingsController.h"
 #include "device/SoundController.h"
@@ -37,7 +36,6 @@ const std::string& ContentError() {
 void ResetGameStatics() {
   services::AdsController::ResetStatics();
   core::OfflineEarnings::ResetStatics();
-  core::SpeedBoostStep::ResetStatics();
   sdk::Ads::ResetStatics();
   sdk::AppEvents::ResetStatics();
   guns::CoinController::ResetStatics();
@@ -68,7 +66,6 @@ void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
   screen.ui = controller->AddComponent<core::UiController>();
   screen.ads = controller->AddComponent<services::AdsController>();
   screen.offline = controller->AddComponent<core::OfflineEarnings>();
-  controller->AddComponent<core::SpeedBoostStep>();
   screen.content = controller->AddComponent<MainSceneContent>();
 
   BuildTopBar(screen);

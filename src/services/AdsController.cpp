@@ -221,6 +221,12 @@ void AdsController::UnregisterAdEvents() {
 
 void AdsController::RewardedVideoCallback() {
   switch (curAdsType) {
+    case typeAdsReward::Time_Trevel:
+      StartTimeTrevelAnimation();
+      break;
+    case typeAdsReward::X2_Speed:
+      AddSpeedBoostFromVideo();
+      break;
     case typeAdsReward::Offline_Reward:
       if (onOfflineReward) onOfflineReward(2);
       break;
@@ -234,6 +240,13 @@ void AdsController::RewardedVideoCallback() {
       break;
     case typeAdsReward::FiveDiamonds:
       core::GameController::AddGems(5);
+      break;
+    case typeAdsReward::prestigeX2:
+      core::UiController::tempPrestige *= 2;
+      if (auto* ui = core::UiController::Instance) {
+        ui->GetPrestige();
+        ui->ClosePrestigeWindow();
+      }
       break;
     case typeAdsReward::Callback:
       // Taken out first, so a callback that asks for the next video keeps its own.
@@ -285,6 +298,7 @@ engine::Routine AdsController::checkLoadedAds() {
 }
 
 void AdsController::Update() {
+  UpdateBoosts(engine::Time::DeltaTime());
   if (!engine::Engine::Current().input.GetKeyDown(engine::Key::F)) return;
   log::Info("{}/{}", TrueFalse(adsIsLoaded), TrueFalse(_sdksLaunched));
   Ads::ShowMediationDebugger();
@@ -304,6 +318,7 @@ void AdsController::ResetStatics() {
   adsIsLoaded = false;
   rewardedAdUnitId.clear();
   interstitialAdUnitId.clear();
+  curTimeX2Speed = 0;
 }
 
 }  // namespace vk::services

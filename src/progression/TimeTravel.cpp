@@ -35,6 +35,7 @@ void AdsController::ShowTimeTrevelOffer(double seconds, const std::string& prefi
   SetShown(timeTrevel_bt_videoIcon, needsVideo);
   // Only the video offer may be turned down; a gift can only be taken.
   SetShown(timeTrevel_close_bt, needsVideo);
+  SetShown(timeTrevel_shop_bt, needsVideo);
   SetShown(timeTrevel_window, true);
   SetShown(blackScreen, true);
   if (timeTrevel_sec_text)

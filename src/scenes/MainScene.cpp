@@ -15,6 +15,7 @@
 #include "platform/sdk/Device.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"
+#include "progression/GetBoostWithGems.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
@@ -43,6 +44,7 @@ void ResetGameStatics() {
   rewards::FlyRewardController::ResetStatics();
   core::GameController::ResetStatics();
   core::UiController::ResetStatics();
+  progression::GetBoostWithGems::ResetStatics();
   device::SettingsController::ResetStatics();
   device::SoundController::ResetStatics();
   localization::LocalizationController::ResetStatics();
@@ -80,6 +82,7 @@ void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
   BuildGunControls(screen);
   BuildSettings(screen);
   BuildWindows(screen);
+  BuildProgression(screen);
 
   controller->SetActive(true);
 }

@@ -51,6 +51,9 @@ void BuildGunCamera(MainScreen& screen);
 void BuildGunControls(MainScreen& screen);
 // The layers on top: windows, the dark backdrop, the coin layer.
 void BuildWindows(MainScreen& screen);
+// Prestige, speed boost, time travel and the gem shop: their openers and windows, then the
+// loading cover over everything.
+void BuildProgression(MainScreen& screen);
 
 namespace palette {
 inline constexpr const char* kBackground = "#1B2838";

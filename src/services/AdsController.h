@@ -96,6 +96,7 @@ class AdsController : public engine::Component {
   engine::Color timeTrevel_bt_noads{0.36f, 0.84f, 0.54f, 1};  // the plain look
   engine::GameObject* timeTrevel_bt_videoIcon = nullptr;  // shown with the video look
   engine::GameObject* timeTrevel_close_bt = nullptr;
+  engine::GameObject* timeTrevel_shop_bt = nullptr;  // more time travel for gems, beside the close
   engine::GameObject* timeTrevel_window_anim = nullptr;
   engine::GameObject* timeTrevel_window_get = nullptr;
   ui::Text* timeTrevel_window_get_text = nullptr;

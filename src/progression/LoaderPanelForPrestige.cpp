@@ -12,12 +12,14 @@ void LoaderPanelForPrestige::Start() {
   isStart = true;
   gameObject->SetActive(true);
   if (fillProgress) fillProgress->SetFillAmount(1);
+  if (tapBlocker) tapBlocker->raycastTarget = false;
   Invoke("HideStartCover", kStartCoverSeconds);
 }
 
 void LoaderPanelForPrestige::HideStartCover() {
   gameObject->SetActive(false);
   isStart = false;
+  if (tapBlocker) tapBlocker->raycastTarget = true;
 }
 
 void LoaderPanelForPrestige::OnEnable() {

@@ -15,6 +15,9 @@ class LoaderPanelForPrestige : public engine::Component {
   static constexpr float kStartCoverSeconds = 1.5f;
 
   ui::Image* fillProgress = nullptr;
+  // What takes the taps while the cover is up: during a prestige, so that nothing is bought
+  // under it; not over the opening moments, when the game is already there to play.
+  ui::Image* tapBlocker = nullptr;
   float curProgress = 0;
   float maxProgress = 5;
   bool isStart = true;

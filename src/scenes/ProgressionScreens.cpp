@@ -159,6 +159,7 @@ void BuildLoaderPanel(MainScreen& s) {
   fill->fillMethod = ui::Image::FillMethod::Horizontal;
   auto* loader = cover->gameObject->AddComponent<progression::LoaderPanelForPrestige>();
   loader->fillProgress = fill;
+  loader->tapBlocker = cover;
   s.ui->LoaderPanelGO = cover->gameObject;
 }
 

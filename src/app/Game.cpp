@@ -14,6 +14,7 @@
 #include "app/Session.h"
 #include "app/Signals.h"
 #include "app/Version.h"
+#include "device/ScreenshotMaker.h"
 #include "platform/culture/CultureInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -156,6 +157,7 @@ int RunGame(const Options& options) {
   engine.input.SetDeveloper(options.developer);
   sdk::SetAdsSettingsOverrides(options.adsFill, options.adsLatency);
   sdk::Device::ForceNetwork(options.network);
+  device::ScreenshotMaker::folder = session->Dir() / "screenshots";
   if (!LoadGame(engine, &error, !options.headless && !c.script)) {
     PrintError(error);
     return kExitFailure;

@@ -2,6 +2,7 @@
 #include "core/OfflineEarnings.h"
 #include "core/OfflineWindow.h"
 #include "core/UiController.h"
+#include "device/ScreenController.h"
 #include "device/SettingsController.h"
 #include "device/SoundController.h"
 #include "guns/CoinController.h"
@@ -9,6 +10,7 @@
 #include "guns/UnlockWindow.h"
 #include "localization/LocalizationController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Quality.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Analytics.h"
@@ -36,6 +38,8 @@ const std::string& ContentError() {
 }
 
 void ResetGameStatics() {
+  device::ScreenController::ResetStatics();
+  engine::QualitySettings::ResetStatics();
   services::AdsController::ResetStatics();
   core::OfflineEarnings::ResetStatics();
   sdk::Ads::ResetStatics();
@@ -122,6 +126,7 @@ bool MainSceneBuild::Step() {
       break;
     case 7:
       BuildProgression(screen);
+      BuildDeviceServices(screen);
       break;
     default:
       state_->controller->SetActive(true);

@@ -54,6 +54,8 @@ void BuildWindows(MainScreen& screen);
 // Prestige, speed boost, time travel and the gem shop: their openers and windows, then the
 // loading cover over everything.
 void BuildProgression(MainScreen& screen);
+// The notch and banner adapters and the developer's screenshot key.
+void BuildDeviceServices(MainScreen& screen);
 
 namespace palette {
 inline constexpr const char* kBackground = "#1B2838";

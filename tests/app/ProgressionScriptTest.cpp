@@ -8,6 +8,7 @@
 #include "app/AdsCommands.h"
 #include "core/GameController.h"
 #include "core/UiController.h"
+#include "platform/engine/Quality.h"
 #include "platform/prefs/Prefs.h"
 #include "services/AdsController.h"
 #include "util/ScrollRect_fix.h"
@@ -226,6 +227,20 @@ TEST_F(ProgressionScriptTest, AGemShopTimeTravelIsPaidAfterTheTravelWithoutAVide
   Play("tap store_bt\nwait 0.5\ntap storeItem_timeTrevel_3600/buy_bt\nwait 0.2");
   EXPECT_TRUE(Shown("buymoreWindow")) << "10 gems do not buy a 30-gem item";
   EXPECT_EQ(GameController::curGems, 10);
+}
+
+TEST_F(ProgressionScriptTest, TheQualitySwitchInTheSettingsIsKeptBetweenRuns) {
+  Start();
+  Play("wait 1.2\ntap settings_bt\nwait 0.6\nexpect-text curLevelSettings 4");
+  Play("tap quality_down_bt\nwait 0.1\ntap quality_down_bt\nwait 0.1\nexpect-text curLevelSettings 2");
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
+  EXPECT_FALSE(engine::QualitySettings::Current().supersampling);
+  Start();
+  Play("wait 0.1\ntap settings_bt\nwait 0.6\nexpect-text curLevelSettings 2");
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
+  Play("tap quality_up_bt\nwait 0.1");
+  EXPECT_EQ(Store().GetInt("QualityLevel"), 2);
+  engine::QualitySettings::ResetStatics();
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ class UiController : public engine::Component {
   void OpenStoreInNeedPos();
   void OpenStoreTimeTrevel();
   void CloseStore();
+  void ShowStorePanel();
 
   // --- number and time notation
   // Short-scale notation of an amount: whole numbers below 1000, else two decimals and a suffix

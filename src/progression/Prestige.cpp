@@ -56,7 +56,11 @@ void UiController::PR_time(float seconds) {
 
 void UiController::InitProgression() {
   StartCoroutine(UpdatePR());
+  // The not-enough-gems window hands over to the shop. Its backdrop goes with it: left behind,
+  // it would cover the window that asked once the shop slides away, and take every tap.
   services::AdsController::onOpenStore = [] {
+    if (auto* ads = services::AdsController::Instance; ads && ads->blackScreen)
+      ads->blackScreen->SetActive(false);
     if (Instance) Instance->OpenStore();
   };
 }
@@ -85,6 +89,8 @@ void UiController::OpenPrestigeWindow() {
   const std::string m2 = Plain(PrestigeMultiplier(curPrestigeLvl + 2 * tempPrestige));
   if (blackScreenForWindow) blackScreenForWindow->SetActive(true);
   if (prestigeMain_window) {
+    // In front of the backdrop, which a message may have brought forward since.
+    prestigeMain_window->transform->SetAsLastSibling();
     prestigeMain_window->transform->SetLocalScale({0, 0, 0});
     tween::Scale(prestigeMain_window->transform, 1.0f, kWindowTweenSeconds);
   }
@@ -106,7 +112,10 @@ void UiController::ClosePrestigeWindow() {
 
 void UiController::OpenWarningWindow() {
   HideWindow(prestigeMain_window);
-  if (prestigeWarning_window) prestigeWarning_window->SetActive(true);
+  if (prestigeWarning_window) {
+    prestigeWarning_window->transform->SetAsLastSibling();
+    prestigeWarning_window->SetActive(true);
+  }
 }
 
 void UiController::CloseWarningWindow() {
@@ -127,7 +136,10 @@ void UiController::GetPrestigeWithAds() {
 }
 
 void UiController::GetPrestige() {
-  if (LoaderPanelGO) LoaderPanelGO->SetActive(true);
+  if (LoaderPanelGO) {
+    LoaderPanelGO->transform->SetAsLastSibling();
+    LoaderPanelGO->SetActive(true);
+  }
   if (blackScreenForWindow) blackScreenForWindow->SetActive(false);
   if (prestigeMain_window) {
     tween::Kill(prestigeMain_window->transform);

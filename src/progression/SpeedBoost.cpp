@@ -34,7 +34,10 @@ void AdsController::UpdateBoosts(float dt) {
     if (timeTrevel_window_anim) timeTrevel_window_anim->SetActive(false);
     animState = false;
     timeAnim = 0;
-    if (timeTrevel_window_get) timeTrevel_window_get->SetActive(true);
+    if (timeTrevel_window_get) {
+      timeTrevel_window_get->transform->SetAsLastSibling();
+      timeTrevel_window_get->SetActive(true);
+    }
     if (timeTrevel_window_get_text)
       timeTrevel_window_get_text->SetText(
           localization::LocalizationController::GetTranslate("you_time_traveled"));
@@ -53,7 +56,9 @@ void AdsController::UpdateBoosts(float dt) {
 }
 
 void AdsController::OpenSpeedBoost_window() {
+  if (speed_x2_black_screen) speed_x2_black_screen->transform->SetAsLastSibling();
   if (speedBoost_window) {
+    speedBoost_window->transform->SetAsLastSibling();
     speedBoost_window->transform->SetLocalScale({0, 0, 0});
     tween::Scale(speedBoost_window->transform, 1.0f, kWindowTweenSeconds);
   }

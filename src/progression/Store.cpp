@@ -15,7 +15,7 @@ engine::Vector2 Flat(engine::Vector3 v) {
 }  // namespace
 
 void UiController::OpenStore() {
-  if (storePanel) storePanel->transform->SetLocalScale({1, 1, 1});
+  ShowStorePanel();
   if (storePanelMain) {
     tween::Kill(storePanelMain->gameObject);
     storePanelMain->SetLocalPosition({0, -kStoreClosedOffset, 0});
@@ -33,12 +33,19 @@ void UiController::OpenStoreInNeedPos() {
         Flat(view->InverseTransformPoint(contentPanel->Position())) -
         Flat(view->InverseTransformPoint(_tartgetRect->Position()));
   }
-  if (storePanel) storePanel->transform->SetLocalScale({1, 1, 1});
+  ShowStorePanel();
   if (storePanelMain) {
     tween::Kill(storePanelMain->gameObject);
     storePanelMain->SetLocalPosition({0, -kStoreClosedOffset, 0});
     tween::AnchorPos(storePanelMain, {0, 0}, kSlideSeconds);
   }
+}
+
+void UiController::ShowStorePanel() {
+  if (!storePanel) return;
+  // Over whatever window sent the player here.
+  storePanel->transform->SetAsLastSibling();
+  storePanel->transform->SetLocalScale({1, 1, 1});
 }
 
 void UiController::OpenStoreTimeTrevel() {

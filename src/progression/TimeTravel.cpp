@@ -21,6 +21,14 @@ void SetShown(engine::GameObject* obj, bool shown) {
   if (obj) obj->SetActive(shown);
 }
 
+// A window of the travel opens in front of everything, the shared backdrop included, which a
+// message may have brought forward since.
+void Open(engine::GameObject* window) {
+  if (!window) return;
+  window->transform->SetAsLastSibling();
+  window->SetActive(true);
+}
+
 // The seconds as a plain number in the device's notation: no decimals for whole values.
 std::string PlainSeconds(double seconds) {
   return culture::FormatGeneral(seconds, culture::Current());
@@ -36,8 +44,8 @@ void AdsController::ShowTimeTrevelOffer(double seconds, const std::string& prefi
   // Only the video offer may be turned down; a gift can only be taken.
   SetShown(timeTrevel_close_bt, needsVideo);
   SetShown(timeTrevel_shop_bt, needsVideo);
-  SetShown(timeTrevel_window, true);
   SetShown(blackScreen, true);
+  Open(timeTrevel_window);
   if (timeTrevel_sec_text)
     timeTrevel_sec_text->SetText(prefix + PlainSeconds(shown) + " </color>" +
                                  localization::LocalizationController::GetTranslate("sec"));
@@ -78,7 +86,7 @@ void AdsController::GetTimeTrevel(float /*_sec*/) {
 
 void AdsController::StartTimeTrevelAnimation() {
   SetShown(timeTrevel_window, false);
-  SetShown(timeTrevel_window_anim, true);
+  Open(timeTrevel_window_anim);
   animState = true;
 }
 

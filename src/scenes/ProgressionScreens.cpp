@@ -400,10 +400,7 @@ void BuildProgression(MainScreen& s) {
   BuildSpeedBoost(s);
   BuildTimeTrevel(s);
   BuildStore(s);
-  // The shared messages answer what a window asked for, so they open over every window; coins
-  // fly over them; the loading cover hides everything.
-  for (engine::GameObject* message : {s.ads->noInternet_window, s.ads->buymoreWindow})
-    if (message) message->transform->SetAsLastSibling();
+  // Coins fly over every window; the loading cover hides everything.
   if (engine::GameObject* coins = engine::GameObject::Find("panel_for_coins"))
     coins->transform->SetAsLastSibling();
   BuildLoaderPanel(s);

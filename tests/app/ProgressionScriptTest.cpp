@@ -114,6 +114,14 @@ TEST_F(ProgressionScriptTest, PrestigeWithoutAVideoShowsTheNoInternetWindowAndRe
   EXPECT_TRUE(Shown("noInternet_window"));
   EXPECT_FLOAT_EQ(UiController::curPrestigeLvl, 0);
   EXPECT_FLOAT_EQ(UiController::tempPrestige, 2);
+  // The message brought the backdrop forward; the next window still opens in front of it.
+  Play("tap noInternet_window/close_bt\nwait 0.2\ntap prestigeClose_bt\nwait 0.4");
+  Play("tap prestige_bt\nwait 0.4\ntap prestigeNow_bt\nwait 0.2");
+  EXPECT_TRUE(Shown("prestigeWarning_window"));
+  Play("tap prestigeCancel_bt\nwait 0.2\ntap timeTrevelOpen_bt\nwait 0.2");
+  EXPECT_TRUE(Shown("noInternet_window"));
+  Play("tap noInternet_window/close_bt\nwait 0.2\ntap speedBoost_bt\nwait 0.4\ntap speedBoostClose_bt\nwait 0.4");
+  EXPECT_EQ(engine.Find("speedBoost_window")->transform->LocalScale().x, 0);
 }
 
 TEST_F(ProgressionScriptTest, TimerSecondsLiveInTheStoreAndAMinuteEarnsAPoint) {

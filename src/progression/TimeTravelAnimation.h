@@ -25,7 +25,7 @@ class TimeTravelAnimation : public engine::Component {
   float hourLength = 95;
   ui::Image* sweep = nullptr;  // a radial fill on the dial
   std::vector<ui::Image*> coins;
-  float coinDistance = 420;  // how far a coin flies from the clock
+  float coinDistance = 330;  // how far a coin flies from the clock, inside its window
 
   void OnEnable() override;
   void Update() override;

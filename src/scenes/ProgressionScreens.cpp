@@ -315,10 +315,10 @@ void StoreItem(Transform* list, core::UiController* ui, const progression::GemSh
   boost->curType = item.type;
   Deco("well", card->transform, {{0, 0.5f}, {100, 0}, {150, 150}}, colour::kWell, "circle");
   Deco("ico", card->transform, {{0, 0.5f}, {100, 0}, {100, 100}}, look.colour, look.icon);
-  Text("title", card->transform, {{0, 0.5f}, {400, 34}, {440, 64}}, type::kBody, colour::kText,
+  Text("title", card->transform, {{0, 0.5f}, {440, 34}, {440, 64}}, type::kBody, colour::kText,
        look.titleKey, true)
       ->alignment = ui::TextAnchor::MiddleLeft;
-  ui::Text* amount = Text("amount", card->transform, {{0, 0.5f}, {400, -36}, {440, 60}},
+  ui::Text* amount = Text("amount", card->transform, {{0, 0.5f}, {440, -36}, {440, 60}},
                           type::kSmall, colour::kTextMuted, item.amountKey);
   amount->alignment = ui::TextAnchor::MiddleLeft;
   if (item.amountKey.empty()) amount->text = AmountText(item);

@@ -233,5 +233,31 @@ TEST_F(GoldenScreenTest, RewardedVideoOverlay) {
       "ad_overlay");
 }
 
+TEST_F(GoldenScreenTest, PrestigeWindowWithPointsToTake) {
+  Store().SetFloat("curPrestigeLvl", 12);
+  Store().SetFloat("tempPrestige", 5);
+  Start();
+  ExpectScreen("wait 2\ntap prestige_bt\nwait 1", "prestige_window");
+}
+
+TEST_F(GoldenScreenTest, SpeedBoostWindow) {
+  Start();
+  ExpectScreen("wait 2\ntap speedBoost_bt\nwait 1", "speed_boost_window");
+}
+
+TEST_F(GoldenScreenTest, TimeTravelResult) {
+  Store().SetInt("curGems", 40);
+  Start();
+  ExpectScreen(
+      "wait 2\ntap store_bt\nwait 0.6\ntap storeItem_timeTrevel_3600/buy_bt\nwait 0.6\n"
+      "tap timeTrevel_bt\nwait 3.5",
+      "time_travel_result");
+}
+
+TEST_F(GoldenScreenTest, GemShopOpen) {
+  Start();
+  ExpectScreen("wait 2\ntap store_bt\nwait 1", "gem_shop");
+}
+
 }  // namespace
 }  // namespace vk::golden

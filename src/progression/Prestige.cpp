@@ -125,14 +125,8 @@ void UiController::CloseWarningWindow() {
 }
 
 void UiController::GetPrestigeWithAds() {
-  auto* ads = services::AdsController::Instance;
-  if (!ads) return;
-  if (!ads->CanWatchVideo()) {
-    ads->ShowNoInternetWindow();
-    return;
-  }
-  services::AdsController::curAdsType = services::typeAdsReward::prestigeX2;
-  ads->ShowVideoReward();
+  if (auto* ads = services::AdsController::Instance)
+    ads->ShowTestedVideo(services::typeAdsReward::prestigeX2);
 }
 
 void UiController::GetPrestige() {

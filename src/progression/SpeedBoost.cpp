@@ -94,12 +94,7 @@ void AdsController::CloseSpeedBoost_window() {
 }
 
 void AdsController::GetSpeedBoost() {
-  if (!CanWatchVideo()) {
-    ShowNoInternetWindow();
-    return;
-  }
-  curAdsType = typeAdsReward::X2_Speed;
-  ShowVideoReward();
+  ShowTestedVideo(typeAdsReward::X2_Speed);
 }
 
 void AdsController::AddSpeedBoostFromVideo() {

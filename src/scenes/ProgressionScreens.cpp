@@ -34,10 +34,7 @@ constexpr float kInner = kWindowWidth - 2 * space::kM;
 constexpr float kHeaderHeight = 140;
 constexpr float kHeaderCentre = space::kM + kHeaderHeight / 2;
 
-ui::Image* Deco(const std::string& name, Transform* parent, const Place& place,
-                engine::Color color, const std::string& sprite = "panel") {
-  return look::Decoration(Panel(name, parent, place, color, sprite));
-}
+using look::Deco;
 
 ui::Text* Text(const std::string& name, Transform* parent, const Place& place, float size,
                engine::Color color, const std::string& key = "", bool bold = false) {

@@ -25,12 +25,8 @@ constexpr engine::Vector2 kPanel{1000, 1140};
 constexpr float kHeaderHeight = 130;
 constexpr engine::Vector2 kTile{290, 290};
 
-ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place& place,
-                engine::Color color, const std::string& sprite = "panel") {
-  return look::Decoration(Panel(name, parent, place, color, sprite));
-}
-
 using look::Bold;
+using look::Deco;
 
 // The language in use stands out among the language buttons, and follows a switch at once.
 class LanguageMarks : public engine::Component {

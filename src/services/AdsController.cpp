@@ -91,13 +91,17 @@ void AdsController::LoadInterstitial() {
   Ads::LoadInterstitial(interstitialAdUnitId);
 }
 
-void AdsController::GetDiamondsAds() {
+void AdsController::ShowTestedVideo(typeAdsReward type) {
   if (!CanWatchVideo()) {
     ShowNoInternetWindow();
     return;
   }
-  curAdsType = typeAdsReward::FiveDiamonds;
+  curAdsType = type;
   ShowVideoReward();
+}
+
+void AdsController::GetDiamondsAds() {
+  ShowTestedVideo(typeAdsReward::FiveDiamonds);
 }
 
 void AdsController::GetOfflineReward() {

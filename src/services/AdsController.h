@@ -132,6 +132,8 @@ class AdsController : public engine::Component {
   void LoadRewardedAd();
   void LoadInterstitial();
 
+  // A tested entry point: the video for `type`, or the no-internet window when none is ready.
+  void ShowTestedVideo(typeAdsReward type);
   void GetDiamondsAds();
   void GetOfflineReward();
   void GetUpgradeAmmo();

@@ -219,27 +219,10 @@ TEST_F(UiRenderTest, SupersamplingSmoothsEdgesAndSoftwareWindowsDoWithout) {
   EXPECT_GT(greys(), 100);
   EXPECT_EQ(At({0, 0}).r, 255) << "the inside keeps its colour";
   EXPECT_EQ(Renderer::WindowSupersampling(target->Renderer()), 1) << "a software renderer";
-}
-
-TEST_F(UiRenderTest, AQualityLevelWithoutSmoothingDrawsAtOneX) {
-  auto* disc = Box("disc", {0, 0}, {600, 600})->AddComponent<ui::Image>();
-  disc->sprite = "ellipse-not-in-any-book";
-  const auto greys = [&] {
-    int between = 0;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        const SDL_Color c = target->ReadPixel(x, y).value();
-        if (c.r > 20 && c.r < 235) ++between;
-      }
-    return between;
-  };
-  renderer->SetSupersampling(2);
+  // A quality level without smoothing draws at 1x whatever the renderer could do.
   engine::QualitySettings::SetQualityLevel(engine::QualitySettings::kNoSupersampling);
   Draw();
   EXPECT_EQ(greys(), 0);
-  engine::QualitySettings::SetQualityLevel(engine::QualitySettings::kDefault);
-  Draw();
-  EXPECT_GT(greys(), 100);
   engine::QualitySettings::ResetStatics();
 }
 

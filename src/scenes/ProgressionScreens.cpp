@@ -106,7 +106,7 @@ engine::GameObject* Shrunk(Transform* window) {
 void BuildPrestige(MainScreen& s) {
   core::UiController* ui = s.ui;
   // The opener sits under the build progress ring; it shows once a point is earned.
-  ui::Button* open = Face("prestige_bt", s.gunView, {{1, 1}, {-110, -330}, {180, 84}},
+  ui::Button* open = Face("prestige_bt", s.gunView, {{1, 1}, {-110, -288}, {180, 80}},
                           colour::kMoney, [ui] { ui->OpenPrestigeWindow(); });
   Deco("ico_star", open->transform, {{0, 0.5f}, {36, 0}, {50, 50}}, colour::kTextOnLight,
        "ico_star");

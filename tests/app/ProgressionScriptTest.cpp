@@ -237,6 +237,33 @@ TEST_F(ProgressionScriptTest, AGemShopTimeTravelIsPaidAfterTheTravelWithoutAVide
   EXPECT_EQ(GameController::curGems, 10);
 }
 
+TEST_F(ProgressionScriptTest, TheShopSlidesInFromBelowEachTimeAndTheTimeTravelJumpOnlyScrolls) {
+  Start();
+  Play("wait 1.2\ntap store_bt\nwait 0.5");
+  UiController* ui = UiController::Instance;
+  EXPECT_FLOAT_EQ(ui->storePanelMain->anchoredPosition.y, 0);
+  Play("tap store_bt");
+  EXPECT_LT(ui->storePanelMain->anchoredPosition.y, -1000) << "opening again starts from below";
+  Play("wait 0.5\ntap storeClose_bt\nwait 0.5");
+  EXPECT_FLOAT_EQ(ui->storePanelMain->anchoredPosition.y, -2000);
+  // Only a button inside the open shop jumps; once closed, the jump leaves the body below.
+  ui->OpenStoreTimeTrevel();
+  EXPECT_NEAR(ui->storePanelSR->VerticalNormalizedPosition(), 0.6f, 1e-4);
+  Play("wait 0.5");
+  EXPECT_FLOAT_EQ(ui->storePanelMain->anchoredPosition.y, -2000);
+
+  // From the time-travel offer, the shop opens at its first time travel.
+  Play("ads ready\nwait 0.2\ntap timeTrevelOpen_bt\nwait 0.2\ntap timeTrevel_shop_bt\nwait 0.5");
+  EXPECT_FALSE(Shown("timeTrevel_window"));
+  // The view's own space has its origin at the view's foot.
+  const float centre =
+      ui->storePanelSR->transform->InverseTransformPoint(ui->_tartgetRect->Position()).y;
+  const float half = ui->_tartgetRect->Size().y / 2;
+  EXPECT_GT(ui->contentPanel->anchoredPosition.y, 0) << "the list scrolled";
+  EXPECT_GE(centre - half, 0) << "the item is in view";
+  EXPECT_LE(centre + half, ui->storePanelSR->gameObject->Rect()->Size().y);
+}
+
 TEST_F(ProgressionScriptTest, TheQualitySwitchInTheSettingsIsKeptBetweenRuns) {
   Start();
   Play("wait 1.2\ntap settings_bt\nwait 0.6\nexpect-text curLevelSettings 4");

@@ -124,9 +124,10 @@ class GoldenScreenTest : public ::testing::Test {
   // Values a saved game would have, written before the scene reads them.
   prefs::Store& Store() { return window_.session->GetStore(); }
 
-  void Start() {
+  // `showLoader`: the game as a player's window opens it, on the loader.
+  void Start(bool showLoader = false) {
     std::string error;
-    ASSERT_TRUE(app::LoadGame(*engine_, &error)) << error;
+    ASSERT_TRUE(app::LoadGame(*engine_, &error, showLoader)) << error;
     loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
                   *painter_,
                   app::FrameClock{[this] { return ++ticks_; }, kTicksPerSecond});
@@ -231,6 +232,11 @@ TEST_F(GoldenScreenTest, RewardedVideoOverlay) {
       "wait 2\nads ready\npause\nadvance-clock 7200\nresume\nwait 1\n"
       "tap collect_video_bt\nwait 1.5",
       "ad_overlay");
+}
+
+TEST_F(GoldenScreenTest, LoaderHalfWay) {
+  Start(/*showLoader=*/true);
+  ExpectScreen("wait 0.1", "loader");
 }
 
 TEST_F(GoldenScreenTest, PrestigeWindowWithPointsToTake) {

@@ -8,7 +8,9 @@
 #include "app/AdsCommands.h"
 #include "core/GameController.h"
 #include "core/UiController.h"
+#include "platform/culture/Culture.h"
 #include "platform/engine/Quality.h"
+#include "platform/ui/Text.h"
 #include "platform/prefs/Prefs.h"
 #include "services/AdsController.h"
 #include "util/ScrollRect_fix.h"
@@ -84,6 +86,22 @@ TEST_F(ProgressionScriptTest, PrestigeWindowShowsBothMultipliersAndTheVideoDoubl
   EXPECT_FALSE(Store().HasKey("Gun_0"));
   EXPECT_FALSE(Store().HasKey("lvl0-1"));
   EXPECT_LT(GameController::curMoney, 1200) << "the money starts over";
+}
+
+TEST_F(ProgressionScriptTest, PrestigeMultipliersReadWithAPointInACommaCulture) {
+  culture::SetCurrent(*culture::Find("de-DE"));
+  Store().SetFloat("curPrestigeLvl", 12);
+  Store().SetFloat("tempPrestige", 5);
+  Start();
+  Play("wait 1.2\ntap prestige_bt\nwait 0.4");
+  for (const char* name : {"prestigeMain_infoText", "prestigeBt_label", "prestigeWithAdsBt_label",
+                           "labelOnButton"}) {
+    const std::string text =
+        engine.Find(name)->GetComponent<ui::Text>()->PlainText();
+    EXPECT_EQ(text.find(','), std::string::npos) << name << ": " << text;
+  }
+  Play("expect-text prestigeWithAdsBt_label 1.22x");
+  culture::SetCurrent(culture::Invariant());
 }
 
 TEST_F(ProgressionScriptTest, PrestigeNowAsksFirstAndCancelChangesNothing) {

@@ -15,9 +15,9 @@ void UiController::SpawnFlyIns(const std::string& templateName, int minCount, in
   auto& engine = engine::Engine::Current();
   const int drawn = engine.random.Range(minCount, maxCount + 1);
   // Fewer pieces at a lower quality, but always at least one.
-  const int count = std::max(
-      1, static_cast<int>(std::lround(static_cast<float>(drawn) *
-                                      engine::QualitySettings::Current().flyInDensity)));
+  const int count =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(drawn) *
+                                               engine::QualitySettings::Current().flyInDensity)));
   for (int i = 0; i < count; ++i) {
     if (!panelForCoin) return;
     engine::GameObject* piece = engine.Instantiate(templateName, panelForCoin);

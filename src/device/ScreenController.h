@@ -30,7 +30,7 @@ class ScreenController {
 class ScreenAdapter : public engine::Component {
  public:
   bool UseNoAdsSettings = false;
-  float NoAdsHeight = 0;               // the local height without a banner
+  float NoAdsHeight = 0;                // the local height without a banner
   engine::Vector3 TransformPosition{};  // its y records the height applied
 
   void Awake() override;

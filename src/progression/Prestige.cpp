@@ -96,8 +96,7 @@ void UiController::OpenPrestigeWindow() {
   }
   SetText(prestigeMain_infoText,
           WithPoints("<size=64>" + LocalizationController::GetTranslate("restart") + m + "x " +
-                     LocalizationController::GetTranslate("restart_with_x1_ammo") +
-                     "</size> \n" +
+                     LocalizationController::GetTranslate("restart_with_x1_ammo") + "</size> \n" +
                      LocalizationController::GetTranslate("prestige_multiplier_after_reset") + m +
                      "x"));
   SetText(prestigeBt_label,

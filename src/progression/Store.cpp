@@ -29,9 +29,8 @@ void UiController::OpenStoreInNeedPos() {
   if (contentPanel) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(contentPanel);
   if (storePanelSR && contentPanel && _tartgetRect) {
     const engine::Transform* view = storePanelSR->transform;
-    contentPanel->anchoredPosition =
-        Flat(view->InverseTransformPoint(contentPanel->Position())) -
-        Flat(view->InverseTransformPoint(_tartgetRect->Position()));
+    contentPanel->anchoredPosition = Flat(view->InverseTransformPoint(contentPanel->Position())) -
+                                     Flat(view->InverseTransformPoint(_tartgetRect->Position()));
   }
   ShowStorePanel();
   if (storePanelMain) {

@@ -45,7 +45,8 @@ void BuildLoaderScene(engine::Engine& engine, engine::Scene& /*scene*/) {
   ui::Image* ground = Panel("LoaderPanel", canvas->transform, {}, colour::kBackground);
   ground->gameObject->Rect()->StretchToParent();
   engine::Transform* t = ground->transform;
-  look::Decoration(Panel("ico_gun", t, {{0.5f, 0.5f}, {0, 220}, {260, 260}}, colour::kMoney, "ico_gun"));
+  look::Decoration(
+      Panel("ico_gun", t, {{0.5f, 0.5f}, {0, 220}, {260, 260}}, colour::kMoney, "ico_gun"));
   look::Bold(Label("title", t, {{0.5f, 0.5f}, {0, 20}, {900, 110}}, "Voskara", look::type::kHuge,
                    colour::kText));
   look::Decoration(Panel("track", t, {{0.5f, 0.5f}, {0, -130}, {720, 48}}, colour::kWell, "pill"));

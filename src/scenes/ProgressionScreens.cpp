@@ -58,8 +58,7 @@ Transform* Window(const std::string& name, Transform* canvas, float height,
       Panel(name, canvas, {{0.5f, 0.5f}, {}, {kWindowWidth, height}}, colour::kCard, "panel");
   card->type = ui::Image::Type::Sliced;
   Transform* w = card->transform;
-  Deco("header", w, {{0.5f, 1}, {0, -kHeaderCentre}, {kInner, kHeaderHeight}},
-       colour::kCardRaised);
+  Deco("header", w, {{0.5f, 1}, {0, -kHeaderCentre}, {kInner, kHeaderHeight}}, colour::kCardRaised);
   Text("title", w, {{0.5f, 1}, {0, -kHeaderCentre}, {kInner - 260, kHeaderHeight}}, type::kHeading,
        colour::kText, titleKey, true);
   return w;
@@ -83,8 +82,7 @@ ui::Text* WideButton(const std::string& name, Transform* parent, float fromBotto
   ui::Button* button =
       Face(name, parent, {{0.5f, 0}, {0, fromBottom + kSize.y / 2}, kSize}, color, onClick);
   const bool withIcon = !icon.empty();
-  if (withIcon)
-    Deco("ico", button->transform, {{0, 0.5f}, {80, 0}, {76, 76}}, colour::kText, icon);
+  if (withIcon) Deco("ico", button->transform, {{0, 0.5f}, {80, 0}, {76, 76}}, colour::kText, icon);
   return Text(labelName, button->transform,
               {{0.5f, 0.5f}, {withIcon ? 40.0f : 0.0f, 0}, {kSize.x - (withIcon ? 200 : 40), 110}},
               type::kHeading, textColour, key, true);
@@ -117,25 +115,29 @@ void BuildPrestige(MainScreen& s) {
   Transform* w = Window("prestigeMain_window", s.canvas, 1120, "prestige");
   CloseCross("prestigeClose_bt", w, [ui] { ui->ClosePrestigeWindow(); });
   Deco("ico_star", w, {{0.5f, 1}, {0, -300}, {150, 150}}, colour::kMoney, "ico_star");
-  ui->prestigeMain_infoText = Text("prestigeMain_infoText", w, {{0.5f, 1}, {0, -530}, {kInner - 80, 280}},
-                                   type::kBody, colour::kText);
-  ui->prestigeBt_label = WideButton("prestigeNow_bt", w, 210, colour::kAction, "", "", colour::kText,
-                                    [ui] { ui->OpenWarningWindow(); }, "prestigeBt_label");
-  ui->prestigeWithAdsBt_label =
-      WideButton("prestigeWithAds_bt", w, 50, colour::kVideo, "ico_video", "", colour::kText,
-                 [ui] { ui->GetPrestigeWithAds(); }, "prestigeWithAdsBt_label");
+  ui->prestigeMain_infoText =
+      Text("prestigeMain_infoText", w, {{0.5f, 1}, {0, -530}, {kInner - 80, 280}}, type::kBody,
+           colour::kText);
+  ui->prestigeBt_label = WideButton(
+      "prestigeNow_bt", w, 210, colour::kAction, "", "", colour::kText,
+      [ui] { ui->OpenWarningWindow(); }, "prestigeBt_label");
+  ui->prestigeWithAdsBt_label = WideButton(
+      "prestigeWithAds_bt", w, 50, colour::kVideo, "ico_video", "", colour::kText,
+      [ui] { ui->GetPrestigeWithAds(); }, "prestigeWithAdsBt_label");
   ui->prestigeMain_window = Shrunk(w);
 
   Transform* warn = Window("prestigeWarning_window", s.canvas, 760, "prestige_warning_title");
   Text("text", warn, {{0.5f, 1}, {0, -330}, {kInner - 80, 260}}, type::kBody, colour::kTextMuted,
        "prestige_warning_text");
   constexpr Vector2 kHalf{370, 130};
-  ui::Button* cancel = Face("prestigeCancel_bt", warn, {{0.5f, 0}, {-(kHalf.x / 2 + space::kS), 115}, kHalf},
-                            colour::kWell, [ui] { ui->CloseWarningWindow(); });
+  ui::Button* cancel =
+      Face("prestigeCancel_bt", warn, {{0.5f, 0}, {-(kHalf.x / 2 + space::kS), 115}, kHalf},
+           colour::kWell, [ui] { ui->CloseWarningWindow(); });
   Text("text", cancel->transform, {{0.5f, 0.5f}, {}, {kHalf.x - 30, 110}}, type::kHeading,
        colour::kText, "cancel", true);
-  ui::Button* confirm = Face("prestigeConfirm_bt", warn, {{0.5f, 0}, {kHalf.x / 2 + space::kS, 115}, kHalf},
-                             colour::kAlert, [ui] { ui->GetPrestige(); });
+  ui::Button* confirm =
+      Face("prestigeConfirm_bt", warn, {{0.5f, 0}, {kHalf.x / 2 + space::kS, 115}, kHalf},
+           colour::kAlert, [ui] { ui->GetPrestige(); });
   Text("text", confirm->transform, {{0.5f, 0.5f}, {}, {kHalf.x - 30, 110}}, type::kHeading,
        colour::kText, "prestige_now", true);
   ui->prestigeWarning_window = Hidden(warn);
@@ -191,7 +193,8 @@ void BuildSpeedBoost(MainScreen& s) {
   slider->fillAmount = 0;
   ads->sliderSpeed = slider;
 
-  engine::GameObject* group = Box("speedBoost_Button", w, {{0.5f, 0}, {0, 0}, {kInner, 420}, {0.5f, 0}});
+  engine::GameObject* group =
+      Box("speedBoost_Button", w, {{0.5f, 0}, {0, 0}, {kInner, 420}, {0.5f, 0}});
   Deco("ico_time", group->transform, {{0.5f, 1}, {-150, -40}, {64, 64}}, colour::kText, "ico_time");
   Text("amount", group->transform, {{0.5f, 1}, {40, -40}, {300, 70}}, type::kHeading,
        colour::kIncome, "", true)
@@ -208,8 +211,9 @@ void BuildSpeedBoost(MainScreen& s) {
 void BuildTimeTrevel(MainScreen& s) {
   services::AdsController* ads = s.ads;
   core::UiController* ui = s.ui;
-  ui::Button* open = Face("timeTrevelOpen_bt", s.topBar, {{1, 1}, {-92, -kIncomeTop - 50}, {150, 80}},
-                          colour::kVideo, [ads] { ads->OpenTimeTrevel(300); });
+  ui::Button* open =
+      Face("timeTrevelOpen_bt", s.topBar, {{1, 1}, {-92, -kIncomeTop - 50}, {150, 80}},
+           colour::kVideo, [ads] { ads->OpenTimeTrevel(300); });
   Deco("ico_time", open->transform, {{0, 0.5f}, {38, 0}, {50, 50}}, colour::kText, "ico_time");
   Deco("ico_video", open->transform, {{0.5f, 0.5f}, {26, 0}, {50, 50}}, colour::kText, "ico_video");
 
@@ -217,13 +221,14 @@ void BuildTimeTrevel(MainScreen& s) {
   CloseCross("timeTrevel_close_bt", w, [ads] { ads->CloseTimeTrevel(); });
   ads->timeTrevel_close_bt = w->Find("timeTrevel_close_bt")->gameObject;
   Deco("ico_time", w, {{0.5f, 1}, {0, -300}, {170, 170}}, colour::kGem, "ico_time");
-  ads->timeTrevel_sec_text = Text("timeTrevel_sec_text", w, {{0.5f, 1}, {0, -470}, {kInner - 80, 100}},
-                                  type::kTitle, colour::kText, "", true);
-  ui::Button* shop = Face("timeTrevel_shop_bt", w, {{0.5f, 0}, {0, 255}, {560, 80}}, colour::kWell,
-                          [ads, ui] {
-                            ads->CloseTimeTrevel();
-                            ui->OpenStoreInNeedPos();
-                          });
+  ads->timeTrevel_sec_text =
+      Text("timeTrevel_sec_text", w, {{0.5f, 1}, {0, -470}, {kInner - 80, 100}}, type::kTitle,
+           colour::kText, "", true);
+  ui::Button* shop =
+      Face("timeTrevel_shop_bt", w, {{0.5f, 0}, {0, 255}, {560, 80}}, colour::kWell, [ads, ui] {
+        ads->CloseTimeTrevel();
+        ui->OpenStoreInNeedPos();
+      });
   Deco("ico_gems", shop->transform, {{0, 0.5f}, {50, 0}, {50, 50}}, colour::kGem, "ico_gems");
   Text("text", shop->transform, {{0.5f, 0.5f}, {30, 0}, {440, 70}}, type::kSmall, colour::kText,
        "gem_shop", true);
@@ -240,8 +245,8 @@ void BuildTimeTrevel(MainScreen& s) {
   auto* travel = anim->gameObject->AddComponent<progression::TimeTravelAnimation>();
   engine::GameObject* clock = Box("clock", anim, {{0.5f, 0.5f}, {0, -40}, {400, 400}});
   for (int i = 0; i < 10; ++i)
-    travel->coins.push_back(Deco("coin", clock->transform, {{0.5f, 0.5f}, {}, {64, 64}},
-                                 colour::kMoney, "ico_coin"));
+    travel->coins.push_back(
+        Deco("coin", clock->transform, {{0.5f, 0.5f}, {}, {64, 64}}, colour::kMoney, "ico_coin"));
   Deco("dial", clock->transform, {{0.5f, 0.5f}, {}, {400, 400}}, colour::kWell, "circle");
   ui::Image* sweep = Deco("sweep", clock->transform, {{0.5f, 0.5f}, {}, {400, 400}},
                           look::Rgb(0x4FD8EB, 0.35f), "circle");
@@ -261,8 +266,9 @@ void BuildTimeTrevel(MainScreen& s) {
   ads->timeTrevel_window_anim = Hidden(anim);
 
   Transform* get = Window("timeTrevel_window_get", s.canvas, 900, "time_travel");
-  ads->timeTrevel_window_get_text = Text("timeTrevel_window_get_text", get, {{0.5f, 1}, {0, -290}, {kInner - 80, 150}},
-                                         type::kBody, colour::kTextMuted);
+  ads->timeTrevel_window_get_text =
+      Text("timeTrevel_window_get_text", get, {{0.5f, 1}, {0, -290}, {kInner - 80, 150}},
+           type::kBody, colour::kTextMuted);
   Deco("ico_coin", get, {{0.5f, 1}, {-200, -480}, {110, 110}}, colour::kMoney, "ico_coin");
   ads->timeTrevel_window_howMuch_get_text =
       Text("timeTrevel_window_howMuch_get_text", get, {{0.5f, 1}, {60, -480}, {440, 130}},
@@ -301,7 +307,8 @@ std::string AmountText(const progression::GemShopItem& item) {
 void StoreItem(Transform* list, core::UiController* ui, const progression::GemShopItem& item,
                int index) {
   const ItemLook look = LookOf(item.type);
-  ui::Image* card = Panel(item.name, list, {{0.5f, 1}, {}, {940, 190}}, colour::kCardRaised, "panel");
+  ui::Image* card =
+      Panel(item.name, list, {{0.5f, 1}, {}, {940, 190}}, colour::kCardRaised, "panel");
   card->type = ui::Image::Type::Sliced;
   card->raycastTarget = false;
   auto* layout = card->gameObject->AddComponent<ui::LayoutElement>();
@@ -344,15 +351,16 @@ void BuildStore(MainScreen& s) {
   root->Rect()->StretchToParent();
   ui->storePanel = Shrunk(root->transform);
 
-  ui::Image* body = Panel("storePanelMain", root->transform, {{0.5f, 0.5f}, {}, {1000, kStoreHeight}},
-                          colour::kCard, "panel");
+  ui::Image* body = Panel("storePanelMain", root->transform,
+                          {{0.5f, 0.5f}, {}, {1000, kStoreHeight}}, colour::kCard, "panel");
   body->type = ui::Image::Type::Sliced;
   ui->storePanelMain = body->gameObject->Rect();
   ui->storePanelMain->anchoredPosition = {0, -core::UiController::kStoreClosedOffset};
   Transform* b = body->transform;
   const float inner = 1000 - 2 * space::kM;
   Deco("header", b, {{0.5f, 1}, {0, -kHeaderCentre}, {inner, kHeaderHeight}}, colour::kCardRaised);
-  Deco("ico_gems", b, {{0, 1}, {space::kM + 80, -kHeaderCentre}, {80, 80}}, colour::kGem, "ico_gems");
+  Deco("ico_gems", b, {{0, 1}, {space::kM + 80, -kHeaderCentre}, {80, 80}}, colour::kGem,
+       "ico_gems");
   Text("title", b, {{0.5f, 1}, {0, -kHeaderCentre}, {inner - 360, kHeaderHeight}}, type::kHeading,
        colour::kText, "gem_shop", true);
   CloseCross("storeClose_bt", b, [ui] { ui->CloseStore(); });
@@ -362,7 +370,8 @@ void BuildStore(MainScreen& s) {
   Text("text", jump->transform, {{0.5f, 0.5f}, {30, 0}, {400, 70}}, type::kSmall, colour::kText,
        "time_travel", true);
 
-  engine::GameObject* scroll = Box("storePanelSR", b, {{0.5f, 0}, {0, space::kM}, {inner, kStoreHeight - 340}, {0.5f, 0}});
+  engine::GameObject* scroll =
+      Box("storePanelSR", b, {{0.5f, 0}, {0, space::kM}, {inner, kStoreHeight - 340}, {0.5f, 0}});
   engine::GameObject* viewport = Box("viewport", scroll->transform, {});
   viewport->Rect()->StretchToParent();
   viewport->AddComponent<ui::RectMask2D>();

@@ -100,12 +100,15 @@ void BuildQualityRow(engine::Transform* panel) {
                                "quality", type::kBody, colour::kText, "quality"));
   title->alignment = ui::TextAnchor::MiddleLeft;
   auto* quality = panel->gameObject->AddComponent<device::QualitySettingController>();
-  quality->curLevelSettings = Bold(Label("curLevelSettings", panel, {{0.5f, 1}, {260, kY}, {100, 90}},
-                                         "", type::kHeading, colour::kText));
-  MakeButton("quality_down_bt", panel, {{0.5f, 1}, {130, kY}, {96, 96}}, colour::kCardRaised,
-             [quality] { quality->SetSettings(false); }, "", "panel");
-  MakeButton("quality_up_bt", panel, {{0.5f, 1}, {390, kY}, {96, 96}}, colour::kCardRaised,
-             [quality] { quality->SetSettings(true); }, "", "panel");
+  quality->curLevelSettings =
+      Bold(Label("curLevelSettings", panel, {{0.5f, 1}, {260, kY}, {100, 90}}, "", type::kHeading,
+                 colour::kText));
+  MakeButton(
+      "quality_down_bt", panel, {{0.5f, 1}, {130, kY}, {96, 96}}, colour::kCardRaised,
+      [quality] { quality->SetSettings(false); }, "", "panel");
+  MakeButton(
+      "quality_up_bt", panel, {{0.5f, 1}, {390, kY}, {96, 96}}, colour::kCardRaised,
+      [quality] { quality->SetSettings(true); }, "", "panel");
   Bold(Label("minus", panel->Find("quality_down_bt"), {{0.5f, 0.5f}, {}, {90, 90}}, "-",
              type::kHeading, colour::kText));
   Bold(Label("plus", panel->Find("quality_up_bt"), {{0.5f, 0.5f}, {}, {90, 90}}, "+",

@@ -92,9 +92,9 @@ class AdsController : public engine::Component {
   engine::GameObject* timeTrevel_window = nullptr;
   ui::Text* timeTrevel_sec_text = nullptr;
   ui::Image* timeTrevel_bt = nullptr;
-  engine::Color timeTrevel_bt_ads{0.65f, 0.42f, 1, 1};   // the video look
+  engine::Color timeTrevel_bt_ads{0.65f, 0.42f, 1, 1};        // the video look
   engine::Color timeTrevel_bt_noads{0.36f, 0.84f, 0.54f, 1};  // the plain look
-  engine::GameObject* timeTrevel_bt_videoIcon = nullptr;  // shown with the video look
+  engine::GameObject* timeTrevel_bt_videoIcon = nullptr;      // shown with the video look
   engine::GameObject* timeTrevel_close_bt = nullptr;
   engine::GameObject* timeTrevel_shop_bt = nullptr;  // more time travel for gems, beside the close
   engine::GameObject* timeTrevel_window_anim = nullptr;

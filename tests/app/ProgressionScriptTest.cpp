@@ -10,8 +10,8 @@
 #include "core/UiController.h"
 #include "platform/culture/Culture.h"
 #include "platform/engine/Quality.h"
-#include "platform/ui/Text.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Text.h"
 #include "services/AdsController.h"
 #include "util/ScrollRect_fix.h"
 
@@ -75,11 +75,11 @@ TEST_F(ProgressionScriptTest, PrestigeWindowShowsBothMultipliersAndTheVideoDoubl
   EXPECT_EQ(Store().GetInt("DaysCount"), 3);
   EXPECT_EQ(Store().GetString("LastRewardDate"), "12/20/2026 10:00:00");
   EXPECT_EQ(Store().GetInt("curGems"), 7);
-  const std::set<std::string> kept = {"curPrestigeLvl", "tempPrestige", "SecondPlay", "DaysCount",
-                                      "LastRewardDate", "curGems"};
+  const std::set<std::string> kept = {"curPrestigeLvl", "tempPrestige",   "SecondPlay",
+                                      "DaysCount",      "LastRewardDate", "curGems"};
   // The wallet saves at every tick, the category at the reset, the ad count after the video.
-  const std::set<std::string> rewritten = {"curMoney",      "curMoneyInSecond", "curGear",
-                                           "maxTimeOffline", "cellProduction",  "IdCurGunSelect",
+  const std::set<std::string> rewritten = {"curMoney",       "curMoneyInSecond", "curGear",
+                                           "maxTimeOffline", "cellProduction",   "IdCurGunSelect",
                                            "LastCategoryId", "HowMuchAdsShowen", "PrestigeTime"};
   for (const std::string& key : Keys())
     EXPECT_TRUE(kept.count(key) || rewritten.count(key)) << key << " survived the reset";
@@ -94,10 +94,9 @@ TEST_F(ProgressionScriptTest, PrestigeMultipliersReadWithAPointInACommaCulture) 
   Store().SetFloat("tempPrestige", 5);
   Start();
   Play("wait 1.2\ntap prestige_bt\nwait 0.4");
-  for (const char* name : {"prestigeMain_infoText", "prestigeBt_label", "prestigeWithAdsBt_label",
-                           "labelOnButton"}) {
-    const std::string text =
-        engine.Find(name)->GetComponent<ui::Text>()->PlainText();
+  for (const char* name :
+       {"prestigeMain_infoText", "prestigeBt_label", "prestigeWithAdsBt_label", "labelOnButton"}) {
+    const std::string text = engine.Find(name)->GetComponent<ui::Text>()->PlainText();
     EXPECT_EQ(text.find(','), std::string::npos) << name << ": " << text;
   }
   Play("expect-text prestigeWithAdsBt_label 1.22x");
@@ -138,7 +137,9 @@ TEST_F(ProgressionScriptTest, PrestigeWithoutAVideoShowsTheNoInternetWindowAndRe
   EXPECT_TRUE(Shown("prestigeWarning_window"));
   Play("tap prestigeCancel_bt\nwait 0.2\ntap timeTrevelOpen_bt\nwait 0.2");
   EXPECT_TRUE(Shown("noInternet_window"));
-  Play("tap noInternet_window/close_bt\nwait 0.2\ntap speedBoost_bt\nwait 0.4\ntap speedBoostClose_bt\nwait 0.4");
+  Play(
+      "tap noInternet_window/close_bt\nwait 0.2\ntap speedBoost_bt\nwait 0.4\ntap "
+      "speedBoostClose_bt\nwait 0.4");
   EXPECT_EQ(engine.Find("speedBoost_window")->transform->LocalScale().x, 0);
 }
 
@@ -285,7 +286,9 @@ TEST_F(ProgressionScriptTest, TheShopSlidesInFromBelowEachTimeAndTheTimeTravelJu
 TEST_F(ProgressionScriptTest, TheQualitySwitchInTheSettingsIsKeptBetweenRuns) {
   Start();
   Play("wait 1.2\ntap settings_bt\nwait 0.6\nexpect-text curLevelSettings 4");
-  Play("tap quality_down_bt\nwait 0.1\ntap quality_down_bt\nwait 0.1\nexpect-text curLevelSettings 2");
+  Play(
+      "tap quality_down_bt\nwait 0.1\ntap quality_down_bt\nwait 0.1\nexpect-text curLevelSettings "
+      "2");
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
   EXPECT_FALSE(engine::QualitySettings::Current().supersampling);
   Start();

@@ -6,8 +6,8 @@
 #include "platform/sdk/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "services/AdsController.h"
 #include "scenes/Scenes.h"
+#include "services/AdsController.h"
 
 namespace vk::scenes {
 namespace {

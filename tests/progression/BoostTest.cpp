@@ -146,7 +146,8 @@ TEST_F(BoostTest, ExactlyThreeHundredSecondsIsTheVideoOfferFromEveryOpener) {
     EXPECT_TRUE(Shown(ads->blackScreen)) << c.name;
     EXPECT_EQ(ads->timeTrevel_sec_text->text, c.text) << c.name;
     EXPECT_EQ(Shown(ads->timeTrevel_close_bt), c.video) << c.name;
-    EXPECT_EQ(ads->timeTrevel_bt->color, c.video ? ads->timeTrevel_bt_ads : ads->timeTrevel_bt_noads)
+    EXPECT_EQ(ads->timeTrevel_bt->color,
+              c.video ? ads->timeTrevel_bt_ads : ads->timeTrevel_bt_noads)
         << c.name;
   }
   EXPECT_DOUBLE_EQ(ads->tempSecTimeTrevel, 3600.5) << "the gem item pays what it says, unrounded";

@@ -89,8 +89,8 @@ void ParticleSystem::Simulate(float seconds) {
     if (burstPending_) {
       burstPending_ = false;
       // A thinner burst at a lower quality, but never none at all.
-      Emit(burstCount > 0 ? std::max(1, static_cast<int>(std::lround(
-                                            static_cast<float>(burstCount) * density)))
+      Emit(burstCount > 0 ? std::max(1, static_cast<int>(
+                                            std::lround(static_cast<float>(burstCount) * density)))
                           : 0);
     }
     const float span = looping ? dt : std::clamp(duration - cycleTime_, 0.0f, dt);

@@ -18,7 +18,7 @@ struct QualityLevel {
 class QualitySettings {
  public:
   static constexpr int kLevelCount = 6;
-  static constexpr int kDefault = 3;  // full effects, smoothed where it can be
+  static constexpr int kDefault = 3;          // full effects, smoothed where it can be
   static constexpr int kNoSupersampling = 2;  // the finest level that draws at 1x
 
   static const QualityLevel& Level(int level);

@@ -52,8 +52,8 @@ bool LooksLikeTag(std::string_view tag) {
   if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
   if (tag.empty() || !std::isalpha(static_cast<unsigned char>(tag.front()))) return false;
   size_t i = 1;
-  while (i < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[i])) || tag[i] == '-' ||
-                            tag[i] == '_'))
+  while (i < tag.size() &&
+         (std::isalnum(static_cast<unsigned char>(tag[i])) || tag[i] == '-' || tag[i] == '_'))
     ++i;
   const std::string_view rest = tag.substr(i);
   return rest.empty() || rest.front() == '=' || rest == "/" || rest == " /";

@@ -201,8 +201,9 @@ void BuildSpeedBoost(MainScreen& s) {
       ->text = "+" + core::UiController::FormatTime(services::AdsController::kSpeedBoostSeconds);
   WideButton("speedBoostVideo_bt", group->transform, 200, colour::kVideo, "ico_video",
              "watch_video", colour::kText, [ads] { ads->GetSpeedBoost(); });
-  ui::Text* gems = WideButton("speedBoostGems_bt", group->transform, 50, colour::kGem, "ico_gems",
-                              "", colour::kTextOnLight, [ads] { ads->GetSpeedBoostWithGems(); });
+  // Gem prices read in the gem colour on a dark face, as in the gem shop.
+  ui::Text* gems = WideButton("speedBoostGems_bt", group->transform, 50, colour::kWell, "ico_gems",
+                              "", colour::kGem, [ads] { ads->GetSpeedBoostWithGems(); });
   gems->text = std::to_string(services::AdsController::kSpeedBoostGems);
   ads->speedBoost_Button = group;
   ads->speedBoost_window = Shrunk(w);

@@ -4,6 +4,7 @@
 #include "look/Look.h"
 #include "platform/ui/Canvas.h"
 #include "progression/LoaderPanel.h"
+#include "scenes/MainSceneParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
 
@@ -39,24 +40,29 @@ std::shared_ptr<const progression::AsyncOperation> LoadMainBeside(engine::Engine
 
 }  // namespace
 
-void BuildLoaderScene(engine::Engine& engine, engine::Scene& /*scene*/) {
-  engine::GameObject* canvas = ui::CreateCanvas(engine, "Loader");
-  canvas->GetComponent<ui::Canvas>()->sortingOrder = 100;  // over the game scene as it loads
-  ui::Image* ground = Panel("LoaderPanel", canvas->transform, {}, colour::kBackground);
+LoadingCover BuildLoadingCover(engine::Transform* parent, const std::string& name,
+                               const std::string& barName) {
+  ui::Image* ground = Panel(name, parent, {}, colour::kBackground);
   ground->gameObject->Rect()->StretchToParent();
   engine::Transform* t = ground->transform;
-  look::Decoration(
-      Panel("ico_gun", t, {{0.5f, 0.5f}, {0, 220}, {260, 260}}, colour::kMoney, "ico_gun"));
+  look::Deco("ico_gun", t, {{0.5f, 0.5f}, {0, 220}, {260, 260}}, colour::kMoney, "ico_gun");
   look::Bold(Label("title", t, {{0.5f, 0.5f}, {0, 20}, {900, 110}}, "Voskara", look::type::kHuge,
                    colour::kText));
-  look::Decoration(Panel("track", t, {{0.5f, 0.5f}, {0, -130}, {720, 48}}, colour::kWell, "pill"));
-  ui::Image* bar = look::Decoration(
-      Panel("_progressBar", t, {{0.5f, 0.5f}, {0, -130}, {720, 48}}, colour::kMoney, "pill"));
+  look::Deco("track", t, {{0.5f, 0.5f}, {0, -130}, {720, 48}}, colour::kWell, "pill");
+  ui::Image* bar =
+      look::Deco(barName, t, {{0.5f, 0.5f}, {0, -130}, {720, 48}}, colour::kMoney, "pill");
   bar->type = ui::Image::Type::Filled;
   bar->fillMethod = ui::Image::FillMethod::Horizontal;
   bar->fillAmount = 0;
-  auto* loader = ground->gameObject->AddComponent<progression::LoaderPanel>();
-  loader->_progressBar = bar;
+  return {ground, bar};
+}
+
+void BuildLoaderScene(engine::Engine& engine, engine::Scene& /*scene*/) {
+  engine::GameObject* canvas = ui::CreateCanvas(engine, "Loader");
+  canvas->GetComponent<ui::Canvas>()->sortingOrder = 100;  // over the game scene as it loads
+  const LoadingCover cover = BuildLoadingCover(canvas->transform, "LoaderPanel", "_progressBar");
+  auto* loader = cover.ground->gameObject->AddComponent<progression::LoaderPanel>();
+  loader->_progressBar = cover.bar;
   loader->loaderScene = kLoaderScene;
   loader->loadGameScene = [&engine] { return LoadMainBeside(engine); };
 }

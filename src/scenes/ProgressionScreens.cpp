@@ -145,21 +145,12 @@ void BuildPrestige(MainScreen& s) {
 
 // The cover over everything while the game starts and while a prestige resets it.
 void BuildLoaderPanel(MainScreen& s) {
-  ui::Image* cover = Panel("LoaderPanelGO", s.canvas, {}, colour::kBackground);
-  cover->gameObject->Rect()->StretchToParent();
-  Deco("ico_star", cover->transform, {{0.5f, 0.5f}, {0, 160}, {200, 200}}, colour::kMoney,
-       "ico_star");
-  Text("loading", cover->transform, {{0.5f, 0.5f}, {0, -10}, {800, 90}}, type::kHeading,
-       colour::kText, "loading", true);
-  Deco("track", cover->transform, {{0.5f, 0.5f}, {0, -120}, {700, 44}}, colour::kWell, "pill");
-  ui::Image* fill = Deco("fillProgress", cover->transform, {{0.5f, 0.5f}, {0, -120}, {700, 44}},
-                         colour::kMoney, "pill");
-  fill->type = ui::Image::Type::Filled;
-  fill->fillMethod = ui::Image::FillMethod::Horizontal;
-  auto* loader = cover->gameObject->AddComponent<progression::LoaderPanelForPrestige>();
-  loader->fillProgress = fill;
-  loader->tapBlocker = cover;
-  s.ui->LoaderPanelGO = cover->gameObject;
+  // It looks as the loader does, so the opening reads as one loading screen.
+  const LoadingCover cover = BuildLoadingCover(s.canvas, "LoaderPanelGO", "fillProgress");
+  auto* loader = cover.ground->gameObject->AddComponent<progression::LoaderPanelForPrestige>();
+  loader->fillProgress = cover.bar;
+  loader->tapBlocker = cover.ground;
+  s.ui->LoaderPanelGO = cover.ground->gameObject;
 }
 
 // --- speed boost and time travel

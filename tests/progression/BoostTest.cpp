@@ -6,6 +6,7 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/GetBoostWithGems.h"
 #include "services/AdsController.h"
 #include "services/AdsFixture.h"
 
@@ -198,6 +199,43 @@ TEST_F(BoostTest, VideoOfferTravelsOnlyAfterTheVideo) {
   EXPECT_TRUE(ads->animState);
   EXPECT_FALSE(Shown(ads->timeTrevel_window));
   EXPECT_TRUE(Shown(ads->timeTrevel_window_anim));
+}
+
+TEST_F(BoostTest, GemShopItemsChargeThenGiveByKind) {
+  using progression::GetBoostWithGems;
+  using progression::typeBoost;
+  auto item = [&](typeBoost type, int cost, double value) {
+    auto* boost = engine.CreateObject("item")->AddComponent<GetBoostWithGems>();
+    boost->curType = type;
+    boost->costGems = cost;
+    boost->valueReward = value;
+    return boost;
+  };
+  GameController::curGems = 20;
+  GetBoostWithGems* spins = item(typeBoost::spin, 8, 3.7);
+  spins->Buy();
+  EXPECT_EQ(GameController::curGems, 20) << "no lucky spin to take them: nothing charged";
+
+  int added = 0;
+  GetBoostWithGems::addSpins = [&](int n) { added += n; };
+  spins->Buy();
+  EXPECT_EQ(added, 3) << "3.7 spins are 3";
+  EXPECT_EQ(GameController::curGems, 12);
+
+  item(typeBoost::earn, 10, 50000)->Buy();
+  EXPECT_DOUBLE_EQ(GameController::curMoney, 50000);
+  EXPECT_EQ(GameController::curGems, 2);
+
+  item(typeBoost::timeTrevel, 3, 3600)->Buy();
+  EXPECT_EQ(GameController::curGems, 2) << "too few gems: nothing charged";
+  EXPECT_TRUE(Shown(ads->buymoreWindow));
+  EXPECT_FALSE(Shown(ads->timeTrevel_window));
+  GameController::curGems = 3;
+  item(typeBoost::timeTrevel, 3, 3600)->Buy();
+  EXPECT_EQ(GameController::curGems, 0);
+  EXPECT_TRUE(Shown(ads->timeTrevel_window));
+  EXPECT_DOUBLE_EQ(ads->tempSecTimeTrevel, 3600);
+  GetBoostWithGems::ResetStatics();
 }
 
 }  // namespace

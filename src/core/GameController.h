@@ -46,7 +46,7 @@ class GameController : public engine::Component {
   static void SavePrefs();
   static void LoadPrefs();
 
-  // The stored money text could not be read this run; it is left in the store as it was.
+  // The stored money text could not be read this run; it was copied to "curMoney.unreadable".
   static bool MoneyTextUnreadable() { return moneyTextUnreadable_; }
 
   void Awake() override;

@@ -32,6 +32,8 @@ constexpr engine::Vector2 kBannerRest{1000, 0};
 constexpr float kSlotMinProgress = 20;
 // The first three slots of the list are the upgrade tab's own, placed in the scene.
 constexpr size_t kSceneSlotCount = 3;
+constexpr int kFullView = 4;  // shares the camera stop of category 4
+constexpr int kUpgradeView = 5;
 
 int LastCategory() {
   return GameController::LastCategoryId ? GameController::LastCategoryId->value : 0;
@@ -68,6 +70,20 @@ const std::vector<UiPartyContainer*>* RowsOfGun(int gunIndex) {
   const auto& all = UiController::allUiPartyContainers;
   if (gunIndex < 0 || gunIndex >= static_cast<int>(all.size())) return nullptr;
   return &all[static_cast<size_t>(gunIndex)];
+}
+
+bool AnyRowShown(const std::vector<UiPartyContainer*>& rows) {
+  for (const UiPartyContainer* row : rows)
+    if (row->gameObject->ActiveSelf()) return true;
+  return false;
+}
+
+int FirstCategoryWithRows(const std::vector<UiPartyContainer*>& rows) {
+  int first = 0;
+  for (const UiPartyContainer* row : rows)
+    if (row->id_party >= 1 && row->id_party <= 4 && (first == 0 || row->id_party < first))
+      first = row->id_party;
+  return first;
 }
 
 }  // namespace
@@ -218,12 +234,23 @@ void UiController::SetParty(int id) {
   TempIdParty = id;
 
   if (const auto* rows = RowsOfGun(GetIdSelectedGun())) {
+    bool found = false;
     for (const UiPartyContainer* row : *rows) {
       if (row->curProgres >= row->maxProgres) continue;
       if (id != 0 && row->id_party != id) continue;
       TempIdParty = row->id_party;
       OpenAllContainersForParty(TempIdParty);
+      found = true;
       break;
+    }
+    // A gun built to the end has no unfinished row to open. Whatever stays on screen then is
+    // kept (a chosen category, or every row at once), but an empty list is never left: it
+    // opens the first category that has rows.
+    if (!found && curTypeGunPartyInPrefab != kUpgradeView && !AnyRowShown(*rows)) {
+      if (const int first = FirstCategoryWithRows(*rows); first != 0) {
+        TempIdParty = first;
+        OpenAllContainersForParty(first);
+      }
     }
   }
   if (contentPanelUpgrade) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(contentPanelUpgrade);
@@ -286,14 +313,17 @@ void UiController::CloseCongratulation_panel() {
 }
 
 void UiController::FullscreenMode() {
+  // The full view and category 4 share view number 4; the showcase flags tell them apart, so the
+  // button also works while the fourth category is shown.
+  const bool inFullView = curTypeGunPartyInPrefab == kFullView && fullscreenModeState;
   animationCompletedPlayed = true;
   fullscreenModeState = true;
-  if (curTypeGunPartyInPrefab == 4) {
+  if (inFullView) {
     curTypeGunPartyInPrefab = curTypeGunPartyInPrefab_before;
     animationCompletedPlayed = false;
     fullscreenModeState = false;
   } else {
-    curTypeGunPartyInPrefab = 4;
+    curTypeGunPartyInPrefab = kFullView;
   }
 }
 

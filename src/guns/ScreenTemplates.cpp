@@ -266,6 +266,7 @@ UnlockWindow* BuildUnlockWindow(Transform* parent) {
       [window] { window->BuyGunWithGems(); }, "button");
   Rounded(static_cast<ui::Image*>(gems->targetGraphic));
   window->btUnlockWithGems = gems->gameObject;
+  window->gemsFaceColor = colour::kCardRaised;
   Deco("ico_gems", gems->transform, {{0, 0.5f}, {90, 0}, {76, 76}}, colour::kGem, "ico_gems");
   window->costGems = Bold(Label("costGems", gems->transform, {{0.5f, 0.5f}, {50, 0}, {560, 120}},
                                 type::kHeading, colour::kGem));

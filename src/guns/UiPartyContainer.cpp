@@ -145,6 +145,9 @@ void UiPartyContainer::SavePrefs() const {
 
 void UiPartyContainer::Upgrade() {
   pointerDownTimer = 0;
+  // Priced for the units this very purchase buys: the step switch may have moved since the last
+  // refresh, and the charge must always match what is granted.
+  curPrice = GetPrice() * NextStep() / 10.0f;
   if (curProgres < maxProgres && GameController::curMoney > static_cast<double>(curPrice)) {
     if (id == 0 && UiController::curStepTutor == 2 && lvl >= 3 && UiController::tutorHand) {
       UiController::curStepTutor = 3;
@@ -155,9 +158,7 @@ void UiPartyContainer::Upgrade() {
     sdk::Haptics::LightImpulse();
     device::SoundController::PlaySoundUpgrade();
 
-    const float rest = maxProgres - curProgres;
-    const float x = static_cast<float>(UiController::GlobalSecondX);
-    const float s = rest > x ? x : rest;
+    const float s = NextStep();
     curProgres += s;
     const bool completed = maxProgres <= curProgres;
     if (completed) DiamondFlight();
@@ -330,6 +331,19 @@ bool UiPartyContainer::CheckeOpened() {
   }
 
   if (id < 2) return true;
+  const bool open = IsOpen();
+
+  SetActive(blockPanel, !open);
+  if (textForNeedOpen) textForNeedOpen->gameObject->SetActive(!open);
+  SetActive(progress_bg, open);
+  if (cost_label) cost_label->gameObject->SetActive(open);
+  return open;
+}
+
+bool UiPartyContainer::IsOpen() const {
+  const std::vector<UiPartyContainer*>* rows = RowsOnScreen();
+  if (id_gun != SelectedGunId() || !rows) return false;
+  if (id < 2) return true;
   const UiPartyContainer* r1 = RowAt(*rows, id - 1);
   const UiPartyContainer* r2 = RowAt(*rows, id - 2);
   bool open = r1 && r2 && Reached(r1, Threshold(r1->maxProgres, 0.25f)) &&
@@ -338,11 +352,6 @@ bool UiPartyContainer::CheckeOpened() {
     const UiPartyContainer* r3 = RowAt(*rows, id - 3);
     open = open && r3 && Reached(r3, ThresholdThird(r3->maxProgres));
   }
-
-  SetActive(blockPanel, !open);
-  if (textForNeedOpen) textForNeedOpen->gameObject->SetActive(!open);
-  SetActive(progress_bg, open);
-  if (cost_label) cost_label->gameObject->SetActive(open);
   return open;
 }
 

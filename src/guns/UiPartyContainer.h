@@ -101,6 +101,9 @@ class UiPartyContainer : public engine::Component {
   void SetStateHold(bool _state);
   void RefreshInfo(bool fromStart);
   bool CheckeOpened();
+  // The lock rule alone, without redrawing anything: the row belongs to the gun on screen and the
+  // rows before it have reached their shares.
+  bool IsOpen() const;
   void RedrawButton();
   void AddedSeconds(float _count);
   void InitUpgradeContainer();

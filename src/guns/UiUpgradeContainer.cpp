@@ -1,6 +1,7 @@
 #include "guns/UiUpgradeContainer.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/GameController.h"
 #include "core/UiController.h"
@@ -10,6 +11,7 @@
 #include "localization/LocalizationController.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/sdk/Ads.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -31,6 +33,8 @@ constexpr float kMaxCellProduction = 1e8f;
 constexpr float kHalfTapGrowthFrom = 1e6f;
 constexpr float kPartyStep = 0.05f;
 constexpr float kAdsStep = 0.25f;
+// A part's slots are offered once its row has been built this far.
+constexpr float kSlotMinRowProgress = 20;
 
 services::AdsController* AdsOf(services::AdsController* own) {
   return own ? own : services::AdsController::Instance;
@@ -121,6 +125,21 @@ bool UiUpgradeContainer::Active() const {
   return GameController::curMoney >= GetPrice(curTypeUpgrade) && WithinLimit();
 }
 
+bool UiUpgradeContainer::OnOffer() const {
+  if (!IsPartType()) return true;
+  const UiPartyContainer* row = self_party_container;
+  return row && !isUse && row->IsOpen() && row->curProgres >= kSlotMinRowProgress;
+}
+
+bool UiUpgradeContainer::CanBuyNow() const {
+  if (!OnOffer() || !WithinLimit()) return false;
+  // Asked of the ads layer directly: the controller's own question writes to the log, and this
+  // one is asked at every money change.
+  if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads)
+    return sdk::Ads::IsRewardedAdReady(services::AdsController::rewardedAdUnitId);
+  return Active();
+}
+
 void UiUpgradeContainer::PlayPurchaseEffects() const {
   if (engine::GameObject* burst = util::PoolManager::GetObject("ps_button_click")) {
     burst->transform->SetParent(pivotForParticle, false);
@@ -178,6 +197,8 @@ void UiUpgradeContainer::Upgrade() {
       }
       break;
   }
+  // Bought up to its limit: nothing is left to offer for an ad either.
+  if (!IsPartType() && bt_for_ads && !WithinLimit()) bt_for_ads->SetActive(false);
   if (_AdsController) _AdsController->RefreshAmmoUpgradePanel();
   RefreshUpgradeLvlUI();
   SavePrefs();
@@ -189,6 +210,8 @@ void UiUpgradeContainer::UpgradeWithAds() {
   services::AdsController::curAdsType = services::typeAdsReward::Upgrade_Anny;
   services::AdsController* ads = AdsOf(_AdsController);
   if (!IsPartType()) {
+    // The interstitial is the way to a purchase, so it is shown only for one that goes through.
+    if (!Active()) return;
     if (!ads || !ads->IsInterstitialReady()) return;
     if (bt_for_ads) bt_for_ads->SetActive(false);
     services::AdsController::curAdsType = services::typeAdsReward::Upgrade_Party;
@@ -198,11 +221,47 @@ void UiUpgradeContainer::UpgradeWithAds() {
     return;
   }
   if (!ads || !ads->IsRewardedReady()) return;
-  if (!WithinLimit()) return;
+  if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads) {
+    if (WithinLimit()) WatchVideoForRow(*ads);
+    return;
+  }
+  // The money slot of a part never shows its video button; kept as the game has it.
+  if (lvlUpgrade > 3) {
+    isUse = true;
+    lvlUpgrade += 1;
+  }
   ads->ShowRewardedVideo();
-  // The reward does not wait for the video's end: the dispatch has nothing to pay for slots.
   self_party_container->AddedSeconds(kAdsStep);
   Upgrade();
+}
+
+void UiUpgradeContainer::WatchVideoForRow(services::AdsController& ads) {
+  // Used before the video starts, so that the slot can never be watched twice; the row's factor
+  // rises once, when the video's reward arrives. A video closed early gives the slot back.
+  MarkUsed();
+  SavePrefs();
+  UiPartyContainer* row = self_party_container;
+  auto rewarded = std::make_shared<bool>(false);
+  ads.ShowVideoReward([row, rewarded] {
+    *rewarded = true;
+    if (!row) return;
+    row->AddedSeconds(kAdsStep);
+    row->AddedSeconds(kPartyStep);
+  });
+  StopWatchingHidden();
+  hiddenToken_ = sdk::Ads::OnRewardedAdHidden.Add([this, rewarded](const std::string&) {
+    StopWatchingHidden();
+    if (*rewarded) return;
+    isUse = false;
+    SavePrefs();
+    // Back on offer at the next redraw of the upgrade tab.
+  });
+}
+
+void UiUpgradeContainer::StopWatchingHidden() {
+  if (hiddenToken_ == 0) return;
+  sdk::Ads::OnRewardedAdHidden.Remove(hiddenToken_);
+  hiddenToken_ = 0;
 }
 
 void UiUpgradeContainer::SetStateHold(bool _state) {
@@ -250,7 +309,8 @@ void UiUpgradeContainer::RefreshInfo() {
   if (upgradeBt)
     upgradeBt->sprite = Active() ? upgrade_bt_active_android : upgrade_bt_non_active_android;
   if (bt_for_ads) {
-    bool showAds = lvlUpgrade >= 2;
+    // A slot at its limit has nothing left to sell, for money or for an ad.
+    bool showAds = lvlUpgrade >= 2 && WithinLimit();
     if (curTypeUpgrade == typeUpgrade::partyUpgrade) showAds = false;
     if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads) showAds = true;
     bt_for_ads->SetActive(showAds);
@@ -316,6 +376,7 @@ void UiUpgradeContainer::Update() {
 
 void UiUpgradeContainer::OnDestroy() {
   GameController::OnRefreshReceived.Remove(refreshToken_);
+  StopWatchingHidden();
 }
 
 }  // namespace vk::guns

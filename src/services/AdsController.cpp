@@ -11,6 +11,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace vk::services {
@@ -109,6 +110,11 @@ void AdsController::RefreshInfoAmmo() {
         core::UiController::FormattingNum(_AmmoUpgrade->GetPrice(guns::typeUpgrade::tapOnCell)));
   }
   const bool byMoney = _AmmoUpgrade->lvlUpgrade < 2;
+  // Greyed like a row's buy button while the money does not cover the price.
+  if (ammoUpgradePanel_money) {
+    if (auto* button = ammoUpgradePanel_money->GetComponent<ui::Button>())
+      button->interactable = _AmmoUpgrade->Active();
+  }
   SetShown(ammoUpgradePanel_money, byMoney);
   SetShown(ammoUpgradePanel_ads, !byMoney);
 }
@@ -116,13 +122,13 @@ void AdsController::RefreshInfoAmmo() {
 void AdsController::GetUpgradeAmmo() {
   curAdsType = typeAdsReward::Upgrade_Ammo;
   if (!_AmmoUpgrade) return;
+  // The slot charges only for what it grants; a press that buys nothing costs nothing, so the
+  // panel never drives the money below what the player has.
   if (_AmmoUpgrade->lvlUpgrade < 2)
     _AmmoUpgrade->Upgrade();
   else
     ShowVideoReward();
   RefreshInfoAmmo();
-  // A press always costs one unit, which also makes the wallet raise its refresh event.
-  core::GameController::SubtractMoney(1.0);
 }
 
 void AdsController::ShowNoInternetWindow() {

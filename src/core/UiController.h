@@ -54,6 +54,9 @@ class UiController : public engine::Component {
   ui::Image* circleProgress = nullptr;
   engine::GameObject* congratulation_panel = nullptr;
   ui::Text* Congratulation_text = nullptr;
+  // The congratulation's second and third lines: the gems the gun brought, the gun that follows.
+  ui::Text* congratulationReward = nullptr;
+  ui::Text* congratulationNext = nullptr;
   anim::ParticleSystem* confiti_ps = nullptr;
   engine::GameObject* blackScreenForWindow = nullptr;
   engine::Transform* icoDiamondMain = nullptr;
@@ -171,6 +174,9 @@ class UiController : public engine::Component {
  private:
   engine::Routine MoneyCycle();
   engine::Routine CompletionCycle();
+  engine::Routine FinishSequence(int gunIndex, bool moveOn);
+  // A finished gun waits for its congratulation to close before the next one is put on screen.
+  bool pendingNextGun_ = false;
   float CompletionOfGunOnScreen() const;
 };
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameController.h"
@@ -10,6 +11,7 @@
 #include "localization/TranslateMe.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutRebuilder.h"
@@ -310,6 +312,12 @@ void UiController::CloseCongratulation_panel() {
   if (congratulation_panel) congratulation_panel->SetActive(false);
   if (confiti_ps) confiti_ps->gameObject->SetActive(false);
   if (blackScreenForWindow) blackScreenForWindow->SetActive(false);
+  if (!std::exchange(pendingNextGun_, false)) return;
+  auto& selection = GameController::IdCurGunSelect;
+  if (!selection) selection.emplace("IdCurGunSelect", -1);
+  selection->value += 1;
+  ChoiseGun(false);
+  GameController::SavePrefs();
 }
 
 void UiController::FullscreenMode() {

@@ -31,6 +31,8 @@ void BuildWindows(MainScreen& s) {
   ui->congratulation_panel = congratulation.congratulation_panel;
   ui->Congratulation_text = congratulation.Congratulation_text;
   ui->confiti_ps = congratulation.confiti_ps;
+  ui->congratulationReward = congratulation.congratulationReward;
+  ui->congratulationNext = congratulation.congratulationNext;
 
   guns::UnlockBanner banner = guns::BuildUnlockBanner(s.canvas);
   ui->UnlockPartyInfo_panel = banner.UnlockPartyInfo_panel;

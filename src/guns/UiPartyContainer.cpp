@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/GameController.h"
 #include "core/UiController.h"
@@ -298,16 +299,26 @@ void UiPartyContainer::RefreshInfo(bool /*fromStart*/) {
 std::string UiPartyContainer::RequirementText(const UiPartyContainer* prev1,
                                               const UiPartyContainer* prev2,
                                               const UiPartyContainer* prev3) const {
-  const auto segment = [](const UiPartyContainer* row, float threshold, const char* end) {
-    if (!row) return std::string();
-    const char* tag = Reached(row, threshold) ? kMetColor : kUnmetColor;
-    return tag + NameOf(row) + " " + std::to_string(static_cast<int>(threshold)) + end;
+  // "Requires Torso 300/1200 ✓ · Head 550/1100 ✗": each part with the progress it needs out of
+  // its whole, in a colour that reads on the cover and a mark that reads without the colour.
+  const auto segment = [](const UiPartyContainer* row, float threshold) {
+    const bool met = Reached(row, threshold);
+    return std::string(met ? kMetColor : kUnmetColor) + NameOf(row) + " " +
+           std::to_string(static_cast<int>(threshold)) + "/" +
+           std::to_string(static_cast<int>(row->maxProgres)) + (met ? " \u2713" : " \u2717") +
+           "</color>";
   };
-  std::string text;
-  if (prev1) text += segment(prev1, Threshold(prev1->maxProgres, 0.25f), " | </color>");
-  if (prev2) text += segment(prev2, Threshold(prev2->maxProgres, 0.5f), " | </color>");
-  if (id >= 3 && prev3) text += segment(prev3, ThresholdThird(prev3->maxProgres), "  </color>");
-  return text;
+  std::vector<std::string> parts;
+  if (prev1) parts.push_back(segment(prev1, Threshold(prev1->maxProgres, 0.25f)));
+  if (prev2) parts.push_back(segment(prev2, Threshold(prev2->maxProgres, 0.5f)));
+  if (id >= 3 && prev3) parts.push_back(segment(prev3, ThresholdThird(prev3->maxProgres)));
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (!joined.empty()) joined += " \u00B7 ";
+    joined += part;
+  }
+  return "<b>" + NameOf(this) + "</b>\n" +
+         culture::Format(LocalizationController::GetTranslate("requires_part"), {joined});
 }
 
 bool UiPartyContainer::CheckeOpened() {
@@ -396,12 +407,10 @@ void UiPartyContainer::InitUpgradeContainer() {
   _UpgradeWithAds->gameObject->name = "SlotAds" + suffix;
   SetText(_UpgradeWithMoney->infoText, ammo + " " + name);
   SetText(_UpgradeWithAds->infoText, "25%  " + ammo + " " + name);
-  for (UiUpgradeContainer* slot : made) {
-    if (!slot->ico || !ico) continue;
-    slot->ico->sprite = ico->ActiveSprite();
-    // The slot's icon takes the row icon's own size.
-    if (slot->ico->Rect() && ico->Rect()) slot->ico->Rect()->sizeDelta = ico->Rect()->sizeDelta;
-  }
+  // The card keeps its icon box: the row's icon stretches inside its own frame, and its size
+  // there says nothing about the card's.
+  for (UiUpgradeContainer* slot : made)
+    if (slot->ico && ico) slot->ico->sprite = ico->ActiveSprite();
   _UpgradeWithMoney->curTypeUpgrade = typeUpgrade::partyUpgrade;
   _UpgradeWithAds->curTypeUpgrade = typeUpgrade::partyUpgrade_ads;
   _UpgradeWithMoney->self_party_container = this;

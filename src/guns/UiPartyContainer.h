@@ -35,7 +35,8 @@ class UiPartyContainer : public engine::Component {
   static constexpr float kRefreshSeconds = 0.2f;
   static constexpr const char* kUpgradeContainerTemplate = "UiUpgradeContainer";
   static constexpr const char* kMetColor = "<color=#00BE3C>";
-  static constexpr const char* kUnmetColor = "<color=#E4252B>";
+  // A lighter red than the game's own: the darker one falls short of readable on the cover.
+  static constexpr const char* kUnmetColor = "<color=#FF6B6B>";
 
   // --- identity, set by the assembly screen
   int id = 0;

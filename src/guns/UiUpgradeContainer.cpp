@@ -10,6 +10,7 @@
 #include "guns/UiPartyContainer.h"
 #include "localization/LocalizationController.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/culture/Culture.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Haptics.h"
@@ -282,10 +283,14 @@ void UiUpgradeContainer::RefreshInfo() {
       if (infoText)
         infoText->SetText(LocalizationController::GetTranslate("cell_production") +
                           UiController::FormattingNum(tap));
-      if (mainLabel) {
-        const char* share = UiController::cellProduction < kHalfTapGrowthFrom ? "100% " : "50% ";
-        mainLabel->SetText(share + LocalizationController::GetTranslate("100_more_tap_ammo"));
-      }
+      // What the next purchase really does: the tap value doubles, or grows by half from 1e6 on.
+      const bool doubles = UiController::cellProduction < kHalfTapGrowthFrom;
+      if (mainLabel)
+        mainLabel->SetText(culture::Format(LocalizationController::GetTranslate("tap_slot_effect"),
+                                           {doubles ? "2" : "1.5"}));
+      if (infoText && UiController::cellProduction < kMaxCellProduction)
+        infoText->SetText(infoText->text + " \u2192 " +
+                          UiController::FormattingNum(tap * (doubles ? 2.0f : 1.5f)));
       if (UiController::cellProduction >= kMaxCellProduction) cost = max();
       break;
     }
@@ -303,6 +308,7 @@ void UiUpgradeContainer::RefreshInfo() {
       break;
     case typeUpgrade::partyUpgrade:
     case typeUpgrade::partyUpgrade_ads:
+      DrawPartTexts();
       break;
   }
   if (costBt) costBt->SetText(cost);
@@ -317,9 +323,37 @@ void UiUpgradeContainer::RefreshInfo() {
   }
 }
 
+void UiUpgradeContainer::DrawPartTexts() {
+  const UiPartyContainer* row = self_party_container;
+  const std::string name = row && row->name_label ? row->name_label->text : std::string();
+  // The card's title is the part; its line says what one purchase adds to the part's income.
+  if (mainLabel) mainLabel->SetText(name);
+  const int percent = curTypeUpgrade == typeUpgrade::partyUpgrade_ads
+                          ? static_cast<int>((kAdsStep + kPartyStep) * 100 + 0.5f)
+                          : static_cast<int>(kPartyStep * 100 + 0.5f);
+  if (infoText)
+    infoText->SetText(culture::Format(LocalizationController::GetTranslate("part_slot_effect"),
+                                      {name, percent}));
+  RefreshUpgradeLvlUI();
+}
+
+void UiUpgradeContainer::ShowOnlyTheVideoButton() {
+  // A video card is bought with its video alone: the video button takes the money button's place.
+  if (!bt_for_ads || !upgradeBt) return;
+  upgradeBt->gameObject->SetActive(false);
+  engine::RectTransform* ads = bt_for_ads->Rect();
+  const engine::RectTransform* money = upgradeBt->Rect();
+  if (ads && money) {
+    ads->anchoredPosition = money->anchoredPosition;
+    ads->sizeDelta = money->sizeDelta;
+  }
+}
+
 void UiUpgradeContainer::RefreshUpgradeLvlUI() {
   if (curTypeUpgrade != typeUpgrade::partyUpgrade) return;
-  if (percentLvl_label) percentLvl_label->SetText(std::to_string(lvlUpgrade * 5 + 5) + "% more");
+  if (percentLvl_label)
+    percentLvl_label->SetText(culture::Format(
+        LocalizationController::GetTranslate("percent_more"), {lvlUpgrade * 5 + 5}));
   if (percentLvl_fill) percentLvl_fill->SetFillAmount(static_cast<float>(lvlUpgrade) / 5.0f);
 }
 
@@ -330,6 +364,7 @@ void UiUpgradeContainer::LoadPrefs() {
   if (panelLvl) panelLvl->SetActive(false);
   lvlUpgrade = Prefs::GetInt(lvlKey, 0);
   if (IsPartType()) isUse = Prefs::GetInt(IsUseKey(), 1) == 0;
+  if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads) ShowOnlyTheVideoButton();
   if (bt_for_ads) {
     if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads)
       bt_for_ads->SetActive(true);

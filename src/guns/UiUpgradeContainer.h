@@ -95,6 +95,8 @@ class UiUpgradeContainer : public engine::Component {
   void MarkUsed();
   void PlayPurchaseEffects() const;
   void WatchVideoForRow(services::AdsController& ads);
+  void DrawPartTexts();
+  void ShowOnlyTheVideoButton();
   void StopWatchingHidden();
 
   engine::Event<>::Token refreshToken_ = 0;

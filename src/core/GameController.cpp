@@ -124,6 +124,7 @@ engine::Routine GameController::Earn() {
     const float m = UiController::x2_speed + p;
     const float pay = curMoneyInSecond * m;
     AddMoney(static_cast<double>(pay));
+    if (OnEarned.HasSubscribers()) OnEarned.Invoke(static_cast<double>(pay));
     co_await engine::Wait(1.0f);
   }
 }
@@ -198,6 +199,7 @@ void GameController::ResetStatics() {
   LastCategoryId.reset();
   allGunsCreate.clear();
   OnRefreshReceived.Clear();
+  OnEarned.Clear();
   moneyTextUnreadable_ = false;
 }
 

@@ -31,6 +31,8 @@ class GameController : public engine::Component {
   static inline std::vector<engine::GameObject*> allGunsCreate;
   // Raised after every money change.
   static inline engine::Event<> OnRefreshReceived;
+  // Raised after each earning tick with what it paid.
+  static inline engine::Event<double> OnEarned;
 
   // --- set in the scene
   engine::Transform* pivotForGun = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
+#include "util/PoolManager.h"
 
 namespace vk::core {
 
@@ -27,6 +28,10 @@ void SetText(ui::Text* label, std::string text) {
 }
 // How long the finished gun turns on its own before the congratulation covers it.
 constexpr float kShowcaseSeconds = 2.5f;
+// The income label starts over the right end of the money and rises out of the bar.
+constexpr float kEarnedLabelX = 120;
+constexpr float kEarnedLabelY = -30;
+constexpr float kEarnedLabelScale = 0.75f;
 }  // namespace
 
 UiController::UiController() {
@@ -46,6 +51,7 @@ void UiController::Awake() {
   StartCoroutine(CompletionCycle());
   if (rotator) startRotator = rotator->Rotation();
   GameController::OnRefreshReceived.Add([this] { CheckCanUpgrade(); });
+  GameController::OnEarned.Add([this](double pay) { ShowEarned(pay); });
   _GameController = GetComponent<GameController>();
   curPrestigeLvl = Prefs::GetFloat("curPrestigeLvl", 0);
   tempPrestige = Prefs::GetFloat("tempPrestige", 0);
@@ -168,6 +174,18 @@ engine::Routine UiController::FinishSequence(int gunIndex, bool moveOn) {
     congratulationNext->SetText(
         culture::Format(LocalizationController::GetTranslate("next_gun"), {next}));
   }
+}
+
+void UiController::ShowEarned(double pay) {
+  // Once a second the money says where it comes from: a "+N" rises beside it and fades.
+  if (!_curMoney || pay <= 0) return;
+  engine::GameObject* label = util::PoolManager::GetObject("label");
+  if (!label) return;
+  label->transform->SetParent(_curMoney->transform, false);
+  label->transform->SetLocalPosition({kEarnedLabelX, kEarnedLabelY, 0});
+  label->transform->SetLocalScale({kEarnedLabelScale, kEarnedLabelScale, 1});
+  label->transform->SetLocalRotation(engine::Quaternion::Identity());
+  if (auto* text = label->GetComponent<ui::Text>()) text->SetText("+" + FormattingNum(pay));
 }
 
 void UiController::PlayDiamondAnim() {

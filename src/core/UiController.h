@@ -72,6 +72,8 @@ class UiController : public engine::Component {
   // minCount..maxCount instances of a template, scale 0, scattered about the middle of the coin
   // layer; their own component grows them and flies them to their counter.
   static void SpawnFlyIns(const std::string& templateName, int minCount, int maxCount);
+  // A floating "+N" by the money for what the earning tick just paid.
+  void ShowEarned(double pay);
   // The main gem icon pulses when a part's diamond arrives.
   void PlayDiamondAnim();
 

@@ -187,7 +187,7 @@ ChoiceGunPanel BuildChoiceGunPanel(Transform* parent, int catalogueSize,
   ui::Image* panel = Card("choiseGunPanel", parent, kSize);
   out.choiseGunPanel = panel->gameObject;
   Transform* root = panel->transform;
-  Header(root, kSize.x, "choose_gun");
+  Header(root, kSize.x, "choose_build");
   CloseButton(root, [] {
     if (auto* controller = core::UiController::Instance) controller->OpenChoiseGunPanel(false);
   });

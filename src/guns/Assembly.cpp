@@ -300,12 +300,18 @@ void UiController::FocusOnOpendParty(guns::UiPartyContainer* row) {
 }
 
 engine::Routine UiController::UnlockPartyInfo_panelAnim(std::string name) {
+  // Parked off the canvas the banner is hidden too: in a wide window the canvas is letterboxed
+  // and its parking place would show in the bar beside it.
+  if (UnlockPartyInfo_panel) UnlockPartyInfo_panel->gameObject->SetActive(true);
   tween::AnchorPos(UnlockPartyInfo_panel, kBannerShown, kBannerTweenSeconds);
   if (UnlockPartyInfo_text)
     UnlockPartyInfo_text->SetText(name + "  " +
                                   localization::LocalizationController::GetTranslate("unlock"));
   co_await engine::Wait(kBannerHoldSeconds);
-  tween::AnchorPos(UnlockPartyInfo_panel, kBannerRest, kBannerTweenSeconds);
+  engine::RectTransform* banner = UnlockPartyInfo_panel;
+  tween::AnchorPos(banner, kBannerRest, kBannerTweenSeconds).OnComplete([banner] {
+    if (banner->anchoredPosition.x == kBannerRest.x) banner->gameObject->SetActive(false);
+  });
 }
 
 void UiController::CloseCongratulation_panel() {

@@ -347,6 +347,7 @@ UnlockBanner BuildUnlockBanner(Transform* parent) {
   out.UnlockPartyInfo_text =
       Bold(Label("UnlockPartyInfo_text", face->transform, {{0.5f, 0.5f}, {40, 0}, {680, 110}},
                  look::type::kBody, colour::kTextOnLight));
+  face->gameObject->SetActive(false);  // shown only while it slides in, holds and slides out
   return out;
 }
 

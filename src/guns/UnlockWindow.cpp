@@ -85,6 +85,7 @@ void UnlockWindow::OnDestroy() {
 
 void UnlockWindow::OpenMe(int gunId, ChoiseGunBT* button) {
   tween::Scale(transform, 1.0f, kWindowTweenSeconds);
+  if (backdrop) backdrop->SetActive(true);
   id = gunId;
   linkBt = button;
   if (btUnlock) btUnlock->SetActive(true);
@@ -105,6 +106,7 @@ void UnlockWindow::OpenMe(int gunId, ChoiseGunBT* button) {
 
 void UnlockWindow::CloseMe() {
   tween::Scale(transform, 0.0f, kWindowTweenSeconds);
+  if (backdrop) backdrop->SetActive(false);
 }
 
 void UnlockWindow::UnlockOpenGun() {

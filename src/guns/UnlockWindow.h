@@ -31,6 +31,8 @@ class UnlockWindow : public engine::Component {
   engine::GameObject* btUnlock = nullptr;
   engine::GameObject* btUnlockWithGems = nullptr;
   ui::Image* unlockBt = nullptr;
+  // Dims the gun choice panel under the window while it is open.
+  engine::GameObject* backdrop = nullptr;
   engine::Color nuclearTextColor = engine::Color::White();
   // The gem button's face while the gems cover the price.
   engine::Color gemsFaceColor = engine::Color::White();

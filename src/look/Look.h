@@ -44,7 +44,7 @@ inline constexpr float kTitle = 64;
 inline constexpr float kHeading = 50;
 inline constexpr float kBody = 40;
 inline constexpr float kSmall = 32;
-inline constexpr float kTiny = 26;
+inline constexpr float kTiny = 28;  // 14 px at the smallest window scale of 540 wide
 }  // namespace type
 
 namespace space {

@@ -63,7 +63,10 @@ void BuildViewButtons(MainScreen& s) {
   ui::Button* sw = MakeButton(
       "secondX_bt", s.gunView, {{1, 0}, {-130, 110}, {210, 110}}, colour::kCardRaised,
       [ui] { ui->SwitchSecondAddX(); }, "", "pill");
-  ui->secondX_label = Label("secondX_label", sw->transform, {{0.5f, 0.5f}, {0, 0}, {200, 100}},
+  // It reads as how many parts one purchase buys, not as a second income multiplier.
+  Label("buy_step", sw->transform, {{0.5f, 0.5f}, {0, 28}, {190, 40}}, "buy", look::type::kTiny,
+        colour::kTextMuted, "buy_step");
+  ui->secondX_label = Label("secondX_label", sw->transform, {{0.5f, 0.5f}, {0, -16}, {200, 64}},
                             "X1", look::type::kHeading, colour::kMoney);
   ui->secondX_label->fontStyle = ui::FontStyle::Bold;
 }

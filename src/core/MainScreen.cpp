@@ -28,10 +28,10 @@ void SetText(ui::Text* label, std::string text) {
 }
 // How long the finished gun turns on its own before the congratulation covers it.
 constexpr float kShowcaseSeconds = 2.5f;
-// The income label starts over the right end of the money and rises out of the bar.
-constexpr float kEarnedLabelX = 120;
+// The income label rises from under the coin of the money counter.
+constexpr const char* kEarnedAnchor = "ico_coin_pivot";
 constexpr float kEarnedLabelY = -30;
-constexpr float kEarnedLabelScale = 0.75f;
+constexpr float kEarnedLabelScale = 0.6f;
 }  // namespace
 
 UiController::UiController() {
@@ -177,12 +177,18 @@ engine::Routine UiController::FinishSequence(int gunIndex, bool moveOn) {
 }
 
 void UiController::ShowEarned(double pay) {
-  // Once a second the money says where it comes from: a "+N" rises beside it and fades.
-  if (!_curMoney || pay <= 0) return;
+  // Once a second the money says where it comes from: a "+N" rises from the coin beside it and
+  // fades, clear of the digits however long they grow.
+  if (pay <= 0) return;
+  if (!earnedAnchor_) {
+    engine::GameObject* coin = engine::GameObject::Find(kEarnedAnchor);
+    if (!coin) return;
+    earnedAnchor_ = coin->transform;
+  }
   engine::GameObject* label = util::PoolManager::GetObject("label");
   if (!label) return;
-  label->transform->SetParent(_curMoney->transform, false);
-  label->transform->SetLocalPosition({kEarnedLabelX, kEarnedLabelY, 0});
+  label->transform->SetParent(earnedAnchor_, false);
+  label->transform->SetLocalPosition({0, kEarnedLabelY, 0});
   label->transform->SetLocalScale({kEarnedLabelScale, kEarnedLabelScale, 1});
   label->transform->SetLocalRotation(engine::Quaternion::Identity());
   if (auto* text = label->GetComponent<ui::Text>()) text->SetText("+" + FormattingNum(pay));

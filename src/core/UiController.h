@@ -179,6 +179,7 @@ class UiController : public engine::Component {
   engine::Routine FinishSequence(int gunIndex, bool moveOn);
   // A finished gun waits for its congratulation to close before the next one is put on screen.
   bool pendingNextGun_ = false;
+  engine::Transform* earnedAnchor_ = nullptr;
   float CompletionOfGunOnScreen() const;
 };
 

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -244,6 +245,79 @@ TEST_F(GoldenScreenTest, RewardedVideoOverlay) {
       "wait 2\nads ready\npause\nadvance-clock 7200\nresume\nwait 1\n"
       "click collect_video_bt\nwait 1.5",
       "ad_overlay");
+}
+
+
+// The main screen as a player finds it, in English and in two languages of other scripts and
+// lengths: Russian (long words) and Japanese (CJK faces, bold included).
+struct Language {
+  int value;  // "CurrentLanguage"
+  const char* suffix;
+};
+constexpr Language kLanguages[] = {{0, ""}, {1, "_ru"}, {5, "_ja"}};
+
+class MainScreenGoldenTest : public GoldenScreenTest {
+ protected:
+  // One screen per language, each from a fresh store with the given progress.
+  void EveryLanguage(const std::function<void()>& progress, std::string_view script,
+                     const std::string& name, bool englishToo = true) {
+    for (const Language& language : kLanguages) {
+      if (!englishToo && language.value == 0) continue;
+      SCOPED_TRACE(name + language.suffix);
+      Store().DeleteAll();
+      Store().SetInt("CurrentLanguage", language.value);
+      if (progress) progress();
+      Start();
+      ExpectScreen(script, name + language.suffix);
+    }
+  }
+  void Progress(int row, float value) {
+    Store().SetFloat("curProgres" + std::to_string(row) + "-1", value);
+  }
+};
+
+TEST_F(MainScreenGoldenTest, FreshInOtherLanguages) {
+  EveryLanguage(nullptr, kSettle, "main_fresh", /*englishToo=*/false);
+}
+
+TEST_F(MainScreenGoldenTest, MidProgressWithACompletedAndALockedRow) {
+  EveryLanguage(
+      [this] {
+        Store().SetString("curMoney", "1000000");
+        Progress(0, 1100);  // complete: a compact row
+        Progress(1, 200);   // the third row waits for it
+      },
+      "wait 1.5\ntap tab_1\nwait 1.5", "main_mid");
+}
+
+TEST_F(MainScreenGoldenTest, UpgradesTabWithPartCards) {
+  EveryLanguage(
+      [this] {
+        Store().SetString("curMoney", "1000000000");
+        Progress(0, 300);
+        Progress(1, 1200);
+        Progress(2, 100);
+      },
+      "wait 1.5\ntap tab_5\nwait 0.5\nwheel scrollRectMiddlePanel -4\nwait 1", "upgrades_cards");
+}
+
+TEST_F(MainScreenGoldenTest, FinishingAGun) {
+  const auto almostBuilt = [this] {
+    Store().SetString("curMoney", "1000000000000");
+    for (int row = 0; row < 7; ++row) Progress(row, float(((row + 1) * 10 + 100) * 10));
+    Progress(7, 1799);  // one unit short of complete
+  };
+  const std::string buyLast = "wait 1.3\ntap tab_4\nwait 0.3\ntap Row_7_-1/upgrade_bt\n";
+  Store().DeleteAll();
+  almostBuilt();
+  Start();
+  ExpectScreen(buyLast + "wait 1.2", "finish_showcase");
+  EveryLanguage(almostBuilt, buyLast + "wait 3.5", "finish_congratulation");
+}
+
+TEST_F(MainScreenGoldenTest, OfflineWindowInOtherLanguages) {
+  EveryLanguage(nullptr, "wait 2\npause\nadvance-clock 7200\nresume\nwait 3", "offline_window",
+                /*englishToo=*/false);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"
+#include "platform/sdk/AdsOverlay.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -39,6 +40,10 @@ void SetShown(engine::GameObject* obj, bool shown) {
 
 void AdsController::Awake() {
   Instance = this;
+  // The ad screens speak the player's language like the rest of the game.
+  sdk::OverlayText = [](std::string_view key, std::string_view) {
+    return localization::LocalizationController::GetTranslate(key);
+  };
   HowMuchAdsShowen = prefs::Prefs::GetInt(kHowMuchAdsShowenKey, 0);
   RegisterInvokable("LoadRewardedAd", [this] { LoadRewardedAd(); });
   RegisterInvokable("LoadInterstitial", [this] { LoadInterstitial(); });

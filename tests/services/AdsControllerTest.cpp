@@ -362,6 +362,20 @@ TEST_F(AdsFixture, ARowsVideoSlotPaysOnceOnTheRewardAndASkippedVideoGivesItBack)
   EXPECT_FLOAT_EQ(core::GameController::curMoneyInSecond, income);
 }
 
+TEST_F(AdsFixture, TheAdScreenSpeaksThePlayersLanguage) {
+  localization::LocalizationController::SetLanguage(localization::LocalizationController::RU);
+  Build();
+  Frames(1);
+  ads->GetDiamondsAds();
+  ASSERT_TRUE(Ads::IsShowing());
+  const auto text = [this](const char* name) {
+    return engine.Find(name)->GetComponent<ui::Text>()->text;
+  };
+  EXPECT_EQ(text("ad_title"), localization::LocalizationController::GetTranslate("ad_title_rewarded"));
+  EXPECT_NE(text("ad_title"), "Rewarded video");
+  EXPECT_EQ(text("ad_hint_close"), localization::LocalizationController::GetTranslate("ad_hint_early"));
+}
+
 TEST_F(AdsFixture, AMaxedTabSlotOffersNoAd) {
   Build();
   Frames(1);

@@ -27,7 +27,7 @@ namespace colour = look::colour;
 // Opaque over the card: the requirement text must read on it, not on what lies beneath.
 constexpr Color kCover = look::Rgb(0x1A2A3C);
 // The progress fill under white text: deep enough for the text to read on it.
-constexpr Color kProgressFill = look::Rgb(0x17803F);
+constexpr Color kProgressFill = colour::kIncomeDeep;
 
 // Pinned to the top-left corner of the parent: `x`, `y` are the offsets of the box's own
 // top-left corner (y grows downward), so a row that shrinks keeps its top intact.

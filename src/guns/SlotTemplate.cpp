@@ -72,7 +72,7 @@ void BuildSlot(engine::GameObject& root) {
   level->raycastTarget = false;
   slot->panelLvl = level->gameObject;
   slot->percentLvl_fill =
-      Picture("percentLvl_fill", level->transform, {0, 0}, {455, 34}, colour::kIncome, "pill");
+      Picture("percentLvl_fill", level->transform, {0, 0}, {455, 34}, colour::kIncomeDeep, "pill");
   slot->percentLvl_fill->type = ui::Image::Type::Filled;
   slot->percentLvl_fill->fillMethod = ui::Image::FillMethod::Horizontal;
   slot->percentLvl_fill->fillOrigin = ui::Image::Left;

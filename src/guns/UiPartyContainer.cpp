@@ -174,10 +174,12 @@ void UiPartyContainer::Upgrade() {
     GameController::SubtractMoney(curPrice);
     lvl += s / 10.0f;
 
-    PlayPurchaseEffects();
+    // Effects made under a hidden row would never start, and so never be cleared away.
+    const bool onScreen = gameObject->ActiveInHierarchy();
+    if (onScreen) PlayPurchaseEffects();
     if (completed) _needSmoothCollapse = true;
     RefreshInfo(false);
-    FlyIcon();
+    if (onScreen) FlyIcon();
     if (upgrade_bt) {
       engine::Transform* bt = upgrade_bt->transform;
       tween::NewSequence(upgrade_bt->gameObject)

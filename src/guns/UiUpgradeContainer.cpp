@@ -142,7 +142,11 @@ bool UiUpgradeContainer::CanBuyNow() const {
 }
 
 void UiUpgradeContainer::PlayPurchaseEffects() const {
-  if (engine::GameObject* burst = util::PoolManager::GetObject("ps_button_click")) {
+  // The tap-value slot is also bought from the ammo band while the upgrade tab is hidden: a burst
+  // made under a hidden slot would never start, so it would never go away either.
+  const bool onScreen = gameObject->ActiveInHierarchy();
+  if (engine::GameObject* burst =
+          onScreen ? util::PoolManager::GetObject("ps_button_click") : nullptr) {
     burst->transform->SetParent(pivotForParticle, false);
     burst->transform->SetLocalScale({0.1f, 0.1f, 0.1f});
     burst->transform->SetLocalPosition({0, 0, 0});

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AdsFixture.h"
+#include "guns/EffectTemplates.h"
 #include "guns/UiPartyContainer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -360,6 +361,20 @@ TEST_F(AdsFixture, ARowsVideoSlotPaysOnceOnTheRewardAndASkippedVideoGivesItBack)
   EXPECT_FALSE(Ads::IsShowing());
   EXPECT_NEAR(row->kofUpgrade, 1.30f, 1e-5f);
   EXPECT_FLOAT_EQ(core::GameController::curMoneyInSecond, income);
+}
+
+TEST_F(AdsFixture, BuyingTheTapValueFromTheBandLeavesNothingBehind) {
+  Build();
+  guns::RegisterEffectTemplates(engine);
+  guns::UiUpgradeContainer* slot = TapSlot();
+  slot->gameObject->SetActive(false);  // the upgrade tab is not the one shown
+  core::GameController::curMoney = 1e12;
+  Frames(1);
+  const size_t before = engine.ObjectCount();
+  ads->GetUpgradeAmmo();
+  EXPECT_EQ(slot->lvlUpgrade, 1);
+  Seconds(2);
+  EXPECT_EQ(engine.ObjectCount(), before);
 }
 
 TEST_F(AdsFixture, TheAdScreenSpeaksThePlayersLanguage) {

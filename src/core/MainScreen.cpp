@@ -31,7 +31,7 @@ constexpr float kShowcaseSeconds = 2.5f;
 // The income label rises from under the coin of the money counter.
 constexpr const char* kEarnedAnchor = "ico_coin_pivot";
 constexpr float kEarnedLabelY = -30;
-constexpr float kEarnedLabelScale = 0.6f;
+constexpr float kEarnedLabelScale = 0.7f;
 }  // namespace
 
 UiController::UiController() {

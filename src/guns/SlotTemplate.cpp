@@ -68,17 +68,17 @@ void BuildSlot(engine::GameObject& root) {
   slot->infoText =
       Caption("infoText", t, {-88, -8}, {455, 44}, look::type::kTiny, ui::TextAnchor::MiddleLeft);
 
-  ui::Image* level = Picture("panelLvl", t, {-88, -52}, {455, 34}, colour::kWell, "pill");
+  ui::Image* level = Picture("panelLvl", t, {-88, -54}, {455, 40}, colour::kWell, "pill");
   level->raycastTarget = false;
   slot->panelLvl = level->gameObject;
   slot->percentLvl_fill =
-      Picture("percentLvl_fill", level->transform, {0, 0}, {455, 34}, colour::kIncomeDeep, "pill");
+      Picture("percentLvl_fill", level->transform, {0, 0}, {455, 40}, colour::kIncomeDeep, "pill");
   slot->percentLvl_fill->type = ui::Image::Type::Filled;
   slot->percentLvl_fill->fillMethod = ui::Image::FillMethod::Horizontal;
   slot->percentLvl_fill->fillOrigin = ui::Image::Left;
   slot->percentLvl_fill->fillAmount = 0;
   slot->percentLvl_fill->raycastTarget = false;
-  slot->percentLvl_label = Caption("percentLvl_label", level->transform, {0, 0}, {455, 34},
+  slot->percentLvl_label = Caption("percentLvl_label", level->transform, {0, 0}, {455, 40},
                                    look::type::kTiny, ui::TextAnchor::MiddleCenter);
 
   ui::Image* ads = Picture("bt_for_ads", t, {215, 0}, {120, 120}, colour::kVideo, "panel");

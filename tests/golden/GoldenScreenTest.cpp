@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -37,6 +39,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
+#include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
 #include "support/GameWindow.h"
 #include "support/TempDir.h"
@@ -162,6 +165,12 @@ class GoldenScreenTest : public ::testing::Test {
     if (c.Passes(tolerance)) return;
     ADD_FAILURE() << name << ": " << c.Describe(*expected, *actual) << WriteEvidence(name, shot, c);
   }
+
+  // Runs a script without a picture, for tests that look at the scene itself.
+  app::Script::Result RunScript(const std::string& text) {
+    return app::Script::FromText(text, "scene.txt").Run(*loop_);
+  }
+  engine::Engine& GameEngine() { return *engine_; }
 
  private:
   static std::string WriteEvidence(const std::string& name, const std::filesystem::path& shot,
@@ -304,6 +313,46 @@ TEST_F(MainScreenGoldenTest, FinishingAGun) {
 TEST_F(MainScreenGoldenTest, OfflineWindowInOtherLanguages) {
   EveryLanguage(nullptr, "wait 2\npause\nadvance-clock 7200\nresume\nwait 3", "offline_window",
                 /*englishToo=*/false);
+}
+
+
+// Every label a player meets on the main screen, its upgrade tab and the offline window reads at
+// 14 px or more in a 540 × 960 window, in every offered language, after a long translation has
+// shrunk to its box.
+TEST_F(MainScreenGoldenTest, NoLabelUnderFourteenPixels) {
+  constexpr float kPixelsPerUnit = float(kWidth) / 1080.0f;
+  constexpr float kSmallestPixels = 14;
+  for (int language = 0; language < 8; ++language) {
+    for (const char* screen : {"tap tab_1\nwait 1", "tap tab_5\nwait 1",
+                               "pause\nadvance-clock 7200\nresume\nwait 1.5"}) {
+      Store().DeleteAll();
+      Store().SetInt("CurrentLanguage", language);
+      Store().SetString("curMoney", "1000000000000");
+      Store().SetFloat("curProgres0-1", 300);
+      Start();
+      const app::Script::Result r = RunScript(fmt::format("wait 1.5\n{}", screen));
+      ASSERT_EQ(r.status, app::Script::Status::Finished) << r.message;
+      std::vector<engine::Transform*> open = {GameEngine().Find("Canvas")->transform};
+      while (!open.empty()) {
+        engine::Transform* t = open.back();
+        open.pop_back();
+        if (!t->gameObject->ActiveInHierarchy() || t->LossyScale().x < 0.5f) continue;
+        for (engine::Transform* child : t->Children()) open.push_back(child);
+        const auto* text = t->gameObject->GetComponent<ui::Text>();
+        if (!text || !text->IsEnabled() || text->PlainText().empty() || text->color.a <= 0) continue;
+        const engine::Rect box = t->gameObject->Rect()->GetRect();
+        const bool wrap = text->horizontalOverflow == ui::HorizontalWrapMode::Wrap;
+        const engine::Vector2 size = ui::Text::measurer(*text, wrap ? box.width : -1);
+        // As the renderer fits it: shrunk to its box, but never below 55 %.
+        const float over = std::max(size.x / (box.width * 1.04f), size.y / (box.height * 1.04f));
+        const float factor = std::clamp(over > 1 ? 1 / over : 1.0f, 0.55f, 1.0f);
+        const float pixels = text->fontSize * factor * t->LossyScale().x * kPixelsPerUnit;
+        EXPECT_GE(pixels + 0.05f, kSmallestPixels)
+            << "language " << language << ", " << screen << ": " << t->gameObject->name << " \""
+            << text->PlainText() << "\" at " << pixels << " px";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -134,6 +134,44 @@ TEST_F(GunsSceneScriptTest, AFinishedGunTurnsThenCongratulatesAndHandsOverWhenCl
   EXPECT_EQ(sdk::Attribution::Count("Progress1 "), 1);  // once per install
 }
 
+TEST_F(GunsSceneScriptTest, BuyingRightAfterSwitchingTheStepChargesForTheUnitsBought) {
+  prefs::Prefs::SetString("curMoney", "1000000");
+  Start();
+  ASSERT_TRUE(Run("wait 1.2").ok);
+  GameController::curMoneyInSecond = 0;  // no tick between the purchases and the count
+  const double before = GameController::curMoney;
+  // X1 -> X10 -> X50 -> X100, and at once a tap on the first row's button.
+  const Outcome bought =
+      Run("tap secondX_bt\ntap secondX_bt\ntap secondX_bt\ntap Row_0_-1/upgrade_bt");
+  ASSERT_TRUE(bought.ok) << bought.message;
+  guns::UiPartyContainer* row = Row(0, 0);
+  ASSERT_FLOAT_EQ(row->curProgres, 100);
+  // A hundred units at level 0: (6.5 + 0) * 100 / 10.
+  EXPECT_NEAR(before - GameController::curMoney, 65.0, 1e-3);
+  // Back to X1, and one unit costs the price of one at the new level.
+  const double before1 = GameController::curMoney;
+  const float price1 = row->GetPrice() / 10;
+  ASSERT_TRUE(Run("tap secondX_bt\ntap Row_0_-1/upgrade_bt").ok);
+  EXPECT_FLOAT_EQ(row->curProgres, 101);
+  EXPECT_NEAR(before1 - GameController::curMoney, price1, 1e-3);
+}
+
+TEST_F(GunsSceneScriptTest, TheUnlockWindowDimsTheGunPanelBeneathIt) {
+  Start();
+  const Outcome opened = Run("wait 1.2\ntap choiseGun_bt\nwait 0.5\ntap ChoiseGunBT_1\nwait 0.5");
+  ASSERT_TRUE(opened.ok) << opened.message;
+  engine::GameObject* dim = engine.Find("unlockWindowBackdrop");
+  ASSERT_NE(dim, nullptr);
+  const auto order = [this](const char* name) {
+    return engine.Find(name)->transform->GetSiblingIndex();
+  };
+  EXPECT_GT(order("unlockWindowBackdrop"), order("choiseGunPanel"));
+  EXPECT_LT(order("unlockWindowBackdrop"), order("UnlockWindow"));
+  const Outcome closed = Run("tap UnlockWindow/close_bt\nwait 0.5");
+  ASSERT_TRUE(closed.ok) << closed.message;
+  EXPECT_EQ(engine.Find("unlockWindowBackdrop"), nullptr);
+}
+
 TEST_F(GunsSceneScriptTest, TheProgressTextShowsTheCompletionOfTheGunOnScreen) {
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);

@@ -5,6 +5,7 @@
 #include "core/UiController.h"
 #include "platform/culture/Culture.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Image.h"
 #include "scenes/MainSceneFixture.h"
 
 using vk::core::GameController;
@@ -99,6 +100,19 @@ TEST_F(WalletTest, UnreadableMoneyIsCopiedAsideAndTheWalletKeepsSaving) {
     EXPECT_DOUBLE_EQ(GameController::curMoney, 1040 + 20) << text;
     EXPECT_EQ(Store().GetString("curMoney.unreadable"), text);
   }
+}
+
+TEST_F(WalletTest, EachTickShowsWhatItPaidByTheMoney) {
+  Start();
+  Seconds(1.05);
+  EXPECT_EQ(TextOf("ico_coin_pivot/label"), "+10");
+  // Coins and gems fly as the counters' own icons.
+  auto* coin = engine.Instantiate("Coin");
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->GetComponent<ui::Image>()->sprite, "ico_coin");
+  auto* gem = engine.Instantiate("Crystall");
+  ASSERT_NE(gem, nullptr);
+  EXPECT_EQ(gem->GetComponent<ui::Image>()->sprite, "ico_gems");
 }
 
 TEST_F(WalletTest, OnlyMoneyChangesRaiseTheRefreshEventAndAfterSaving) {

@@ -238,8 +238,10 @@ TEST_F(AssemblyTest, UnlockBannerSlidesInWithTheRowNameAndOpensItsCategory) {
   ui->UnlockPartyInfo_text = banner.UnlockPartyInfo_text;
   ui->TempIdParty = 1;
   UiPartyContainer* row = Rows(0)[5];
+  EXPECT_FALSE(banner.UnlockPartyInfo_panel->gameObject->ActiveSelf());
   ui->FocusOnOpendParty(row);
   ui->FocusOnOpendParty(nullptr);
+  EXPECT_TRUE(banner.UnlockPartyInfo_panel->gameObject->ActiveSelf());
   EXPECT_EQ(ShownRows(0), (Ids{5, 6}));
   EXPECT_EQ(ui->TempIdParty, 1);
   Step(0.35);
@@ -251,6 +253,8 @@ TEST_F(AssemblyTest, UnlockBannerSlidesInWithTheRowNameAndOpensItsCategory) {
   EXPECT_FLOAT_EQ(banner.UnlockPartyInfo_panel->anchoredPosition.x, 0);
   Step(1.0);
   EXPECT_FLOAT_EQ(banner.UnlockPartyInfo_panel->anchoredPosition.x, 1000);
+  // Parked, it is hidden too: a wide window would show it in the bar beside the canvas.
+  EXPECT_FALSE(banner.UnlockPartyInfo_panel->gameObject->ActiveSelf());
 }
 
 TEST_F(AssemblyTest, TabsFollowTheGunOnScreenAndTheSelection) {

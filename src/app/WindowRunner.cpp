@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
+constexpr int kMinimumWidth = 360;
+constexpr int kMinimumHeight = 640;
 
 class RendererPainter : public FramePainter {
  public:
@@ -65,6 +67,8 @@ class SdlWindowRunner : public Runner {
         SDL_CreateWindow("Voskara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                          kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return Fail(error);
+    // Below this the smallest labels would fall under 10 px and the buttons under a fingertip.
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {

@@ -60,6 +60,9 @@ class UiController : public engine::Component {
   ui::Image* circleProgress = nullptr;
   engine::GameObject* congratulation_panel = nullptr;
   ui::Text* Congratulation_text = nullptr;
+  // The congratulation's second and third lines: the gems the gun brought, the gun that follows.
+  ui::Text* congratulationReward = nullptr;
+  ui::Text* congratulationNext = nullptr;
   anim::ParticleSystem* confiti_ps = nullptr;
   engine::GameObject* blackScreenForWindow = nullptr;
   engine::Transform* icoDiamondMain = nullptr;
@@ -75,6 +78,8 @@ class UiController : public engine::Component {
   // minCount..maxCount instances of a template, scale 0, scattered about the middle of the coin
   // layer; their own component grows them and flies them to their counter.
   static void SpawnFlyIns(const std::string& templateName, int minCount, int maxCount);
+  // A floating "+N" by the money for what the earning tick just paid.
+  void ShowEarned(double pay);
   // The main gem icon pulses when a part's diamond arrives.
   void PlayDiamondAnim();
 
@@ -213,6 +218,10 @@ class UiController : public engine::Component {
  private:
   engine::Routine MoneyCycle();
   engine::Routine CompletionCycle();
+  engine::Routine FinishSequence(int gunIndex, bool moveOn);
+  // A finished gun waits for its congratulation to close before the next one is put on screen.
+  bool pendingNextGun_ = false;
+  engine::Transform* earnedAnchor_ = nullptr;
   float CompletionOfGunOnScreen() const;
 };
 

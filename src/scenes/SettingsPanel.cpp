@@ -44,7 +44,9 @@ class LanguageMarks : public engine::Component {
 
  private:
   void Refresh() {
-    const int current = LocalizationController::CurrentLanguage();
+    // The stored French setting reads the English column, so English is the language in use.
+    int current = LocalizationController::CurrentLanguage();
+    if (current == LocalizationController::FR) current = LocalizationController::EN;
     for (size_t i = 0; i < faces.size(); ++i)
       faces[i]->color = int(i) == current ? colour::kAction : colour::kWell;
   }
@@ -144,14 +146,19 @@ void BuildSettings(MainScreen& screen) {
   settings->img_lock_Vibro = Switch(panel->transform, "vibro_bt", 310, "vibration", "ico_vibro",
                                     "img_lock_Vibro", [settings] { settings->ClickVibro(); });
 
-  // Languages, each named in its own language, three to a row.
+  // Languages, each named in its own language, three to a row. French is not offered: the game
+  // shows English for it, and a button that promises French and shows English is a lie. A
+  // stored French setting still reads as before.
   Label("language_title", panel->transform, {{0.5f, 1}, {0, -560}, {900, 60}}, "language",
         type::kBody, colour::kTextMuted, "language");
-  static const char* const kNames[] = {"english",  "russian", "spanish", "portuguese", "chinese",
-                                       "japanese", "korean",  "german",  "french"};
+  static const char* const kNames[] = {"english",  "russian", "spanish", "portuguese",
+                                       "chinese",  "japanese", "korean",  "german"};
+  constexpr int kOffered = 8;
   auto* marks = panel->gameObject->AddComponent<LanguageMarks>();
-  for (int i = 0; i < 9; ++i) {
-    const float x = -310.0f + 310.0f * float(i % 3);
+  for (int i = 0; i < kOffered; ++i) {
+    // The last row holds two buttons, centred.
+    const bool lastRow = i / 3 == (kOffered - 1) / 3;
+    const float x = lastRow ? -155.0f + 310.0f * float(i % 3) : -310.0f + 310.0f * float(i % 3);
     const float y = -660.0f - 110.0f * float(i / 3);
     const auto language = static_cast<LocalizationController::LocalLanguage>(i);
     ui::Button* button = MakeButton(

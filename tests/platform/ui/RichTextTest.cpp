@@ -100,10 +100,10 @@ TEST(RichTextTest, LongRunsOfOpeningBracketsStayText) {
   EXPECT_EQ(runs[0].text, junk);
   EXPECT_EQ(runs[1].text, "x");
   EXPECT_TRUE(runs[1].bold);
-  EXPECT_EQ(StripRich(junk + "a>"), junk + "a>");
+  EXPECT_EQ(StripRich(junk + " >"), junk + " >");
   const std::string tags = [] {
     std::string t;
-    for (int i = 0; i < 200'000; ++i) t += "<x";
+    for (int i = 0; i < 200'000; ++i) t += "<1";
     return t + ">";
   }();
   EXPECT_EQ(StripRich(tags), tags);

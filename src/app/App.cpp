@@ -23,6 +23,15 @@ int Main(int argc, const char* const* argv) {
           fmt::format("cannot open the log file {}: {}", *options.logFile, std::strerror(errno)));
       return kExitFailure;
     }
+    // Opening is not writing (/dev/full opens fine): the first line proves the file takes lines.
+    if (options.logFile) {
+      log::Info("log opened");
+      if (!log::FileError().empty()) {
+        PrintError(fmt::format("cannot write the log file {}: {}", *options.logFile,
+                               log::FileError()));
+        return kExitFailure;
+      }
+    }
     log::SetEcho(options.verbose);
     if (options.command == Options::Command::Notifications) return RunNotificationsCommand(options);
     if (options.command != Options::Command::Play) return RunPrefsCommand(options);

@@ -21,6 +21,7 @@
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Device.h"
 #include "scenes/Scenes.h"
+#include "scenes/StoreNotice.h"
 
 namespace vk::app {
 namespace {
@@ -158,6 +159,8 @@ int RunGame(const Options& options) {
   sdk::SetAdsSettingsOverrides(options.adsFill, options.adsLatency);
   sdk::Device::ForceNetwork(options.network);
   device::ScreenshotMaker::folder = session->Dir() / "screenshots";
+  if (const auto& aside = session->GetStore().SetAside(); !aside.empty())
+    scenes::SetStoreNotice(aside.filename().string());
   if (!LoadGame(engine, &error, !options.headless && !c.script)) {
     PrintError(error);
     return kExitFailure;

@@ -9,6 +9,7 @@
 #include "app/ExitCode.h"
 #include "platform/culture/DateTime.h"
 #include "platform/engine/Clock.h"
+#include "platform/log/Quote.h"
 #include "platform/sdk/Notifications.h"
 
 namespace vk::app {
@@ -19,8 +20,9 @@ std::string NotificationLine(const sdk::PendingNotification& entry) {
   // One line per entry, whatever the message holds.
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
+  // The text is whatever the file holds; it is shown, never acted on by the terminal.
   return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} {}", at.year, at.month, at.day, at.hour,
-                     at.minute, at.second, text);
+                     at.minute, at.second, log::Quote(text, 500));
 }
 
 int RunNotificationsCommand(const Options& options) {

@@ -8,6 +8,7 @@
 #include "app/ExitCode.h"
 #include "app/Text.h"
 #include "app/Version.h"
+#include "platform/log/Quote.h"
 
 namespace vk::app {
 namespace {
@@ -90,7 +91,10 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
 }  // namespace
 
 void PrintError(std::string_view what) {
-  std::fputs(fmt::format("voskara: {}\n", OneLine(std::string(what))).c_str(), stderr);
+  // Messages carry outside text (paths, script lines, keys of a damaged store): nothing in them
+  // may act on the terminal.
+  std::fputs(fmt::format("voskara: {}\n", log::Quote(OneLine(std::string(what)), 1000)).c_str(),
+             stderr);
 }
 
 std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {

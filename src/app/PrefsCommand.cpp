@@ -77,7 +77,10 @@ int RunPrefsCommand(const Options& options) {
   }
 
   int failure = kExitFailure;
-  const std::unique_ptr<Session> session = Session::Open(*dir, &error, &failure);
+  // None of these moves a damaged store aside: they report the damage and leave the file for
+  // the game (or a person) to deal with.
+  const std::unique_ptr<Session> session =
+      Session::Open(*dir, &error, &failure, Session::Damage::Refuse);
   if (!session) {
     PrintError(error);
     return failure;
@@ -98,6 +101,11 @@ int RunPrefsCommand(const Options& options) {
       SetTyped(store, options.key, options.value, options.type);
       if (!store.Save()) {
         PrintError("could not save the preferences (see the log)");
+        return kExitFailure;
+      }
+      // A tester relies on what this reports, so the value is read back from the file.
+      if (!store.Verify(options.key, &error)) {
+        PrintError(error);
         return kExitFailure;
       }
       store.Checkpoint();

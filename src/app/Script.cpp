@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/Text.h"
+#include "platform/log/Quote.h"
 
 namespace vk::app {
 namespace {
@@ -31,18 +32,33 @@ void EnsureBuiltins() {
 }  // namespace
 
 std::optional<Script> Script::Load(const std::filesystem::path& file, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    *error = fmt::format("cannot read the script {}: it is a folder", file.string());
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     *error = fmt::format("cannot read the script {}", file.string());
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read in pieces up to the cap, so a device that never ends (/dev/zero) costs one cap of memory.
+  std::string text;
+  char buffer[16384];
+  while (in && text.size() <= kMaxBytes) {
+    in.read(buffer, sizeof buffer);
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+  }
   if (in.bad()) {
     *error = fmt::format("cannot read the script {}", file.string());
     return std::nullopt;
   }
-  return FromText(text.str(), file.string());
+  if (text.size() > kMaxBytes) {
+    *error = fmt::format("cannot read the script {}: it is larger than {} bytes", file.string(),
+                         kMaxBytes);
+    return std::nullopt;
+  }
+  return FromText(text, file.string());
 }
 
 Script Script::FromText(std::string_view text, std::string source) {
@@ -66,7 +82,8 @@ Script Script::FromText(std::string_view text, std::string source) {
 Script::Result Script::Check() const {
   for (const Line& line : lines_) {
     const ScriptCommand* command = FindCommand(line.command);
-    if (!command) return Failure(line, fmt::format("unknown command \"{}\"", line.command));
+    if (!command)
+      return Failure(line, fmt::format("unknown command \"{}\"", log::Quote(line.command, 40)));
     if (!command->check) continue;
     if (std::string why = command->check(line.args); !why.empty())
       return Failure(line, fmt::format("{}: {}", line.command, why));
@@ -92,7 +109,9 @@ Script::Result Script::Run(FrameLoop& loop) const {
 }
 
 Script::Result Script::Failure(const Line& line, std::string_view why) const {
-  return {Status::Failed, line.number, fmt::format("script {}:{}: {}", source_, line.number, why)};
+  // The reason quotes the script's own text: a short prefix of it, nothing a terminal acts on.
+  return {Status::Failed, line.number,
+          fmt::format("script {}:{}: {}", source_, line.number, log::Quote(why, 200))};
 }
 
 void Script::RegisterCommand(std::string name, ScriptCommand command) {

@@ -55,6 +55,9 @@ class Script {
     std::string message;  // "script FILE:LINE: what went wrong" when it failed
   };
 
+  // A script longer than this is refused: scripts are a few hundred lines, and whatever the path
+  // names (a folder, a device, a huge file) must not decide how much memory the game takes.
+  static constexpr size_t kMaxBytes = 1 << 20;
   static std::optional<Script> Load(const std::filesystem::path& file, std::string* error);
   // `source` names the script in messages, as the file name does.
   static Script FromText(std::string_view text, std::string source);

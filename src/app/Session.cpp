@@ -2,8 +2,11 @@
 
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "app/DataDir.h"
 #include "app/ExitCode.h"
+#include "app/Options.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Notifications.h"
@@ -11,7 +14,7 @@
 namespace vk::app {
 
 std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::string* error,
-                                       int* exitCode) {
+                                       int* exitCode, Damage damage) {
   *exitCode = kExitFailure;
   if (!PrepareDataDir(dir, error)) return nullptr;
   std::optional<prefs::DataDirLock> lock = prefs::DataDirLock::Acquire(dir, error);
@@ -24,9 +27,16 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
   std::filesystem::path shown = std::filesystem::absolute(dir, ec).lexically_normal();
   if (ec) shown = dir;
   std::unique_ptr<Session> session(new Session(std::move(shown), std::move(*lock)));
-  session->store_ = prefs::Store::Open(dir, error);
+  prefs::OpenOptions options;
+  options.setAsideBroken = damage == Damage::SetAside;
+  session->store_ = prefs::Store::Open(dir, options, error);
   if (!session->store_) return nullptr;
+  if (const prefs::Store& store = *session->store_; !store.SetAside().empty())
+    PrintError(fmt::format("the saved game was damaged ({}); it is kept as {} and a fresh game "
+                           "starts",
+                           store.SetAsideReason(), store.SetAside().string()));
   prefs::Prefs::Bind(session->store_.get());
+  sdk::Notifications::RemoveLeftoverTemporaries(dir / kNotificationsFile);
   sdk::Notifications::SetStoreFile(dir / kNotificationsFile);
   sdk::Attribution::SetEventsFile(dir / kEventsFile);
   return session;

@@ -15,9 +15,14 @@ namespace vk::app {
 // releases the lock, in that order.
 class Session {
  public:
-  // nullptr with *error (one line) and *exitCode when the dir cannot be used or is taken.
+  enum class Damage {
+    SetAside,  // the game: a damaged store is renamed aside and play starts afresh
+    Refuse,    // the prefs tools: a damaged store stays where it is and opening fails
+  };
+  // nullptr with *error (one line) and *exitCode when the dir cannot be used or is taken. When a
+  // damaged store was set aside, says so on stderr in one line naming its new name.
   static std::unique_ptr<Session> Open(const std::filesystem::path& dir, std::string* error,
-                                       int* exitCode);
+                                       int* exitCode, Damage damage = Damage::SetAside);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -16,6 +17,9 @@ namespace vk::guns {
 namespace {
 
 using nlohmann::json;
+
+constexpr size_t kMaxParts = 100;
+constexpr int64_t kMaxCountSteps = 1'000'000;
 
 // The first fault found; unwinds to ParseCatalogue, which turns it into the result's error.
 struct Fault {
@@ -39,9 +43,11 @@ std::string String(const json& obj, const char* key, const std::string& where) {
   return v.get<std::string>();
 }
 
+// Checked as the float the game keeps: 1e39 is a finite double but an infinite float (and the
+// narrowing itself is undefined).
 float Number(const json& v, const char* key, const std::string& where) {
-  if (!v.is_number() || !std::isfinite(v.get<double>()))
-    Fail(where, fmt::format("\"{}\" must be a number", key));
+  if (!v.is_number() || !(std::fabs(v.get<double>()) <= FLT_MAX))
+    Fail(where, fmt::format("\"{}\" must be a number within the range of a float", key));
   return v.get<float>();
 }
 
@@ -57,11 +63,23 @@ float Positive(const json& obj, const char* key, const std::string& where) {
   return v;
 }
 
-int Integer(const json& obj, const char* key, const std::string& where) {
+// Prices and incomes: a negative one would pay the player for buying.
+float NotNegative(const json& obj, const char* key, const std::string& where, float fallback) {
+  const float v = Number(obj, key, where, false, fallback);
+  if (v < 0) Fail(where, fmt::format("\"{}\" must not be below 0", key));
+  return v;
+}
+
+int Integer(const json& obj, const char* key, const std::string& where, int64_t least = INT32_MIN,
+            int64_t most = INT32_MAX) {
   const json& v = Field(obj, key, where);
   if (!v.is_number_integer()) Fail(where, fmt::format("\"{}\" must be a whole number", key));
+  // Unsigned JSON numbers above the signed range would wrap in get<int64_t>.
+  if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX))
+    Fail(where, fmt::format("\"{}\" must be from {} to {}", key, least, most));
   const auto n = v.get<int64_t>();
-  if (n < INT32_MIN || n > INT32_MAX) Fail(where, fmt::format("\"{}\" is out of range", key));
+  if (n < least || n > most)
+    Fail(where, fmt::format("\"{}\" must be from {} to {}", key, least, most));
   return int(n);
 }
 
@@ -129,12 +147,13 @@ PartData ReadPart(const json& j, int row, int categoryCount, const std::string& 
   g.MaskRange.Min = Number(mask, "min", where + ": \"maskRange\"", true, 0);
   g.MaskRange.Max = Number(mask, "max", where + ": \"maskRange\"", true, 0);
   g.iconParty = String(j, "icon", where);
-  g.countSteps = Integer(j, "countSteps", where);
-  if (g.countSteps < 1) Fail(where, "\"countSteps\" must be at least 1");
+  // The row multiplies the steps by its place in the gun (at most kMaxParts) and adds 100; the
+  // bound keeps that product far inside an int.
+  g.countSteps = Integer(j, "countSteps", where, 1, kMaxCountSteps);
   g.stepProgres = Positive(j, "stepProgres", where);
-  g.countMoneyInSeconds = Number(j, "countMoneyInSeconds", where, false, 0);
-  g.priceUpgrade = Number(j, "priceUpgrade", where, false, 10);
-  g.curProgres = Number(j, "curProgres", where, false, 0);
+  g.countMoneyInSeconds = NotNegative(j, "countMoneyInSeconds", where, 0);
+  g.priceUpgrade = NotNegative(j, "priceUpgrade", where, 10);
+  g.curProgres = NotNegative(j, "curProgres", where, 0);
   const json& piece = List(j, "piece", where);
   for (size_t k = 0; k < piece.size(); ++k)
     p.piece.push_back(ReadSolid(piece[k], fmt::format("{}: piece {}", where, k)));
@@ -171,6 +190,8 @@ GunData ReadGun(const json& j, int index, const std::string& source) {
   }
 
   const json& parts = List(j, "parts", where);
+  if (parts.size() > kMaxParts)
+    Fail(where, fmt::format("{} parts, at most {}", parts.size(), kMaxParts));
   std::set<std::string> keys;
   for (size_t k = 0; k < parts.size(); ++k) {
     const std::string at = fmt::format("{}: part {}", where, k);

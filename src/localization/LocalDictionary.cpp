@@ -3,9 +3,11 @@
 #include <array>
 #include <utility>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/log/Quote.h"
 
 namespace vk::localization {
 
@@ -58,6 +60,54 @@ LocalDictionaryWord ReadRow(const nlohmann::json& row, size_t index, std::string
   return word;
 }
 
+struct Position {
+  size_t line = 1;
+  size_t row = 0;  // 1-based row of the table the byte lies in; 0 outside every row
+};
+
+// Where a byte offset lies: its line, and which top-level row holds it (a row is an object
+// directly inside the outer array).
+Position PositionOf(std::string_view text, size_t offset) {
+  Position at;
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  size_t rows = 0;
+  for (size_t i = 0; i < text.size() && i <= offset; ++i) {
+    const char c = text[i];
+    if (c == '\n') ++at.line;
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (depth == 1 && c == '{') ++rows;
+      ++depth;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  at.row = depth >= 2 ? rows : 0;
+  return at;
+}
+
+// nlohmann's message without its "[json.exception.parse_error.101] parse error at line 3,
+// column 9: " prefix, which the caller says better.
+std::string WhatWentWrong(std::string_view message) {
+  if (const size_t colon = message.find(": "); colon != std::string_view::npos)
+    message.remove_prefix(colon + 2);
+  // It quotes what it last read, bad bytes included.
+  return log::Quote(message, 160);
+}
+
 }  // namespace
 
 LocalDictionary ParseLocalDictionary(std::string_view text, std::string_view fileName) {
@@ -65,12 +115,22 @@ LocalDictionary ParseLocalDictionary(std::string_view text, std::string_view fil
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    const Position at = PositionOf(text, e.byte == 0 ? 0 : e.byte - 1);
+    const std::string row = at.row ? fmt::format(" row {} (index {}),", at.row, at.row - 1) : "";
+    dictionary.error = fmt::format("{} is not valid JSON at{} line {}: {}", fileName, row,
+                                   at.line, WhatWentWrong(e.what()));
+    log::Error("localization: {}", dictionary.error);
+    return dictionary;
   } catch (const nlohmann::json::exception& e) {
-    log::Error("localization: {} is not valid JSON: {}", fileName, e.what());
+    dictionary.error = fmt::format("{} is not valid JSON: {}", fileName, e.what());
+    log::Error("localization: {}", dictionary.error);
     return dictionary;
   }
   if (!root.is_array()) {
-    log::Error("localization: {} must hold an array of rows, found {}", fileName, root.type_name());
+    dictionary.error =
+        fmt::format("{} must hold an array of rows, found {}", fileName, root.type_name());
+    log::Error("localization: {}", dictionary.error);
     return dictionary;
   }
   dictionary.Words.reserve(root.size());

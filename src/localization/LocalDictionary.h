@@ -24,6 +24,9 @@ struct LocalDictionaryWord {
 // The rows in file order. Rows without a key are logged and left out.
 struct LocalDictionary {
   std::vector<LocalDictionaryWord> Words;
+  // Why the file as a whole cannot be read (not JSON, bad UTF-8, not a list of rows), naming the
+  // file and, where the fault lies inside one, its row and line; empty when it can.
+  std::string error;
 };
 
 // Parses the table text. Never throws: whatever is wrong is logged with `fileName` and the row

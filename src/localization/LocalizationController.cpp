@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
@@ -68,6 +70,22 @@ Controller::Dictionary BuildDictionary(int language) {
   for (LocalDictionaryWord& word : ParseLocalDictionary(*text, fileName).Words)
     dictionary.try_emplace(std::move(*word.Key), std::move(word.*column));
   return dictionary;
+}
+
+std::string Controller::CheckTable() {
+  const auto text = engine::resources::LoadText(Controller::kTablePath);
+  if (!text) {
+    const bool exists =
+        engine::resources::Resolve(Controller::kTablePath, {".json", ".txt", ""}).has_value();
+    return fmt::format("the translation table {} {}", TableFileName(),
+                       exists ? "cannot be read"
+                              : "is missing (looked in " +
+                                    engine::resources::AssetsDir().string() + ")");
+  }
+  const LocalDictionary table = ParseLocalDictionary(*text, TableFileName());
+  if (!table.error.empty()) return "the translation table is broken: " + table.error;
+  if (table.Words.empty()) return fmt::format("the translation table {} has no rows", TableFileName());
+  return {};
 }
 
 int Controller::CurrentLanguage() {

@@ -21,6 +21,7 @@
 #include "progression/GetBoostWithGems.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Scenes.h"
+#include "scenes/StoreNotice.h"
 #include "scenes/Widgets.h"
 #include "services/AdsController.h"
 
@@ -81,6 +82,14 @@ bool MainSceneBuild::Step() {
     case 0: {
       ResetGameStatics();
       LastContentError().clear();
+      // Without its texts every label would show a key; the program reports it and leaves.
+      if (std::string table = localization::LocalizationController::CheckTable(); !table.empty()) {
+        log::Error("{}", table);
+        LastContentError() = std::move(table);
+        failed_ = true;
+        next_ = StepCount();
+        return false;
+      }
       // The finger reaches the controls through the event system in every run, window or
       // headless.
       ui::EventSystem::Install(engine_);
@@ -127,6 +136,7 @@ bool MainSceneBuild::Step() {
     case 7:
       BuildProgression(screen);
       BuildDeviceServices(screen);
+      BuildStoreNotice(screen.canvas);
       break;
     default:
       state_->controller->SetActive(true);

@@ -175,6 +175,26 @@ TEST(CatalogueChecks, BrokenContentNamesTheGunAndTheField) {
       {"guns not a list", [](json& j) { j["guns"] = 5; }, "src: \"guns\" must be a list"},
       {"not an object", [](json& j) { j = json::array(); },
        "src: the catalogue must be an object with \"guns\""},
+      // Numbers are checked as what the game keeps them in.
+      {"radius beyond a float",
+       [](json& j) {
+         j["guns"][1]["parts"][1]["piece"][0] = {{"shape", "sphere"},
+                                                 {"radius", 1e39},
+                                                 {"position", {0, 0, 0}},
+                                                 {"colour", "#336699"}};
+       },
+       "src: gun 1 \"Beta\": part 1: piece 0: \"radius\" must be a number within the range of a "
+       "float"},
+      {"steps that overflow the row", [](json& j) { j["guns"][1]["parts"][1]["countSteps"] = 2000000000; },
+       "src: gun 1 \"Beta\": part 1: \"countSteps\" must be from 1 to 1000000"},
+      {"no steps", [](json& j) { j["guns"][1]["parts"][1]["countSteps"] = 0; },
+       "src: gun 1 \"Beta\": part 1: \"countSteps\" must be from 1 to 1000000"},
+      {"id beyond 64 bits", [](json& j) { j["guns"][1]["id"] = 18446744073709551615ull; },
+       "src: gun 1 \"Beta\": \"id\" must be from -2147483648 to 2147483647"},
+      {"negative price", [](json& j) { j["guns"][1]["parts"][0]["priceUpgrade"] = -5; },
+       "src: gun 1 \"Beta\": part 0: \"priceUpgrade\" must not be below 0"},
+      {"negative income", [](json& j) { j["guns"][1]["parts"][0]["countMoneyInSeconds"] = -1; },
+       "src: gun 1 \"Beta\": part 0: \"countMoneyInSeconds\" must not be below 0"},
   };
   ASSERT_TRUE(guns::ParseCatalogue(TwoGuns().dump(), "src").Ok());
   for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 #include "platform/log/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 
 namespace vk::log {
@@ -10,6 +12,7 @@ constexpr size_t kRecentLimit = 512;
 
 struct State {
   std::FILE* file = nullptr;
+  std::string fileError;  // the first write to the file that failed
   bool echo = false;
   std::deque<std::string> recent;
 };
@@ -37,9 +40,9 @@ void Write(Level level, std::string_view line) {
   State& s = S();
   std::string text = Prefixed(level, line);
   if (s.file) {
-    std::fputs(text.c_str(), s.file);
-    std::fputc('\n', s.file);
-    std::fflush(s.file);
+    const bool written = std::fputs(text.c_str(), s.file) >= 0 &&
+                         std::fputc('\n', s.file) != EOF && std::fflush(s.file) == 0;
+    if (!written && s.fileError.empty()) s.fileError = std::strerror(errno);
   }
   if (s.echo) {
     std::fputs(text.c_str(), stderr);
@@ -55,9 +58,14 @@ bool SetFile(const std::filesystem::path& path) {
     std::fclose(s.file);
     s.file = nullptr;
   }
+  s.fileError.clear();
   if (path.empty()) return true;
   s.file = std::fopen(path.c_str(), "a");
   return s.file != nullptr;
+}
+
+const std::string& FileError() {
+  return S().fileError;
 }
 
 void SetEcho(bool toStderr) {

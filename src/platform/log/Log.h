@@ -17,6 +17,9 @@ void Write(Level level, std::string_view line);
 
 // Opens (appends to) the log file; an empty path closes it. Returns false when it cannot be opened.
 bool SetFile(const std::filesystem::path& path);
+// Why a line could not be written to the file (a full disk, a device that takes nothing); empty
+// while every write went through. Cleared by SetFile.
+const std::string& FileError();
 void SetEcho(bool toStderr);
 
 // Most recent lines, oldest first, each as written ("W: ..." for warnings, "E: ..." for errors).

@@ -16,6 +16,7 @@ Checkpointer::~Checkpointer() {
 }
 
 void Checkpointer::Request() {
+  ++requests_;
   {
     const std::lock_guard lock(mutex_);
     requested_ = true;

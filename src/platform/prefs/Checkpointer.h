@@ -27,6 +27,8 @@ class Checkpointer {
   // The failure of the last checkpoint that failed, once; the log is not ours to write from the
   // thread, so the owner reports it.
   std::string TakeError();
+  // How many times Request was called.
+  size_t Requests() const { return requests_; }
 
  private:
   void Run();
@@ -36,6 +38,7 @@ class Checkpointer {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
+  size_t requests_ = 0;  // the owner's thread only
   bool requested_ = false;
   bool running_ = false;
   bool stop_ = false;

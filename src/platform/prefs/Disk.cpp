@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "platform/log/Log.h"
+#include "platform/log/Quote.h"
 
 namespace vk::prefs {
 namespace {
@@ -26,18 +28,6 @@ constexpr std::string_view kTableSql =
     "CHECK((type = 'int' AND typeof(value) = 'integer') OR "
     "(type = 'float' AND typeof(value) = 'real') OR "
     "(type = 'string' AND typeof(value) = 'text'))) STRICT, WITHOUT ROWID";
-
-constexpr const char* TypeName(Type type) {
-  switch (type) {
-    case Type::Int:
-      return "int";
-    case Type::Float:
-      return "float";
-    case Type::String:
-      return "string";
-  }
-  return "";
-}
 
 // sqlite3_bind_text with a null pointer binds NULL, which an empty string_view may carry.
 const char* TextPointer(std::string_view text) {
@@ -67,44 +57,56 @@ int QueryText(sqlite3* db, const char* sql, std::string* out) {
   return rc;
 }
 
-bool ReadValue(sqlite3_stmt* stmt, std::string_view type, Value* value) {
-  const int storage = sqlite3_column_type(stmt, 2);
+bool ReadValue(sqlite3_stmt* stmt, std::string_view type, int column, Value* value) {
+  const int storage = sqlite3_column_type(stmt, column);
   if (type == "int" && storage == SQLITE_INTEGER) {
-    const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+    const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
     if (v < INT_MIN || v > INT_MAX) return false;
     *value = static_cast<int>(v);
     return true;
   }
   if (type == "float" && storage == SQLITE_FLOAT) {
-    const double v = sqlite3_column_double(stmt, 2);
+    const double v = sqlite3_column_double(stmt, column);
     if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
     *value = static_cast<float>(v);
     return true;
   }
   if (type == "string" && storage == SQLITE_TEXT) {
-    *value = std::string(ColumnText(stmt, 2));
+    *value = std::string(ColumnText(stmt, column));
     return true;
   }
   return false;
 }
 
-// A row that does not fit (a value out of range, say) is left on disk untouched and skipped, so
-// one bad key does not cost the player the rest of the save.
+// A row that does not fit its type (a value out of range, say) stays on disk untouched and comes
+// back as its text with the stored type named, so the store can keep it under a key of its own:
+// one bad row costs the player nothing, and the rest of the save loads.
 int LoadRows(sqlite3* db, std::vector<Disk::Row>* rows) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return rc;
   rows->clear();
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    Disk::Row row{std::string(ColumnText(stmt, 0)), 0};
-    if (ReadValue(stmt, ColumnText(stmt, 1), &row.value)) {
-      rows->push_back(std::move(row));
-    } else {
-      log::Warn("prefs: ignoring key '{}': its stored value does not fit its type", row.key);
+    Disk::Row row{std::string(ColumnText(stmt, 0)), 0, {}};
+    if (!ReadValue(stmt, ColumnText(stmt, 1), 2, &row.value)) {
+      row.unreadableType = ColumnText(stmt, 1);
+      row.value = std::string(ColumnText(stmt, 2));
     }
+    rows->push_back(std::move(row));
   }
   sqlite3_finalize(stmt);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The primary key makes a second row under one key impossible in a sound file; a damaged index
+// can hold one, and a save would then land on one row while the load reads the other.
+std::string DuplicateKey(const std::vector<Disk::Row>& rows) {
+  std::vector<std::string_view> keys;
+  keys.reserve(rows.size());
+  for (const Disk::Row& row : rows) keys.push_back(row.key);
+  std::sort(keys.begin(), keys.end());
+  const auto twice = std::adjacent_find(keys.begin(), keys.end());
+  return twice == keys.end() ? std::string() : std::string(*twice);
 }
 
 // The check reports one problem per line; the log wants one line per event.
@@ -121,23 +123,20 @@ bool Step(sqlite3_stmt* stmt) {
   return rc == SQLITE_DONE;
 }
 
-Disk::Failure Classify(int rc, bool fileExisted) {
+// Only damage the file itself shows is Broken. Permissions, a read-only file or an I/O error say
+// nothing about the save inside, so the file stays where it is and the start stops.
+Disk::Failure Classify(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
       return Disk::Failure::Broken;
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_AUTH:
-      return fileExisted ? Disk::Failure::Broken : Disk::Failure::Unavailable;
     default:
       return Disk::Failure::Unavailable;
   }
 }
 
 // Reads the file without changing it: is it a sound database, and is it ours (or empty)?
-bool Inspect(sqlite3* db, bool existed, bool* fresh, Disk::Failure* failure, std::string* error) {
+bool Inspect(sqlite3* db, bool* fresh, Disk::Failure* failure, std::string* error) {
   auto fail = [&](Disk::Failure kind, std::string text) {
     *failure = kind;
     *error = std::move(text);
@@ -146,14 +145,15 @@ bool Inspect(sqlite3* db, bool existed, bool* fresh, Disk::Failure* failure, std
   std::string text;
   auto query = [&](const char* sql) {
     const int rc = QueryText(db, sql, &text);
-    if (rc != SQLITE_OK) fail(Classify(rc, existed), sqlite3_errmsg(db));
+    if (rc != SQLITE_OK) fail(Classify(rc), sqlite3_errmsg(db));
     return rc == SQLITE_OK;
   };
-  if (!query("PRAGMA quick_check")) return false;
-  if (text != "ok") return fail(Disk::Failure::Broken, "integrity check failed: " + OneLine(text));
   if (sqlite3_db_readonly(db, "main") == 1)
-    return fail(existed ? Disk::Failure::Broken : Disk::Failure::Unavailable,
-                "the file is read-only");
+    return fail(Disk::Failure::Unavailable, "the file is read-only");
+  // The full check, not the quick one: only it verifies that rows sit in key order, and a file
+  // whose order is off takes saves that a later load never sees.
+  if (!query("PRAGMA integrity_check(1)")) return false;
+  if (text != "ok") return fail(Disk::Failure::Broken, "integrity check failed: " + OneLine(text));
   if (!query("SELECT count(*) FROM sqlite_schema")) return false;
   *fresh = text == "0";
   if (*fresh) return true;
@@ -208,28 +208,50 @@ Disk::~Disk() = default;
 std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, std::vector<Row>* rows,
                                  Failure* failure, std::string* error) {
   std::error_code ec;
-  const bool existed = fs::exists(fs::symlink_status(file, ec));
+  const fs::file_status link = fs::symlink_status(file, ec);
+  if (fs::is_symlink(link) && !fs::exists(fs::status(file, ec))) {
+    // SQLite would create the file at the far end of the link, somewhere we were never told of.
+    *failure = Failure::Unavailable;
+    *error = fmt::format("it is a link to {}, which does not exist",
+                         fs::read_symlink(file, ec).string());
+    return nullptr;
+  }
+  if (fs::is_directory(fs::status(file, ec))) {
+    *failure = Failure::Broken;
+    *error = "it is a folder, not a file";
+    return nullptr;
+  }
   std::unique_ptr<Disk> disk(new Disk());
   disk->checkpointFrames_ = checkpointFrames;
+  disk->nextCheckpointAt_ = checkpointFrames;
   disk->checkpointer_ = std::make_unique<Checkpointer>(file);
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(
       file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   disk->db_.reset(db);
   if (rc != SQLITE_OK) {
-    *failure = Classify(rc, existed);
+    *failure = Classify(rc);
     *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
+  // The data dir lock keeps other writers out, but a reader (a backup tool, a person with the
+  // sqlite3 shell) may hold the log's index for a moment, and the first open after a crash must
+  // wait for it to rebuild the index rather than fail.
+  sqlite3_busy_timeout(db, 1000);
   // Until the file has passed its checks, closing must not write the log back into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   bool fresh = false;
-  if (!Inspect(db, existed, &fresh, failure, error) || !SetUp(db, fresh, failure, error))
+  if (!Inspect(db, &fresh, failure, error) || !SetUp(db, fresh, failure, error))
     return nullptr;
   if (const int loaded = LoadRows(db, rows); loaded != SQLITE_OK) {
-    *failure = Classify(loaded, existed);
+    *failure = Classify(loaded);
     *error = sqlite3_errmsg(db);
+    return nullptr;
+  }
+  if (const std::string twice = DuplicateKey(*rows); !twice.empty()) {
+    *failure = Failure::Broken;
+    *error = fmt::format("the key '{}' is stored twice", log::Quote(twice));
     return nullptr;
   }
   if (!disk->Prepare(error)) {
@@ -312,12 +334,47 @@ bool Disk::Commit(bool deleteAll, std::span<const Change> changes, std::string* 
     Step(rollback_.get());
     return false;
   }
-  // The log only shrinks back once a checkpoint has copied it all; asking every few hundred
-  // frames keeps it around a megabyte.
-  if (walFrames_ >= checkpointFrames_) checkpointer_->Request();
+  // The log only shrinks back once a checkpoint has copied it all and a writer starts it over, so
+  // its length stays above the threshold for a while after a request: asking again on each of
+  // those commits would only repeat the copy and its syncs. Ask once per threshold's worth of new
+  // frames, counted afresh whenever the log starts over.
+  if (walFrames_ < lastWalFrames_) nextCheckpointAt_ = checkpointFrames_;
+  lastWalFrames_ = walFrames_;
+  if (walFrames_ >= nextCheckpointAt_) {
+    checkpointer_->Request();
+    nextCheckpointAt_ = walFrames_ + checkpointFrames_;
+  }
   if (std::string failure = checkpointer_->TakeError(); !failure.empty())
     log::Warn("prefs: background checkpoint failed: {}", failure);
   return true;
+}
+
+bool Disk::Holds(std::string_view key, const Value& value, std::string* error) {
+  // "+key" keeps SQLite off the index: a full scan sees every row stored under the key, also
+  // one that a damaged index hides.
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_.get(), "SELECT type, value FROM prefs WHERE +key = ?1", -1, &stmt,
+                         nullptr) != SQLITE_OK) {
+    *error = sqlite3_errmsg(db_.get());
+    return false;
+  }
+  sqlite3_bind_text(stmt, 1, TextPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  int found = 0;
+  bool same = false;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    ++found;
+    Value stored;
+    same = ReadValue(stmt, ColumnText(stmt, 0), 1, &stored) && stored == value;
+  }
+  if (rc != SQLITE_DONE) *error = sqlite3_errmsg(db_.get());
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return false;
+  if (found == 1 && same) return true;
+  *error = found == 0 ? "the value is not in the file"
+           : found > 1 ? fmt::format("the file holds {} rows under the key", found)
+                       : "the file holds another value";
+  return false;
 }
 
 bool Disk::Checkpoint(std::string* error) {
@@ -340,15 +397,13 @@ fs::path MoveAside(const fs::path& file, std::chrono::system_clock::time_point n
   fs::path target = base;
   for (int n = 2; Taken(target); ++n) target = base + "-" + std::to_string(n);
 
+  // The companions go first. A kill after the main file had moved would leave its log under the
+  // live name, and SQLite deletes a log it finds beside a database it does not belong to: the
+  // newest commits of the broken store would be gone. Moved in this order, a kill leaves the
+  // broken main file in place, which the next start sets aside again (under a name of its own,
+  // the moved log keeping its own): nothing is lost either way.
   std::error_code ec;
-  fs::rename(file, target, ec);
-  if (ec) {
-    *error = fmt::format("cannot move {} aside: {}", file.string(), ec.message());
-    return {};
-  }
-  // A log left behind next to the fresh database would be replayed into it, so a companion that
-  // cannot be moved stops the whole recovery.
-  for (const char* suffix : {"-wal", "-shm"}) {
+  for (const char* suffix : {"-wal", "-shm", ""}) {
     const fs::path from = file.string() + suffix;
     if (!fs::exists(fs::symlink_status(from, ec))) continue;
     fs::rename(from, target.string() + suffix, ec);
@@ -358,6 +413,12 @@ fs::path MoveAside(const fs::path& file, std::chrono::system_clock::time_point n
     }
   }
   return target;
+}
+
+bool HasOrphanedLog(const fs::path& file) {
+  std::error_code ec;
+  return !fs::exists(fs::symlink_status(file, ec)) &&
+         fs::exists(fs::symlink_status(file.string() + "-wal", ec));
 }
 
 }  // namespace vk::prefs

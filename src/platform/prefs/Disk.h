@@ -27,6 +27,9 @@ class Disk {
   struct Row {
     std::string key;
     Value value;
+    // Set when the stored value cannot be read as its type (an int beyond 32 bits, a type the
+    // store does not know): `value` then holds the stored value as text and this names the type.
+    std::string unreadableType;
   };
   struct Change {
     std::string_view key;
@@ -43,10 +46,14 @@ class Disk {
 
   // One transaction: optionally empties the table first, then applies the changes.
   bool Commit(bool deleteAll, std::span<const Change> changes, std::string* error);
+  // Whether the file holds exactly one row under key, with this value. A save that did not stick
+  // (a damaged index taking a second row, say) shows here; *error says what was found.
+  bool Holds(std::string_view key, const Value& value, std::string* error);
   // Copies the whole log into the database and truncates it; waits for a background step first.
   bool Checkpoint(std::string* error);
   // Returns once the background checkpoint asked for by past commits is done.
   void WaitForBackgroundCheckpoint() { checkpointer_->WaitIdle(); }
+  size_t BackgroundCheckpointRequests() const { return checkpointer_->Requests(); }
 
  private:
   struct DbCloser {
@@ -68,12 +75,19 @@ class Disk {
   std::unique_ptr<Checkpointer> checkpointer_;  // stopped before the connection closes
   int walFrames_ = 0;
   int checkpointFrames_ = 0;
+  int nextCheckpointAt_ = 0;  // the log length at which the next background checkpoint is asked
+  int lastWalFrames_ = 0;
 };
 
 // Renames a broken store and its -wal/-shm companions to "<file>.broken-YYYYMMDD-HHMMSS" (UTC,
-// with "-2", "-3"... if that name is taken). Nothing is ever deleted. Returns the new name of the
-// main file, or an empty path with *error set.
+// with "-2", "-3"... if that name is taken), the companions first. Nothing is ever deleted.
+// Returns the new name of the main file (which may be missing when only a log was there), or an
+// empty path with *error set.
 std::filesystem::path MoveAside(const std::filesystem::path& file,
                                 std::chrono::system_clock::time_point now, std::string* error);
+
+// A -wal with no database beside it: opening would create a fresh database and SQLite would then
+// delete that log, the newest commits of a store whose main file is gone.
+bool HasOrphanedLog(const std::filesystem::path& file);
 
 }  // namespace vk::prefs

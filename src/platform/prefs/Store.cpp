@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/log/Log.h"
+#include "platform/log/Quote.h"
 #include "platform/prefs/Json.h"
 
 namespace vk::prefs {
@@ -57,10 +58,21 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, const OpenOptions& o
   std::vector<Disk::Row> rows;
   Disk::Failure failure = Disk::Failure::Unavailable;
   std::string why;
-  std::unique_ptr<Disk> disk = Disk::Open(file, options.checkpointFrames, &rows, &failure, &why);
+  std::unique_ptr<Disk> disk;
+  if (HasOrphanedLog(file)) {
+    failure = Disk::Failure::Broken;
+    why = "its write-ahead log is there without the database";
+  } else {
+    disk = Disk::Open(file, options.checkpointFrames, &rows, &failure, &why);
+  }
+  fs::path aside;
   if (!disk && failure == Disk::Failure::Broken) {
+    if (!options.setAsideBroken) {
+      SetError(error, fmt::format("the preference store {} is damaged: {}", file.string(), why));
+      return nullptr;
+    }
     std::string moveError;
-    const fs::path aside = MoveAside(file, options.now(), &moveError);
+    aside = MoveAside(file, options.now(), &moveError);
     if (aside.empty()) {
       SetError(error, fmt::format("the preference store {} cannot be used ({}) and {}",
                                   file.string(), why, moveError));
@@ -78,7 +90,17 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, const OpenOptions& o
   std::unique_ptr<Store> store(new Store());
   store->file_ = file;
   store->disk_ = std::move(disk);
-  for (Disk::Row& row : rows) store->values_.emplace(std::move(row.key), std::move(row.value));
+  store->setAside_ = std::move(aside);
+  if (!store->setAside_.empty()) store->setAsideReason_ = why;
+  for (Disk::Row& row : rows)
+    if (row.unreadableType.empty()) store->values_.emplace(std::move(row.key), std::move(row.value));
+  // After every readable row, so a copy kept at an earlier start is found and not overwritten.
+  for (Disk::Row& row : rows) {
+    if (row.unreadableType.empty()) continue;
+    const std::string& type = row.unreadableType;
+    store->KeepAside(row.key, std::move(row.value), type,
+                     type == "int" || type == "float" ? "out of range" : "of no known type");
+  }
   return store;
 }
 
@@ -93,21 +115,50 @@ const Value* Store::Find(std::string_view key) const {
   return it == values_.end() ? nullptr : &it->second;
 }
 
-int Store::GetInt(std::string_view key, int def) const {
-  const Value* value = Find(key);
-  const int* i = value ? std::get_if<int>(value) : nullptr;
+std::string Store::KeptKeyBase(std::string_view key, std::string_view storedType) {
+  return fmt::format("{}.kept-{}", key, storedType);
+}
+
+void Store::KeepAside(const std::string& key, Value value, std::string_view storedType,
+                      std::string_view why) {
+  const std::string base = KeptKeyBase(key, storedType);
+  std::string kept = base;
+  for (int n = 2;; ++n) {
+    const Value* there = Find(kept);
+    if (!there || Same(*there, value)) break;
+    kept = fmt::format("{}-{}", base, n);
+  }
+  log::Warn("prefs: '{}' holds {} ({}) that the game cannot read here ({}); kept it as '{}' and "
+            "using the default",
+            log::Quote(key), storedType, log::Quote(ValueToJson(value)), why, log::Quote(kept));
+  Put(kept, std::move(value));
+  DeleteKey(key);
+}
+
+template <typename T>
+const T* Store::Typed(std::string_view key, std::string_view wanted) {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return nullptr;
+  if (const T* v = std::get_if<T>(&it->second)) return v;
+  const std::string name = it->first;
+  const char* stored = TypeName(TypeOf(it->second));
+  KeepAside(name, std::move(it->second), stored,
+            fmt::format("it is read as {}", wanted));
+  return nullptr;
+}
+
+int Store::GetInt(std::string_view key, int def) {
+  const int* i = Typed<int>(key, "an int");
   return i ? *i : def;
 }
 
-float Store::GetFloat(std::string_view key, float def) const {
-  const Value* value = Find(key);
-  const float* f = value ? std::get_if<float>(value) : nullptr;
+float Store::GetFloat(std::string_view key, float def) {
+  const float* f = Typed<float>(key, "a float");
   return f ? *f : def;
 }
 
-std::string Store::GetString(std::string_view key, std::string_view def) const {
-  const Value* value = Find(key);
-  const std::string* s = value ? std::get_if<std::string>(value) : nullptr;
+std::string Store::GetString(std::string_view key, std::string_view def) {
+  const std::string* s = Typed<std::string>(key, "a string");
   return s ? *s : std::string(def);
 }
 
@@ -177,6 +228,20 @@ bool Store::Save() {
   return true;
 }
 
+bool Store::Verify(std::string_view key, std::string* error) {
+  if (!disk_) return true;
+  const Value* value = Find(key);
+  if (!value) {
+    SetError(error, fmt::format("'{}' is not in the store", log::Quote(key)));
+    return false;
+  }
+  std::string why;
+  if (disk_->Holds(key, *value, &why)) return true;
+  SetError(error, fmt::format("the save of '{}' did not stick in {}: {}", log::Quote(key),
+                              file_.string(), why));
+  return false;
+}
+
 void Store::Checkpoint() {
   std::string why;
   if (disk_ && !disk_->Checkpoint(&why))
@@ -185,6 +250,10 @@ void Store::Checkpoint() {
 
 void Store::WaitForBackgroundCheckpoint() {
   if (disk_) disk_->WaitForBackgroundCheckpoint();
+}
+
+size_t Store::BackgroundCheckpointRequests() const {
+  return disk_ ? disk_->BackgroundCheckpointRequests() : 0;
 }
 
 std::vector<Entry> Store::Entries() const {

@@ -31,6 +31,9 @@ struct OpenOptions {
   // Once the write-ahead log holds this many pages, the save that noticed asks for a passive
   // checkpoint in the background. A few hundred pages is about a megabyte of log.
   int checkpointFrames = 256;
+  // A tool that only looks (prefs dump, prefs get) leaves a damaged store where it is and fails
+  // with what is wrong; the game sets it aside and starts fresh.
+  bool setAsideBroken = true;
 };
 
 // Integers, floats and strings under string keys, one type per key. Everything lives in memory;
@@ -38,9 +41,12 @@ struct OpenOptions {
 // the game touches it from its main thread only (its one helper thread never sees the map).
 class Store {
  public:
-  // Opens (creating it if needed) dataDir/"prefs.sqlite". A file that cannot be opened or fails
-  // its checks is renamed aside (never deleted), a fresh store is made and a warning names the new
-  // name of the old file. nullptr with *error only when not even a fresh store can be made.
+  // Opens (creating it if needed) dataDir/"prefs.sqlite". A damaged file (one that is not a
+  // database, fails its integrity check or holds a key twice), or a log without its database, is
+  // renamed aside (never deleted), a fresh store is made, a warning names the new name of the old
+  // file and SetAside() tells the caller. A file we may not read or write is no damage: nullptr
+  // with *error, and the file stays where it is. nullptr with *error also when not even a fresh
+  // store can be made, or when options.setAsideBroken is off and the store is damaged.
   static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir, std::string* error);
   static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir,
                                      const OpenOptions& options, std::string* error);
@@ -53,10 +59,16 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // A missing key, or one holding another type, gives the default.
-  int GetInt(std::string_view key, int def = 0) const;
-  float GetFloat(std::string_view key, float def = 0) const;
-  std::string GetString(std::string_view key, std::string_view def = "") const;
+  // A missing key gives the default. A key holding another type gives the default too, and its
+  // value is kept under a key of its own (see KeptKey) with a warning, so a value written under
+  // the wrong type (by an old version, a hand edit) is never lost to the save that follows.
+  int GetInt(std::string_view key, int def = 0);
+  float GetFloat(std::string_view key, float def = 0);
+  std::string GetString(std::string_view key, std::string_view def = "");
+
+  // Where a value the game could not read under `key` is kept: "<key>.kept-<stored type>" ("-2",
+  // "-3"... after it when that key holds something else already).
+  static std::string KeptKeyBase(std::string_view key, std::string_view storedType);
 
   // Setting a key to another type replaces its type. A float that is not finite is refused (with
   // a warning) and the key keeps its value.
@@ -73,11 +85,16 @@ class Store {
   // Commits the dirty keys and deletions in one transaction. On failure logs, returns false and
   // keeps everything dirty for the next try.
   bool Save();
+  // Whether the file holds exactly this key's value now, read past the index; for tools that set
+  // one value and must not report a save that did not stick. True for an in-memory store.
+  bool Verify(std::string_view key, std::string* error);
   // Copies the write-ahead log into the database and truncates it: at pause and at quit.
   void Checkpoint();
   // Saves hand checkpoints of a growing log to a background thread; this returns once the one
   // asked for is done (for tests, and tools that want the files settled).
   void WaitForBackgroundCheckpoint();
+  // How many background checkpoints the saves asked for since the store was opened.
+  size_t BackgroundCheckpointRequests() const;
 
   std::vector<Entry> Entries() const;  // sorted by key
   // One JSON object, keys sorted: ints as integers, floats always with a '.' or an exponent.
@@ -86,12 +103,21 @@ class Store {
   size_t DirtyCount() const;
 
   const std::filesystem::path& File() const { return file_; }  // empty for an in-memory store
+  // The new name of a damaged store this open set aside (empty when none), and what was wrong.
+  const std::filesystem::path& SetAside() const { return setAside_; }
+  const std::string& SetAsideReason() const { return setAsideReason_; }
 
  private:
   Store() = default;
   const Value* Find(std::string_view key) const;
   void Put(std::string_view key, Value value);
   void MarkDirty(std::string_view key);
+  // Takes a value the game cannot use under `key` out of its way and keeps it under a key of
+  // its own, both changes saved with the next Save.
+  void KeepAside(const std::string& key, Value value, std::string_view storedType,
+                 std::string_view why);
+  template <typename T>
+  const T* Typed(std::string_view key, std::string_view wanted);
 
   std::filesystem::path file_;
   std::unique_ptr<Disk> disk_;
@@ -99,6 +125,8 @@ class Store {
   std::set<std::string, std::less<>> dirty_;
   bool deleteAllPending_ = false;
   std::vector<Disk::Change> changes_;  // reused by Save
+  std::filesystem::path setAside_;
+  std::string setAsideReason_;
 };
 
 }  // namespace vk::prefs

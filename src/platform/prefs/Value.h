@@ -14,4 +14,17 @@ inline Type TypeOf(const Value& value) {
   return static_cast<Type>(value.index());
 }
 
+// The names the file uses for the types.
+constexpr const char* TypeName(Type type) {
+  switch (type) {
+    case Type::Int:
+      return "int";
+    case Type::Float:
+      return "float";
+    case Type::String:
+      return "string";
+  }
+  return "";
+}
+
 }  // namespace vk::prefs

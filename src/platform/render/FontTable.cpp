@@ -56,16 +56,34 @@ FontCache::~FontCache() {
     if (font) TTF_CloseFont(font);
 }
 
+FontFileFace SpareFontFile(const FontFileFace& failed) {
+  if (failed.file == kNotoCjk) return {std::filesystem::path(kDejaVu), 0, false};
+  return {std::filesystem::path(kNotoCjk), 0, false};
+}
+
 TTF_Font* FontCache::Get(std::string_view fontId, int pixelSize, bool bold) {
-  const FontFileFace face = DefaultFontFile(fontId, bold);
+  return GetFace(DefaultFontFile(fontId, bold), pixelSize, bold);
+}
+
+TTF_Font* FontCache::GetFace(const FontFileFace& wanted, int pixelSize, bool bold) {
+  FontFileFace face = wanted;
   pixelSize = std::max(1, pixelSize);
   const Key key{face.file.string(), face.faceIndex, pixelSize, bold};
   if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.faceIndex);
   if (!font) {
-    log::Error("cannot open font {} (face {}): {}", face.file.string(), face.faceIndex,
-               TTF_GetError());
-  } else if (bold && !face.boldCut) {
+    const std::string why = TTF_GetError();
+    face = SpareFontFile(wanted);
+    font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.faceIndex);
+    if (font) {
+      log::Error("cannot open font {} (face {}): {}; drawing with {} instead",
+                 wanted.file.string(), wanted.faceIndex, why, face.file.string());
+    } else {
+      log::Error("cannot open font {} (face {}): {}, nor {}", wanted.file.string(),
+                 wanted.faceIndex, why, face.file.string());
+    }
+  }
+  if (font && bold && !face.boldCut) {
     TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   }
   // A failed open is remembered too, so a missing file is reported once, not every frame.

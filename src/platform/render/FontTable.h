@@ -22,6 +22,10 @@ struct FontFileFace {
 // empty id falls back to the Latin font, so a label never goes blank over a typo.
 FontFileFace DefaultFontFile(std::string_view fontId, bool bold);
 bool IsKnownFont(std::string_view fontId);
+// What to open when a font file cannot be: the other shipped family (the CJK collection covers
+// Latin and Cyrillic too; DejaVu at least draws those), so a missing package costs the look, not
+// the texts.
+FontFileFace SpareFontFile(const FontFileFace& failed);
 
 // Opened fonts by (file, face, pixel size, bold). Owns them; closes them when destroyed.
 class FontCache {
@@ -33,6 +37,8 @@ class FontCache {
 
   // nullptr (logged once per font) when the file cannot be opened.
   TTF_Font* Get(std::string_view fontId, int pixelSize, bool bold);
+  // The same for a face given by file; a file that will not open is replaced by its spare.
+  TTF_Font* GetFace(const FontFileFace& face, int pixelSize, bool bold);
   size_t OpenCount() const { return fonts_.size(); }
 
  private:

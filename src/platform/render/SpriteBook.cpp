@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -253,10 +254,17 @@ class Reader {
     return j[key];
   }
 
+  // Checked as the float it becomes: 1e39 is a finite double but an infinite float (and the
+  // narrowing itself is undefined).
+  static bool IsFloat(const Json& value) {
+    return value.is_number() && std::fabs(value.get<double>()) <= FLT_MAX;
+  }
+
   float Number(const Json& j, const char* key) {
     const Json& value = Required(j, key);
-    if (!value.is_number() || !std::isfinite(value.get<double>()))
-      Fail(Where() + fmt::format("'{}' must be a number, not {}", key, value.dump()));
+    if (!IsFloat(value))
+      Fail(Where() + fmt::format("'{}' must be a number within the range of a float, not {}", key,
+                                 value.dump()));
     return value.get<float>();
   }
 
@@ -267,7 +275,7 @@ class Reader {
   }
 
   Vector2 PairOf(const Json& value, const std::string& what) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+    if (!value.is_array() || value.size() != 2 || !IsFloat(value[0]) || !IsFloat(value[1]))
       Fail(Where() + fmt::format("{} must be [x, y], not {}", what, value.dump()));
     return {value[0].get<float>(), value[1].get<float>()};
   }

@@ -236,6 +236,28 @@ void Tick(engine::Engine& engine) {
 
 }  // namespace
 
+namespace {
+
+constexpr double kMaxLatencySeconds = 60;
+constexpr double kMaxVideoSeconds = 600;
+
+// The setting when it is a number from `least` (or just above it, unless `withLeast`) to `most`;
+// otherwise the default and a log line naming it.
+double Ranged(const nlohmann::json& j, const char* key, double least, double most,
+              bool withLeast, double fallback) {
+  const auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  if (it->is_number()) {
+    const double v = it->get<double>();
+    if ((withLeast ? v >= least : v > least) && v <= most) return v;
+  }
+  log::Warn("ads: Settings/ads.json \"{}\" is {}, not a number {} {} to {}; using {}", key,
+            it->dump(), withLeast ? "from" : "above", least, most, fallback);
+  return fallback;
+}
+
+}  // namespace
+
 AdsSettings LoadAdsSettings() {
   AdsSettings settings;
   const std::optional<std::string> text = engine::resources::LoadText("Settings/ads");
@@ -249,13 +271,11 @@ AdsSettings LoadAdsSettings() {
       read.sdkKey = j.at("sdkKey").get<std::string>();
       read.rewardedAdUnitId = j.at("rewardedAdUnitId").get<std::string>();
       read.interstitialAdUnitId = j.at("interstitialAdUnitId").get<std::string>();
-      read.fillRate = j.value("fillRate", read.fillRate);
-      read.latencySeconds = j.value("latencySeconds", read.latencySeconds);
-      read.videoSeconds = j.value("videoSeconds", read.videoSeconds);
-      if (!(read.fillRate >= 0 && read.fillRate <= 1))
-        throw std::runtime_error("fillRate not in 0..1");
-      if (!(read.latencySeconds >= 0)) throw std::runtime_error("latencySeconds below 0");
-      if (!(read.videoSeconds > 0)) throw std::runtime_error("videoSeconds not above 0");
+      // A number out of its range costs only that setting: it falls back to its default.
+      read.fillRate = Ranged(j, "fillRate", 0, 1, true, read.fillRate);
+      read.latencySeconds = Ranged(j, "latencySeconds", 0, kMaxLatencySeconds, true,
+                                   read.latencySeconds);
+      read.videoSeconds = Ranged(j, "videoSeconds", 0, kMaxVideoSeconds, false, read.videoSeconds);
       settings = read;
     } catch (const std::exception& e) {
       log::Warn("ads: Settings/ads.json is broken ({}), using the default ads settings", e.what());

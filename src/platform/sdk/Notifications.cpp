@@ -219,6 +219,23 @@ void Notifications::SetStoreFile(std::filesystem::path file) {
   s.loaded = false;
 }
 
+void Notifications::RemoveLeftoverTemporaries(const fs::path& file) {
+  const std::string prefix = file.filename().string() + ".tmp-";
+  std::error_code ec;
+  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
+    if (!std::all_of(name.begin() + long(prefix.size()), name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) {
+      log::Info("notifications: removed {}, left by a run that was stopped while writing",
+                it->path().string());
+    }
+  }
+}
+
 void Notifications::SetClock(const engine::WallClock* clock) {
   S().clock = clock;
 }

@@ -35,6 +35,9 @@ class Notifications {
   // (tests). A file that cannot be read is renamed "<file>.broken-<local time>" with one log
   // line, and the layer starts empty: a broken list never stops the game.
   static void SetStoreFile(std::filesystem::path file);
+  // Removes the "<file>.tmp-<pid>" files that writers killed mid-write left behind. Only for the
+  // owner of the data dir (under its lock): another process's write in progress looks the same.
+  static void RemoveLeftoverTemporaries(const std::filesystem::path& file);
   // The clock that says "now"; nullptr (the default) takes the current engine's wall clock, or
   // the system's when no engine exists. The clock must outlive its use here.
   static void SetClock(const engine::WallClock* clock);

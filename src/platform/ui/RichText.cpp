@@ -72,6 +72,9 @@ class Parser {
  public:
   std::vector<RichRun> Run(std::string_view text) {
     size_t i = 0;
+    // The first '>' after the current '<'. Kept between tags, so a long run of '<' with no '>'
+    // costs one scan to the end, not one per '<'.
+    size_t close = 0;
     while (i < text.size()) {
       const char c = text[i];
       if (c == '\n') {
@@ -83,8 +86,10 @@ class Parser {
         continue;
       }
       if (c == '<') {
-        const size_t close = text.find('>', i + 1);
-        const size_t nextOpen = text.find('<', i + 1);
+        if (close != std::string_view::npos && close <= i) close = text.find('>', i + 1);
+        // Scans only as far as the next '<', which the loop reaches anyway.
+        const size_t nextOpen =
+            close == std::string_view::npos ? std::string_view::npos : text.find('<', i + 1);
         if (close != std::string_view::npos &&
             (nextOpen == std::string_view::npos || nextOpen > close) &&
             (ApplyTag(text.substr(i + 1, close - i - 1)) ||

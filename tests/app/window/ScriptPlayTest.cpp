@@ -83,7 +83,8 @@ TEST_F(ScriptPlayTest, ATapOnACoveredButtonHitsWhatIsOnTop) {
       "DUMP 1\ntap collect_bt\nwait 0.5\ntap addMoneyButton\nDUMP 2\n",
       true);
   ASSERT_EQ(money.size(), 3u);
-  EXPECT_DOUBLE_EQ(money[1], money[0]) << "the covered button took the tap";
+  // A slow frame (a sanitized build on two busy cores) may let one earning tick of 10 through.
+  EXPECT_LE(money[1] - money[0], 10) << "the covered button took the tap";
   // The reward, then a tap on the bare button, and at most one tick in that half second.
   EXPECT_GE(money[2] - money[1], 100 + 100 - 0.5);
   EXPECT_LE(money[2] - money[1], 100 + 100 + 10 + 0.5);

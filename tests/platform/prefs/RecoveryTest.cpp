@@ -21,14 +21,7 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-// 2026-12-23 01:02:03 UTC
-constexpr std::chrono::seconds kBrokenAt{1797987723};
-
-OpenOptions PinnedClock() {
-  OpenOptions options;
-  options.now = [] { return std::chrono::system_clock::time_point(kBrokenAt); };
-  return options;
-}
+using test::PinnedClock;
 
 void MakeStore(const fs::path& dir, int keys, size_t valueSize) {
   std::unique_ptr<Store> store = OpenStore(dir);
@@ -61,7 +54,7 @@ TEST_P(BrokenStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
   log::ClearRecent();
   std::unique_ptr<Store> store = OpenStore(dir.Path(), PinnedClock());
   ASSERT_TRUE(store);
-  const fs::path aside = dir.File().string() + ".broken-20261223-010203";
+  const fs::path aside = dir.File().string() + test::kAsideSuffix;
   ASSERT_TRUE(fs::exists(aside));
   if (regular) {
     EXPECT_EQ(ReadFile(aside), before);
@@ -70,6 +63,7 @@ TEST_P(BrokenStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
     EXPECT_EQ(ReadFile(aside.string() + "-wal"), walJunk);
   }
   EXPECT_TRUE(log::RecentContains("moved it to " + aside.string()));
+  EXPECT_EQ(store->SetAside(), aside);
   const std::string line = log::Recent().back();
   EXPECT_TRUE(line.starts_with("W: ")) << line;
   EXPECT_EQ(line.find('\n'), std::string::npos) << line;
@@ -156,7 +150,7 @@ TEST(RecoveryTest, SecondBreakInTheSameSecondGetsItsOwnName) {
               fmt::format("junk number {} .......................................", round));
     ASSERT_TRUE(OpenStore(dir.Path(), PinnedClock()));
   }
-  const std::string first = dir.File().string() + ".broken-20261223-010203";
+  const std::string first = dir.File().string() + test::kAsideSuffix;
   EXPECT_TRUE(ReadFile(first).starts_with("junk number 0"));
   EXPECT_TRUE(ReadFile(first + "-2").starts_with("junk number 1"));
 }
@@ -179,24 +173,6 @@ TEST(RecoveryTest, UnusableDataDirIsAnErrorAndTouchesNothing) {
   EXPECT_EQ(Store::Open(dir.Path() / "file" / "sub", &error), nullptr);
   EXPECT_NE(error.find("file/sub"), std::string::npos) << error;
   EXPECT_EQ(ReadFile(dir.Path() / "file"), "x");
-}
-
-TEST(RecoveryTest, RowThatDoesNotFitItsTypeIsSkippedAndTheRestLoads) {
-  TempDir dir;
-  MakeStore(dir.Path(), 3, 10);
-  {
-    RawDb raw(dir.File());
-    ASSERT_EQ(raw.Exec("INSERT INTO prefs VALUES('huge', 'int', 1099511627776)"), "");
-  }
-  log::ClearRecent();
-  std::unique_ptr<Store> store = OpenStore(dir.Path());
-  ASSERT_TRUE(store);
-  EXPECT_FALSE(store->HasKey("huge"));
-  EXPECT_EQ(store->Entries().size(), 3u);
-  EXPECT_TRUE(log::RecentContains("ignoring key 'huge'"));
-  store.reset();
-  RawDb raw(dir.File());
-  EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'huge'"), "1099511627776");
 }
 
 }  // namespace

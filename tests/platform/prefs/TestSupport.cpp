@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -49,6 +50,14 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << bytes;
   if (!out) ADD_FAILURE() << "cannot write " << file;
+}
+
+OpenOptions PinnedClock() {
+  OpenOptions options;
+  options.now = [] {
+    return std::chrono::system_clock::time_point(std::chrono::seconds(1797987723));
+  };
+  return options;
 }
 
 std::unique_ptr<Store> OpenStore(const fs::path& dir, const OpenOptions& options) {

@@ -38,6 +38,10 @@ class RawDb {
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 
+// A clock stopped at 2026-12-23 01:02:03 UTC, so a store set aside gets a known name.
+inline constexpr const char* kAsideSuffix = ".broken-20261223-010203";
+OpenOptions PinnedClock();
+
 // Opens the store in dir and fails the test (with the error) when it cannot.
 std::unique_ptr<Store> OpenStore(const std::filesystem::path& dir, const OpenOptions& options = {});
 

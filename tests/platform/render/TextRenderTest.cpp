@@ -1,3 +1,4 @@
+#include "platform/log/Log.h"
 #include "platform/render/FontTable.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/TextLayout.h"
@@ -163,6 +164,33 @@ TEST(TextLayoutFallback, CjkInALatinLabelTakesTheCjkFaceAndBreaksBetweenCharacte
     // A broken UTF-8 sequence still lays out.
     text.text = std::string("ab\xE7\xA7") + "cd";
     EXPECT_EQ(LayoutText(fonts, text, 1.0f, -1).lines.size(), 1u);
+  }
+  TTF_Quit();
+}
+
+}  // namespace
+}  // namespace vk::render::testing
+
+namespace vk::render::testing {
+namespace {
+
+TEST(FontFallback, AFontFileThatWillNotOpenIsReplacedByTheOtherFamily) {
+  ASSERT_EQ(TTF_Init(), 0);
+  {
+    FontCache fonts;
+    log::ClearRecent();
+    const FontFileFace gone{"/nonexistent/DejaVuSans.ttf", 0, false};
+    TTF_Font* font = fonts.GetFace(gone, 30, false);
+    ASSERT_NE(font, nullptr);
+    int width = 0;
+    EXPECT_EQ(TTF_SizeUTF8(font, "Money", &width, nullptr), 0);
+    EXPECT_GT(width, 30);
+    EXPECT_TRUE(log::RecentContains("drawing with " + SpareFontFile(gone).file.string()));
+    EXPECT_EQ(SpareFontFile(SpareFontFile(gone)).file, DefaultFontFile("DejaVuSans", false).file);
+    // Asked again, the cache answers without a second report.
+    log::ClearRecent();
+    EXPECT_EQ(fonts.GetFace(gone, 30, false), font);
+    EXPECT_FALSE(log::RecentContains("cannot open font"));
   }
   TTF_Quit();
 }

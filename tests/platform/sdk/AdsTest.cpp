@@ -337,9 +337,7 @@ TEST(AdsSettingsTest, BrokenFileGivesDefaultsAndALogLine) {
   const fs::path dir = fs::temp_directory_path() / fmt::format("vk_ads_settings_{}", getpid());
   fs::create_directories(dir / "Settings");
   const AdsSettings defaults;
-  for (const char* text : {"{ not json", "[1, 2]", R"({"sdkKey": 5})",
-                           R"({"sdkKey":"k","rewardedAdUnitId":"a","interstitialAdUnitId":"b",
-                               "fillRate": 1.5})"}) {
+  for (const char* text : {"{ not json", "[1, 2]", R"({"sdkKey": 5})"}) {
     std::ofstream(dir / "Settings" / "ads.json") << text;
     engine::resources::SetAssetsDir(dir);
     const AdsSettings s = LoadAdsSettings();
@@ -347,6 +345,32 @@ TEST(AdsSettingsTest, BrokenFileGivesDefaultsAndALogLine) {
     EXPECT_EQ(s.sdkKey, defaults.sdkKey) << text;
     EXPECT_EQ(s.fillRate, defaults.fillRate) << text;
     EXPECT_TRUE(log::RecentContains("Settings/ads.json is broken")) << text;
+  }
+
+  // A number out of its range falls back alone; the rest of the file stands.
+  struct Case {
+    const char* field;
+    const char* value;
+    double AdsSettings::*setting;
+  };
+  for (const Case& c : {Case{"fillRate", "1.5", &AdsSettings::fillRate},
+                        Case{"latencySeconds", "-1", &AdsSettings::latencySeconds},
+                        Case{"latencySeconds", "1e300", &AdsSettings::latencySeconds},
+                        Case{"videoSeconds", "1e300", &AdsSettings::videoSeconds},
+                        Case{"videoSeconds", "0", &AdsSettings::videoSeconds},
+                        Case{"videoSeconds", "\"long\"", &AdsSettings::videoSeconds}}) {
+    std::ofstream(dir / "Settings" / "ads.json")
+        << fmt::format(R"({{"sdkKey":"k","rewardedAdUnitId":"a","interstitialAdUnitId":"b",
+                            "fillRate": 0.5, "latencySeconds": 2, "videoSeconds": 7, "{}": {}}})",
+                       c.field, c.value);
+    log::ClearRecent();
+    engine::resources::SetAssetsDir(dir);
+    const AdsSettings s = LoadAdsSettings();
+    engine::resources::SetAssetsDir(saved);
+    EXPECT_EQ(s.sdkKey, "k") << c.field << " " << c.value;
+    EXPECT_EQ(s.*c.setting, defaults.*c.setting) << c.field << " " << c.value;
+    EXPECT_TRUE(log::RecentContains(fmt::format("ads.json \"{}\" is ", c.field)))
+        << c.field << " " << c.value;
   }
   fs::remove_all(dir);
 }

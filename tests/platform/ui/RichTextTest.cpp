@@ -91,6 +91,24 @@ TEST(RichTextTest, ParsesRunsAsTable) {
   for (const Case& c : cases) EXPECT_EQ(Describe(ParseRich(c.markup)), c.runs) << c.markup;
 }
 
+// Long runs of '<' (pasted junk, a fuzzer's favourite) parse in one pass: every one of the
+// four million '<' below once cost a scan to the end of the text, hours of work in all.
+TEST(RichTextTest, LongRunsOfOpeningBracketsStayText) {
+  const std::string junk(4'000'000, '<');
+  const std::vector<RichRun> runs = ParseRich(junk + "<b>x</b>");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].text, junk);
+  EXPECT_EQ(runs[1].text, "x");
+  EXPECT_TRUE(runs[1].bold);
+  EXPECT_EQ(StripRich(junk + " >"), junk + " >");
+  const std::string tags = [] {
+    std::string t;
+    for (int i = 0; i < 200'000; ++i) t += "<1";
+    return t + ">";
+  }();
+  EXPECT_EQ(StripRich(tags), tags);
+}
+
 TEST(RichTextTest, PlainTextIsWhatAPersonReads) {
   struct Case {
     const char* markup;

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang 14 (in build-fuzz) and runs each for SECONDS
+# (default 60) from the seed corpus in fuzz/corpus/<name>. Prints the executions per target; a
+# crash, a leak or a broken promise stops with a non-zero exit and leaves the input that caused it
+# in build-fuzz/artifacts/. Without clang 14 it says so and does nothing.
+# Usage: fuzz.sh [SECONDS] [TARGET...]   (targets by short name: richtext, store, ...)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+shift || true
+if ! command -v clang++-14 >/dev/null 2>&1; then
+  echo "fuzz: clang++-14 is not installed (bash scripts/setup.sh installs it); skipping"
+  exit 0
+fi
+
+dir=build-fuzz
+cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVOSKARA_FUZZ=ON -DVOSKARA_BENCH=OFF >/dev/null
+cmake --build "$dir" -j"$(nproc)" --target fuzz_all >/dev/null
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for seeds in fuzz/corpus/*/; do targets+=("$(basename "$seeds")"); done
+fi
+
+mkdir -p "$dir/artifacts"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+failed=0
+for name in "${targets[@]}"; do
+  # The corpus grows in the build tree; the seeds in the tree stay as they were.
+  work="$dir/corpus/$name"
+  mkdir -p "$work"
+  log="$dir/fuzz_$name.log"
+  if "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$dir/artifacts/${name}-" \
+      "$work" "fuzz/corpus/$name" >"$log" 2>&1; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "fuzz: $name: ${runs:-?} executions in ${seconds} s, no crash"
+  else
+    failed=1
+    echo "fuzz: $name: FAILED (see $log and $dir/artifacts/)"
+    grep -m5 -E "ERROR|broken promise|SUMMARY" "$log" || true
+  fi
+done
+exit "$failed"

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The kill soak: N runs (default 20) of the headless game on one data dir, each killed with
+# SIGKILL at a random moment, each followed by checks that the store opens, that the money never
+# went back past the last save and that nothing was set aside. Builds build/ first if needed.
+# Usage: soak.sh [N] [SEED]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${1:-20}
+dir=${BUILD_DIR:-build}
+[ -d "$dir" ] || bash scripts/build.sh "$dir"
+cmake --build "$dir" -j"$(nproc)" --target kill_soak voskara >/dev/null
+args=(--binary "$dir/voskara" --runs "$runs")
+[ -n "${2:-}" ] && args+=(--seed "$2")
+"$dir/tests/kill_soak" "${args[@]}"

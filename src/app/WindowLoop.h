@@ -40,6 +40,7 @@ class WindowLoop : public FrameLoop {
   // Into SDL's event queue, read at the start of the next frame with the player's own events.
   void PushPointer(const PointerEvent& event) override;
   engine::Vector2 WindowSize() const override;
+  SDL_Renderer* Target() const { return renderer_; }
 
  protected:
   void RunFrame() override;

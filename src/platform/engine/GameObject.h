@@ -40,7 +40,7 @@ class GameObject {
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-  RectTransform* Rect() const { return dynamic_cast<RectTransform*>(transform); }
+  RectTransform* Rect() const { return transform->AsRect(); }
   Engine& GetEngine() const { return engine_; }
   Scene* GetScene() const { return scene_; }
 

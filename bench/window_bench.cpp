@@ -181,18 +181,19 @@ void FrameTimes(benchmark::State& state, bool everyGun) {
   ResetPeakResident();
   vk::bench::FrameStats stats(1e3);
   RunInWindow(state, [&](vk::app::FrameLoop& loop) {
-    for (int i = 0; i < kWarmFrames; ++i) loop.Step();
+    // The window's own pacing is off, so a frame is its work and no sleep.
+    if (auto* window = dynamic_cast<vk::app::WindowLoop*>(&loop)) window->PaceFrames(false);
+    const auto frame = [&] {
+      loop.Step();
+      ReadBack(loop);
+    };
+    for (int i = 0; i < kWarmFrames; ++i) frame();
     if (everyGun) {
       ShowEveryGun();
-      for (int i = 0; i < 10; ++i) loop.Step();
+      for (int i = 0; i < 10; ++i) frame();
     }
-    ReadBack(loop);
     stats.Begin();
-    for (auto _ : state)
-      stats.Frame([&] {
-        loop.Step();
-        ReadBack(loop);
-      });
+    for (auto _ : state) stats.Frame(frame);
     stats.Report(state, "frame_ms");
     state.counters["objects"] = double(loop.GetEngine().ObjectCount());
   });

@@ -78,7 +78,7 @@ class SdlWindowRunner : public Runner {
       return false;
     }
     renderer->InstallTextMeasurer();
-    renderer->SetSupersampling(render::Renderer::WindowSupersampling(renderer_));
+    renderer->SmoothEdgesForWindow();
     const int smoothing = renderer->Supersampling();
     painter_ = std::make_unique<RendererPainter>(std::move(renderer));
     SDL_RendererInfo info{};
@@ -93,6 +93,7 @@ class SdlWindowRunner : public Runner {
     RunOutcome outcome;
     {
       WindowLoop loop(engine, plan.seconds, window_, renderer_, *painter_);
+      loop.PaceFrames(true);
       outcome = RunOn(loop, plan);
     }
     // The mixer goes before SDL does, and the game's sounds go with it.

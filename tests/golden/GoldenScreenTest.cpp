@@ -106,8 +106,8 @@ class GoldenScreenTest : public ::testing::Test {
     renderer_ = render::Renderer::Create(target_->Renderer(), &error);
     ASSERT_TRUE(renderer_) << error;
     renderer_->InstallTextMeasurer();
-    // The window's look: it draws at twice its size wherever the renderer is accelerated.
-    renderer_->SetSupersampling(2);
+    // The window's look on a renderer that draws in software: soft rims, no supersampling.
+    renderer_->SmoothEdgesForWindow();
     painter_.emplace(*renderer_);
     audio::Audio::Set(nullptr);
     app::Script::ResetStatics();

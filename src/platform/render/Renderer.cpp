@@ -112,12 +112,39 @@ engine::Vector2 Renderer::MeasureText(const ui::Text& text, float wrapWidth) {
   return {layout.width, layout.height};
 }
 
+bool Renderer::RasterisesInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return true;
+  if (!(info.flags & SDL_RENDERER_ACCELERATED)) return true;
+  const std::string_view name = info.name ? info.name : "";
+  if (!name.starts_with("opengl")) return false;
+  // A GL renderer says it is accelerated even when the GL under it is a rasteriser on the CPU
+  // (Mesa's llvmpipe, softpipe, swrast): only the GL itself can tell. Its context is current
+  // once SDL has made the renderer.
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* raw = getString ? getString(kGlRenderer) : nullptr;
+  if (!raw) return false;
+  std::string gl(reinterpret_cast<const char*>(raw));
+  std::transform(gl.begin(), gl.end(), gl.begin(),
+                 [](unsigned char ch) { return char(std::tolower(ch)); });
+  for (const std::string_view soft : {"llvmpipe", "softpipe", "swrast", "software"})
+    if (gl.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 int Renderer::WindowSupersampling(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return 1;
-  const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   const bool targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-  return accelerated && targets ? 2 : 1;
+  return targets && !RasterisesInSoftware(renderer) ? 2 : 1;
+}
+
+void Renderer::SmoothEdgesForWindow() {
+  SetSupersampling(WindowSupersampling(renderer_));
+  // A pixel's worth of rim is what a 2x supersample smooths an edge over.
+  SetFeathering(supersampling_ > 1 ? 0.0f : 1.0f);
 }
 
 void Renderer::SetSupersampling(int factor) {
@@ -244,16 +271,16 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
   const bool filled = image.type == ui::Image::Type::Filled;
   if (filled && image.fillAmount <= 0) return;
   const ScreenQuad quad = QuadOf(*rect, frame);
-  ShapeOfImage(image, tint,
-               std::sqrt(quad.across.x * quad.across.x + quad.across.y * quad.across.y));
+  const auto length = [](Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); };
+  ShapeOfImage(image, tint, {length(quad.across), length(quad.up)});
   std::vector<SDL_Vertex>& vertices = shape_.Vertices();
   if (filled) {
-    std::vector<SDL_Vertex> kept;
+    kept_.clear();
     ClipTriangles(vertices,
                   FillRegions(KindOf(image.fillMethod), image.fillOrigin, image.fillClockwise,
                               image.fillAmount),
-                  kept);
-    vertices.swap(kept);
+                  kept_);
+    vertices.swap(kept_);
   }
   for (SDL_Vertex& v : vertices) {
     const Vector2 p = quad.At(v.position.x, v.position.y);
@@ -263,7 +290,7 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
   shape_.Draw(renderer_);
 }
 
-void Renderer::ShapeOfImage(const ui::Image& image, Color tint, float pixelsAcross) {
+void Renderer::ShapeOfImage(const ui::Image& image, Color tint, Vector2 pixels) {
   static const ScreenQuad kBox{{0, 0}, {1, 0}, {0, 1}};
   const engine::Rect local = image.Rect()->GetRect();
   const std::string& name = image.ActiveSprite();
@@ -274,19 +301,25 @@ void Renderer::ShapeOfImage(const ui::Image& image, Color tint, float pixelsAcro
   const Vector2 centre{0.5f, 0.5f};
   const float shortSide = std::min(local.width, local.height);
   const BoxStyle* box = sprites_ ? sprites_->FindBox(name) : nullptr;
+  // The box is one unit each way, so its pixels per unit are its size in pixels.
+  const Feather feather{feather_, pixels};
   if (IsPill(image) || (box && *box == BoxStyle::Pill)) {
-    shape_.Fan(centre, RoundedOutline(kBox, local.width, local.height, shortSide * 0.5f), true, c);
+    RoundedOutline(kBox, local.width, local.height, shortSide * 0.5f, outline_);
+    shape_.Fan(centre, outline_, true, c, feather);
   } else if (IsPanel(image) || box) {
-    shape_.Fan(centre, RoundedOutline(kBox, local.width, local.height, 0.12f * shortSide), true, c);
+    RoundedOutline(kBox, local.width, local.height, 0.12f * shortSide, outline_);
+    shape_.Fan(centre, outline_, true, c, feather);
   } else if (name.empty()) {
-    shape_.Fan({0, 0}, RectOutline(kBox, 0, 0, 1, 1), false, c);
+    RectOutline(kBox, 0, 0, 1, 1, outline_);
+    shape_.Fan(centre, outline_, true, c, feather);
   } else if (const Sprite* sprite = sprites_ ? sprites_->Find(name) : nullptr) {
     TessellateSprite(*sprite, kBox, local.width, local.height, image.color, tint, shape_,
-                     pixelsAcross);
+                     pixels.x, feather);
   } else {
     if (unknownSprites_.insert(name).second)
       log::Warn("sprite '{}' is not in the sprite book; drawn as a plain ellipse", name);
-    shape_.Fan(centre, EllipseOutline(kBox, 32), true, c);
+    EllipseOutline(kBox, 32, outline_);
+    shape_.Fan(centre, outline_, true, c, feather);
   }
 }
 
@@ -355,7 +388,8 @@ void Renderer::DrawInlineSprite(const TextPiece& piece, Vector2 topLeft, float w
   const Color colour(piece.color.r / 255.0f, piece.color.g / 255.0f, piece.color.b / 255.0f,
                      piece.color.a / 255.0f);
   const ScreenQuad quad{{topLeft.x, topLeft.y + height}, {width, 0}, {0, -height}};
-  TessellateSprite(*sprite, quad, width, height, colour, Color::White(), batch_);
+  TessellateSprite(*sprite, quad, width, height, colour, Color::White(), batch_, 0,
+                   Feather{feather_, {1, 1}});
   batch_.Draw(renderer_);
 }
 

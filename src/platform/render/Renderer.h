@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -52,9 +53,18 @@ class Renderer {
   // window). Smooth edges for four times the fill; worth it wherever a GPU does the filling.
   void SetSupersampling(int factor);
   int Supersampling() const { return supersampling_; }
-  // What the window uses: 2 where the renderer is accelerated, 1 on SDL's software renderer,
-  // whose fill rate cannot afford it.
+  // What the window uses: 2 where a GPU fills the pixels, 1 wherever the CPU does (SDL's
+  // software renderer, or a GL that rasterises on the CPU), whose fill rate cannot afford four
+  // times the pixels; there the shapes smooth their own edges (SetFeathering).
   static int WindowSupersampling(SDL_Renderer* renderer);
+  static bool RasterisesInSoftware(SDL_Renderer* renderer);
+  // Gives every flat shape a soft rim this many pixels wide, fading to transparent: smooth edges
+  // for a few more triangles where supersampling would cost too much (0: hard edges).
+  void SetFeathering(float pixels) { feather_ = std::max(0.0f, pixels); }
+  // The window's smoothing for its renderer: supersampling where a GPU draws, soft rims where
+  // the CPU does.
+  void SmoothEdgesForWindow();
+  float Feathering() const { return feather_; }
   // What the last Draw left on the target, as a PNG.
   bool SaveScreenshot(const std::filesystem::path& png, std::string* error);
   // Makes ui::Text measure with the real fonts; the destructor takes it back out.
@@ -83,8 +93,9 @@ class Renderer {
   void DrawBackdrop(const view3d::Camera& camera, float left, float top, float width, float height);
   void DrawCanvasTree(engine::Transform& node, Frame frame);
   void DrawImage(const ui::Image& image, const Frame& frame, engine::Color tint);
-  // The image's whole shape (before any fill) in box coordinates, into `shape_`.
-  void ShapeOfImage(const ui::Image& image, engine::Color tint, float pixelsAcross);
+  // The image's whole shape (before any fill) in box coordinates, into `shape_`; `pixels` is
+  // the box's width and height on screen.
+  void ShapeOfImage(const ui::Image& image, engine::Color tint, engine::Vector2 pixels);
   void DrawText(const ui::Text& text, const Frame& frame);
   TextLayout FitText(const ui::Text& text, float scale, float boxW, float boxH, bool wrap);
   void DrawInlineSprite(const TextPiece& piece, engine::Vector2 topLeft, float width, float height);
@@ -103,6 +114,9 @@ class Renderer {
   TextCache texts_;
   TriangleBatch batch_;
   TriangleBatch shape_;
+  std::vector<engine::Vector2> outline_;
+  std::vector<SDL_Vertex> kept_;
+  float feather_ = 0;
   std::optional<SpriteBook> sprites_;
   std::set<std::string, std::less<>> unknownSprites_;
   int64_t frame_ = 0;

@@ -34,6 +34,20 @@ const Entry* FindEntry(std::string_view id) {
   return it == kFonts.end() ? nullptr : &*it;
 }
 
+// The file and face of an id, as views of the table's constants.
+struct FaceView {
+  std::string_view file;
+  int faceIndex;
+  bool boldCut;
+};
+
+FaceView FaceOf(std::string_view fontId, bool bold) {
+  const Entry* e = FindEntry(fontId);
+  if (!e) e = &kFonts[0];
+  if (bold && !e->boldFile.empty()) return {e->boldFile, 0, true};
+  return {e->file, e->face, e->file == e->boldFile};
+}
+
 }  // namespace
 
 bool IsKnownFont(std::string_view fontId) {
@@ -41,10 +55,8 @@ bool IsKnownFont(std::string_view fontId) {
 }
 
 FontFileFace DefaultFontFile(std::string_view fontId, bool bold) {
-  const Entry* e = FindEntry(fontId);
-  if (!e) e = &kFonts[0];
-  if (bold && !e->boldFile.empty()) return {std::filesystem::path(e->boldFile), 0, true};
-  return {std::filesystem::path(e->file), e->face, e->file == e->boldFile};
+  const FaceView face = FaceOf(fontId, bold);
+  return {std::filesystem::path(face.file), face.faceIndex, face.boldCut};
 }
 
 FontCache::~FontCache() {
@@ -53,14 +65,14 @@ FontCache::~FontCache() {
 }
 
 TTF_Font* FontCache::Get(std::string_view fontId, int pixelSize, bool bold) {
-  const FontFileFace face = DefaultFontFile(fontId, bold);
+  const FaceView face = FaceOf(fontId, bold);
   pixelSize = std::max(1, pixelSize);
-  const Key key{face.file.string(), face.faceIndex, pixelSize, bold};
+  const Key key{face.file, face.faceIndex, pixelSize, bold};
   if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.faceIndex);
+  const std::string file(face.file);
+  TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize, face.faceIndex);
   if (!font) {
-    log::Error("cannot open font {} (face {}): {}", face.file.string(), face.faceIndex,
-               TTF_GetError());
+    log::Error("cannot open font {} (face {}): {}", file, face.faceIndex, TTF_GetError());
   } else if (bold && !face.boldCut) {
     TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   }

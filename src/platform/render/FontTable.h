@@ -36,7 +36,8 @@ class FontCache {
   size_t OpenCount() const { return fonts_.size(); }
 
  private:
-  using Key = std::tuple<std::string, int, int, bool>;
+  // The file names are the table's own constants, so the key can hold views of them.
+  using Key = std::tuple<std::string_view, int, int, bool>;
   std::map<Key, TTF_Font*> fonts_;
 };
 

@@ -216,6 +216,10 @@ void Renderer::DrawScene(engine::Engine& engine, int pixelWidth, int pixelHeight
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.Trim(frame_, kTextKeepFrames);
+  if (frame_ % kTextKeepFrames == 0)
+    std::erase_if(layouts_, [this](const auto& entry) {
+      return frame_ - entry.second.lastUsedFrame > kTextKeepFrames;
+    });
 }
 
 Color Renderer::TintFor(const ui::Graphic& graphic) const {
@@ -342,13 +346,41 @@ TextLayout Renderer::FitText(const ui::Text& text, float scale, float boxW, floa
   return layout;
 }
 
+const TextLayout& Renderer::CachedFit(const ui::Text& text, float scale, float boxW, float boxH,
+                                      bool wrap) {
+  LaidOut& e = layouts_[&text];
+  e.lastUsedFrame = frame_;
+  // Everything the layout reads; a label freed and another made at its address compares
+  // unequal unless it would be laid out the same anyway.
+  const bool same = e.valid && e.text == text.text && e.font == text.font &&
+                    e.richText == text.richText && e.wrap == wrap &&
+                    e.fontStyle == int(text.fontStyle) && e.fontSize == text.fontSize &&
+                    e.lineSpacing == text.lineSpacing && e.scale == scale && e.boxW == boxW &&
+                    e.boxH == boxH && e.color == text.color;
+  if (same) return e.layout;
+  e.text = text.text;
+  e.font = text.font;
+  e.richText = text.richText;
+  e.wrap = wrap;
+  e.fontStyle = int(text.fontStyle);
+  e.fontSize = text.fontSize;
+  e.lineSpacing = text.lineSpacing;
+  e.scale = scale;
+  e.boxW = boxW;
+  e.boxH = boxH;
+  e.color = text.color;
+  e.layout = FitText(text, scale, boxW, boxH, wrap);
+  e.valid = true;
+  return e.layout;
+}
+
 void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
   const engine::RectTransform* rect = text.Rect();
   if (!rect || text.text.empty() || text.color.a <= 0 || frame.scale <= 0) return;
   const engine::Rect local = rect->GetRect();
   const float boxW = local.width * frame.scale, boxH = local.height * frame.scale;
   const bool wrap = text.horizontalOverflow == ui::HorizontalWrapMode::Wrap;
-  const TextLayout layout = FitText(text, frame.scale, boxW, boxH, wrap);
+  const TextLayout& layout = CachedFit(text, frame.scale, boxW, boxH, wrap);
   // Rasterised at the canvas scale; the object's own scale (a popping label) stretches it.
   const ScreenQuad quad = QuadOf(*rect, frame);
   const Vector2 topLeft = quad.At(0, 1);

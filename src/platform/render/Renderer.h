@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/FontTable.h"
@@ -98,6 +99,9 @@ class Renderer {
   void ShapeOfImage(const ui::Image& image, engine::Color tint, engine::Vector2 pixels);
   void DrawText(const ui::Text& text, const Frame& frame);
   TextLayout FitText(const ui::Text& text, float scale, float boxW, float boxH, bool wrap);
+  // FitText, laid out again only when something it depends on changed since the last frame.
+  const TextLayout& CachedFit(const ui::Text& text, float scale, float boxW, float boxH,
+                              bool wrap);
   void DrawInlineSprite(const TextPiece& piece, engine::Vector2 topLeft, float width, float height);
   void DrawParticles(const anim::ParticleSystem& particles, const Frame& frame);
   void ApplyClip(const Frame& frame);
@@ -127,6 +131,18 @@ class Renderer {
   std::unique_ptr<SDL_Texture, TextureFree> supersample_;
   std::pair<int, int> supersampleSize_{0, 0};
   bool ownsMeasurer_ = false;
+  // The last layout of each label and what it was made from; a label that did not change is
+  // not measured again (shaping and measuring text is most of a frame's text cost).
+  struct LaidOut {
+    std::string text, font;
+    bool valid = false, richText = false, wrap = false;
+    int fontStyle = 0;
+    float fontSize = 0, lineSpacing = 0, scale = 0, boxW = 0, boxH = 0;
+    engine::Color color;
+    TextLayout layout;
+    int64_t lastUsedFrame = 0;
+  };
+  std::unordered_map<const ui::Text*, LaidOut> layouts_;
   // Per-frame: the selectables tinting each graphic.
   std::vector<std::pair<const ui::Graphic*, engine::Color>> tints_;
 };

@@ -78,6 +78,12 @@ class GameObject {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
+  // The same into a list the caller keeps, so a per-frame walk reuses its room.
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren<T>(out, includeInactive);
+  }
   template <typename T>
   T* GetComponentInParent() const {
     for (Transform* t = transform; t; t = t->Parent())

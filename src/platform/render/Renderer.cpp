@@ -189,24 +189,32 @@ void Renderer::DrawScene(engine::Engine& engine, int pixelWidth, int pixelHeight
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   Draw3D(engine, pixelWidth, pixelHeight);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  appliedClip_.reset();
+  clipKnown_ = true;
 
-  std::vector<ui::Canvas*> canvases;
+  std::vector<ui::Canvas*>& canvases = canvases_;
+  canvases.clear();
   for (const auto& scene : engine.Scenes())
-    for (engine::Transform* root : scene->Roots())
-      for (ui::Canvas* canvas : root->gameObject->GetComponentsInChildren<ui::Canvas>()) {
+    for (engine::Transform* root : scene->Roots()) {
+      root->gameObject->GetComponentsInChildren(nestedCanvases_);
+      for (ui::Canvas* canvas : nestedCanvases_) {
         // A canvas inside another one is drawn as part of the outer tree.
         const engine::Transform* parent = canvas->transform->Parent();
         const bool nested = parent && parent->gameObject->GetComponentInParent<ui::Canvas>();
         if (canvas->IsActiveAndEnabled() && !nested) canvases.push_back(canvas);
       }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+    }
+  // By sorting order, equal orders as found; a handful sorts in place without a buffer.
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && canvases[j - 1]->sortingOrder > canvases[j]->sortingOrder; --j)
+      std::swap(canvases[j - 1], canvases[j]);
 
   Frame frame{pixelWidth, pixelHeight, ui::CanvasScale(pixelWidth, pixelHeight), std::nullopt};
   for (ui::Canvas* canvas : canvases) {
     tints_.clear();
-    for (ui::Selectable* s : canvas->gameObject->GetComponentsInChildren<ui::Selectable>()) {
+    canvas->gameObject->GetComponentsInChildren(selectables_);
+    for (ui::Selectable* s : selectables_) {
       const ui::SelectionState state = s->CurrentState();
       if (s->targetGraphic &&
           (state == ui::SelectionState::Pressed || state == ui::SelectionState::Disabled))
@@ -214,7 +222,9 @@ void Renderer::DrawScene(engine::Engine& engine, int pixelWidth, int pixelHeight
     }
     DrawCanvasTree(*canvas->transform, frame);
   }
+  FlushShapes();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clipKnown_ = false;
   texts_.Trim(frame_, kTextKeepFrames);
   if (frame_ % kTextKeepFrames == 0)
     std::erase_if(layouts_, [this](const auto& entry) {
@@ -238,11 +248,37 @@ ScreenQuad Renderer::QuadOf(const engine::RectTransform& rect, const Frame& fram
   return {origin, screen(c[3]) - origin, screen(c[1]) - origin};
 }
 
+bool Renderer::OutOfSight(const ScreenQuad& quad, const Frame& frame, float margin) const {
+  const Vector2 c[4] = {quad.At(0, 0), quad.At(1, 0), quad.At(0, 1), quad.At(1, 1)};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector2& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  const SDL_Rect view = frame.clip.value_or(SDL_Rect{0, 0, frame.width, frame.height});
+  return x1 + margin < float(view.x) || x0 - margin > float(view.x + view.w) ||
+         y1 + margin < float(view.y) || y0 - margin > float(view.y + view.h);
+}
+
 void Renderer::ApplyClip(const Frame& frame) {
+  const auto same = [](const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (!a || !b) return !a && !b;
+    return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
+  };
+  if (clipKnown_ && same(appliedClip_, frame.clip)) return;
+  FlushShapes();
   if (frame.clip)
     SDL_RenderSetClipRect(renderer_, &*frame.clip);
   else
     SDL_RenderSetClipRect(renderer_, nullptr);
+  appliedClip_ = frame.clip;
+  clipKnown_ = true;
+}
+
+void Renderer::FlushShapes() {
+  pending_.Draw(renderer_);
 }
 
 void Renderer::DrawCanvasTree(engine::Transform& node, Frame frame) {
@@ -275,6 +311,9 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
   const bool filled = image.type == ui::Image::Type::Filled;
   if (filled && image.fillAmount <= 0) return;
   const ScreenQuad quad = QuadOf(*rect, frame);
+  // A list's rows scrolled out of its mask, or anything off screen, would be clipped whole;
+  // a software GL would still transform every vertex of them.
+  if (OutOfSight(quad, frame, 2 * feather_ + 1)) return;
   const auto length = [](Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); };
   ShapeOfImage(image, tint, {length(quad.across), length(quad.up)});
   std::vector<SDL_Vertex>& vertices = shape_.Vertices();
@@ -291,7 +330,7 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
     v.position = {p.x, p.y};
   }
   ApplyClip(frame);
-  shape_.Draw(renderer_);
+  pending_.Append(shape_);
 }
 
 void Renderer::ShapeOfImage(const ui::Image& image, Color tint, Vector2 pixels) {
@@ -307,12 +346,17 @@ void Renderer::ShapeOfImage(const ui::Image& image, Color tint, Vector2 pixels) 
   const BoxStyle* box = sprites_ ? sprites_->FindBox(name) : nullptr;
   // The box is one unit each way, so its pixels per unit are its size in pixels.
   const Feather feather{feather_, pixels};
+  // Corners as smooth as their size on screen asks for, and no smoother.
+  const float pixelsPerUnit = local.width > 0 ? pixels.x / local.width : 0;
+  const auto rounded = [&](float radius) {
+    RoundedOutline(kBox, local.width, local.height, radius,
+                   ArcSteps(radius * pixelsPerUnit, 90), outline_);
+    shape_.Fan(centre, outline_, true, c, feather);
+  };
   if (IsPill(image) || (box && *box == BoxStyle::Pill)) {
-    RoundedOutline(kBox, local.width, local.height, shortSide * 0.5f, outline_);
-    shape_.Fan(centre, outline_, true, c, feather);
+    rounded(shortSide * 0.5f);
   } else if (IsPanel(image) || box) {
-    RoundedOutline(kBox, local.width, local.height, 0.12f * shortSide, outline_);
-    shape_.Fan(centre, outline_, true, c, feather);
+    rounded(0.12f * shortSide);
   } else if (name.empty()) {
     RectOutline(kBox, 0, 0, 1, 1, outline_);
     shape_.Fan(centre, outline_, true, c, feather);
@@ -380,9 +424,11 @@ void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
   const engine::Rect local = rect->GetRect();
   const float boxW = local.width * frame.scale, boxH = local.height * frame.scale;
   const bool wrap = text.horizontalOverflow == ui::HorizontalWrapMode::Wrap;
-  const TextLayout& layout = CachedFit(text, frame.scale, boxW, boxH, wrap);
   // Rasterised at the canvas scale; the object's own scale (a popping label) stretches it.
   const ScreenQuad quad = QuadOf(*rect, frame);
+  // Text may overhang its box a little (shrinking stops at a floor), never by a box's size.
+  if (OutOfSight(quad, frame, std::max(boxW, boxH))) return;
+  const TextLayout& layout = CachedFit(text, frame.scale, boxW, boxH, wrap);
   const Vector2 topLeft = quad.At(0, 1);
   const float sx = boxW > 0 ? quad.across.x / boxW : 1;
   const float sy = boxH > 0 ? -quad.up.y / boxH : 1;
@@ -400,6 +446,7 @@ void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
       }
       const CachedText* cached = texts_.Get(fonts_, piece, frame_);
       if (!cached) continue;
+      FlushShapes();
       SDL_SetTextureAlphaMod(cached->texture, piece.color.a);
       const SDL_FRect dst{topLeft.x + (x + piece.x) * sx, topLeft.y + (y + piece.y) * sy,
                           float(cached->width) * sx, float(cached->height) * sy};
@@ -422,7 +469,7 @@ void Renderer::DrawInlineSprite(const TextPiece& piece, Vector2 topLeft, float w
   const ScreenQuad quad{{topLeft.x, topLeft.y + height}, {width, 0}, {0, -height}};
   TessellateSprite(*sprite, quad, width, height, colour, Color::White(), batch_, 0,
                    Feather{feather_, {1, 1}});
-  batch_.Draw(renderer_);
+  pending_.Append(batch_);
 }
 
 void Renderer::DrawParticles(const anim::ParticleSystem& particles, const Frame& frame) {
@@ -437,7 +484,7 @@ void Renderer::DrawParticles(const anim::ParticleSystem& particles, const Frame&
     batch_.Add(a, b, e, c);
     batch_.Add(a, e, d, c);
   }
-  batch_.Draw(renderer_);
+  pending_.Append(batch_);
 }
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& png, std::string* error) {

@@ -19,6 +19,8 @@
 #include "platform/render/TextLayout.h"
 
 namespace vk::ui {
+class Canvas;
+class Selectable;
 class Graphic;
 class Image;
 class Text;
@@ -30,6 +32,7 @@ class ParticleSystem;
 
 namespace vk::view3d {
 class Camera;
+class MeshRenderer;
 }
 
 namespace vk::render {
@@ -105,6 +108,11 @@ class Renderer {
   void DrawInlineSprite(const TextPiece& piece, engine::Vector2 topLeft, float width, float height);
   void DrawParticles(const anim::ParticleSystem& particles, const Frame& frame);
   void ApplyClip(const Frame& frame);
+  // Whether the quad, grown by `margin` pixels, lies wholly outside what the frame can show.
+  bool OutOfSight(const ScreenQuad& quad, const Frame& frame, float margin) const;
+  // Untextured shapes wait here and go to the renderer in one call, until a texture, a new clip
+  // or the end of the frame needs them drawn: a software GL pays dearly per call.
+  void FlushShapes();
   ScreenQuad QuadOf(const engine::RectTransform& rect, const Frame& frame) const;
   engine::Color TintFor(const ui::Graphic& graphic) const;
 
@@ -118,6 +126,9 @@ class Renderer {
   TextCache texts_;
   TriangleBatch batch_;
   TriangleBatch shape_;
+  TriangleBatch pending_;
+  std::optional<SDL_Rect> appliedClip_;
+  bool clipKnown_ = false;
   std::vector<engine::Vector2> outline_;
   std::vector<SDL_Vertex> kept_;
   float feather_ = 0;
@@ -143,6 +154,21 @@ class Renderer {
     int64_t lastUsedFrame = 0;
   };
   std::unordered_map<const ui::Text*, LaidOut> layouts_;
+  // Per-frame lists of the 3D view and the canvases, kept for their room.
+  struct Triangle {
+    SDL_Vertex v[3];
+    float depth;
+    size_t order;  // ties keep the order they were made in
+  };
+  struct Scratch3D {
+    std::vector<Triangle> triangles;
+    std::vector<engine::Vector3> world, eye;
+    std::vector<engine::Vector2> screen;
+    std::vector<view3d::MeshRenderer*> meshes;
+  };
+  Scratch3D scratch3d_;
+  std::vector<ui::Canvas*> canvases_, nestedCanvases_;
+  std::vector<ui::Selectable*> selectables_;
   // Per-frame: the selectables tinting each graphic.
   std::vector<std::pair<const ui::Graphic*, engine::Color>> tints_;
 };

@@ -89,6 +89,11 @@ void TriangleBatch::Rim(const std::vector<Vector2>& outline, SDL_Color color,
   }
 }
 
+void TriangleBatch::Append(TriangleBatch& other) {
+  vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+  other.vertices_.clear();
+}
+
 void TriangleBatch::Draw(SDL_Renderer* renderer) {
   if (!vertices_.empty())
     SDL_RenderGeometry(renderer, nullptr, vertices_.data(), int(vertices_.size()), nullptr, 0);
@@ -102,12 +107,22 @@ void RectOutline(const ScreenQuad& quad, float u0, float v0, float u1, float v1,
     out.push_back(p);
 }
 
+int ArcSteps(float radiusPixels, float sweepDegrees) {
+  constexpr float kTolerance = 0.25f;
+  const float sweep = std::abs(sweepDegrees) * kPi / 180.0f;
+  if (!(radiusPixels > kTolerance)) return 2;
+  // A chord of half-angle a strays r(1 - cos a) from its arc.
+  const float half = std::acos(1 - kTolerance / radiusPixels);
+  const float full = std::clamp(std::ceil(kPi / half), 8.0f, 72.0f);
+  return std::max(2, int(std::ceil(full * sweep / (2 * kPi))));
+}
+
 void RoundedOutline(const ScreenQuad& quad, float width, float height, float radius,
-                    std::vector<Vector2>& out) {
+                    int cornerSteps, std::vector<Vector2>& out) {
   out.clear();
   if (width <= 0 || height <= 0) return;
   radius = std::clamp(radius, 0.0f, std::min(width, height) * 0.5f);
-  constexpr int kSteps = 6;
+  const int kSteps = std::max(1, cornerSteps);
   const float ru = radius / width, rv = radius / height;
   // Corner centres counter-clockwise from bottom-right, each arc a quarter turn.
   const Vector2 centres[4] = {{1 - ru, rv}, {1 - ru, 1 - rv}, {ru, 1 - rv}, {ru, rv}};

@@ -46,6 +46,8 @@ class TriangleBatch {
   // The rim alone, around a closed outline.
   void Rim(const std::vector<engine::Vector2>& outline, SDL_Color color, const Feather& feather);
   void Draw(SDL_Renderer* renderer);
+  // Moves `other`'s triangles to the end of this batch, to be drawn with them in one call.
+  void Append(TriangleBatch& other);
   bool Empty() const { return vertices_.empty(); }
   std::vector<SDL_Vertex>& Vertices() { return vertices_; }
 
@@ -54,13 +56,18 @@ class TriangleBatch {
   std::vector<engine::Vector2> outer_;
 };
 
+// How many straight steps an arc of `radiusPixels` through `sweepDegrees` needs so that no step
+// strays more than a quarter of a pixel from the curve (at least 2, a whole circle at most 72).
+int ArcSteps(float radiusPixels, float sweepDegrees);
+
 // Outlines in box coordinates (u, v in 0..1), mapped to the screen by the quad, into `out`
 // (cleared first).
 void RectOutline(const ScreenQuad& quad, float u0, float v0, float u1, float v1,
                  std::vector<engine::Vector2>& out);
-// Corners rounded by `radius` box units out of a box of `width` × `height` units.
+// Corners rounded by `radius` box units out of a box of `width` × `height` units, each corner in
+// `cornerSteps` steps.
 void RoundedOutline(const ScreenQuad& quad, float width, float height, float radius,
-                    std::vector<engine::Vector2>& out);
+                    int cornerSteps, std::vector<engine::Vector2>& out);
 void EllipseOutline(const ScreenQuad& quad, int segments, std::vector<engine::Vector2>& out);
 // The part of the box swept by a hand turning from `startDegrees` (0 = right, counter-clockwise
 // positive, in box space with v up) through `sweepDegrees` (negative: clockwise). Starts with the

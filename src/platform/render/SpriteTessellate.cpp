@@ -72,9 +72,7 @@ class LayerPainter {
 
  private:
   int Segments(float radius, float sweepDegrees) const {
-    const float pixels = radius * pixelsPerUnit_;
-    const int full = std::clamp(int(pixels * 1.2f), 12, 72);
-    return std::max(2, int(std::ceil(float(full) * std::abs(sweepDegrees) / 360.0f)));
+    return ArcSteps(radius * pixelsPerUnit_, sweepDegrees);
   }
 
   Vector2 Map(Vector2 p) const {

@@ -53,7 +53,6 @@ void BM_EngineFrame(benchmark::State& state) {
   engine.StepFrames(120);  // every routine and tween made, every wait armed once
 
   vk::bench::FrameStats stats(1e6);
-  stats.Begin();
   for (auto _ : state) stats.Frame([&] { engine.Step(kFrame); });
   stats.Report(state, "us");
   state.SetLabel(work == (kRoutines | kTweens) ? "2000 routines + 2000 tweens"

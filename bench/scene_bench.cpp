@@ -19,7 +19,6 @@ void BM_MainSceneFrame(benchmark::State& state) {
   engine.LoadScene(vk::scenes::kMainScene);
   engine.StepFrames(180);  // past start-up: the gun is on screen, every cycle has run
   vk::bench::FrameStats stats(1e6);
-  stats.Begin();
   for (auto _ : state) stats.Frame([&] { engine.Step(1.0 / 60); });
   stats.Report(state, "us");
   state.counters["objects"] = double(engine.ObjectCount());

@@ -192,7 +192,6 @@ void FrameTimes(benchmark::State& state, bool everyGun) {
       ShowEveryGun();
       for (int i = 0; i < 10; ++i) frame();
     }
-    stats.Begin();
     for (auto _ : state) stats.Frame(frame);
     stats.Report(state, "frame_ms");
     state.counters["objects"] = double(loop.GetEngine().ObjectCount());

@@ -12,9 +12,9 @@
 namespace vk::bench {
 
 // Times and allocations of the frames of one benchmark, reported as its counters: the median
-// and the 99th percentile of the frame time (in 1/unitsPerSecond of a second), the heap allocations per
-// frame, and the share of frames that allocate at all. Frame around each measured frame after the
-// warm-up, Report at the end; what happens between frames is not counted.
+// and the 99th percentile of the frame time (in 1/unitsPerSecond of a second), the heap
+// allocations per frame, and the share of frames that allocate at all. Frame goes around each
+// measured frame after the warm-up, Report at the end; what happens between frames is not counted.
 class FrameStats {
  public:
   using Clock = std::chrono::steady_clock;
@@ -22,7 +22,6 @@ class FrameStats {
   explicit FrameStats(double unitsPerSecond) : unitsPerSecond_(unitsPerSecond) {
     times_.reserve(1 << 20);
   }
-
 
   template <typename Fn>
   void Frame(Fn&& fn) {

@@ -16,8 +16,8 @@ FramePacer::FramePacer(SDL_Window* window, SDL_Renderer* renderer)
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string_view name = driver ? driver : "";
   // Where a GPU and a display pace the swap, its queue is the driver's business.
-  waitForRenderer_ = name == "offscreen" || name == "dummy" ||
-                     render::Renderer::RasterisesInSoftware(renderer);
+  waitForRenderer_ =
+      name == "offscreen" || name == "dummy" || render::Renderer::RasterisesInSoftware(renderer);
 }
 
 double FramePacer::DisplayRate(SDL_Window* window) {
@@ -26,8 +26,7 @@ double FramePacer::DisplayRate(SDL_Window* window) {
   SDL_DisplayMode mode{};
   if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return kDefault;
   // Nobody sees more than this, and a driver reporting nonsense must not stall the game.
-  return mode.refresh_rate >= 24 && mode.refresh_rate <= 360 ? double(mode.refresh_rate)
-                                                             : kDefault;
+  return mode.refresh_rate >= 24 && mode.refresh_rate <= 360 ? double(mode.refresh_rate) : kDefault;
 }
 
 void FramePacer::EndFrame() {

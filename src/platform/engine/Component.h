@@ -87,9 +87,9 @@ class Component {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
   size_t updateSlot_ = 0;
-  uint64_t serial_ = 0;     // creation order, which is the order of every step
-  uint8_t baseSteps_ = 0;   // steps this class does not override
-  uint8_t steppedIn_ = 0;   // step lists it is in
+  uint64_t serial_ = 0;    // creation order, which is the order of every step
+  uint8_t baseSteps_ = 0;  // steps this class does not override
+  uint8_t steppedIn_ = 0;  // step lists it is in
   int liveRoutines_ = 0;
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };

@@ -38,7 +38,10 @@ struct Corner {
 };
 
 Corner CornerOf(const SDL_Vertex& v) {
-  return {{v.position.x, v.position.y}, float(v.color.r), float(v.color.g), float(v.color.b),
+  return {{v.position.x, v.position.y},
+          float(v.color.r),
+          float(v.color.g),
+          float(v.color.b),
           float(v.color.a)};
 }
 

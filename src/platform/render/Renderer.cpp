@@ -349,8 +349,8 @@ void Renderer::ShapeOfImage(const ui::Image& image, Color tint, Vector2 pixels) 
   // Corners as smooth as their size on screen asks for, and no smoother.
   const float pixelsPerUnit = local.width > 0 ? pixels.x / local.width : 0;
   const auto rounded = [&](float radius) {
-    RoundedOutline(kBox, local.width, local.height, radius,
-                   ArcSteps(radius * pixelsPerUnit, 90), outline_);
+    RoundedOutline(kBox, local.width, local.height, radius, ArcSteps(radius * pixelsPerUnit, 90),
+                   outline_);
     shape_.Fan(centre, outline_, true, c, feather);
   };
   if (IsPill(image) || (box && *box == BoxStyle::Pill)) {
@@ -361,8 +361,8 @@ void Renderer::ShapeOfImage(const ui::Image& image, Color tint, Vector2 pixels) 
     RectOutline(kBox, 0, 0, 1, 1, outline_);
     shape_.Fan(centre, outline_, true, c, feather);
   } else if (const Sprite* sprite = sprites_ ? sprites_->Find(name) : nullptr) {
-    TessellateSprite(*sprite, kBox, local.width, local.height, image.color, tint, shape_,
-                     pixels.x, feather);
+    TessellateSprite(*sprite, kBox, local.width, local.height, image.color, tint, shape_, pixels.x,
+                     feather);
   } else {
     if (unknownSprites_.insert(name).second)
       log::Warn("sprite '{}' is not in the sprite book; drawn as a plain ellipse", name);

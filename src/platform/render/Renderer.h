@@ -33,7 +33,7 @@ class ParticleSystem;
 namespace vk::view3d {
 class Camera;
 class MeshRenderer;
-}
+}  // namespace vk::view3d
 
 namespace vk::render {
 
@@ -103,8 +103,7 @@ class Renderer {
   void DrawText(const ui::Text& text, const Frame& frame);
   TextLayout FitText(const ui::Text& text, float scale, float boxW, float boxH, bool wrap);
   // FitText, laid out again only when something it depends on changed since the last frame.
-  const TextLayout& CachedFit(const ui::Text& text, float scale, float boxW, float boxH,
-                              bool wrap);
+  const TextLayout& CachedFit(const ui::Text& text, float scale, float boxW, float boxH, bool wrap);
   void DrawInlineSprite(const TextPiece& piece, engine::Vector2 topLeft, float width, float height);
   void DrawParticles(const anim::ParticleSystem& particles, const Frame& frame);
   void ApplyClip(const Frame& frame);

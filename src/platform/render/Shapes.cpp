@@ -61,8 +61,7 @@ void TriangleBatch::Add(Vector2 a, Vector2 b, Vector2 c, SDL_Color color) {
   for (const Vector2 p : {a, b, c}) vertices_.push_back({{p.x, p.y}, color, {0, 0}});
 }
 
-void TriangleBatch::Add(Vector2 a, SDL_Color ca, Vector2 b, SDL_Color cb, Vector2 c,
-                        SDL_Color cc) {
+void TriangleBatch::Add(Vector2 a, SDL_Color ca, Vector2 b, SDL_Color cb, Vector2 c, SDL_Color cc) {
   vertices_.push_back({{a.x, a.y}, ca, {0, 0}});
   vertices_.push_back({{b.x, b.y}, cb, {0, 0}});
   vertices_.push_back({{c.x, c.y}, cc, {0, 0}});

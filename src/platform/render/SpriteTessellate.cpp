@@ -126,8 +126,8 @@ class LayerPainter {
       for (int k = 0; k <= n; ++k) {
         const int i = forward ? k : n - k;
         if (whole && k == n) break;  // a whole circle closes on its first point
-        tOutline.push_back(OnCircle(layer_.at, radius, radius,
-                                    layer_.arcStart + layer_.arcSweep * float(i) / n));
+        tOutline.push_back(
+            OnCircle(layer_.at, radius, radius, layer_.arcStart + layer_.arcSweep * float(i) / n));
       }
     };
     tOutline.clear();
@@ -173,8 +173,8 @@ class LayerPainter {
     const Vector2 lo{layer_.at.x - w * 0.5f, layer_.at.y - h * 0.5f};
     tOutline.clear();
     if (r <= 0) {
-      for (const Vector2 p : {lo, Vector2{lo.x + w, lo.y}, Vector2{lo.x + w, lo.y + h},
-                              Vector2{lo.x, lo.y + h}})
+      for (const Vector2 p :
+           {lo, Vector2{lo.x + w, lo.y}, Vector2{lo.x + w, lo.y + h}, Vector2{lo.x, lo.y + h}})
         tOutline.push_back(p);
       Fan(layer_.at, tOutline);
       return;

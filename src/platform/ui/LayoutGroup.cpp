@@ -130,8 +130,7 @@ void LayoutGroup::OnEnable() {
 void LayoutGroup::OnDisable() {
   auto* rect = OwnRect();
   if (!rect) return;
-  if (auto* parent = engine::RectOf(rect->Parent()))
-    LayoutRebuilder::MarkLayoutForRebuild(parent);
+  if (auto* parent = engine::RectOf(rect->Parent())) LayoutRebuilder::MarkLayoutForRebuild(parent);
 }
 
 // Children shown, hidden, added or removed change the layout without anyone asking for it.

@@ -38,8 +38,8 @@ void SetTopDown(engine::RectTransform& rect, int axis) {
 
 engine::RectTransform* LayoutRoot(engine::RectTransform* rect) {
   engine::RectTransform* root = rect;
-  for (auto* p = engine::RectOf(rect->Parent());
-       p && EnabledGroup(*p->gameObject); p = engine::RectOf(p->Parent()))
+  for (auto* p = engine::RectOf(rect->Parent()); p && EnabledGroup(*p->gameObject);
+       p = engine::RectOf(p->Parent()))
     root = p;
   return root;
 }

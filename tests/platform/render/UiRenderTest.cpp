@@ -230,10 +230,10 @@ TEST_F(UiRenderTest, FeatheredEdgesAreSoftWhereverTheShapeIsAndStayAtIt) {
   const auto survey = [&](Vector2 centre, Vector2 size, int* outside) {
     int between = 0;
     *outside = 0;
-    const Vector2 lo = ui::CanvasToScreen({centre.x - size.x / 2, centre.y + size.y / 2}, kWidth,
-                                          kHeight);
-    const Vector2 hi = ui::CanvasToScreen({centre.x + size.x / 2, centre.y - size.y / 2}, kWidth,
-                                          kHeight);
+    const Vector2 lo =
+        ui::CanvasToScreen({centre.x - size.x / 2, centre.y + size.y / 2}, kWidth, kHeight);
+    const Vector2 hi =
+        ui::CanvasToScreen({centre.x + size.x / 2, centre.y - size.y / 2}, kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
         const SDL_Color c = target->ReadPixel(x, y).value();

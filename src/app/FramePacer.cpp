@@ -8,11 +8,14 @@
 
 namespace vk::app {
 
-FramePacer::FramePacer(SDL_Window* window, SDL_Renderer* renderer)
+FramePacer::FramePacer(SDL_Window* window, SDL_Renderer* renderer, PacerClock clock)
+    : FramePacer(DisplayRate(window), renderer, std::move(clock)) {}
+
+FramePacer::FramePacer(double framesPerSecond, SDL_Renderer* renderer, PacerClock clock)
     : renderer_(renderer),
-      framesPerSecond_(DisplayRate(window)),
-      frequency_(SDL_GetPerformanceFrequency()),
-      interval_(uint64_t(double(frequency_) / framesPerSecond_)) {
+      framesPerSecond_(framesPerSecond),
+      clock_(std::move(clock)),
+      interval_(uint64_t(double(clock_.frequency) / framesPerSecond_)) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string_view name = driver ? driver : "";
   // Where a GPU and a display pace the swap, its queue is the driver's business.
@@ -35,15 +38,22 @@ void FramePacer::EndFrame() {
     Uint32 pixel = 0;
     SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
   }
-  const uint64_t now = SDL_GetPerformanceCounter();
-  // A frame that ran late starts the count afresh: catching up would only draw frames in a
-  // burst that nobody sees.
-  if (due_ == 0 || now > due_ + interval_) due_ = now;
-  if (now < due_) {
-    const double seconds = double(due_ - now) / double(frequency_);
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  }
+  const uint64_t now = clock_.now();
+  // A frame more than a frame late starts the count afresh: catching up would only draw frames
+  // in a burst that nobody sees.
+  if (!started_ || now > due_ + interval_) due_ = now;
+  started_ = true;
+  if (now < due_) Sleep(due_ - now);
   due_ += interval_;
+}
+
+void FramePacer::Sleep(uint64_t ticks) {
+  if (clock_.sleep) {
+    clock_.sleep(ticks);
+    return;
+  }
+  std::this_thread::sleep_for(
+      std::chrono::duration<double>(double(ticks) / double(clock_.frequency)));
 }
 
 }  // namespace vk::app

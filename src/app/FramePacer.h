@@ -1,10 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <SDL.h>
 
 namespace vk::app {
+
+// The time a FramePacer goes by and how it waits; SDL's counter and a thread sleep unless a
+// test brings its own.
+struct PacerClock {
+  std::function<uint64_t()> now = [] { return SDL_GetPerformanceCounter(); };
+  uint64_t frequency = SDL_GetPerformanceFrequency();
+  std::function<void(uint64_t ticks)> sleep;  // empty: the thread sleeps
+};
 
 // Keeps a window to the display's frame rate where vsync does not: on the offscreen driver, on
 // a compositor that ignores the swap interval, on a software GL. Without it the loop draws as
@@ -16,7 +25,9 @@ namespace vk::app {
 // a working vsync the present has already waited and the pacer finds nothing left to sleep.
 class FramePacer {
  public:
-  FramePacer(SDL_Window* window, SDL_Renderer* renderer);
+  FramePacer(SDL_Window* window, SDL_Renderer* renderer, PacerClock clock = {});
+  // For a given rate, without a window to ask.
+  FramePacer(double framesPerSecond, SDL_Renderer* renderer, PacerClock clock);
 
   void EndFrame();
   double FramesPerSecond() const { return framesPerSecond_; }
@@ -24,12 +35,15 @@ class FramePacer {
   static double DisplayRate(SDL_Window* window);
 
  private:
+  void Sleep(uint64_t ticks);
+
   SDL_Renderer* renderer_;
   double framesPerSecond_;
   bool waitForRenderer_;
-  uint64_t frequency_;
+  PacerClock clock_;
   uint64_t interval_;
   uint64_t due_ = 0;
+  bool started_ = false;
 };
 
 }  // namespace vk::app

@@ -131,6 +131,11 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
           const auto& c = screen[size_t(idx[2])];
           // Front faces wind counter-clockwise on a y-up screen; these pixels are y-down.
           if (view3d::SignedArea({a.x, -a.y}, {b.x, -b.y}, {c.x, -c.y}) <= 0) continue;
+          // Outside the view band the clip would drop it anyway, after a software GL had
+          // transformed it (the other guns stand off to the side).
+          if (std::max({a.x, b.x, c.x}) < left || std::min({a.x, b.x, c.x}) > left + width ||
+              std::max({a.y, b.y, c.y}) < top || std::min({a.y, b.y, c.y}) > top + height)
+            continue;
           const Vector3 wa = world[size_t(idx[0])], wb = world[size_t(idx[1])],
                         wc = world[size_t(idx[2])];
           const Vector3 normal = Vector3::Cross(wc - wa, wb - wa).Normalized();

@@ -249,14 +249,9 @@ ScreenQuad Renderer::QuadOf(const engine::RectTransform& rect, const Frame& fram
 }
 
 bool Renderer::OutOfSight(const ScreenQuad& quad, const Frame& frame, float margin) const {
-  const Vector2 c[4] = {quad.At(0, 0), quad.At(1, 0), quad.At(0, 1), quad.At(1, 1)};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vector2& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
+  const Vector2 a = quad.At(0, 0), b = quad.At(1, 0), c = quad.At(0, 1), d = quad.At(1, 1);
+  const auto [x0, x1] = std::minmax({a.x, b.x, c.x, d.x});
+  const auto [y0, y1] = std::minmax({a.y, b.y, c.y, d.y});
   const SDL_Rect view = frame.clip.value_or(SDL_Rect{0, 0, frame.width, frame.height});
   return x1 + margin < float(view.x) || x0 - margin > float(view.x + view.w) ||
          y1 + margin < float(view.y) || y0 - margin > float(view.y + view.h);

@@ -32,7 +32,7 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 }
 
 // Outlines are built in these and kept between draws: a frame draws hundreds of icons.
-thread_local std::vector<Vector2> tOutline, tMapped, tOuter, tPolygon;
+thread_local std::vector<Vector2> tOutline, tMapped, tPolygon;
 
 // Builds one layer's triangles in box units, then maps them to the screen.
 class LayerPainter {
@@ -92,15 +92,7 @@ class LayerPainter {
     if (inward) f.pixels = -f.pixels;
     tMapped.clear();
     for (const Vector2 p : outline) tMapped.push_back(Map(p));
-    FeatherOutline(tMapped, f, tOuter);
-    if (tOuter.empty()) return;
-    const SDL_Color clear{colour_.r, colour_.g, colour_.b, 0};
-    const size_t n = tMapped.size();
-    for (size_t i = 0; i < n; ++i) {
-      const size_t j = (i + 1) % n;
-      out_.Add(tMapped[i], colour_, tMapped[j], colour_, tOuter[j], clear);
-      out_.Add(tMapped[i], colour_, tOuter[j], clear, tOuter[i], clear);
-    }
+    out_.Rim(tMapped, colour_, f);
   }
 
   void Fan(Vector2 centre, const std::vector<Vector2>& outline) {

@@ -14,10 +14,12 @@
 #include "app/Session.h"
 #include "app/Signals.h"
 #include "app/Version.h"
+#include "device/ScreenshotMaker.h"
 #include "platform/culture/CultureInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/Ads.h"
+#include "platform/sdk/Device.h"
 #include "scenes/Scenes.h"
 
 namespace vk::app {
@@ -109,6 +111,22 @@ std::variant<Checked, int> Check(const Options& options) {
 
 }  // namespace
 
+bool LoadGame(engine::Engine& engine, std::string* error, bool showLoader) {
+  sdk::Ads::Configure(sdk::LoadAdsSettings());
+  scenes::RegisterScenes(engine);
+  if (!engine.LoadScene(scenes::kLoaderScene)) {
+    *error = "the loader scene could not be built (see the log)";
+    return false;
+  }
+  if (showLoader) return true;
+  if (!scenes::OpenGameScene(engine)) {
+    *error = scenes::ContentError().empty() ? "the main scene could not be built (see the log)"
+                                            : scenes::ContentError();
+    return false;
+  }
+  return true;
+}
+
 int RunGame(const Options& options) {
   auto checked = Check(options);
   if (const int* code = std::get_if<int>(&checked)) return *code;
@@ -138,17 +156,16 @@ int RunGame(const Options& options) {
   engine.wallClock.UseSystem();
   engine.input.SetDeveloper(options.developer);
   sdk::SetAdsSettingsOverrides(options.adsFill, options.adsLatency);
-  sdk::Ads::Configure(sdk::LoadAdsSettings());
-  scenes::RegisterScenes(engine);
-  if (!engine.LoadScene(scenes::kMainScene)) {
-    PrintError("the main scene could not be built (see the log)");
-    return kExitFailure;
-  }
-  if (!scenes::ContentError().empty()) {
-    PrintError(scenes::ContentError());
+  sdk::Device::ForceNetwork(options.network);
+  device::ScreenshotMaker::folder = session->Dir() / "screenshots";
+  if (!LoadGame(engine, &error, !options.headless && !c.script)) {
+    PrintError(error);
     return kExitFailure;
   }
   log::Info("running {}", options.headless ? "headless" : "in a window");
+  // Counted from the game scene's opening, as --seconds is.
+  const int64_t loaderFrames = engine.FrameCount();
+  if (loaderFrames > 0) log::Info("the loader handed over after {} frames", loaderFrames);
 
   const RunPlan plan{c.script ? &*c.script : nullptr, options.seconds};
   RunOutcome outcome;
@@ -156,7 +173,12 @@ int RunGame(const Options& options) {
     const StopSignals signals;
     outcome = c.runner->Run(engine, plan);
   }
-  log::Info("left after {} frames", engine.FrameCount());
+  log::Info("left after {} frames", engine.FrameCount() - loaderFrames);
+  if (!scenes::ContentError().empty()) {
+    // Found while the window showed the loader.
+    PrintError(scenes::ContentError());
+    return kExitFailure;
+  }
   return Report(outcome, plan);
 }
 

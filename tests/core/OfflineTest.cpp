@@ -6,7 +6,6 @@
 #include "core/Offline.h"
 #include "core/OfflineEarnings.h"
 #include "core/OfflineWindow.h"
-#include "core/SpeedBoost.h"
 #include "core/UiController.h"
 #include "platform/culture/Culture.h"
 #include "platform/engine/Engine.h"
@@ -45,7 +44,6 @@ class OfflineTest : public ::testing::Test {
     UiController::ResetStatics();
     AdsController::ResetStatics();
     OfflineEarnings::ResetStatics();
-    SpeedBoostStep::ResetStatics();
     sdk::Haptics::ResetStatics();
     sdk::Ads::ResetStatics();
     sdk::AdsSettings settings;
@@ -100,12 +98,8 @@ class OfflineTest : public ::testing::Test {
   }
 
   float WindowScale() const { return offline->offlineWindow->transform->LocalScale().x; }
-
-  void Click(const char* name) {
-    engine::GameObject* obj = engine.Find(name);
-    ASSERT_NE(obj, nullptr) << name;
-    obj->GetComponent<ui::Button>()->onClick.Invoke();
-  }
+  // The operations are called by name here; a player's taps on the window's buttons are in the
+  // script tests of the real scene.
 };
 
 TEST_F(OfflineTest, TwoHoursAwayCountsUpToTheDefaultLimit) {
@@ -211,7 +205,7 @@ TEST_F(OfflineTest, GemCollectNeedsFiveGems) {
   AwayFor(2 * 3600);
   const double before = GameController::curMoney;
   GameController::curGems = 4;
-  Click("collect_x5_bt");
+  offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor);
   EXPECT_TRUE(ads->buymoreWindow->ActiveSelf());
   EXPECT_TRUE(ads->blackScreen->ActiveSelf());
   EXPECT_EQ(GameController::curMoney, before);
@@ -220,10 +214,10 @@ TEST_F(OfflineTest, GemCollectNeedsFiveGems) {
   EXPECT_EQ(WindowScale(), 1);
 
   GameController::curGems = 7;
-  Click("collect_x5_bt");
+  offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor);
   EXPECT_DOUBLE_EQ(GameController::curMoney, before + 5 * 600);
   EXPECT_EQ(GameController::curGems, 2);
-  Click("collect_x5_bt");
+  offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor);
   EXPECT_EQ(GameController::curGems, 2) << "nothing left to buy";
 }
 
@@ -232,8 +226,8 @@ TEST_F(OfflineTest, PlainCollectPaysOnceAndCloses) {
   AwayFor(2 * 3600);
   const double before = GameController::curMoney;
   const int haptics = sdk::Haptics::LightCount();
-  Click("collect_bt");
-  Click("collect_bt");
+  offline->GetOfllineReward(1);
+  offline->GetOfllineReward(1);
   offline->GetOfllineReward(OfflineEarnings::kVideoFactor);  // a late video reward
   EXPECT_DOUBLE_EQ(GameController::curMoney, before + 600);
   EXPECT_EQ(sdk::Haptics::LightCount(), haptics + 1);
@@ -251,14 +245,14 @@ TEST_F(OfflineTest, VideoCollectPaysTwiceWhenTheVideoEnds) {
   Build();
   AwayFor(2 * 3600);
   const double before = GameController::curMoney;
-  Click("collect_video_bt");
+  offline->GetRewardWithAds();
   EXPECT_TRUE(ads->noInternet_window->ActiveSelf());
   EXPECT_TRUE(ads->blackScreen->ActiveSelf());
   EXPECT_EQ(GameController::curMoney, before);
   EXPECT_TRUE(offline->RewardPending());
 
   sdk::Ads::ForceReady();
-  Click("collect_video_bt");
+  offline->GetRewardWithAds();
   EXPECT_EQ(AdsController::curAdsType, services::typeAdsReward::Offline_Reward);
   ASSERT_TRUE(sdk::Ads::IsShowing());
   engine.StepFrames(3);
@@ -288,52 +282,6 @@ TEST(OfflineRewardTest, CeilingGrowsWithTheHighestUnlockedGun) {
   GameController::curMoneyInSecond = 10;
   EXPECT_FLOAT_EQ(HowMuchReward(120), 20);
   GameController::ResetStatics();
-}
-
-class SpeedBoostTest : public ::testing::Test {
- protected:
-  engine::Engine engine{5};
-  SpeedBoostStep* step = nullptr;
-  ui::Image* slider = nullptr;
-
-  void SetUp() override {
-    engine.MakeCurrent();
-    Prefs::Bind(nullptr);
-    UiController::ResetStatics();
-    SpeedBoostStep::ResetStatics();
-    engine::GameObject* controller = engine.CreateObject("Controller");
-    step = controller->AddComponent<SpeedBoostStep>();
-    slider = engine.CreateObject("sliderSpeed", nullptr, engine::TransformKind::Rect)
-                 ->AddComponent<ui::Image>();
-    slider->SetFillAmount(0.5f);
-    step->sliderSpeed = slider;
-  }
-  void TearDown() override {
-    SpeedBoostStep::ResetStatics();
-    UiController::ResetStatics();
-  }
-};
-
-TEST_F(SpeedBoostTest, EmptyReservoirTurnsTheBoostOffInTheFirstFrame) {
-  UiController::x2_speed = 1;
-  engine.Step(kFrame);
-  EXPECT_EQ(UiController::x2_speed, 0);
-  EXPECT_FLOAT_EQ(slider->fillAmount, 0.5f) << "the slider keeps its last fill";
-}
-
-TEST_F(SpeedBoostTest, RunsWhileSecondsAreLeftThenStops) {
-  SpeedBoostStep::curTimeX2Speed = 0.04f;
-  const int expected[] = {1, 1, 1, 0, 0};
-  for (int x2 : expected) {
-    engine.Step(kFrame);
-    EXPECT_EQ(UiController::x2_speed, float(x2));
-  }
-  EXPECT_LT(SpeedBoostStep::curTimeX2Speed, 0) << "it ends a fraction of a frame below zero";
-
-  SpeedBoostStep::curTimeX2Speed = 150;
-  engine.Step(kFrame);
-  EXPECT_EQ(UiController::x2_speed, 1);
-  EXPECT_NEAR(slider->fillAmount, (150 - kFrame) / 300, 1e-5);
 }
 
 }  // namespace

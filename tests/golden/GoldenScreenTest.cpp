@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -25,6 +28,7 @@
 #include <fmt/format.h>
 
 #include "app/AdsCommands.h"
+#include "app/App.h"
 #include "app/Script.h"
 #include "app/Session.h"
 #include "app/WindowLoop.h"
@@ -35,7 +39,9 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
+#include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
+#include "support/GameWindow.h"
 #include "support/TempDir.h"
 
 namespace vk::golden {
@@ -98,46 +104,36 @@ class GoldenScreenTest : public ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    int exitCode = 0;
-    session_ = app::Session::Open(dir_ / "data", &error, &exitCode);
-    ASSERT_TRUE(session_) << error;
-    target_ = render::OffscreenTarget::Create(kWidth, kHeight, &error);
-    ASSERT_TRUE(target_) << error;
-    renderer_ = render::Renderer::Create(target_->Renderer(), &error);
-    ASSERT_TRUE(renderer_) << error;
-    renderer_->InstallTextMeasurer();
+    ASSERT_TRUE(window_.Open(dir_ / "data", kWidth, kHeight, &error)) << error;
     // The window's look on a renderer that draws in software: soft rims, no supersampling.
-    renderer_->SmoothEdgesForWindow();
-    painter_.emplace(*renderer_);
-    audio::Audio::Set(nullptr);
+    window_.renderer->SmoothEdgesForWindow();
+    painter_.emplace(*window_.renderer);
     app::Script::ResetStatics();
     app::RegisterAdsCommands();
     culture::SetCurrent(*culture::Find("en-US"));
     engine_.emplace(kSeed);
     engine_->wallClock.SetFixed(kWallClockMillis);
     sdk::SetAdsSettingsOverrides(std::nullopt, std::nullopt);
-    sdk::Ads::Configure(sdk::LoadAdsSettings());
-    scenes::RegisterScenes(*engine_);
   }
 
   void TearDown() override {
     loop_.reset();
     engine_.reset();
     painter_.reset();
-    renderer_.reset();
-    target_.reset();
-    session_.reset();
+    window_.Close();
     app::Script::ResetStatics();
     culture::SetCurrent(culture::Invariant());
   }
 
   // Values a saved game would have, written before the scene reads them.
-  prefs::Store& Store() { return session_->GetStore(); }
+  prefs::Store& Store() { return window_.session->GetStore(); }
 
-  void Start() {
-    ASSERT_NE(engine_->LoadScene(scenes::kMainScene), nullptr);
-    ASSERT_TRUE(scenes::ContentError().empty()) << scenes::ContentError();
-    loop_.emplace(*engine_, std::nullopt, target_->Window(), target_->Renderer(), *painter_,
+  // `showLoader`: the game as a player's window opens it, on the loader.
+  void Start(bool showLoader = false) {
+    std::string error;
+    ASSERT_TRUE(app::LoadGame(*engine_, &error, showLoader)) << error;
+    loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
+                  *painter_,
                   app::FrameClock{[this] { return ++ticks_; }, kTicksPerSecond});
   }
 
@@ -171,6 +167,12 @@ class GoldenScreenTest : public ::testing::Test {
     ADD_FAILURE() << name << ": " << c.Describe(*expected, *actual) << WriteEvidence(name, shot, c);
   }
 
+  // Runs a script without a picture, for tests that look at the scene itself.
+  app::Script::Result RunScript(const std::string& text) {
+    return app::Script::FromText(text, "scene.txt").Run(*loop_);
+  }
+  engine::Engine& GameEngine() { return *engine_; }
+
  private:
   static std::string WriteEvidence(const std::string& name, const std::filesystem::path& shot,
                                    const Comparison& c) {
@@ -197,9 +199,7 @@ class GoldenScreenTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  std::unique_ptr<app::Session> session_;
-  std::unique_ptr<render::OffscreenTarget> target_;
-  std::unique_ptr<render::Renderer> renderer_;
+  test::GameWindow window_;
   std::optional<ShotPainter> painter_;
   std::optional<engine::Engine> engine_;
   std::optional<app::WindowLoop> loop_;
@@ -220,10 +220,8 @@ TEST_F(GoldenScreenTest, MainScreenAfterBuyingParts) {
   // Buying fifty at a time, held for different lengths, so the pieces materialise by different
   // amounts.
   ExpectScreen(
-      "wait 1.2\nclick secondX_bt\nclick secondX_bt\n"
-      "press Row_0_-1/upgrade_bt\nwait 2.6\nrelease Row_0_-1/upgrade_bt\n"
-      "press Row_1_-1/upgrade_bt\nwait 1.4\nrelease Row_1_-1/upgrade_bt\n"
-      "press Row_2_-1/upgrade_bt\nwait 0.8\nrelease Row_2_-1/upgrade_bt\n"
+      "wait 1.2\ntap secondX_bt\ntap secondX_bt\n"
+      "hold Row_0_-1/upgrade_bt 2.6\nhold Row_1_-1/upgrade_bt 1.4\nwait 0.5\nhold Row_2_-1/upgrade_bt 0.8\n"
       "wait 3",
       "parts_bought");
 }
@@ -235,15 +233,158 @@ TEST_F(GoldenScreenTest, OfflineWindowAfterTwoHoursAway) {
 
 TEST_F(GoldenScreenTest, UnlockWindowOfALockedGun) {
   Start();
-  ExpectScreen("wait 2\nclick choiseGun_bt\nwait 1\nclick ChoiseGunBT_1\nwait 3", "unlock_window");
+  ExpectScreen("wait 2\ntap choiseGun_bt\nwait 1\ntap ChoiseGunBT_1\nwait 3", "unlock_window");
 }
 
 TEST_F(GoldenScreenTest, RewardedVideoOverlay) {
   Start();
   ExpectScreen(
       "wait 2\nads ready\npause\nadvance-clock 7200\nresume\nwait 1\n"
-      "click collect_video_bt\nwait 1.5",
+      "tap collect_video_bt\nwait 1.5",
       "ad_overlay");
+}
+
+TEST_F(GoldenScreenTest, LoaderHalfWay) {
+  Start(/*showLoader=*/true);
+  ExpectScreen("wait 0.1", "loader");
+}
+
+TEST_F(GoldenScreenTest, PrestigeWindowWithPointsToTake) {
+  Store().SetFloat("curPrestigeLvl", 12);
+  Store().SetFloat("tempPrestige", 5);
+  Start();
+  ExpectScreen("wait 2\ntap prestige_bt\nwait 1", "prestige_window");
+}
+
+TEST_F(GoldenScreenTest, SpeedBoostWindow) {
+  Start();
+  ExpectScreen("wait 2\ntap speedBoost_bt\nwait 1", "speed_boost_window");
+}
+
+TEST_F(GoldenScreenTest, TimeTravelResult) {
+  Store().SetInt("curGems", 40);
+  Start();
+  ExpectScreen(
+      "wait 2\ntap store_bt\nwait 0.6\ntap storeItem_timeTrevel_3600/buy_bt\nwait 0.6\n"
+      "tap timeTrevel_bt\nwait 3.5",
+      "time_travel_result");
+}
+
+TEST_F(GoldenScreenTest, GemShopOpen) {
+  Start();
+  ExpectScreen("wait 2\ntap store_bt\nwait 1", "gem_shop");
+}
+
+// The main screen as a player finds it, in English and in two languages of other scripts and
+// lengths: Russian (long words) and Japanese (CJK faces, bold included).
+struct Language {
+  int value;  // "CurrentLanguage"
+  const char* suffix;
+};
+constexpr Language kLanguages[] = {{0, ""}, {1, "_ru"}, {5, "_ja"}};
+
+class MainScreenGoldenTest : public GoldenScreenTest {
+ protected:
+  // One screen per language, each from a fresh store with the given progress.
+  void EveryLanguage(const std::function<void()>& progress, std::string_view script,
+                     const std::string& name, bool englishToo = true) {
+    for (const Language& language : kLanguages) {
+      if (!englishToo && language.value == 0) continue;
+      SCOPED_TRACE(name + language.suffix);
+      Store().DeleteAll();
+      Store().SetInt("CurrentLanguage", language.value);
+      if (progress) progress();
+      Start();
+      ExpectScreen(script, name + language.suffix);
+    }
+  }
+  void Progress(int row, float value) {
+    Store().SetFloat("curProgres" + std::to_string(row) + "-1", value);
+  }
+};
+
+TEST_F(MainScreenGoldenTest, FreshInOtherLanguages) {
+  EveryLanguage(nullptr, kSettle, "main_fresh", /*englishToo=*/false);
+}
+
+TEST_F(MainScreenGoldenTest, MidProgressWithACompletedAndALockedRow) {
+  EveryLanguage(
+      [this] {
+        Store().SetString("curMoney", "1000000");
+        Progress(0, 1100);  // complete: a compact row
+        Progress(1, 200);   // the third row waits for it
+      },
+      "wait 1.5\ntap tab_1\nwait 1.5", "main_mid");
+}
+
+TEST_F(MainScreenGoldenTest, UpgradesTabWithPartCards) {
+  EveryLanguage(
+      [this] {
+        Store().SetString("curMoney", "1000000000");
+        Progress(0, 300);
+        Progress(1, 1200);
+        Progress(2, 100);
+      },
+      "wait 1.5\ntap tab_5\nwait 0.5\nwheel scrollRectMiddlePanel -4\nwait 1", "upgrades_cards");
+}
+
+TEST_F(MainScreenGoldenTest, FinishingAGun) {
+  const auto almostBuilt = [this] {
+    Store().SetString("curMoney", "1000000000000");
+    for (int row = 0; row < 7; ++row) Progress(row, float(((row + 1) * 10 + 100) * 10));
+    Progress(7, 1799);  // one unit short of complete
+  };
+  const std::string buyLast = "wait 1.3\ntap tab_4\nwait 0.3\ntap Row_7_-1/upgrade_bt\n";
+  Store().DeleteAll();
+  almostBuilt();
+  Start();
+  ExpectScreen(buyLast + "wait 1.2", "finish_showcase");
+  EveryLanguage(almostBuilt, buyLast + "wait 3.5", "finish_congratulation");
+}
+
+TEST_F(MainScreenGoldenTest, OfflineWindowInOtherLanguages) {
+  EveryLanguage(nullptr, "wait 2\npause\nadvance-clock 7200\nresume\nwait 3", "offline_window",
+                /*englishToo=*/false);
+}
+
+
+// Every label a player meets on the main screen, its upgrade tab and the offline window reads at
+// 14 px or more in a 540 × 960 window, in every offered language, after a long translation has
+// shrunk to its box.
+TEST_F(MainScreenGoldenTest, NoLabelUnderFourteenPixels) {
+  constexpr float kPixelsPerUnit = float(kWidth) / 1080.0f;
+  constexpr float kSmallestPixels = 14;
+  for (int language = 0; language < 8; ++language) {
+    for (const char* screen : {"tap tab_1\nwait 1", "tap tab_5\nwait 1",
+                               "pause\nadvance-clock 7200\nresume\nwait 1.5"}) {
+      Store().DeleteAll();
+      Store().SetInt("CurrentLanguage", language);
+      Store().SetString("curMoney", "1000000000000");
+      Store().SetFloat("curProgres0-1", 300);
+      Start();
+      const app::Script::Result r = RunScript(fmt::format("wait 1.5\n{}", screen));
+      ASSERT_EQ(r.status, app::Script::Status::Finished) << r.message;
+      std::vector<engine::Transform*> open = {GameEngine().Find("Canvas")->transform};
+      while (!open.empty()) {
+        engine::Transform* t = open.back();
+        open.pop_back();
+        if (!t->gameObject->ActiveInHierarchy() || t->LossyScale().x < 0.5f) continue;
+        for (engine::Transform* child : t->Children()) open.push_back(child);
+        const auto* text = t->gameObject->GetComponent<ui::Text>();
+        if (!text || !text->IsEnabled() || text->PlainText().empty() || text->color.a <= 0) continue;
+        const engine::Rect box = t->gameObject->Rect()->GetRect();
+        const bool wrap = text->horizontalOverflow == ui::HorizontalWrapMode::Wrap;
+        const engine::Vector2 size = ui::Text::measurer(*text, wrap ? box.width : -1);
+        // As the renderer fits it: shrunk to its box, but never below 55 %.
+        const float over = std::max(size.x / (box.width * 1.04f), size.y / (box.height * 1.04f));
+        const float factor = std::clamp(over > 1 ? 1 / over : 1.0f, 0.55f, 1.0f);
+        const float pixels = text->fontSize * factor * t->LossyScale().x * kPixelsPerUnit;
+        EXPECT_GE(pixels + 0.05f, kSmallestPixels)
+            << "language " << language << ", " << screen << ": " << t->gameObject->name << " \""
+            << text->PlainText() << "\" at " << pixels << " px";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -13,7 +13,14 @@ using vk::device::SoundController;
 namespace vk::test {
 namespace {
 
-class SettingsSceneTest : public ::testing::Test, public MainSceneFixture {};
+class SettingsSceneTest : public ::testing::Test, public MainSceneFixture {
+ protected:
+  // The switches sit in the settings panel, which a player opens first.
+  void OpenSettings() {
+    Tap("settings_bt");
+    Seconds(0.6);
+  }
+};
 
 TEST_F(SettingsSceneTest, FirstRunWritesEnglishAndShowsIt) {
   Start();
@@ -21,6 +28,8 @@ TEST_F(SettingsSceneTest, FirstRunWritesEnglishAndShowsIt) {
   EXPECT_EQ(Store().GetInt("CurrentLanguage", -1), 0);
   EXPECT_EQ(TextOf("settings_panel/title"), "Settings");
   EXPECT_EQ(TextOf("lang_7/text"), "Deutsch");
+  // French reads the English column, so no button offers it.
+  EXPECT_EQ(engine.Find("lang_8"), nullptr);
 }
 
 TEST_F(SettingsSceneTest, StoredLanguageDecidesTextsAndFonts) {
@@ -40,14 +49,22 @@ TEST_F(SettingsSceneTest, StoredLanguageDecidesTextsAndFonts) {
     auto* title = engine.Find("settings_panel/title")->GetComponent<ui::Text>();
     EXPECT_EQ(title->font, c.font) << c.language;
   }
+  // A stored French setting marks English as the language in use.
+  Store().SetInt("CurrentLanguage", 8);
+  Start();
+  Frames(2);
+  const auto face = [&](int i) {
+    return engine.Find("lang_" + std::to_string(i))->GetComponent<ui::Image>()->color;
+  };
+  EXPECT_NE(face(0), face(1));
 }
 
 TEST_F(SettingsSceneTest, LanguageButtonSwitchesEveryLabel) {
   Start();
   Frames(2);
-  Click("settings_bt");
+  Tap("settings_bt");
   Seconds(0.6);
-  Click("lang_7");
+  Tap("lang_7");
   Frames(1);
   EXPECT_EQ(Store().GetInt("CurrentLanguage"), 7);
   EXPECT_EQ(TextOf("settings_panel/title"), "Einstellungen");
@@ -57,7 +74,7 @@ TEST_F(SettingsSceneTest, LanguageButtonSwitchesEveryLabel) {
     return engine.Find("lang_" + std::to_string(i))->GetComponent<ui::Image>()->color;
   };
   EXPECT_NE(face(7), face(0));
-  for (int i = 0; i < 9; ++i)
+  for (int i = 0; i < 8; ++i)
     if (i != 7) {
       EXPECT_EQ(face(i), face(0)) << i;
     }
@@ -67,7 +84,8 @@ TEST_F(SettingsSceneTest, SoundOffSilencesEffectsButNotMusic) {
   Start();
   Frames(2);
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
-  Click("sound_bt");
+  OpenSettings();
+  Tap("sound_bt");
   EXPECT_TRUE(SettingsController::stateSound);
   EXPECT_TRUE(engine.Find("img_lock_Sound")->ActiveSelf());
   Audio().ClearRecord();
@@ -78,7 +96,7 @@ TEST_F(SettingsSceneTest, SoundOffSilencesEffectsButNotMusic) {
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
   EXPECT_EQ(Store().GetInt(SettingsController::kKeySound), 1);
 
-  Click("sound_bt");
+  Tap("sound_bt");
   SoundController::PlaySoundUpgrade();
   EXPECT_EQ(Audio().OneShotCount(), 1);
 }
@@ -86,12 +104,13 @@ TEST_F(SettingsSceneTest, SoundOffSilencesEffectsButNotMusic) {
 TEST_F(SettingsSceneTest, MusicOffStaysOffWhenAnAdEnds) {
   Start();
   Frames(2);
-  Click("music_bt");
+  OpenSettings();
+  Tap("music_bt");
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0);
   SoundController::Instance->SetVolume(true);   // a video starts
   SoundController::Instance->SetVolume(false);  // and ends
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0);
-  Click("music_bt");
+  Tap("music_bt");
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
 }
 
@@ -102,11 +121,12 @@ TEST_F(SettingsSceneTest, VibrationIsFeltOnlyWhenTurnedOn) {
   engine::Transform* lock = engine.Find("vibro_bt")->transform->Find("img_lock_Vibro");
   ASSERT_NE(lock, nullptr);
   EXPECT_FALSE(lock->gameObject->ActiveSelf());
+  OpenSettings();
   const int before = sdk::Haptics::SelectionCount();
-  Click("vibro_bt");
+  Tap("vibro_bt");
   EXPECT_EQ(sdk::Haptics::SelectionCount(), before);
   EXPECT_TRUE(lock->gameObject->ActiveSelf());
-  Click("vibro_bt");
+  Tap("vibro_bt");
   EXPECT_EQ(sdk::Haptics::SelectionCount(), before + 1);
   EXPECT_FALSE(lock->gameObject->ActiveSelf());
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/anim/ParticleSystem.h"
+#include "platform/engine/Quality.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/render/FillClip.h"
@@ -143,8 +144,9 @@ int Renderer::WindowSupersampling(SDL_Renderer* renderer) {
 
 void Renderer::SmoothEdgesForWindow() {
   SetSupersampling(WindowSupersampling(renderer_));
-  // A pixel's worth of rim is what a 2x supersample smooths an edge over.
-  SetFeathering(supersampling_ > 1 ? 0.0f : 1.0f);
+  // A pixel's worth of rim is what a 2x supersample smooths an edge over; it is used only in
+  // frames drawn at 1x (a quality level may turn the supersampling off).
+  SetFeathering(1.0f);
 }
 
 void Renderer::SetSupersampling(int factor) {
@@ -172,11 +174,14 @@ void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
   ++frame_;
   // Drawn larger and scaled down with a linear filter, every edge (panels, icons, the gun's
   // solids, text) comes out smoothed; the geometry itself has no anti-aliasing.
-  SDL_Texture* large = supersampling_ > 1 ? SupersampleTarget(pixelWidth * supersampling_,
-                                                              pixelHeight * supersampling_)
-                                          : nullptr;
+  // The quality level may turn the smoothing off where it costs too much.
+  const int wanted = engine::QualitySettings::Current().supersampling ? supersampling_ : 1;
+  SDL_Texture* large =
+      wanted > 1 ? SupersampleTarget(pixelWidth * wanted, pixelHeight * wanted) : nullptr;
   if (large && SDL_SetRenderTarget(renderer_, large) != 0) large = nullptr;
-  const int factor = large ? supersampling_ : 1;
+  const int factor = large ? wanted : 1;
+  // Drawn at its own size, the frame smooths its edges with rims instead.
+  frameFeather_ = factor > 1 ? 0.0f : feather_;
   DrawScene(engine, pixelWidth * factor, pixelHeight * factor);
   if (!large) return;
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -308,7 +313,7 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
   const ScreenQuad quad = QuadOf(*rect, frame);
   // A list's rows scrolled out of its mask, or anything off screen, would be clipped whole;
   // a software GL would still transform every vertex of them.
-  if (OutOfSight(quad, frame, 2 * feather_ + 1)) return;
+  if (OutOfSight(quad, frame, 2 * frameFeather_ + 1)) return;
   const auto length = [](Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); };
   ShapeOfImage(image, tint, {length(quad.across), length(quad.up)});
   std::vector<SDL_Vertex>& vertices = shape_.Vertices();
@@ -340,7 +345,7 @@ void Renderer::ShapeOfImage(const ui::Image& image, Color tint, Vector2 pixels) 
   const float shortSide = std::min(local.width, local.height);
   const BoxStyle* box = sprites_ ? sprites_->FindBox(name) : nullptr;
   // The box is one unit each way, so its pixels per unit are its size in pixels.
-  const Feather feather{feather_, pixels};
+  const Feather feather{frameFeather_, pixels};
   // Corners as smooth as their size on screen asks for, and no smoother.
   const float pixelsPerUnit = local.width > 0 ? pixels.x / local.width : 0;
   const auto rounded = [&](float radius) {
@@ -463,7 +468,7 @@ void Renderer::DrawInlineSprite(const TextPiece& piece, Vector2 topLeft, float w
                      piece.color.a / 255.0f);
   const ScreenQuad quad{{topLeft.x, topLeft.y + height}, {width, 0}, {0, -height}};
   TessellateSprite(*sprite, quad, width, height, colour, Color::White(), batch_, 0,
-                   Feather{feather_, {1, 1}});
+                   Feather{frameFeather_, {1, 1}});
   pending_.Append(batch_);
 }
 

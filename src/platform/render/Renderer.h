@@ -63,10 +63,11 @@ class Renderer {
   static int WindowSupersampling(SDL_Renderer* renderer);
   static bool RasterisesInSoftware(SDL_Renderer* renderer);
   // Gives every flat shape a soft rim this many pixels wide, fading to transparent: smooth edges
-  // for a few more triangles where supersampling would cost too much (0: hard edges).
+  // for a few more triangles where supersampling would cost too much (0: hard edges). Frames
+  // that are supersampled draw without it.
   void SetFeathering(float pixels) { feather_ = std::max(0.0f, pixels); }
   // The window's smoothing for its renderer: supersampling where a GPU draws, soft rims where
-  // the CPU does.
+  // the CPU does or the quality level turns supersampling off.
   void SmoothEdgesForWindow();
   float Feathering() const { return feather_; }
   // What the last Draw left on the target, as a PNG.
@@ -131,6 +132,7 @@ class Renderer {
   std::vector<engine::Vector2> outline_;
   std::vector<SDL_Vertex> kept_;
   float feather_ = 0;
+  float frameFeather_ = 0;  // this frame's: none when it is supersampled
   std::optional<SpriteBook> sprites_;
   std::set<std::string, std::less<>> unknownSprites_;
   int64_t frame_ = 0;

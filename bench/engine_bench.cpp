@@ -1,57 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
-#include <vector>
 
+#include "FrameStats.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/Tween.h"
-
-// Heap allocations of the whole program, to report how many a steady frame makes (the budget is
-// none). The replacements stay out of line so that no caller sees malloc paired with delete.
-namespace {
-int64_t gAllocations = 0;
-}
-
-__attribute__((noinline)) void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++gAllocations;
-  return std::malloc(size ? size : 1);
-}
-__attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  ++gAllocations;
-  return std::malloc(size ? size : 1);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -99,27 +52,9 @@ void BM_EngineFrame(benchmark::State& state) {
   }
   engine.StepFrames(120);  // every routine and tween made, every wait armed once
 
-  std::vector<double> frameMicros;
-  frameMicros.reserve(1 << 20);
-  const int64_t allocationsBefore = gAllocations;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    engine.Step(kFrame);
-    const auto t1 = std::chrono::steady_clock::now();
-    if (frameMicros.size() < frameMicros.capacity())
-      frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-  }
-  const int64_t allocations = gAllocations - allocationsBefore;
-
-  std::sort(frameMicros.begin(), frameMicros.end());
-  const auto at = [&](double q) {
-    return frameMicros.empty() ? 0.0 : frameMicros[size_t(q * double(frameMicros.size() - 1))];
-  };
-  state.counters["median_us"] = at(0.5);
-  state.counters["p99_us"] = at(0.99);
-  state.counters["max_us"] = frameMicros.empty() ? 0.0 : frameMicros.back();
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+  vk::bench::FrameStats stats(1e6);
+  for (auto _ : state) stats.Frame([&] { engine.Step(kFrame); });
+  stats.Report(state, "us");
   state.SetLabel(work == (kRoutines | kTweens) ? "2000 routines + 2000 tweens"
                  : work == kRoutines           ? "2000 routines"
                                                : "2000 tweens");

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "FrameStats.h"
 #include "platform/prefs/Store.h"
 
 namespace {
@@ -48,6 +51,8 @@ void ChangeSome(Store& store, int round) {
   for (int k = 0; k < kChanged; ++k) store.SetInt(fmt::format("gun{}_row0_level", k), round);
 }
 
+// Each benchmark reports the median and 99th percentile of one save in microseconds
+// (median_us, p99_us); the budget for ours is a p99 under 100 µs.
 void BM_FlushChangedKeys(benchmark::State& state) {
   const BenchDir dir;
   std::string error;
@@ -60,43 +65,107 @@ void BM_FlushChangedKeys(benchmark::State& state) {
   store->Save();
   store->Checkpoint();
   int round = 0;
+  vk::bench::FrameStats stats(1e6);
   for (auto _ : state) {
     ChangeSome(*store, ++round);
-    if (!store->Save()) state.SkipWithError("save failed");
+    stats.Frame([&] {
+      if (!store->Save()) state.SkipWithError("save failed");
+    });
   }
+  stats.Report(state, "us");
+  state.SetLabel("ours: changed keys into the log (WAL, synchronous=NORMAL)");
 }
 
-// What a store without a log would do: write everything to a new file and swap it in.
-void BM_RewriteWholeFile(benchmark::State& state) {
+// What a store without a log does, as phone preference files do: every key written to a new
+// file, which then replaces the old one. The same keys and values as ours, kept in a sorted list
+// as a map would hold them and written as plain lines into a buffer that keeps its room, so the
+// comparison is the disk's, not a slow serialiser's.
+class FlatFile {
+ public:
+  FlatFile(const Store& store, const fs::path& dir)
+      : entries_(store.Entries()), target_(dir / "prefs.txt"), temp_(dir / "prefs.txt.tmp") {
+    for (int k = 0; k < kChanged; ++k) {
+      const std::string key = fmt::format("gun{}_row0_level", k);
+      for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].key == key) changed_.push_back(i);
+    }
+  }
+
+  void ChangeSome(int round) {
+    for (const size_t i : changed_) entries_[i].intValue = round;
+  }
+
+  bool Write(bool sync) {
+    text_.clear();
+    auto out = std::back_inserter(text_);
+    for (const vk::prefs::Entry& e : entries_) {
+      switch (e.type) {
+        case vk::prefs::Type::Int:
+          fmt::format_to(out, "i {} {}\n", e.key, e.intValue);
+          break;
+        case vk::prefs::Type::Float:
+          fmt::format_to(out, "f {} {}\n", e.key, e.floatValue);
+          break;
+        default:
+          fmt::format_to(out, "s {} {}\n", e.key, e.stringValue);
+          break;
+      }
+    }
+    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written =
+        fd >= 0 && ::write(fd, text_.data(), text_.size()) == static_cast<ssize_t>(text_.size()) &&
+        (!sync || ::fsync(fd) == 0);
+    if (fd >= 0) ::close(fd);
+    return written && ::rename(temp_.c_str(), target_.c_str()) == 0;
+  }
+
+ private:
+  std::vector<vk::prefs::Entry> entries_;
+  std::vector<size_t> changed_;
+  fs::path target_, temp_;
+  std::string text_;
+};
+
+void RewriteWholeFile(benchmark::State& state, bool sync) {
   const BenchDir dir;
   std::unique_ptr<Store> store = Store::InMemory();
   Fill(*store);
-  const fs::path target = dir.Path() / "prefs.json";
-  const fs::path temp = dir.Path() / "prefs.json.tmp";
+  FlatFile file(*store, dir.Path());
   int round = 0;
+  vk::bench::FrameStats stats(1e6);
   for (auto _ : state) {
-    ChangeSome(*store, ++round);
-    const std::string text = store->DumpJson();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool written =
-        fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-        ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!written || ::rename(temp.c_str(), target.c_str()) != 0)
-      state.SkipWithError("rewrite failed");
+    file.ChangeSome(++round);
+    stats.Frame([&] {
+      if (!file.Write(sync)) state.SkipWithError("rewrite failed");
+    });
   }
+  stats.Report(state, "us");
+  state.SetLabel(sync ? "whole-file rewrite with fsync (crash-safe)"
+                      : "whole-file rewrite without fsync (a crash can lose the file)");
 }
 
-// Real time: both spend most of their time waiting on the disk, which CPU time would hide.
+void BM_RewriteWholeFileFsync(benchmark::State& state) {
+  RewriteWholeFile(state, true);
+}
+void BM_RewriteWholeFileNoFsync(benchmark::State& state) {
+  RewriteWholeFile(state, false);
+}
+
+// Real time: all of them spend much of their time waiting on the disk, which CPU time hides.
 BENCHMARK(BM_FlushChangedKeys)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(7)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RewriteWholeFile)
+BENCHMARK(BM_RewriteWholeFileFsync)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(7)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RewriteWholeFileNoFsync)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The game window, the way the program opens it (SDL, window, renderer, main scene, loop) on
 // SDL's offscreen driver unless a display is asked for. Budgets: start to the first drawn frame
-// under 400 ms; the frame times are figures to watch rather than a budget.
+// under 400 ms; a drawn main-screen frame of median 4 ms and p99 8 ms on a software renderer (every
+// gun shown: 8 ms); a few dozen allocations a frame at most; peak resident size 120 MiB. Each
+// measured frame ends with a one-pixel readback, which waits for the rasteriser, so a renderer
+// that queues its work cannot look faster than it draws.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,9 +17,12 @@
 
 #include <SDL.h>
 
+#include "FrameStats.h"
+
 #include "app/AdsCommands.h"
 #include "app/Runner.h"
 #include "app/Script.h"
+#include "app/WindowLoop.h"
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "guns/UiPartyContainer.h"
@@ -158,27 +164,38 @@ void ShowEveryGun() {
     if (gun) gun->SetActive(true);
 }
 
-// One frame of the window loop: its events, an engine step, the drawing and the present.
+// Waits until the renderer has drawn what it was given: reading a pixel back cannot be queued.
+void ReadBack(vk::app::FrameLoop& loop) {
+  auto* window = dynamic_cast<vk::app::WindowLoop*>(&loop);
+  if (!window) return;
+  const SDL_Rect one{0, 0, 1, 1};
+  Uint32 pixel = 0;
+  SDL_RenderReadPixels(window->Target(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  benchmark::DoNotOptimize(pixel);
+}
+
+// One frame of the window loop: its events, an engine step, the drawing, the present and the
+// readback.
 void FrameTimes(benchmark::State& state, bool everyGun) {
   UseOffscreenUnlessAsked();
   ResetPeakResident();
-  std::vector<double> frames;
+  vk::bench::FrameStats stats(1e3);
   RunInWindow(state, [&](vk::app::FrameLoop& loop) {
-    for (int i = 0; i < kWarmFrames; ++i) loop.Step();
+    // The window's own pacing is off, so a frame is its work and no sleep.
+    if (auto* window = dynamic_cast<vk::app::WindowLoop*>(&loop)) window->PaceFrames(false);
+    const auto frame = [&] {
+      loop.Step();
+      ReadBack(loop);
+    };
+    for (int i = 0; i < kWarmFrames; ++i) frame();
     if (everyGun) {
       ShowEveryGun();
-      loop.Step();
+      for (int i = 0; i < 10; ++i) frame();
     }
-    for (auto _ : state) {
-      const Clock::time_point start = Clock::now();
-      loop.Step();
-      frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
+    for (auto _ : state) stats.Frame(frame);
+    stats.Report(state, "frame_ms");
     state.counters["objects"] = double(loop.GetEngine().ObjectCount());
   });
-  if (frames.empty()) return;
-  std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-  state.counters["median_frame_ms"] = frames[frames.size() / 2];
   state.counters["peak_rss_MiB"] = PeakResidentMiB();
 }
 

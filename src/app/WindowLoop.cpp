@@ -42,6 +42,7 @@ void WindowLoop::RunFrame() {
   engine.Step(seconds);
   painter_.Draw(engine, engine.screen.width, engine.screen.height);
   SDL_RenderPresent(renderer_);
+  if (pacer_) pacer_->EndFrame();
 }
 
 void WindowLoop::Sleep() {

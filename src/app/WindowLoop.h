@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "app/FrameLoop.h"
+#include "app/FramePacer.h"
 #include "app/SdlInput.h"
 
 namespace vk::app {
@@ -40,6 +41,14 @@ class WindowLoop : public FrameLoop {
   // Into SDL's event queue, read at the start of the next frame with the player's own events.
   void PushPointer(const PointerEvent& event) override;
   engine::Vector2 WindowSize() const override;
+  SDL_Renderer* Target() const { return renderer_; }
+  // Frames held to the display's rate (app/FramePacer.h); off for a loop on a test's clock.
+  void PaceFrames(bool on) {
+    if (on)
+      pacer_.emplace(window_, renderer_);
+    else
+      pacer_.reset();
+  }
 
  protected:
   void RunFrame() override;
@@ -57,6 +66,7 @@ class WindowLoop : public FrameLoop {
   FrameClock clock_;
   uint64_t lastCounter_;
   SdlInput input_;
+  std::optional<FramePacer> pacer_;
 };
 
 }  // namespace vk::app

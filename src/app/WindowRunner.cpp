@@ -84,7 +84,7 @@ class SdlWindowRunner : public Runner {
       return false;
     }
     renderer->InstallTextMeasurer();
-    renderer->SetSupersampling(render::Renderer::WindowSupersampling(renderer_));
+    renderer->SmoothEdgesForWindow();
     const int smoothing = renderer->Supersampling();
     // A new player starts at a level this machine draws without effort.
     engine::QualitySettings::machineDefault = smoothing > 1
@@ -103,6 +103,7 @@ class SdlWindowRunner : public Runner {
     RunOutcome outcome;
     {
       WindowLoop loop(engine, plan.seconds, window_, renderer_, *painter_);
+      loop.PaceFrames(true);
       device::ScreenshotMaker::capture = [&loop](const std::filesystem::path& file,
                                                  std::string* error) {
         return loop.Screenshot(file, error);

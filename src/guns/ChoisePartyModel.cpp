@@ -12,12 +12,13 @@ int ChoisePartyModel::_localCategoryId() const {
   return transform->GetSiblingIndex();
 }
 
-CategoryPreset ChoisePartyModel::_category() const {
+const CategoryPreset& ChoisePartyModel::_category() const {
+  static const CategoryPreset kNone;
   const auto* controller = core::UiController::Instance;
-  if (!controller || !controller->CurrentGun) return {};
+  if (!controller || !controller->CurrentGun) return kNone;
   const auto& categories = controller->CurrentGun->Categories();
   const int index = _localCategoryId();
-  if (index < 0 || index >= static_cast<int>(categories.size())) return {};
+  if (index < 0 || index >= static_cast<int>(categories.size())) return kNone;
   return categories[static_cast<size_t>(index)];
 }
 
@@ -49,7 +50,7 @@ void ChoisePartyModel::Redraw() {
   if (transform->LocalScale().x != scale) transform->SetLocalScale({scale, scale, scale});
   const bool selected = _active();
   if (_activePanel) _activePanel->SetActive(selected);
-  const CategoryPreset preset = _category();
+  const CategoryPreset& preset = _category();
   if (_titleLabel) {
     const std::string& key = preset.Name.empty() ? _fallbackTitleKey : preset.Name;
     _titleLabel->SetText(key.empty() ? std::string()

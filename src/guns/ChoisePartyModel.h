@@ -34,7 +34,7 @@ class ChoisePartyModel : public engine::Component {
   int _localCategoryId() const;
   // The gun on screen's preset at this tab's position, or an empty one. Preset names are
   // translation keys.
-  CategoryPreset _category() const;
+  const CategoryPreset& _category() const;
   bool _active() const;
   // The gun on screen has a category at this tab's position (the upgrade tab always counts).
   bool _presentOnGun() const;

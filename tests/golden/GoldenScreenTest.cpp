@@ -105,8 +105,8 @@ class GoldenScreenTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(window_.Open(dir_ / "data", kWidth, kHeight, &error)) << error;
-    // The window's look: it draws at twice its size wherever the renderer is accelerated.
-    window_.renderer->SetSupersampling(2);
+    // The window's look on a renderer that draws in software: soft rims, no supersampling.
+    window_.renderer->SmoothEdgesForWindow();
     painter_.emplace(*window_.renderer);
     app::Script::ResetStatics();
     app::RegisterAdsCommands();

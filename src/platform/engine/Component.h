@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -62,9 +63,11 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The engine steps only the components whose class overrides a step: the base versions mark
+  // themselves when called, and a component found running one leaves that step's list.
+  virtual void FixedUpdate() { baseSteps_ |= kFixedStep; }
+  virtual void Update() { baseSteps_ |= kUpdateStep; }
+  virtual void LateUpdate() { baseSteps_ |= kLateStep; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -77,12 +80,16 @@ class Component {
  private:
   friend class Engine;
   friend class GameObject;
+  static constexpr uint8_t kFixedStep = 1, kUpdateStep = 2, kLateStep = 4;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
   size_t updateSlot_ = 0;
+  uint64_t serial_ = 0;    // creation order, which is the order of every step
+  uint8_t baseSteps_ = 0;  // steps this class does not override
+  uint8_t steppedIn_ = 0;  // step lists it is in
   int liveRoutines_ = 0;
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };

@@ -87,6 +87,7 @@ void Engine::RunStarts() {
     if (!c || c->started_ || c->destroyed_ || !c->enabledCalled_) continue;
     c->started_ = true;
     c->Start();
+    if (c->enabledCalled_ && !c->destroyed_) JoinStepLists(c);
   }
   pendingStart_.clear();
 }
@@ -95,25 +96,55 @@ void Engine::RunFixed() {
   while (fixedAccumulator_ >= kFixedStepTicks) {
     fixedAccumulator_ -= kFixedStepTicks;
     inFixed_ = true;
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->enabledCalled_) c->FixedUpdate();
-    }
+    WalkStepList(fixedList_, &Component::FixedUpdate);
     inFixed_ = false;
   }
 }
 
 void Engine::RunUpdates(bool late) {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || !c->enabledCalled_) continue;
-    if (late)
-      c->LateUpdate();
-    else
-      c->Update();
+  if (late)
+    WalkStepList(lateList_, &Component::LateUpdate);
+  else
+    WalkStepList(updateList_, &Component::Update);
+}
+
+void Engine::JoinStepLists(Component* c) {
+  for (StepList* list : {&fixedList_, &updateList_, &lateList_}) {
+    if ((c->baseSteps_ & list->bit) || (c->steppedIn_ & list->bit)) continue;
+    list->items.insert(FirstAfter(list->items, c->serial_ - 1), c);
+    c->steppedIn_ |= list->bit;
+    list->changed = true;
   }
+}
+
+void Engine::LeaveStepLists(Component* c, uint8_t bits) {
+  for (StepList* list : {&fixedList_, &updateList_, &lateList_}) {
+    if (!(bits & list->bit) || !(c->steppedIn_ & list->bit)) continue;
+    const auto at = FirstAfter(list->items, c->serial_ - 1);
+    if (at != list->items.end() && *at == c) list->items.erase(at);
+    c->steppedIn_ &= uint8_t(~list->bit);
+    list->changed = true;
+  }
+}
+
+// In creation order, as if every component were visited: one that joins during a step is
+// stepped in this pass when it comes later than the one being stepped, one that leaves is not.
+void Engine::WalkStepList(StepList& list, void (Component::*step)()) {
+  size_t i = 0;
+  while (i < list.items.size()) {
+    Component* c = list.items[i];
+    list.changed = false;
+    (c->*step)();
+    if (c->baseSteps_ & list.bit) LeaveStepLists(c, list.bit);
+    // Still readable if the step destroyed it: components are freed at the end of the frame.
+    i = list.changed ? size_t(FirstAfter(list.items, c->serial_) - list.items.begin()) : i + 1;
+  }
+}
+
+std::vector<Component*>::iterator Engine::FirstAfter(std::vector<Component*>& items,
+                                                     uint64_t serial) {
+  return std::upper_bound(items.begin(), items.end(), serial,
+                          [](uint64_t s, const Component* c) { return s < c->serial_; });
 }
 
 void Engine::RunSystems(Phase phase) {
@@ -167,6 +198,7 @@ void Engine::SendQuit() {
 // ---------------------------------------------------------------- components
 
 void Engine::RegisterComponent(Component* c) {
+  c->serial_ = nextComponentSerial_++;
   c->updateSlot_ = components_.size();
   components_.push_back(c);
 }
@@ -180,6 +212,7 @@ void Engine::ActivateComponent(Component* c) {
   }
   if (c->enabled_ && !c->enabledCalled_) {
     c->enabledCalled_ = true;
+    if (c->started_) JoinStepLists(c);
     c->OnEnable();
     if (!c->started_) pendingStart_.push_back(c);
   }
@@ -188,6 +221,7 @@ void Engine::ActivateComponent(Component* c) {
 void Engine::DeactivateComponent(Component* c, bool stopRoutines) {
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;
+    LeaveStepLists(c, c->steppedIn_);
     c->OnDisable();
   }
   if (stopRoutines) StopRoutinesOf(c);

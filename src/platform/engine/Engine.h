@@ -194,6 +194,19 @@ class Engine {
   void RunStarts();
   void RunFixed();
   void RunUpdates(bool late);
+  // The started, enabled components whose class overrides a step, in creation order; kept up to
+  // date as components start, are enabled, disabled or destroyed, also while a step walks one.
+  struct StepList {
+    uint8_t bit = 0;
+    std::vector<Component*> items;
+    bool changed = false;  // joined or left during the step being run
+  };
+  void JoinStepLists(Component* c);
+  void LeaveStepLists(Component* c, uint8_t bits);
+  void WalkStepList(StepList& list, void (Component::*step)());
+  // The first entry created after `serial`.
+  static std::vector<Component*>::iterator FirstAfter(std::vector<Component*>& items,
+                                                      uint64_t serial);
   void RunRoutines(bool endOfFrame);
   void Resume(size_t slotIndex);
   void ArmWait(RoutineSlot& slot);
@@ -227,6 +240,10 @@ class Engine {
   std::unordered_map<std::string, Template> templates_;
 
   std::vector<Component*> components_;  // every live component, in creation order
+  uint64_t nextComponentSerial_ = 1;
+  StepList fixedList_{Component::kFixedStep, {}, false};
+  StepList updateList_{Component::kUpdateStep, {}, false};
+  StepList lateList_{Component::kLateStep, {}, false};
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
   std::vector<std::unique_ptr<GameObject>> deadObjects_;

@@ -40,7 +40,7 @@ class GameObject {
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-  RectTransform* Rect() const { return dynamic_cast<RectTransform*>(transform); }
+  RectTransform* Rect() const { return transform->AsRect(); }
   Engine& GetEngine() const { return engine_; }
   Scene* GetScene() const { return scene_; }
 
@@ -77,6 +77,12 @@ class GameObject {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
+  }
+  // The same into a list the caller keeps, so a per-frame walk reuses its room.
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren<T>(out, includeInactive);
   }
   template <typename T>
   T* GetComponentInParent() const {

@@ -87,9 +87,61 @@ void Transform::SetAsLastSibling() {
   SetSiblingIndex(static_cast<int>(list.size()));
 }
 
+namespace {
+// Most UI objects are never turned; skipping the product changes no bit of the result.
+Vector3 Rotated(const Quaternion& q, Vector3 v) {
+  if (q.x == 0 && q.y == 0 && q.z == 0) return v;
+  return q * v;
+}
+constexpr int kMaxWalk = 64;
+}  // namespace
+
 Vector3 Transform::TransformPoint(Vector3 p) const {
-  const Vector3 inParent = LocalPosition() + localRotation_ * Vector3::Scale(localScale_, p);
-  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+  TransformPoints(&p, 1);
+  return p;
+}
+
+void Transform::TransformPoints(Vector3* points, int count) const {
+  // Each level's local position depends on its parent's box, and that box on the boxes above
+  // it: asked level by level, a deep UI node would redo the whole chain at every level.
+  const Transform* chain[kMaxWalk];
+  int depth = 0;
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (depth == kMaxWalk) {
+      // Deeper than any screen we build: the plain recursion, one level at a time.
+      for (int i = 0; i < count; ++i) {
+        const Vector3 inParent =
+            LocalPosition() + Rotated(localRotation_, Vector3::Scale(localScale_, points[i]));
+        points[i] = parent_ ? parent_->TransformPoint(inParent) : inParent;
+      }
+      return;
+    }
+    chain[depth++] = t;
+  }
+  // Boxes from the top down; a box under a parent without one measures from nothing.
+  Rect boxes[kMaxWalk];
+  Vector3 local[kMaxWalk];
+  for (int k = depth - 1; k >= 0; --k) {
+    const Transform* t = chain[k];
+    const RectTransform* r = t->AsRect();
+    const bool parentIsRect = k + 1 < depth && chain[k + 1]->isRect_;
+    const Rect parentBox = parentIsRect ? boxes[k + 1] : Rect{};
+    if (!r) {
+      local[k] = t->LocalPosition();
+      continue;
+    }
+    boxes[k] = r->RectIn(parentBox);
+    const Vector2 ref = r->AnchorReferenceIn(parentBox);
+    local[k] = {ref.x + r->anchoredPosition.x, ref.y + r->anchoredPosition.y, r->localPosition_.z};
+  }
+  for (int i = 0; i < count; ++i) {
+    Vector3 p = points[i];
+    for (int k = 0; k < depth; ++k) {
+      const Transform* t = chain[k];
+      p = local[k] + Rotated(t->localRotation_, Vector3::Scale(t->localScale_, p));
+    }
+    points[i] = p;
+  }
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -126,15 +178,18 @@ void Transform::LookAt(Vector3 target) {
 }
 
 Rect RectTransform::ParentRect() const {
-  if (const auto* p = dynamic_cast<const RectTransform*>(Parent())) return p->GetRect();
+  if (const RectTransform* p = Parent() ? Parent()->AsRect() : nullptr) return p->GetRect();
   return {};
 }
 
-Rect RectTransform::GetRect() const {
-  const Rect pr = ParentRect();
+Rect RectTransform::RectIn(const Rect& pr) const {
   const float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
   const float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
   return {-pivot.x * w, -pivot.y * h, w, h};
+}
+
+Rect RectTransform::GetRect() const {
+  return RectIn(ParentRect());
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(bool vertical, float size) {
@@ -145,30 +200,30 @@ void RectTransform::SetSizeWithCurrentAnchors(bool vertical, float size) {
     sizeDelta.x = size - pr.width * (anchorMax.x - anchorMin.x);
 }
 
-Vector2 RectTransform::AnchorReference() const {
-  const Rect pr = ParentRect();
+Vector2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
   const float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
   const float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
   return {pr.x + pr.width * ax, pr.y + pr.height * ay};
 }
 
 Vector3 RectTransform::LocalPosition() const {
-  const Vector2 ref = AnchorReference();
+  const Vector2 ref = AnchorReferenceIn(ParentRect());
   return {ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, localPosition_.z};
 }
 
 void RectTransform::SetLocalPosition(Vector3 p) {
-  const Vector2 ref = AnchorReference();
+  const Vector2 ref = AnchorReferenceIn(ParentRect());
   anchoredPosition = {p.x - ref.x, p.y - ref.y};
   localPosition_.z = p.z;
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
   const Rect r = GetRect();
-  out[0] = TransformPoint({r.x, r.y, 0});
-  out[1] = TransformPoint({r.x, r.y + r.height, 0});
-  out[2] = TransformPoint({r.x + r.width, r.y + r.height, 0});
-  out[3] = TransformPoint({r.x + r.width, r.y, 0});
+  out[0] = {r.x, r.y, 0};
+  out[1] = {r.x, r.y + r.height, 0};
+  out[2] = {r.x + r.width, r.y + r.height, 0};
+  out[3] = {r.x + r.width, r.y, 0};
+  TransformPoints(out, 4);
 }
 
 }  // namespace vk::engine

@@ -8,17 +8,23 @@
 namespace vk::engine {
 
 class GameObject;
+class RectTransform;
 
 // Place of an object relative to its parent. Every object has one; UI objects have the
 // RectTransform below. Children are kept in sibling order, which is also drawing order.
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : gameObject(owner) {}
+  explicit Transform(GameObject* owner) : Transform(owner, false) {}
   virtual ~Transform() = default;
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
   GameObject* const gameObject;
+
+  // The UI box of this transform, if it has one; cheaper than a cast, which the layout and
+  // drawing code would otherwise pay for every node of every frame.
+  RectTransform* AsRect();
+  const RectTransform* AsRect() const;
 
   Transform* Parent() const { return parent_; }
   // Keeps the world position, rotation and (approximately) scale unless told otherwise.
@@ -54,6 +60,8 @@ class Transform {
   Vector3 LossyScale() const;
 
   Vector3 TransformPoint(Vector3 local) const;
+  // Several points local to this transform into world space, in one walk up the parents.
+  void TransformPoints(Vector3* points, int count) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
   Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
   Vector3 Up() const { return Rotation() * Vector3::Up(); }
@@ -64,11 +72,14 @@ class Transform {
   void LookAt(Vector3 worldTarget);
 
  protected:
+  Transform(GameObject* owner, bool rect) : gameObject(owner), isRect_(rect) {}
   Vector3 localPosition_{};
 
  private:
   friend class Engine;
   friend class GameObject;
+  friend class RectTransform;
+  const bool isRect_;
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
@@ -91,7 +102,7 @@ struct Rect {
 // position, so moving either keeps the other in step.
 class RectTransform : public Transform {
  public:
-  using Transform::Transform;
+  explicit RectTransform(GameObject* owner) : Transform(owner, true) {}
 
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
@@ -118,8 +129,22 @@ class RectTransform : public Transform {
   }
 
  private:
+  friend class Transform;
   Rect ParentRect() const;
-  Vector2 AnchorReference() const;
+  // The box and the anchor point within a parent box of `parent`.
+  Rect RectIn(const Rect& parent) const;
+  Vector2 AnchorReferenceIn(const Rect& parent) const;
 };
+
+inline RectTransform* Transform::AsRect() {
+  return isRect_ ? static_cast<RectTransform*>(this) : nullptr;
+}
+inline const RectTransform* Transform::AsRect() const {
+  return isRect_ ? static_cast<const RectTransform*>(this) : nullptr;
+}
+// The same for a transform that may be missing (a root's parent).
+inline RectTransform* RectOf(Transform* t) {
+  return t ? t->AsRect() : nullptr;
+}
 
 }  // namespace vk::engine

@@ -24,11 +24,6 @@ Color Tinted(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-struct Triangle {
-  SDL_Vertex v[3];
-  float depth;
-};
-
 }  // namespace
 
 void Renderer::DrawBackdrop(const view3d::Camera& camera, float left, float top, float width,
@@ -90,14 +85,17 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
   const float aspect = width / height;
   const view3d::Matrix4x4 view = camera->ViewMatrix();
   const view3d::Matrix4x4 projection = camera->ProjectionMatrix(aspect);
-  std::vector<Triangle> triangles;
-  std::vector<Vector3> world, eye;
-  std::vector<engine::Vector2> screen;
+  std::vector<Triangle>& triangles = scratch3d_.triangles;
+  std::vector<Vector3>& world = scratch3d_.world;
+  std::vector<Vector3>& eye = scratch3d_.eye;
+  std::vector<engine::Vector2>& screen = scratch3d_.screen;
+  std::vector<view3d::MeshRenderer*>& meshes = scratch3d_.meshes;
+  triangles.clear();
 
   for (const auto& scene : engine.Scenes())
-    for (engine::Transform* root : scene->Roots())
-      for (view3d::MeshRenderer* mr :
-           root->gameObject->GetComponentsInChildren<view3d::MeshRenderer>()) {
+    for (engine::Transform* root : scene->Roots()) {
+      root->gameObject->GetComponentsInChildren(meshes);
+      for (view3d::MeshRenderer* mr : meshes) {
         if (!mr->IsActiveAndEnabled() || !camera->DrawsLayer(mr->gameObject->layer)) continue;
         const view3d::Mesh* mesh = mr->GetMesh();
         if (!mesh || !mesh->IsValid()) continue;
@@ -134,6 +132,11 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
           const auto& c = screen[size_t(idx[2])];
           // Front faces wind counter-clockwise on a y-up screen; these pixels are y-down.
           if (view3d::SignedArea({a.x, -a.y}, {b.x, -b.y}, {c.x, -c.y}) <= 0) continue;
+          // Outside the view band the clip would drop it anyway, after a software GL had
+          // transformed it (the other guns stand off to the side).
+          if (std::max({a.x, b.x, c.x}) < left || std::min({a.x, b.x, c.x}) > left + width ||
+              std::max({a.y, b.y, c.y}) < top || std::min({a.y, b.y, c.y}) > top + height)
+            continue;
           const Vector3 wa = world[size_t(idx[0])], wb = world[size_t(idx[1])],
                         wc = world[size_t(idx[2])];
           const Vector3 normal = Vector3::Cross(wc - wa, wb - wa).Normalized();
@@ -149,12 +152,17 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
             tri.v[k] = {{screen[vi].x, screen[vi].y}, ToSdlColor(lit), {0, 0}};
           }
           tri.depth = (eye[size_t(idx[0])].z + eye[size_t(idx[1])].z + eye[size_t(idx[2])].z) / 3;
+          tri.order = triangles.size();
           triangles.push_back(tri);
         }
       }
+    }
 
-  std::stable_sort(triangles.begin(), triangles.end(),
-                   [](const Triangle& x, const Triangle& y) { return x.depth > y.depth; });
+  // Back to front; a plain sort with the making order as the tie-break keeps a stable sort's
+  // result without its buffer.
+  std::sort(triangles.begin(), triangles.end(), [](const Triangle& x, const Triangle& y) {
+    return x.depth != y.depth ? x.depth > y.depth : x.order < y.order;
+  });
   std::vector<SDL_Vertex>& vertices = batch_.Vertices();
   vertices.clear();
   for (const Triangle& tri : triangles) vertices.insert(vertices.end(), tri.v, tri.v + 3);

@@ -28,15 +28,45 @@ ConvexRegion Wedge(float fromDegrees, float sweep) {
   return {{centre, {-a.y, a.x}}, {centre, {b.y, -b.x}}};
 }
 
-std::vector<Vector2> ClipPolygon(std::vector<Vector2> poly, const HalfPlane& plane) {
-  std::vector<Vector2> out;
-  for (size_t i = 0; i < poly.size(); ++i) {
-    const Vector2 a = poly[i], b = poly[(i + 1) % poly.size()];
-    const float sa = Side(plane, a), sb = Side(plane, b);
-    if (sa >= 0) out.push_back(a);
-    if ((sa >= 0) != (sb >= 0)) out.push_back(a + (b - a) * (sa / (sa - sb)));
+// A triangle clipped by a convex region's few planes stays a small polygon: each plane adds at
+// most one corner.
+constexpr int kMaxCorners = 16;
+
+struct Corner {
+  Vector2 p;
+  float r, g, b, a;
+};
+
+Corner CornerOf(const SDL_Vertex& v) {
+  return {{v.position.x, v.position.y},
+          float(v.color.r),
+          float(v.color.g),
+          float(v.color.b),
+          float(v.color.a)};
+}
+
+Corner Between(const Corner& x, const Corner& y, float t) {
+  return {x.p + (y.p - x.p) * t, x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t,
+          x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+}
+
+SDL_Vertex VertexOf(const Corner& c) {
+  const auto channel = [](float v) { return Uint8(std::clamp(std::lround(v), 0L, 255L)); };
+  return {{c.p.x, c.p.y}, {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, {0, 0}};
+}
+
+// Keeps the part of `poly` on the plane's side; colours follow along the cut edges, so a soft
+// rim stays soft where a fill cuts it.
+int ClipPolygon(const Corner* poly, int count, const HalfPlane& plane, Corner* out) {
+  int kept = 0;
+  for (int i = 0; i < count && kept + 2 <= kMaxCorners; ++i) {
+    const Corner& a = poly[i];
+    const Corner& b = poly[(i + 1) % count];
+    const float sa = Side(plane, a.p), sb = Side(plane, b.p);
+    if (sa >= 0) out[kept++] = a;
+    if ((sa >= 0) != (sb >= 0)) out[kept++] = Between(a, b, sa / (sa - sb));
   }
-  return out;
+  return kept;
 }
 
 }  // namespace
@@ -67,19 +97,22 @@ std::vector<ConvexRegion> FillRegions(FillKind kind, int origin, bool clockwise,
 
 void ClipTriangles(const std::vector<SDL_Vertex>& in, const std::vector<ConvexRegion>& regions,
                    std::vector<SDL_Vertex>& out) {
+  Corner a[kMaxCorners], b[kMaxCorners];
   for (size_t t = 0; t + 2 < in.size(); t += 3) {
-    const SDL_Color colour = in[t].color;
     for (const ConvexRegion& region : regions) {
-      std::vector<Vector2> poly{{in[t].position.x, in[t].position.y},
-                                {in[t + 1].position.x, in[t + 1].position.y},
-                                {in[t + 2].position.x, in[t + 2].position.y}};
+      a[0] = CornerOf(in[t]);
+      a[1] = CornerOf(in[t + 1]);
+      a[2] = CornerOf(in[t + 2]);
+      int count = 3;
+      Corner* poly = a;
+      Corner* spare = b;
       for (const HalfPlane& plane : region) {
-        poly = ClipPolygon(std::move(poly), plane);
-        if (poly.size() < 3) break;
+        count = ClipPolygon(poly, count, plane, spare);
+        std::swap(poly, spare);
+        if (count < 3) break;
       }
-      for (size_t i = 1; i + 1 < poly.size(); ++i)
-        for (const Vector2 p : {poly[0], poly[i], poly[i + 1]})
-          out.push_back({{p.x, p.y}, colour, {0, 0}});
+      for (int i = 1; i + 1 < count; ++i)
+        for (const Corner* c : {&poly[0], &poly[i], &poly[i + 1]}) out.push_back(VertexOf(*c));
     }
   }
 }

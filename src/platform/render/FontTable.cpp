@@ -37,6 +37,20 @@ const Entry* FindEntry(std::string_view id) {
   return it == kFonts.end() ? nullptr : &*it;
 }
 
+// The file and face of an id, as views of the table's constants.
+struct FaceView {
+  std::string_view file;
+  int faceIndex;
+  bool boldCut;
+};
+
+FaceView FaceOf(std::string_view fontId, bool bold) {
+  const Entry* e = FindEntry(fontId);
+  if (!e) e = &kFonts[0];
+  if (bold && !e->boldFile.empty()) return {e->boldFile, e->boldFace, true};
+  return {e->file, e->face, e->file == e->boldFile};
+}
+
 }  // namespace
 
 bool IsKnownFont(std::string_view fontId) {
@@ -44,11 +58,8 @@ bool IsKnownFont(std::string_view fontId) {
 }
 
 FontFileFace DefaultFontFile(std::string_view fontId, bool bold) {
-  const Entry* e = FindEntry(fontId);
-  if (!e) e = &kFonts[0];
-  if (bold && !e->boldFile.empty())
-    return {std::filesystem::path(e->boldFile), e->boldFace, true};
-  return {std::filesystem::path(e->file), e->face, e->file == e->boldFile};
+  const FaceView face = FaceOf(fontId, bold);
+  return {std::filesystem::path(face.file), face.faceIndex, face.boldCut};
 }
 
 FontCache::~FontCache() {
@@ -62,13 +73,19 @@ FontFileFace SpareFontFile(const FontFileFace& failed) {
 }
 
 TTF_Font* FontCache::Get(std::string_view fontId, int pixelSize, bool bold) {
-  return GetFace(DefaultFontFile(fontId, bold), pixelSize, bold);
+  // Looked up by views of the table's constants, so a frame's text asks without copying a name.
+  const FaceView face = FaceOf(fontId, bold);
+  const int size = std::max(1, pixelSize);
+  if (const auto it = fonts_.find(std::make_tuple(face.file, face.faceIndex, size, bold));
+      it != fonts_.end())
+    return it->second;
+  return GetFace(DefaultFontFile(fontId, bold), size, bold);
 }
 
 TTF_Font* FontCache::GetFace(const FontFileFace& wanted, int pixelSize, bool bold) {
   FontFileFace face = wanted;
   pixelSize = std::max(1, pixelSize);
-  const Key key{face.file.string(), face.faceIndex, pixelSize, bold};
+  Key key{face.file.string(), face.faceIndex, pixelSize, bold};
   if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.faceIndex);
   if (!font) {
@@ -87,7 +104,7 @@ TTF_Font* FontCache::GetFace(const FontFileFace& wanted, int pixelSize, bool bol
     TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   }
   // A failed open is remembered too, so a missing file is reported once, not every frame.
-  fonts_.emplace(key, font);
+  fonts_.emplace(std::move(key), font);
   return font;
 }
 

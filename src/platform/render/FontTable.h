@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,8 +43,9 @@ class FontCache {
   size_t OpenCount() const { return fonts_.size(); }
 
  private:
+  // Transparent, so a lookup by a view of a file name allocates nothing.
   using Key = std::tuple<std::string, int, int, bool>;
-  std::map<Key, TTF_Font*> fonts_;
+  std::map<Key, TTF_Font*, std::less<>> fonts_;
 };
 
 }  // namespace vk::render

@@ -1,7 +1,5 @@
 #include "platform/render/Renderer.h"
 
-#include "platform/engine/Quality.h"
-
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -115,12 +113,40 @@ engine::Vector2 Renderer::MeasureText(const ui::Text& text, float wrapWidth) {
   return {layout.width, layout.height};
 }
 
+bool Renderer::RasterisesInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return true;
+  if (!(info.flags & SDL_RENDERER_ACCELERATED)) return true;
+  const std::string_view name = info.name ? info.name : "";
+  if (!name.starts_with("opengl")) return false;
+  // A GL renderer says it is accelerated even when the GL under it is a rasteriser on the CPU
+  // (Mesa's llvmpipe, softpipe, swrast): only the GL itself can tell. Its context is current
+  // once SDL has made the renderer.
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* raw = getString ? getString(kGlRenderer) : nullptr;
+  if (!raw) return false;
+  std::string gl(reinterpret_cast<const char*>(raw));
+  std::transform(gl.begin(), gl.end(), gl.begin(),
+                 [](unsigned char ch) { return char(std::tolower(ch)); });
+  for (const std::string_view soft : {"llvmpipe", "softpipe", "swrast", "software"})
+    if (gl.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 int Renderer::WindowSupersampling(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return 1;
-  const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   const bool targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-  return accelerated && targets ? 2 : 1;
+  return targets && !RasterisesInSoftware(renderer) ? 2 : 1;
+}
+
+void Renderer::SmoothEdgesForWindow() {
+  SetSupersampling(WindowSupersampling(renderer_));
+  // A pixel's worth of rim is what a 2x supersample smooths an edge over; it is used only in
+  // frames drawn at 1x (a quality level may turn the supersampling off).
+  SetFeathering(1.0f);
 }
 
 void Renderer::SetSupersampling(int factor) {
@@ -154,6 +180,8 @@ void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
       wanted > 1 ? SupersampleTarget(pixelWidth * wanted, pixelHeight * wanted) : nullptr;
   if (large && SDL_SetRenderTarget(renderer_, large) != 0) large = nullptr;
   const int factor = large ? wanted : 1;
+  // Drawn at its own size, the frame smooths its edges with rims instead.
+  frameFeather_ = factor > 1 ? 0.0f : feather_;
   DrawScene(engine, pixelWidth * factor, pixelHeight * factor);
   if (!large) return;
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -166,24 +194,32 @@ void Renderer::DrawScene(engine::Engine& engine, int pixelWidth, int pixelHeight
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   Draw3D(engine, pixelWidth, pixelHeight);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  appliedClip_.reset();
+  clipKnown_ = true;
 
-  std::vector<ui::Canvas*> canvases;
+  std::vector<ui::Canvas*>& canvases = canvases_;
+  canvases.clear();
   for (const auto& scene : engine.Scenes())
-    for (engine::Transform* root : scene->Roots())
-      for (ui::Canvas* canvas : root->gameObject->GetComponentsInChildren<ui::Canvas>()) {
+    for (engine::Transform* root : scene->Roots()) {
+      root->gameObject->GetComponentsInChildren(nestedCanvases_);
+      for (ui::Canvas* canvas : nestedCanvases_) {
         // A canvas inside another one is drawn as part of the outer tree.
         const engine::Transform* parent = canvas->transform->Parent();
         const bool nested = parent && parent->gameObject->GetComponentInParent<ui::Canvas>();
         if (canvas->IsActiveAndEnabled() && !nested) canvases.push_back(canvas);
       }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+    }
+  // By sorting order, equal orders as found; a handful sorts in place without a buffer.
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && canvases[j - 1]->sortingOrder > canvases[j]->sortingOrder; --j)
+      std::swap(canvases[j - 1], canvases[j]);
 
   Frame frame{pixelWidth, pixelHeight, ui::CanvasScale(pixelWidth, pixelHeight), std::nullopt};
   for (ui::Canvas* canvas : canvases) {
     tints_.clear();
-    for (ui::Selectable* s : canvas->gameObject->GetComponentsInChildren<ui::Selectable>()) {
+    canvas->gameObject->GetComponentsInChildren(selectables_);
+    for (ui::Selectable* s : selectables_) {
       const ui::SelectionState state = s->CurrentState();
       if (s->targetGraphic &&
           (state == ui::SelectionState::Pressed || state == ui::SelectionState::Disabled))
@@ -191,8 +227,14 @@ void Renderer::DrawScene(engine::Engine& engine, int pixelWidth, int pixelHeight
     }
     DrawCanvasTree(*canvas->transform, frame);
   }
+  FlushShapes();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clipKnown_ = false;
   texts_.Trim(frame_, kTextKeepFrames);
+  if (frame_ % kTextKeepFrames == 0)
+    std::erase_if(layouts_, [this](const auto& entry) {
+      return frame_ - entry.second.lastUsedFrame > kTextKeepFrames;
+    });
 }
 
 Color Renderer::TintFor(const ui::Graphic& graphic) const {
@@ -211,11 +253,32 @@ ScreenQuad Renderer::QuadOf(const engine::RectTransform& rect, const Frame& fram
   return {origin, screen(c[3]) - origin, screen(c[1]) - origin};
 }
 
+bool Renderer::OutOfSight(const ScreenQuad& quad, const Frame& frame, float margin) const {
+  const Vector2 a = quad.At(0, 0), b = quad.At(1, 0), c = quad.At(0, 1), d = quad.At(1, 1);
+  const auto [x0, x1] = std::minmax({a.x, b.x, c.x, d.x});
+  const auto [y0, y1] = std::minmax({a.y, b.y, c.y, d.y});
+  const SDL_Rect view = frame.clip.value_or(SDL_Rect{0, 0, frame.width, frame.height});
+  return x1 + margin < float(view.x) || x0 - margin > float(view.x + view.w) ||
+         y1 + margin < float(view.y) || y0 - margin > float(view.y + view.h);
+}
+
 void Renderer::ApplyClip(const Frame& frame) {
+  const auto same = [](const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (!a || !b) return !a && !b;
+    return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
+  };
+  if (clipKnown_ && same(appliedClip_, frame.clip)) return;
+  FlushShapes();
   if (frame.clip)
     SDL_RenderSetClipRect(renderer_, &*frame.clip);
   else
     SDL_RenderSetClipRect(renderer_, nullptr);
+  appliedClip_ = frame.clip;
+  clipKnown_ = true;
+}
+
+void Renderer::FlushShapes() {
+  pending_.Draw(renderer_);
 }
 
 void Renderer::DrawCanvasTree(engine::Transform& node, Frame frame) {
@@ -248,26 +311,29 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
   const bool filled = image.type == ui::Image::Type::Filled;
   if (filled && image.fillAmount <= 0) return;
   const ScreenQuad quad = QuadOf(*rect, frame);
-  ShapeOfImage(image, tint,
-               std::sqrt(quad.across.x * quad.across.x + quad.across.y * quad.across.y));
+  // A list's rows scrolled out of its mask, or anything off screen, would be clipped whole;
+  // a software GL would still transform every vertex of them.
+  if (OutOfSight(quad, frame, 2 * frameFeather_ + 1)) return;
+  const auto length = [](Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); };
+  ShapeOfImage(image, tint, {length(quad.across), length(quad.up)});
   std::vector<SDL_Vertex>& vertices = shape_.Vertices();
   if (filled) {
-    std::vector<SDL_Vertex> kept;
+    kept_.clear();
     ClipTriangles(vertices,
                   FillRegions(KindOf(image.fillMethod), image.fillOrigin, image.fillClockwise,
                               image.fillAmount),
-                  kept);
-    vertices.swap(kept);
+                  kept_);
+    vertices.swap(kept_);
   }
   for (SDL_Vertex& v : vertices) {
     const Vector2 p = quad.At(v.position.x, v.position.y);
     v.position = {p.x, p.y};
   }
   ApplyClip(frame);
-  shape_.Draw(renderer_);
+  pending_.Append(shape_);
 }
 
-void Renderer::ShapeOfImage(const ui::Image& image, Color tint, float pixelsAcross) {
+void Renderer::ShapeOfImage(const ui::Image& image, Color tint, Vector2 pixels) {
   static const ScreenQuad kBox{{0, 0}, {1, 0}, {0, 1}};
   const engine::Rect local = image.Rect()->GetRect();
   const std::string& name = image.ActiveSprite();
@@ -278,19 +344,30 @@ void Renderer::ShapeOfImage(const ui::Image& image, Color tint, float pixelsAcro
   const Vector2 centre{0.5f, 0.5f};
   const float shortSide = std::min(local.width, local.height);
   const BoxStyle* box = sprites_ ? sprites_->FindBox(name) : nullptr;
+  // The box is one unit each way, so its pixels per unit are its size in pixels.
+  const Feather feather{frameFeather_, pixels};
+  // Corners as smooth as their size on screen asks for, and no smoother.
+  const float pixelsPerUnit = local.width > 0 ? pixels.x / local.width : 0;
+  const auto rounded = [&](float radius) {
+    RoundedOutline(kBox, local.width, local.height, radius, ArcSteps(radius * pixelsPerUnit, 90),
+                   outline_);
+    shape_.Fan(centre, outline_, true, c, feather);
+  };
   if (IsPill(image) || (box && *box == BoxStyle::Pill)) {
-    shape_.Fan(centre, RoundedOutline(kBox, local.width, local.height, shortSide * 0.5f), true, c);
+    rounded(shortSide * 0.5f);
   } else if (IsPanel(image) || box) {
-    shape_.Fan(centre, RoundedOutline(kBox, local.width, local.height, 0.12f * shortSide), true, c);
+    rounded(0.12f * shortSide);
   } else if (name.empty()) {
-    shape_.Fan({0, 0}, RectOutline(kBox, 0, 0, 1, 1), false, c);
+    RectOutline(kBox, 0, 0, 1, 1, outline_);
+    shape_.Fan(centre, outline_, true, c, feather);
   } else if (const Sprite* sprite = sprites_ ? sprites_->Find(name) : nullptr) {
-    TessellateSprite(*sprite, kBox, local.width, local.height, image.color, tint, shape_,
-                     pixelsAcross);
+    TessellateSprite(*sprite, kBox, local.width, local.height, image.color, tint, shape_, pixels.x,
+                     feather);
   } else {
     if (unknownSprites_.insert(name).second)
       log::Warn("sprite '{}' is not in the sprite book; drawn as a plain ellipse", name);
-    shape_.Fan(centre, EllipseOutline(kBox, 32), true, c);
+    EllipseOutline(kBox, 32, outline_);
+    shape_.Fan(centre, outline_, true, c, feather);
   }
 }
 
@@ -313,15 +390,45 @@ TextLayout Renderer::FitText(const ui::Text& text, float scale, float boxW, floa
   return layout;
 }
 
+const TextLayout& Renderer::CachedFit(const ui::Text& text, float scale, float boxW, float boxH,
+                                      bool wrap) {
+  LaidOut& e = layouts_[&text];
+  e.lastUsedFrame = frame_;
+  // Everything the layout reads; a label freed and another made at its address compares
+  // unequal unless it would be laid out the same anyway.
+  const bool same = e.valid && e.text == text.text && e.font == text.font &&
+                    e.richText == text.richText && e.wrap == wrap &&
+                    e.fontStyle == int(text.fontStyle) && e.fontSize == text.fontSize &&
+                    e.lineSpacing == text.lineSpacing && e.scale == scale && e.boxW == boxW &&
+                    e.boxH == boxH && e.color == text.color;
+  if (same) return e.layout;
+  e.text = text.text;
+  e.font = text.font;
+  e.richText = text.richText;
+  e.wrap = wrap;
+  e.fontStyle = int(text.fontStyle);
+  e.fontSize = text.fontSize;
+  e.lineSpacing = text.lineSpacing;
+  e.scale = scale;
+  e.boxW = boxW;
+  e.boxH = boxH;
+  e.color = text.color;
+  e.layout = FitText(text, scale, boxW, boxH, wrap);
+  e.valid = true;
+  return e.layout;
+}
+
 void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
   const engine::RectTransform* rect = text.Rect();
   if (!rect || text.text.empty() || text.color.a <= 0 || frame.scale <= 0) return;
   const engine::Rect local = rect->GetRect();
   const float boxW = local.width * frame.scale, boxH = local.height * frame.scale;
   const bool wrap = text.horizontalOverflow == ui::HorizontalWrapMode::Wrap;
-  const TextLayout layout = FitText(text, frame.scale, boxW, boxH, wrap);
   // Rasterised at the canvas scale; the object's own scale (a popping label) stretches it.
   const ScreenQuad quad = QuadOf(*rect, frame);
+  // Text may overhang its box a little (shrinking stops at a floor), never by a box's size.
+  if (OutOfSight(quad, frame, std::max(boxW, boxH))) return;
+  const TextLayout& layout = CachedFit(text, frame.scale, boxW, boxH, wrap);
   const Vector2 topLeft = quad.At(0, 1);
   const float sx = boxW > 0 ? quad.across.x / boxW : 1;
   const float sy = boxH > 0 ? -quad.up.y / boxH : 1;
@@ -339,6 +446,7 @@ void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
       }
       const CachedText* cached = texts_.Get(fonts_, piece, frame_);
       if (!cached) continue;
+      FlushShapes();
       SDL_SetTextureAlphaMod(cached->texture, piece.color.a);
       const SDL_FRect dst{topLeft.x + (x + piece.x) * sx, topLeft.y + (y + piece.y) * sy,
                           float(cached->width) * sx, float(cached->height) * sy};
@@ -359,8 +467,9 @@ void Renderer::DrawInlineSprite(const TextPiece& piece, Vector2 topLeft, float w
   const Color colour(piece.color.r / 255.0f, piece.color.g / 255.0f, piece.color.b / 255.0f,
                      piece.color.a / 255.0f);
   const ScreenQuad quad{{topLeft.x, topLeft.y + height}, {width, 0}, {0, -height}};
-  TessellateSprite(*sprite, quad, width, height, colour, Color::White(), batch_);
-  batch_.Draw(renderer_);
+  TessellateSprite(*sprite, quad, width, height, colour, Color::White(), batch_, 0,
+                   Feather{frameFeather_, {1, 1}});
+  pending_.Append(batch_);
 }
 
 void Renderer::DrawParticles(const anim::ParticleSystem& particles, const Frame& frame) {
@@ -375,7 +484,7 @@ void Renderer::DrawParticles(const anim::ParticleSystem& particles, const Frame&
     batch_.Add(a, b, e, c);
     batch_.Add(a, e, d, c);
   }
-  batch_.Draw(renderer_);
+  pending_.Append(batch_);
 }
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& png, std::string* error) {

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/FontTable.h"
@@ -17,6 +19,8 @@
 #include "platform/render/TextLayout.h"
 
 namespace vk::ui {
+class Canvas;
+class Selectable;
 class Graphic;
 class Image;
 class Text;
@@ -28,7 +32,8 @@ class ParticleSystem;
 
 namespace vk::view3d {
 class Camera;
-}
+class MeshRenderer;
+}  // namespace vk::view3d
 
 namespace vk::render {
 
@@ -52,9 +57,19 @@ class Renderer {
   // window). Smooth edges for four times the fill; worth it wherever a GPU does the filling.
   void SetSupersampling(int factor);
   int Supersampling() const { return supersampling_; }
-  // What the window uses: 2 where the renderer is accelerated, 1 on SDL's software renderer,
-  // whose fill rate cannot afford it.
+  // What the window uses: 2 where a GPU fills the pixels, 1 wherever the CPU does (SDL's
+  // software renderer, or a GL that rasterises on the CPU), whose fill rate cannot afford four
+  // times the pixels; there the shapes smooth their own edges (SetFeathering).
   static int WindowSupersampling(SDL_Renderer* renderer);
+  static bool RasterisesInSoftware(SDL_Renderer* renderer);
+  // Gives every flat shape a soft rim this many pixels wide, fading to transparent: smooth edges
+  // for a few more triangles where supersampling would cost too much (0: hard edges). Frames
+  // that are supersampled draw without it.
+  void SetFeathering(float pixels) { feather_ = std::max(0.0f, pixels); }
+  // The window's smoothing for its renderer: supersampling where a GPU draws, soft rims where
+  // the CPU does or the quality level turns supersampling off.
+  void SmoothEdgesForWindow();
+  float Feathering() const { return feather_; }
   // What the last Draw left on the target, as a PNG.
   bool SaveScreenshot(const std::filesystem::path& png, std::string* error);
   // Makes ui::Text measure with the real fonts; the destructor takes it back out.
@@ -83,13 +98,21 @@ class Renderer {
   void DrawBackdrop(const view3d::Camera& camera, float left, float top, float width, float height);
   void DrawCanvasTree(engine::Transform& node, Frame frame);
   void DrawImage(const ui::Image& image, const Frame& frame, engine::Color tint);
-  // The image's whole shape (before any fill) in box coordinates, into `shape_`.
-  void ShapeOfImage(const ui::Image& image, engine::Color tint, float pixelsAcross);
+  // The image's whole shape (before any fill) in box coordinates, into `shape_`; `pixels` is
+  // the box's width and height on screen.
+  void ShapeOfImage(const ui::Image& image, engine::Color tint, engine::Vector2 pixels);
   void DrawText(const ui::Text& text, const Frame& frame);
   TextLayout FitText(const ui::Text& text, float scale, float boxW, float boxH, bool wrap);
+  // FitText, laid out again only when something it depends on changed since the last frame.
+  const TextLayout& CachedFit(const ui::Text& text, float scale, float boxW, float boxH, bool wrap);
   void DrawInlineSprite(const TextPiece& piece, engine::Vector2 topLeft, float width, float height);
   void DrawParticles(const anim::ParticleSystem& particles, const Frame& frame);
   void ApplyClip(const Frame& frame);
+  // Whether the quad, grown by `margin` pixels, lies wholly outside what the frame can show.
+  bool OutOfSight(const ScreenQuad& quad, const Frame& frame, float margin) const;
+  // Untextured shapes wait here and go to the renderer in one call, until a texture, a new clip
+  // or the end of the frame needs them drawn: a software GL pays dearly per call.
+  void FlushShapes();
   ScreenQuad QuadOf(const engine::RectTransform& rect, const Frame& frame) const;
   engine::Color TintFor(const ui::Graphic& graphic) const;
 
@@ -103,6 +126,13 @@ class Renderer {
   TextCache texts_;
   TriangleBatch batch_;
   TriangleBatch shape_;
+  TriangleBatch pending_;
+  std::optional<SDL_Rect> appliedClip_;
+  bool clipKnown_ = false;
+  std::vector<engine::Vector2> outline_;
+  std::vector<SDL_Vertex> kept_;
+  float feather_ = 0;
+  float frameFeather_ = 0;  // this frame's: none when it is supersampled
   std::optional<SpriteBook> sprites_;
   std::set<std::string, std::less<>> unknownSprites_;
   int64_t frame_ = 0;
@@ -113,6 +143,33 @@ class Renderer {
   std::unique_ptr<SDL_Texture, TextureFree> supersample_;
   std::pair<int, int> supersampleSize_{0, 0};
   bool ownsMeasurer_ = false;
+  // The last layout of each label and what it was made from; a label that did not change is
+  // not measured again (shaping and measuring text is most of a frame's text cost).
+  struct LaidOut {
+    std::string text, font;
+    bool valid = false, richText = false, wrap = false;
+    int fontStyle = 0;
+    float fontSize = 0, lineSpacing = 0, scale = 0, boxW = 0, boxH = 0;
+    engine::Color color;
+    TextLayout layout;
+    int64_t lastUsedFrame = 0;
+  };
+  std::unordered_map<const ui::Text*, LaidOut> layouts_;
+  // Per-frame lists of the 3D view and the canvases, kept for their room.
+  struct Triangle {
+    SDL_Vertex v[3];
+    float depth;
+    size_t order;  // ties keep the order they were made in
+  };
+  struct Scratch3D {
+    std::vector<Triangle> triangles;
+    std::vector<engine::Vector3> world, eye;
+    std::vector<engine::Vector2> screen;
+    std::vector<view3d::MeshRenderer*> meshes;
+  };
+  Scratch3D scratch3d_;
+  std::vector<ui::Canvas*> canvases_, nestedCanvases_;
+  std::vector<ui::Selectable*> selectables_;
   // Per-frame: the selectables tinting each graphic.
   std::vector<std::pair<const ui::Graphic*, engine::Color>> tints_;
 };

@@ -72,9 +72,10 @@ class SpriteBook {
 // of the caller's choice) on screen as `quad`, so icons keep their proportions in any rect.
 // `imageColor` fills "tint" layers and lends its alpha to the others; `tint` (a pressed or
 // disabled state) multiplies everything. `pixelsAcross` is the rect's width on screen when `quad`
-// is not in pixels, so that curves get the segments their real size needs.
+// is not in pixels, so that curves get the segments their real size needs. `feather`, in the
+// units of `quad`, gives every shape a soft rim.
 void TessellateSprite(const Sprite& sprite, const ScreenQuad& quad, float width, float height,
                       engine::Color imageColor, engine::Color tint, TriangleBatch& out,
-                      float pixelsAcross = 0);
+                      float pixelsAcross = 0, const Feather& feather = {});
 
 }  // namespace vk::render

@@ -31,12 +31,15 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
   return !(negative && positive);
 }
 
+// Outlines are built in these and kept between draws: a frame draws hundreds of icons.
+thread_local std::vector<Vector2> tOutline, tMapped, tPolygon;
+
 // Builds one layer's triangles in box units, then maps them to the screen.
 class LayerPainter {
  public:
   LayerPainter(const SpriteLayer& layer, const ScreenQuad& square, float squarePixels,
-               SDL_Color colour, TriangleBatch& out)
-      : layer_(layer), square_(square), colour_(colour), out_(out) {
+               SDL_Color colour, TriangleBatch& out, const Feather& feather)
+      : layer_(layer), square_(square), colour_(colour), out_(out), feather_(feather) {
     const float cosA = std::cos(layer.rotation * kPi / 180.0f);
     const float sinA = std::sin(layer.rotation * kPi / 180.0f);
     cos_ = cosA;
@@ -69,9 +72,7 @@ class LayerPainter {
 
  private:
   int Segments(float radius, float sweepDegrees) const {
-    const float pixels = radius * pixelsPerUnit_;
-    const int full = std::clamp(int(pixels * 1.2f), 12, 72);
-    return std::max(2, int(std::ceil(float(full) * std::abs(sweepDegrees) / 360.0f)));
+    return ArcSteps(radius * pixelsPerUnit_, sweepDegrees);
   }
 
   Vector2 Map(Vector2 p) const {
@@ -83,20 +84,64 @@ class LayerPainter {
 
   void Tri(Vector2 a, Vector2 b, Vector2 c) { out_.Add(Map(a), Map(b), Map(c), colour_); }
 
+  // The soft rim around a closed outline (inside it when `inward`), measured where the quad
+  // is, so that a squashed or turned icon still gets a rim one pixel wide.
+  void Rim(const std::vector<Vector2>& outline, bool inward = false) {
+    if (!feather_.On()) return;
+    Feather f = feather_;
+    if (inward) f.pixels = -f.pixels;
+    tMapped.clear();
+    for (const Vector2 p : outline) tMapped.push_back(Map(p));
+    out_.Rim(tMapped, colour_, f);
+  }
+
   void Fan(Vector2 centre, const std::vector<Vector2>& outline) {
     for (size_t i = 0; i < outline.size(); ++i)
       Tri(centre, outline[i], outline[(i + 1) % outline.size()]);
+    Rim(outline);
   }
 
   void Ellipse() {
     const float rx = layer_.size.x * 0.5f, ry = layer_.size.y * 0.5f;
     const int n = Segments(std::max(rx, ry), 360);
-    std::vector<Vector2> outline;
-    for (int i = 0; i < n; ++i) outline.push_back(OnCircle(layer_.at, rx, ry, 360.0f * i / n));
-    Fan(layer_.at, outline);
+    tOutline.clear();
+    for (int i = 0; i < n; ++i) tOutline.push_back(OnCircle(layer_.at, rx, ry, 360.0f * i / n));
+    Fan(layer_.at, tOutline);
   }
 
   void Ring() {
+    RingTriangles();
+    if (!feather_.On()) return;
+    const int n = Segments(layer_.radius, layer_.arcSweep);
+    const bool whole = std::abs(layer_.arcSweep) >= 360.0f;
+    const auto arc = [&](float radius, bool forward) {
+      for (int k = 0; k <= n; ++k) {
+        const int i = forward ? k : n - k;
+        if (whole && k == n) break;  // a whole circle closes on its first point
+        tOutline.push_back(
+            OnCircle(layer_.at, radius, radius, layer_.arcStart + layer_.arcSweep * float(i) / n));
+      }
+    };
+    tOutline.clear();
+    if (whole) {
+      arc(layer_.radius, true);
+      Rim(tOutline);
+      if (layer_.inner <= 0) return;
+      tOutline.clear();
+      arc(layer_.inner, true);
+      Rim(tOutline, /*inward=*/true);
+      return;
+    }
+    // An arc: out along the rim, back along the hole (or through the centre), one outline.
+    arc(layer_.radius, true);
+    if (layer_.inner > 0)
+      arc(layer_.inner, false);
+    else
+      tOutline.push_back(layer_.at);
+    Rim(tOutline);
+  }
+
+  void RingTriangles() {
     const int n = Segments(layer_.radius, layer_.arcSweep);
     for (int i = 0; i < n; ++i) {
       const float a0 = layer_.arcStart + layer_.arcSweep * float(i) / n;
@@ -118,8 +163,12 @@ class LayerPainter {
     const float w = layer_.size.x, h = layer_.size.y;
     const float r = std::clamp(layer_.radius, 0.0f, std::min(w, h) * 0.5f);
     const Vector2 lo{layer_.at.x - w * 0.5f, layer_.at.y - h * 0.5f};
+    tOutline.clear();
     if (r <= 0) {
-      Fan(layer_.at, {lo, {lo.x + w, lo.y}, {lo.x + w, lo.y + h}, {lo.x, lo.y + h}});
+      for (const Vector2 p :
+           {lo, Vector2{lo.x + w, lo.y}, Vector2{lo.x + w, lo.y + h}, Vector2{lo.x, lo.y + h}})
+        tOutline.push_back(p);
+      Fan(layer_.at, tOutline);
       return;
     }
     // Corner centres clockwise from top-left, each arc a quarter turn.
@@ -128,17 +177,21 @@ class LayerPainter {
                                 {lo.x + w - r, lo.y + h - r},
                                 {lo.x + r, lo.y + h - r}};
     const int steps = std::max(2, Segments(r, 90));
-    std::vector<Vector2> outline;
     for (int corner = 0; corner < 4; ++corner)
       for (int i = 0; i <= steps; ++i)
-        outline.push_back(
+        tOutline.push_back(
             OnCircle(centres[corner], r, r, 270.0f + 90.0f * corner + 90.0f * float(i) / steps));
-    Fan(layer_.at, outline);
+    Fan(layer_.at, tOutline);
   }
 
   // Ear clipping, so designers may draw concave outlines (a pistol, a boot).
   void Polygon(const std::vector<Vector2>& points) {
-    std::vector<Vector2> p = points;
+    if (points.size() >= 3) {
+      tOutline.assign(points.begin(), points.end());
+      Rim(tOutline);
+    }
+    std::vector<Vector2>& p = tPolygon;
+    p.assign(points.begin(), points.end());
     float area = 0;
     for (size_t i = 0; i < p.size(); ++i) area += Cross({0, 0}, p[i], p[(i + 1) % p.size()]);
     if (area < 0) std::reverse(p.begin(), p.end());
@@ -175,25 +228,30 @@ class LayerPainter {
       const Vector2 n{-d.y / len * half, d.x / len * half};
       Tri(a + n, b + n, b - n);
       Tri(a + n, b - n, a - n);
+      if (feather_.On()) {
+        tOutline.clear();
+        for (const Vector2 q : {a + n, b + n, b - n, a - n}) tOutline.push_back(q);
+        Rim(tOutline);
+      }
     }
     // Round joins always, so bends do not crack; round ends only when asked.
     const int n = Segments(half, 360);
     for (size_t i = 0; i < pts.size(); ++i) {
       const bool end = i == 0 || i + 1 == pts.size();
       if (end && !layer_.roundCaps) continue;
-      std::vector<Vector2> disc;
-      for (int k = 0; k < n; ++k) disc.push_back(OnCircle(pts[i], half, half, 360.0f * k / n));
-      Fan(pts[i], disc);
+      tOutline.clear();
+      for (int k = 0; k < n; ++k) tOutline.push_back(OnCircle(pts[i], half, half, 360.0f * k / n));
+      Fan(pts[i], tOutline);
     }
   }
 
   void Star() {
-    std::vector<Vector2> outline;
+    tOutline.clear();
     for (int i = 0; i < layer_.spikes * 2; ++i) {
       const float r = i % 2 == 0 ? layer_.radius : layer_.inner;
-      outline.push_back(OnCircle(layer_.at, r, r, 180.0f * float(i) / float(layer_.spikes)));
+      tOutline.push_back(OnCircle(layer_.at, r, r, 180.0f * float(i) / float(layer_.spikes)));
     }
-    Fan(layer_.at, outline);
+    Fan(layer_.at, tOutline);
   }
 
   const SpriteLayer& layer_;
@@ -201,12 +259,14 @@ class LayerPainter {
   SDL_Color colour_;
   TriangleBatch& out_;
   float cos_ = 1, sin_ = 0, pixelsPerUnit_ = 1;
+  Feather feather_;
 };
 
 }  // namespace
 
 void TessellateSprite(const Sprite& sprite, const ScreenQuad& quad, float width, float height,
-                      Color imageColor, Color tint, TriangleBatch& out, float pixelsAcross) {
+                      Color imageColor, Color tint, TriangleBatch& out, float pixelsAcross,
+                      const Feather& feather) {
   if (width <= 0 || height <= 0) return;
   const float side = std::min(width, height);
   const float su = side / width, sv = side / height;
@@ -220,7 +280,7 @@ void TessellateSprite(const Sprite& sprite, const ScreenQuad& quad, float width,
                                           layer.color.a * imageColor.a);
     const Color c{base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
     if (c.a <= 0) continue;
-    LayerPainter(layer, square, pixelsAcross * su, ToSdlColor(c), out).Paint();
+    LayerPainter(layer, square, pixelsAcross * su, ToSdlColor(c), out, feather).Paint();
   }
 }
 

@@ -10,8 +10,8 @@ TextCache::~TextCache() {
 const CachedText* TextCache::Get(FontCache& fonts, const TextPiece& piece, int64_t frame) {
   if (piece.text.empty()) return nullptr;
   const uint32_t rgb = uint32_t(piece.color.r) << 16 | uint32_t(piece.color.g) << 8 | piece.color.b;
-  Key key{piece.text, piece.fontId, piece.pixelSize, piece.bold, rgb};
-  if (auto it = entries_.find(key); it != entries_.end()) {
+  const KeyView view{piece.text, piece.fontId, piece.pixelSize, piece.bold, rgb};
+  if (auto it = entries_.find(view); it != entries_.end()) {
     it->second.lastUsedFrame = frame;
     return it->second.texture ? &it->second : nullptr;
   }
@@ -28,7 +28,9 @@ const CachedText* TextCache::Get(FontCache& fonts, const TextPiece& piece, int64
     }
   }
   ++creations_;
-  auto& stored = entries_.emplace(std::move(key), entry).first->second;
+  auto& stored =
+      entries_.emplace(Key{piece.text, piece.fontId, piece.pixelSize, piece.bold, rgb}, entry)
+          .first->second;
   return stored.texture ? &stored : nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/render/FontTable.h"
@@ -37,8 +38,10 @@ class TextCache {
 
  private:
   using Key = std::tuple<std::string, std::string, int, bool, uint32_t>;
+  // What a lookup compares with, so that finding a cached piece copies no string.
+  using KeyView = std::tuple<std::string_view, std::string_view, int, bool, uint32_t>;
   SDL_Renderer* renderer_;
-  std::map<Key, CachedText> entries_;
+  std::map<Key, CachedText, std::less<>> entries_;
   int64_t creations_ = 0;
 };
 

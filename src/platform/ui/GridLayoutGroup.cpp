@@ -31,7 +31,7 @@ void GridLayoutGroup::CellCounts(int count, int* columns, int* rows) const {
 }
 
 void GridLayoutGroup::CalculateLayoutInput(int axis) {
-  const int count = static_cast<int>(LayoutChildren().size());
+  const int count = CountLayoutChildren();
   int columns = 1, rows = 1;
   CellCounts(count, &columns, &rows);
   if (count == 0) columns = rows = 0;

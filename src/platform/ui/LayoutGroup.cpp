@@ -63,15 +63,26 @@ float FlexibleSize(const engine::RectTransform& rect, int axis) {
 
 }  // namespace layout
 
+namespace {
+engine::RectTransform* TakingPart(engine::Transform* t) {
+  auto* rect = engine::RectOf(t);
+  if (!rect || !rect->gameObject->ActiveInHierarchy()) return nullptr;
+  if (const auto* e = ElementOf(*rect); e && e->ignoreLayout) return nullptr;
+  return rect;
+}
+}  // namespace
+
 std::vector<engine::RectTransform*> LayoutGroup::LayoutChildren() const {
   std::vector<engine::RectTransform*> out;
-  for (engine::Transform* t : transform->Children()) {
-    auto* rect = dynamic_cast<engine::RectTransform*>(t);
-    if (!rect || !rect->gameObject->ActiveInHierarchy()) continue;
-    if (const auto* e = ElementOf(*rect); e && e->ignoreLayout) continue;
-    out.push_back(rect);
-  }
+  for (engine::Transform* t : transform->Children())
+    if (auto* rect = TakingPart(t)) out.push_back(rect);
   return out;
+}
+
+int LayoutGroup::CountLayoutChildren() const {
+  int count = 0;
+  for (engine::Transform* t : transform->Children()) count += TakingPart(t) ? 1 : 0;
+  return count;
 }
 
 engine::RectTransform* LayoutGroup::OwnRect() const {
@@ -119,13 +130,12 @@ void LayoutGroup::OnEnable() {
 void LayoutGroup::OnDisable() {
   auto* rect = OwnRect();
   if (!rect) return;
-  if (auto* parent = dynamic_cast<engine::RectTransform*>(rect->Parent()))
-    LayoutRebuilder::MarkLayoutForRebuild(parent);
+  if (auto* parent = engine::RectOf(rect->Parent())) LayoutRebuilder::MarkLayoutForRebuild(parent);
 }
 
 // Children shown, hidden, added or removed change the layout without anyone asking for it.
 void LayoutGroup::LateUpdate() {
-  const int count = static_cast<int>(LayoutChildren().size());
+  const int count = CountLayoutChildren();
   if (count == laidOutChildren_) return;
   laidOutChildren_ = count;
   if (auto* rect = OwnRect()) LayoutRebuilder::MarkLayoutForRebuild(rect);

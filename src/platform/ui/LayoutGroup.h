@@ -31,6 +31,8 @@ class LayoutGroup : public engine::Component {
 
   // Children that take part: active, and not opted out with LayoutElement::ignoreLayout.
   std::vector<engine::RectTransform*> LayoutChildren() const;
+  // How many LayoutChildren would return, without building the list.
+  int CountLayoutChildren() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -20,7 +20,7 @@ LayoutGroup* EnabledGroup(const engine::GameObject& obj) {
 
 void CalculateBottomUp(engine::RectTransform& rect, int axis) {
   for (engine::Transform* child : rect.Children()) {
-    auto* r = dynamic_cast<engine::RectTransform*>(child);
+    auto* r = engine::RectOf(child);
     if (r && r->gameObject->ActiveInHierarchy()) CalculateBottomUp(*r, axis);
   }
   if (auto* g = EnabledGroup(*rect.gameObject)) g->CalculateLayoutInput(axis);
@@ -31,15 +31,15 @@ void SetTopDown(engine::RectTransform& rect, int axis) {
     f->SetLayout(axis);
   if (auto* g = EnabledGroup(*rect.gameObject)) g->SetLayout(axis);
   for (engine::Transform* child : rect.Children()) {
-    auto* r = dynamic_cast<engine::RectTransform*>(child);
+    auto* r = engine::RectOf(child);
     if (r && r->gameObject->ActiveInHierarchy()) SetTopDown(*r, axis);
   }
 }
 
 engine::RectTransform* LayoutRoot(engine::RectTransform* rect) {
   engine::RectTransform* root = rect;
-  for (auto* p = dynamic_cast<engine::RectTransform*>(rect->Parent());
-       p && EnabledGroup(*p->gameObject); p = dynamic_cast<engine::RectTransform*>(p->Parent()))
+  for (auto* p = engine::RectOf(rect->Parent()); p && EnabledGroup(*p->gameObject);
+       p = engine::RectOf(p->Parent()))
     root = p;
   return root;
 }

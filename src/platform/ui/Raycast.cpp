@@ -1,6 +1,6 @@
 #include "platform/ui/Raycast.h"
 
-#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Canvas.h"
@@ -41,14 +41,19 @@ int SortingOrder(const engine::Transform& root) {
 }  // namespace
 
 Graphic* RaycastUi(engine::Engine& engine, engine::Vector2 canvasPoint) {
-  std::vector<engine::Transform*> roots;
+  // The event system asks every frame; the list keeps its room between calls, and a handful of
+  // roots sorts in place (stably: equal orders keep their scene order) without a buffer.
+  static thread_local std::vector<std::pair<int, engine::Transform*>> roots;
+  roots.clear();
   for (const auto& scene : engine.Scenes())
-    roots.insert(roots.end(), scene->Roots().begin(), scene->Roots().end());
-  std::stable_sort(roots.begin(), roots.end(), [](const auto* a, const auto* b) {
-    return SortingOrder(*a) < SortingOrder(*b);
-  });
+    for (engine::Transform* root : scene->Roots()) {
+      const std::pair<int, engine::Transform*> entry{SortingOrder(*root), root};
+      auto at = roots.end();
+      while (at != roots.begin() && (at - 1)->first > entry.first) --at;
+      roots.insert(at, entry);
+    }
   for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-    if (Graphic* hit = TopmostIn(**it, canvasPoint)) return hit;
+    if (Graphic* hit = TopmostIn(*it->second, canvasPoint)) return hit;
   return nullptr;
 }
 

@@ -23,13 +23,26 @@ engine::RectTransform* ScrollRect::View() const {
   return viewport ? viewport : gameObject->Rect();
 }
 
-float ScrollRect::VerticalNormalizedPosition() const {
+std::optional<ScrollRect::Boxes> ScrollRect::MeasureBoxes() const {
   const auto* view = View();
-  if (!content || !view) return 1;
-  const engine::Rect cb = WorldRectOf(*content), vb = WorldRectOf(*view);
-  const float hidden = Hidden(cb, vb, 1);
-  if (hidden <= kEpsilon) return 1;
-  return (vb.y - cb.y) / hidden;
+  if (!content || !view) return std::nullopt;
+  return Boxes{WorldRectOf(*content), WorldRectOf(*view)};
+}
+
+engine::Vector2 ScrollRect::NormalizedPositionOf(const std::optional<Boxes>& boxes) {
+  if (!boxes) return {0, 1};
+  const float hiddenX = Hidden(boxes->content, boxes->view, 0);
+  const float hiddenY = Hidden(boxes->content, boxes->view, 1);
+  return {hiddenX <= kEpsilon ? 0 : (boxes->view.x - boxes->content.x) / hiddenX,
+          hiddenY <= kEpsilon ? 1 : (boxes->view.y - boxes->content.y) / hiddenY};
+}
+
+engine::Vector2 ScrollRect::NormalizedPosition() const {
+  return NormalizedPositionOf(MeasureBoxes());
+}
+
+float ScrollRect::VerticalNormalizedPosition() const {
+  return NormalizedPositionOf(MeasureBoxes()).y;
 }
 
 void ScrollRect::SetVerticalNormalizedPosition(float value) {
@@ -44,12 +57,7 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
 }
 
 float ScrollRect::HorizontalNormalizedPosition() const {
-  const auto* view = View();
-  if (!content || !view) return 0;
-  const engine::Rect cb = WorldRectOf(*content), vb = WorldRectOf(*view);
-  const float hidden = Hidden(cb, vb, 0);
-  if (hidden <= kEpsilon) return 0;
-  return (vb.x - cb.x) / hidden;
+  return NormalizedPositionOf(MeasureBoxes()).x;
 }
 
 void ScrollRect::SetHorizontalNormalizedPosition(float value) {
@@ -73,9 +81,14 @@ void ScrollRect::MoveContent(engine::Vector2 worldDelta) {
 }
 
 engine::Vector2 ScrollRect::Clamp() {
-  const auto* view = View();
-  if (!content || !view) return {};
-  const engine::Rect cb = WorldRectOf(*content), vb = WorldRectOf(*view);
+  std::optional<Boxes> boxes = MeasureBoxes();
+  return Clamp(boxes);
+}
+
+engine::Vector2 ScrollRect::Clamp(std::optional<Boxes>& boxes) {
+  if (!boxes) return {};
+  engine::Rect& cb = boxes->content;
+  const engine::Rect& vb = boxes->view;
   engine::Vector2 fix{};
   if (vertical) {
     const float top = cb.y + cb.height, viewTop = vb.y + vb.height;
@@ -93,7 +106,10 @@ engine::Vector2 ScrollRect::Clamp() {
   }
   if (std::fabs(fix.x) < kEpsilon) fix.x = 0;
   if (std::fabs(fix.y) < kEpsilon) fix.y = 0;
-  if (fix.x != 0 || fix.y != 0) MoveContent(fix);
+  if (fix.x != 0 || fix.y != 0) {
+    MoveContent(fix);
+    boxes = MeasureBoxes();
+  }
   return fix;
 }
 
@@ -130,6 +146,8 @@ void ScrollRect::OnScroll(float notches) {
 void ScrollRect::LateUpdate() {
   if (!content) return;
   const float dt = gameObject->GetEngine().UnscaledDeltaTime();
+  // The boxes cost a walk up the hierarchy each; a resting list measures them once a frame.
+  std::optional<Boxes> boxes;
   if (dragging_) {
     if (dt > 0) {
       const engine::Vector2 frameVelocity = draggedThisFrame_ * (1 / dt);
@@ -137,9 +155,11 @@ void ScrollRect::LateUpdate() {
       velocity = velocity + (frameVelocity - velocity) * t;
     }
     draggedThisFrame_ = {};
+    boxes = MeasureBoxes();
   } else if (!inertia) {
     velocity = {};
-    Clamp();
+    boxes = MeasureBoxes();
+    Clamp(boxes);
   } else {
     const float keep = std::pow(engine::mathf::Clamp01(decelerationRate), dt);
     velocity = velocity * keep;
@@ -147,23 +167,28 @@ void ScrollRect::LateUpdate() {
     if (std::fabs(velocity.y) < 1) velocity.y = 0;
     if (!horizontal) velocity.x = 0;
     if (!vertical) velocity.y = 0;
-    MoveContent(velocity * dt);
-    const engine::Vector2 fix = Clamp();
+    if (velocity.x != 0 || velocity.y != 0) MoveContent(velocity * dt);
+    boxes = MeasureBoxes();
+    const engine::Vector2 fix = Clamp(boxes);
     if (fix.x != 0) velocity.x = 0;  // hit an end
     if (fix.y != 0) velocity.y = 0;
   }
-  Refresh();
+  Refresh(boxes);
 }
 
 void ScrollRect::Refresh() {
+  Refresh(MeasureBoxes());
+}
+
+void ScrollRect::Refresh(const std::optional<Boxes>& boxes) {
   Subscribe();
-  const engine::Vector2 position = NormalizedPosition();
+  const engine::Vector2 position = NormalizedPositionOf(boxes);
   const bool moved = reportedPosition_ && !(*reportedPosition_ == position);
   reportedPosition_ = position;
 
-  const auto* view = View();
-  if (content && view) {
-    const engine::Rect cb = WorldRectOf(*content), vb = WorldRectOf(*view);
+  if (boxes) {
+    const engine::Rect& cb = boxes->content;
+    const engine::Rect& vb = boxes->view;
     syncingBars_ = true;
     if (verticalScrollbar) {
       verticalScrollbar->SetSize(cb.height > 0 ? vb.height / cb.height : 1);

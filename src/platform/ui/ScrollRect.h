@@ -32,9 +32,7 @@ class ScrollRect : public engine::Component {
   void SetVerticalNormalizedPosition(float value);
   float HorizontalNormalizedPosition() const;
   void SetHorizontalNormalizedPosition(float value);
-  engine::Vector2 NormalizedPosition() const {
-    return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()};
-  }
+  engine::Vector2 NormalizedPosition() const;
   void StopMovement() { velocity = {}; }
   bool IsDragging() const { return dragging_; }
 
@@ -53,12 +51,20 @@ class ScrollRect : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // The content's and the view's boxes in world space; none without both.
+  struct Boxes {
+    engine::Rect content, view;
+  };
   engine::RectTransform* View() const;
+  std::optional<Boxes> MeasureBoxes() const;
+  static engine::Vector2 NormalizedPositionOf(const std::optional<Boxes>& boxes);
   void MoveContent(engine::Vector2 worldDelta);
-  // Brings the content back inside the limits; returns how far it moved.
+  // Brings the content back inside the limits; returns how far it moved (and the boxes follow).
   engine::Vector2 Clamp();
+  engine::Vector2 Clamp(std::optional<Boxes>& boxes);
   // Keeps the bars and listeners in step with the content.
   void Refresh();
+  void Refresh(const std::optional<Boxes>& boxes);
   void Subscribe();
   void Unsubscribe();
 

@@ -10,10 +10,25 @@ namespace vk::view3d {
 using engine::Vector2;
 using engine::Vector3;
 
-Camera* Camera::Main() {
-  for (engine::GameObject* obj : engine::Engine::Current().FindGameObjectsWithTag("MainCamera"))
-    for (const auto& c : obj->Components())
+namespace {
+// The first "MainCamera" in the order FindGameObjectsWithTag lists them, without the list:
+// the renderer asks every frame.
+Camera* MainIn(engine::Transform& t) {
+  engine::GameObject& obj = *t.gameObject;
+  if (!obj.ActiveInHierarchy()) return nullptr;
+  if (obj.tag == "MainCamera")
+    for (const auto& c : obj.Components())
       if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->IsActiveAndEnabled()) return cam;
+  for (engine::Transform* child : t.Children())
+    if (Camera* cam = MainIn(*child)) return cam;
+  return nullptr;
+}
+}  // namespace
+
+Camera* Camera::Main() {
+  for (const auto& scene : engine::Engine::Current().Scenes())
+    for (engine::Transform* root : scene->Roots())
+      if (Camera* cam = MainIn(*root)) return cam;
   return nullptr;
 }
 

@@ -221,3 +221,56 @@ TEST(FindTest, PathSkipsAnInactiveNamesakeBeforeAnActiveOne) {
 }
 
 }  // namespace
+
+namespace {
+// Updates in a shared log and, on a chosen frame, switches another component on or off.
+struct Toggler : Component {
+  std::string id;
+  Component* other = nullptr;
+  bool turnOn = false;
+  explicit Toggler(std::string i) : id(std::move(i)) {}
+  void Update() override {
+    if (gLog) gLog->push_back(id);
+    if (other && Time::FrameCount() == 3) other->SetEnabled(turnOn);
+  }
+};
+struct OnlyLate : Component {
+  int lates = 0;
+  void LateUpdate() override { ++lates; }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, StepsKeepCreationOrderWhileComponentsComeAndGoMidStep) {
+  std::vector<Toggler*> t;
+  for (const char* id : {"a", "b", "c", "d", "e"})
+    t.push_back(engine.CreateObject(id)->AddComponent<Toggler>(id));
+  auto* late = engine.CreateObject("late")->AddComponent<OnlyLate>();
+  // On frame 3, a turns d off before d's turn and e turns b (disabled before) back on.
+  t[0]->other = t[3];
+  t[4]->other = t[1];
+  t[4]->turnOn = true;
+  engine.StepFrames(2);
+  t[1]->SetEnabled(false);
+  TakeLog();
+  engine.Step(1.0 / 60);
+  // d was switched off ahead of its turn and is skipped; b, switched on behind the walk, waits
+  // for the next frame, as a walk over every component in creation order would have it.
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a", "c", "e"}));
+  t[3]->SetEnabled(true);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  EXPECT_EQ(late->lates, 4) << "a class overriding one step still gets it every frame";
+
+  // A component disabled and enabled again by its own step runs once that frame, not twice.
+  struct Flicker : Component {
+    int updates = 0;
+    void Update() override {
+      ++updates;
+      SetEnabled(false);
+      SetEnabled(true);
+    }
+  };
+  auto* flicker = engine.CreateObject("f")->AddComponent<Flicker>();
+  engine.StepFrames(3);
+  EXPECT_EQ(flicker->updates, 3);
+}

@@ -226,5 +226,65 @@ TEST_F(UiRenderTest, SupersamplingSmoothsEdgesAndSoftwareWindowsDoWithout) {
   engine::QualitySettings::ResetStatics();
 }
 
+TEST_F(UiRenderTest, FeatheredEdgesAreSoftWhereverTheShapeIsAndStayAtIt) {
+  // Software windows smooth edges with a rim instead of supersampling.
+  renderer->SmoothEdgesForWindow();
+  EXPECT_EQ(renderer->Supersampling(), 1);
+  EXPECT_GT(renderer->Feathering(), 0);
+
+  // Counts the pixels between white and black, and the lit ones outside a canvas box.
+  const auto survey = [&](Vector2 centre, Vector2 size, int* outside) {
+    int between = 0;
+    *outside = 0;
+    const Vector2 lo =
+        ui::CanvasToScreen({centre.x - size.x / 2, centre.y + size.y / 2}, kWidth, kHeight);
+    const Vector2 hi =
+        ui::CanvasToScreen({centre.x + size.x / 2, centre.y - size.y / 2}, kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const SDL_Color c = target->ReadPixel(x, y).value();
+        if (c.r > 20 && c.r < 235) ++between;
+        const bool near = x >= lo.x - 3 && x <= hi.x + 3 && y >= lo.y - 3 && y <= hi.y + 3;
+        if (c.r > 8 && !near) ++*outside;
+      }
+    return between;
+  };
+  struct Case {
+    const char* sprite;
+    Image::Type type;
+    Vector2 scale;  // a coin turning edge-on is squashed across
+  };
+  const std::vector<Case> cases{
+      {"ellipse-not-in-any-book", Image::Type::Simple, {1, 1}},
+      {"panel", Image::Type::Sliced, {1, 1}},
+      {"ico_coin", Image::Type::Simple, {1, 1}},
+      {"ico_coin", Image::Type::Simple, {0.02f, 1}},
+      {"ico_coin", Image::Type::Simple, {0.0f, 1}},
+      {"panel", Image::Type::Filled, {1, 1}},
+  };
+  const Vector2 centre{0, 0}, size{600, 600};
+  auto* obj = Box("shape", centre, size);
+  Image* image = AddImage(obj, Color::White());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sprite) + " squashed to " + std::to_string(c.scale.x));
+    image->sprite = c.sprite;
+    image->type = c.type;
+    image->fillAmount = 0.5f;
+    obj->transform->SetLocalScale({c.scale.x, c.scale.y, 1});
+    Draw();
+    int outside = 0;
+    const int between = survey(centre, {size.x * c.scale.x, size.y}, &outside);
+    EXPECT_EQ(outside, 0) << "no rim reaches past the shape's own box";
+    if (c.scale.x > 0.5f) {
+      EXPECT_GT(between, 50) << "the rim softens the edge";
+    }
+  }
+  obj->transform->SetLocalScale({1, 1, 1});
+  image->sprite = "ellipse-not-in-any-book";
+  image->type = Image::Type::Simple;
+  Draw();
+  EXPECT_EQ(At({0, 0}).r, 255) << "the inside keeps its colour";
+}
+
 }  // namespace
 }  // namespace vk::render::testing

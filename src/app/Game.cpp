@@ -136,6 +136,7 @@ int RunGame(const Options& options) {
   // Declared after the session, so the scene is gone before the store closes.
   engine::Engine engine(seed);
   engine.wallClock.UseSystem();
+  engine.input.SetDeveloper(options.developer);
   sdk::SetAdsSettingsOverrides(options.adsFill, options.adsLatency);
   sdk::Ads::Configure(sdk::LoadAdsSettings());
   scenes::RegisterScenes(engine);

@@ -17,9 +17,11 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "scenes/Gallery.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
+#include "rewards/gallery/ShootingGalleryController.h"
 #include "services/AdsController.h"
 
 namespace vk::scenes {
@@ -37,6 +39,7 @@ const std::string& ContentError() {
 
 void ResetGameStatics() {
   services::AdsController::ResetStatics();
+  gallery::ShootingGalleryController::ResetStatics();
   core::OfflineEarnings::ResetStatics();
   core::SpeedBoostStep::ResetStatics();
   sdk::Ads::ResetStatics();
@@ -86,6 +89,11 @@ void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
   BuildGunControls(screen);
   BuildSettings(screen);
   BuildWindows(screen);
+  if (!BuildGallery(screen, &error)) {
+    log::Error("{}", error);
+    LastContentError() = error;
+    return;
+  }
 
   controller->SetActive(true);
 }

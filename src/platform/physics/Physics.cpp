@@ -374,6 +374,14 @@ void World::Build(Collider& collider) {
     e->body->setActivationState(DISABLE_DEACTIVATION);
   }
   if (e->dynamic) e->body->setFlags(e->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  if (e->dynamic && rb->continuous) {
+    btVector3 lo, hi;
+    e->shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 extent = hi - lo;
+    const btScalar smallest = std::min({extent.x(), extent.y(), extent.z()});
+    e->body->setCcdMotionThreshold(smallest * 0.5f);
+    e->body->setCcdSweptSphereRadius(smallest * 0.4f);
+  }
   impl_->world.addRigidBody(e->body.get());
   if (e->dynamic) {
     e->body->setGravity(rb->UseGravity() ? Bt(gravity_) : btVector3(0, 0, 0));

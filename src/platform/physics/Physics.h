@@ -62,6 +62,8 @@ class Rigidbody : public engine::Component {
   // Free bodies spin no faster than this (radians per second), so a large torque gives a lively
   // tumble rather than a blur.
   float maxAngularVelocity = 7;
+  // Swept between steps, so a small fast body (a bullet) cannot pass through a thin one.
+  bool continuous = false;
 
   bool IsKinematic() const { return isKinematic_; }
   void SetKinematic(bool kinematic);

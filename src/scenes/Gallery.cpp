@@ -52,12 +52,13 @@ void BuildLocation(GameObject* loc, const gallery::LocationData& data, size_t in
   // under the camera would vanish whole.
   GameObject* floor = engine::GameObject::Create("floor", t);
   Static(floor, {18, 0.2f, 24})->transform->SetLocalPosition({-3, -0.1f, 0});
-  const auto tile = Mesh::Box({2, 0.2f, 2});
+  // Thin, so the tiles' sides cannot show through their neighbours' tops.
+  const auto tile = Mesh::Box({2, 0.01f, 2});
   for (int i = 0; i < 6; ++i)
     for (int k = 0; k < 12; ++k)
       Solid(fmt::format("floor_{}_{}", i, k), floor->transform, tile,
             (i + k) % 2 ? data.floor : Darker(data.floor, 0.85f),
-            {-4 + 2.0f * float(i), 0, -11 + 2.0f * float(k)});
+            {-4 + 2.0f * float(i), 0.095f, -11 + 2.0f * float(k)});
   Static(Solid("wall", t, Mesh::Box({0.3f, 12, 24}), data.wall, {kWallX, 5, 0}), {0.3f, 12, 24},
          "wall");
   Solid("trim", t, Mesh::Box({0.05f, 0.35f, 24}), data.trim, {kWallX - 0.17f, 3.4f, 0});
@@ -67,9 +68,9 @@ void BuildLocation(GameObject* loc, const gallery::LocationData& data, size_t in
          {1.3f, 0.3f, 11});
   for (const float x : {-0.72f, 0.72f})
     Solid("rail", t, Mesh::Box({0.14f, 0.16f, 11}), data.trim, {x, kBeltTop + 0.02f, 1});
-  for (int k = 0; k < 5; ++k)
+  for (int k = 0; k < 3; ++k)
     Solid(fmt::format("leg_{}", k), t, Mesh::Box({1.1f, kBeltTop - 0.3f, 0.15f}),
-          Darker(data.conveyor, 0.55f), {0, (kBeltTop - 0.3f) * 0.5f, -3.5f + 2.2f * float(k)});
+          Darker(data.conveyor, 0.55f), {0, (kBeltTop - 0.3f) * 0.5f, -1.3f + 2.2f * float(k)});
   // Each place has its own furniture so a visit looks different from the last.
   if (index % 3 == 0) {
     for (int k = 0; k < 3; ++k) {
@@ -198,6 +199,7 @@ bool BuildGallery(MainScreen& s, std::string* error) {
     GameObject* loc = engine.CreateObject(fmt::format("Location_{}", i), root->transform);
     BuildLocation(loc, content.locations[i], i);
     g->allLocation.push_back(loc);
+    g->allLocationSky.push_back(content.locations[i].sky);
   }
   GameObject* spawn = engine.CreateObject("spawnPoint", root->transform);
   spawn->transform->SetLocalPosition(content.spawnPosition);

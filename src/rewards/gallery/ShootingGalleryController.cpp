@@ -171,6 +171,12 @@ void ShootingGalleryController::OpenShootingGallery() {
     cam->fieldOfView = fovInMode;
     camRectOutMode_ = cam->rect;
     cam->rect = camRectInMode;
+    stageOutMode_ = Stage{cam->clearColor, cam->glowColor, cam->clearColorBottom};
+    cam->glowColor.a = 0;
+    if (curIdLocation >= 0 && curIdLocation < int(allLocationSky.size())) {
+      cam->clearColor = allLocationSky[size_t(curIdLocation)];
+      cam->clearColorBottom.reset();
+    }
   }
   shootingGalleryIsActive = true;
   for (engine::GameObject* obj : allObjectForToEnterTheMode) Show(obj, false);
@@ -328,6 +334,12 @@ void ShootingGalleryController::CloseShootingGallery() {
   if (cam) {
     cam->fieldOfView = fovOutMode;
     cam->rect = camRectOutMode_;
+    if (stageOutMode_) {
+      cam->clearColor = stageOutMode_->top;
+      cam->clearColorBottom = stageOutMode_->bottom;
+      cam->glowColor = stageOutMode_->glow;
+      stageOutMode_.reset();
+    }
   }
   if (returnCheckRoutine_) StopCoroutine(returnCheckRoutine_);
   returnCheckRoutine_ = {};

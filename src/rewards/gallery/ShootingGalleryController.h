@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ class ShootingGalleryController : public engine::Component {
   float fovOutMode = 60;
   // The 3D view fills the screen in the gallery; outside it keeps the gun view's band.
   engine::Rect camRectInMode{0, 0, 1, 1};
+  // The sky behind each place; the gun stage's glow is off in the gallery (the walls fill the
+  // view, and a software renderer pays for every blended pixel).
+  std::vector<engine::Color> allLocationSky;
   engine::GameObject* win_PS = nullptr;
   engine::GameObject* tutorPanel = nullptr;
   engine::GameObject* choiceGunPanel = nullptr;
@@ -198,6 +202,11 @@ class ShootingGalleryController : public engine::Component {
   engine::RoutineId spawnRoutine_{};
   engine::RoutineId returnCheckRoutine_{};
   engine::Rect camRectOutMode_{0, 0, 1, 1};
+  struct Stage {
+    engine::Color top, glow;
+    std::optional<engine::Color> bottom;
+  };
+  std::optional<Stage> stageOutMode_;
   std::deque<uint64_t> bulletHoles_;  // object ids, oldest first
   std::vector<uint64_t> shells_;
   engine::Vector2 followedPointer_{1e9f, 1e9f};

@@ -192,7 +192,12 @@ TEST_F(GalleryPlayTest, TimeRunsOutIntoTheReviveThenTheFailWindowAndEveryExitMov
   prefs::Prefs::SetInt("lvlShootingGallery", 6);
   Start();
   GameController::curGems = 12;
+  const engine::Rect band = G().cam->rect;
+  const engine::Color stage = G().cam->clearColor;
   Enter();
+  EXPECT_FLOAT_EQ(G().cam->fieldOfView, 50);
+  EXPECT_EQ(G().cam->rect, (engine::Rect{0, 0, 1, 1}));
+  EXPECT_EQ(G().cam->glowColor.a, 0);
   Must("expect-text timer_label 00:30\nexpect-text lvlShootingGallery_label 6");
   EXPECT_EQ(G().needTarget, 5);
   Must("wait 30.1");
@@ -207,6 +212,10 @@ TEST_F(GalleryPlayTest, TimeRunsOutIntoTheReviveThenTheFailWindowAndEveryExitMov
   const int place = G().curIdLocation;
   Must("tap failClose_bt\nwait 0.5");
   EXPECT_FALSE(G().shootingGalleryIsActive);
+  EXPECT_FLOAT_EQ(G().cam->fieldOfView, 60);
+  EXPECT_EQ(G().cam->rect, band);  // the gun view's band and its stage again
+  EXPECT_EQ(G().cam->clearColor, stage);
+  EXPECT_GT(G().cam->glowColor.a, 0);
   EXPECT_EQ(G().curIdLocation, (place + 1) % int(G().allLocation.size()));
   EXPECT_EQ(G().lvlShootingGallery, 6);  // no win, no level
 

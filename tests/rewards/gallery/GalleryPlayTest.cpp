@@ -4,6 +4,7 @@
 
 #include "GalleryFixture.h"
 #include "core/GameController.h"
+#include "services/AdsController.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -182,7 +183,13 @@ TEST_F(GalleryPlayTest, TwoKillingHitsInsideTheDelayGiveOneWinAndTheRewardPaysFo
   const float shown = std::pow(200.0f, 1.7f);
   EXPECT_FLOAT_EQ(G().ReturnReward(), shown);
   Must("expect-text reward_label 8.16K\nexpect-text lvl_label 2");
+  GameController::curMoneyInSecond = 0;  // no income ticks in the sums below
   const double before = GameController::curMoney;
+  // No video to be had: the shared window says so, nothing is paid and the reward stays open.
+  Must("ads none\ntap rewardAds_bt\nwait 0.5");
+  EXPECT_TRUE(services::AdsController::Instance->noInternet_window->ActiveInHierarchy());
+  EXPECT_EQ(GameController::curMoney, before);
+  services::AdsController::Instance->CloseNoNInternet_window();
   Must("ads ready\ntap rewardAds_bt\nad watch\nwait 0.5");
   EXPECT_DOUBLE_EQ(GameController::curMoney - before, double(shown * 4));
   EXPECT_NEAR(G().level_complete->transform->LocalScale().x, 0, 1e-4f);
@@ -219,21 +226,24 @@ TEST_F(GalleryPlayTest, TimeRunsOutIntoTheReviveThenTheFailWindowAndEveryExitMov
   EXPECT_EQ(G().curIdLocation, (place + 1) % int(G().allLocation.size()));
   EXPECT_EQ(G().lvlShootingGallery, 6);  // no win, no level
 
-  // A revive window left alone counts its own 15 s down to the fail window.
+  // The second visit: a video revives too, and the next time out goes to the fail window.
+  const int places = int(G().allLocation.size());
+  ASSERT_EQ(places, 3);
   Enter();
+  EXPECT_EQ(G().curIdLocation, (place + 1) % places);
+  Must("wait 30.1\nads ready\ntap reviveAds_bt\nad watch\nwait 0.1\nexpect-text timer_label 00:15");
+  EXPECT_FALSE(G().stateRevive);
+  Must("wait 15.2\ntap failClose_bt\nwait 0.5");
+  // The third: a revive window left alone counts its own 15 s down to the fail window.
+  Enter();
+  EXPECT_EQ(G().curIdLocation, (place + 2) % places);
   Must("wait 30.1");
   ASSERT_TRUE(G().stateRevive);
   Must("wait 15.2");
   EXPECT_FALSE(G().stateRevive);
   EXPECT_GT(G().fail_panel->transform->LocalScale().x, 0.9f);
   Must("tap failClose_bt\nwait 0.5");
-  Enter();
-  const int places = int(G().allLocation.size());
-  ASSERT_EQ(places, 3);
-  EXPECT_EQ(G().curIdLocation, (place + 2) % places);
-  EXPECT_TRUE(G().allLocation[size_t(G().curIdLocation)]->ActiveSelf());
-  // The fourth visit is back at the first place.
-  Must("wait 30.1\ntap reviveExit_bt\nwait 0.5\ntap failClose_bt\nwait 0.5");
+  // The fourth visit is back at the first place, and only that place shows.
   Enter();
   EXPECT_EQ(G().curIdLocation, place);
   for (int k = 0; k < places; ++k)

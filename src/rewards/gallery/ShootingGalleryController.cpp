@@ -391,15 +391,22 @@ void ShootingGalleryController::GetReward(float kof) {
   CloseRewardWindow();
 }
 
-void ShootingGalleryController::GetRewardWithAds() {
+namespace {
+// Both video buttons: the reward type and a video when one is ready, else the shared window.
+void AskForVideo(services::typeAdsReward reward) {
   services::AdsController* ads = services::AdsController::Instance;
   if (!ads) return;
   if (ads->CanWatchVideo()) {
-    services::AdsController::curAdsType = services::typeAdsReward::ShootingGalleryX4;
+    services::AdsController::curAdsType = reward;
     ads->ShowVideoReward();
   } else {
     ads->ShowNoInternetWindow();
   }
+}
+}  // namespace
+
+void ShootingGalleryController::GetRewardWithAds() {
+  AskForVideo(services::typeAdsReward::ShootingGalleryX4);
 }
 
 // --- revive
@@ -440,14 +447,7 @@ void ShootingGalleryController::GetReviveRewardWithGems() {
 }
 
 void ShootingGalleryController::GetReviveRewardWithAds() {
-  services::AdsController* ads = services::AdsController::Instance;
-  if (!ads) return;
-  if (ads->CanWatchVideo()) {
-    services::AdsController::curAdsType = services::typeAdsReward::ShootingGalleryRevive;
-    ads->ShowVideoReward();
-  } else {
-    ads->ShowNoInternetWindow();
-  }
+  AskForVideo(services::typeAdsReward::ShootingGalleryRevive);
 }
 
 void ShootingGalleryController::AddSec() {

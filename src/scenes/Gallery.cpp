@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/UiController.h"
 #include "guns/Catalogue.h"
 #include "guns/CatalogueTemplates.h"
@@ -46,6 +49,18 @@ GameObject* Static(GameObject* obj, Vector3 size, const char* tag = nullptr) {
   return obj;
 }
 
+// A long bar along z as short pieces: the 3D view sorts whole triangles by their middles, and a
+// bar's long faces would sort as though all of it were as near as its middle.
+void Strip(const std::string& name, Transform* parent, Vector3 size, Color colour, Vector3 at) {
+  constexpr float kPiece = 2;
+  const int pieces = std::max(1, int(std::ceil(size.z / kPiece)));
+  const float length = size.z / float(pieces);
+  const auto mesh = Mesh::Box({size.x, size.y, length});
+  for (int k = 0; k < pieces; ++k)
+    Solid(fmt::format("{}_{}", name, k), parent, mesh, colour,
+          {at.x, at.y, at.z - size.z * 0.5f + length * (float(k) + 0.5f)});
+}
+
 void BuildLocation(GameObject* loc, const gallery::LocationData& data, size_t index) {
   Transform* t = loc->transform;
   // The floor is tiled: a triangle reaching behind the camera is not drawn, so one big slab
@@ -61,13 +76,13 @@ void BuildLocation(GameObject* loc, const gallery::LocationData& data, size_t in
             {-4 + 2.0f * float(i), 0.095f, -11 + 2.0f * float(k)});
   Static(Solid("wall", t, Mesh::Box({0.3f, 12, 24}), data.wall, {kWallX, 5, 0}), {0.3f, 12, 24},
          "wall");
-  Solid("trim", t, Mesh::Box({0.05f, 0.35f, 24}), data.trim, {kWallX - 0.17f, 3.4f, 0});
-  Solid("skirting", t, Mesh::Box({0.05f, 0.5f, 24}), Darker(data.wall, 0.6f),
-        {kWallX - 0.17f, 0.25f, 0});
+  Strip("trim", t, {0.05f, 0.35f, 24}, data.trim, {kWallX - 0.17f, 3.4f, 0});
+  Strip("skirting", t, {0.05f, 0.5f, 24}, Darker(data.wall, 0.6f), {kWallX - 0.17f, 0.25f, 0});
   Static(Solid("conveyor", t, Mesh::Box({1.3f, 0.3f, 11}), data.conveyor, {0, kBeltTop - 0.15f, 1}),
          {1.3f, 0.3f, 11});
   for (const float x : {-0.72f, 0.72f})
-    Solid("rail", t, Mesh::Box({0.14f, 0.16f, 11}), data.trim, {x, kBeltTop + 0.02f, 1});
+    Strip(x < 0 ? "rail_front" : "rail_back", t, {0.14f, 0.16f, 11}, data.trim,
+          {x, kBeltTop + 0.02f, 1});
   for (int k = 0; k < 3; ++k)
     Solid(fmt::format("leg_{}", k), t, Mesh::Box({1.1f, kBeltTop - 0.3f, 0.15f}),
           Darker(data.conveyor, 0.55f), {0, (kBeltTop - 0.3f) * 0.5f, -1.3f + 2.2f * float(k)});
@@ -76,23 +91,24 @@ void BuildLocation(GameObject* loc, const gallery::LocationData& data, size_t in
     for (int k = 0; k < 3; ++k) {
       const float z = -2.4f + 2.4f * float(k);
       Solid(fmt::format("poster_{}", k), t, Mesh::Cylinder(0.55f, 0.04f, 20), data.trim,
-            {kWallX - 0.17f, 5.2f, z}, {0, 0, 90});
+            {kWallX - 0.17f, 4.4f, z}, {0, 0, 90});
       Solid(fmt::format("poster_eye_{}", k), t, Mesh::Cylinder(0.25f, 0.05f, 16), data.sky,
-            {kWallX - 0.2f, 5.2f, z}, {0, 0, 90});
+            {kWallX - 0.2f, 4.4f, z}, {0, 0, 90});
     }
   } else if (index % 3 == 1) {
-    for (int k = 0; k < 4; ++k) {
-      const float z = k < 2 ? -3.3f - 0.9f * float(k) : 3.3f + 0.9f * float(k - 2);
-      Static(Solid(fmt::format("crate_{}", k), t, Mesh::Box({0.8f, 0.8f, 0.8f}), data.trim,
-                   {1.6f, 0.4f, z}, {0, 15.0f * float(k), 0}),
+    // Crates stacked against the wall behind the conveyor.
+    const Vector3 crates[] = {{2.2f, 0.4f, -1.9f}, {2.2f, 0.4f, -1.0f}, {2.2f, 1.2f, -1.45f},
+                              {2.2f, 0.4f, 1.8f}, {2.2f, 0.4f, 2.7f}};
+    for (size_t k = 0; k < std::size(crates); ++k)
+      Static(Solid(fmt::format("crate_{}", k), t, Mesh::Box({0.8f, 0.8f, 0.8f}),
+                   k % 2 ? data.trim : Darker(data.trim, 0.75f), crates[k],
+                   {0, 8.0f * float(k), 0}),
              {0.8f, 0.8f, 0.8f});
-    }
-    Solid("beam", t, Mesh::Box({0.3f, 0.3f, 24}), Darker(data.wall, 0.5f), {kWallX - 0.3f, 6.2f, 0});
   } else {
-    for (int k = 0; k < 4; ++k)
-      Solid(fmt::format("neon_{}", k), t, Mesh::Box({0.04f, 0.08f, 24}), data.trim,
-            {kWallX - 0.18f, 1.6f + 1.4f * float(k), 0});
-    Solid("glow", t, Mesh::Box({0.04f, 2.6f, 5.4f}), data.sky, {kWallX - 0.2f, 5.6f, 0});
+    for (int k = 0; k < 2; ++k)
+      Strip(fmt::format("neon_{}", k), t, {0.04f, 0.08f, 24}, data.trim,
+            {kWallX - 0.18f, 1.4f + 1.0f * float(k), 0});
+    Solid("sign", t, Mesh::Box({0.04f, 1.1f, 3.2f}), data.sky, {kWallX - 0.2f, 3.7f, 0});
   }
   loc->SetActive(false);
 }

@@ -48,7 +48,9 @@ void ShootingGalleryController::Shoot() {
   if (gun->curProjectile == typeProjectile::physBullet) {
     const engine::Transform* pivot = gun->pivotForProjectile ? gun->pivotForProjectile
                                                               : gun->transform;
-    if (engine::GameObject* bullet = engine.Instantiate(gun->projectile)) {
+    // Under the gallery, like everything of a level, so leaving takes it along.
+    if (engine::GameObject* bullet =
+            engine.Instantiate(gun->projectile, spawnPoint ? spawnPoint->Parent() : nullptr)) {
       bullet->transform->SetPosition(pivot->Position());
       bullet->transform->SetRotation(pivot->Rotation());
       if (auto* p = bullet->GetComponent<Projectile>()) p->range = kShotRange;

@@ -40,7 +40,7 @@ void Projectile::Death() {
   if (auto* collider = GetComponent<physics::Collider>()) collider->SetEnabled(false);
   engine::Engine& engine = gameObject->GetEngine();
   if (!hitEffect.empty() && engine.HasTemplate(hitEffect))
-    if (engine::GameObject* effect = engine.Instantiate(hitEffect))
+    if (engine::GameObject* effect = engine.Instantiate(hitEffect, transform->Parent()))
       effect->transform->SetPosition(transform->Position());
   engine::Destroy(gameObject);
 }

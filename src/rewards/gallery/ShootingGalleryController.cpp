@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/view3d/Camera.h"
+#include "rewards/gallery/Projectile.h"
 #include "rewards/gallery/ShootingRangeObject.h"
 #include "services/AdsController.h"
 
@@ -349,6 +350,14 @@ void ShootingGalleryController::CloseShootingGallery() {
   for (engine::GameObject* obj : allObjectForToEnterTheMode) Show(obj, true);
   for (engine::GameObject* obj : allObjectForToExitTheMode) Show(obj, false);
   for (engine::GameObject* obj : allSpawnedObjects) engine::Destroy(obj);
+  // What is still falling apart or in the air goes too, so the next visit starts clean.
+  if (spawnPoint && spawnPoint->Parent())
+    for (engine::Transform* child : spawnPoint->Parent()->Children()) {
+      engine::GameObject* obj = child->gameObject;
+      if (obj->GetComponent<ShootingRangeObject>() || obj->GetComponent<Projectile>() ||
+          obj->GetComponent<Lifetime>())
+        engine::Destroy(obj);
+    }
   if (!allLocation.empty()) {
     if (curIdLocation >= 0 && curIdLocation < int(allLocation.size()))
       Show(allLocation[size_t(curIdLocation)], false);

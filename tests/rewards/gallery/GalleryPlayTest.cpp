@@ -97,6 +97,7 @@ TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillC
   EXPECT_EQ(G().curTarget, G().needTarget - 1);
   EXPECT_FALSE(target->selfCollider->IsEnabled());
   for (physics::Rigidbody* shard : target->allShardsObject) EXPECT_FALSE(shard->IsKinematic());
+  const uint64_t broken = target->gameObject->id;
 
   // With the place switched off there is nothing to hit: the shot still uses a bullet.
   G().allLocation[size_t(G().curIdLocation)]->SetActive(false);
@@ -106,6 +107,12 @@ TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillC
   ClickAt({0, 4, 0});
   EXPECT_FLOAT_EQ(G().curBullets, before - 1);
   EXPECT_EQ(int(G().BulletHoleCount()), holes);
+
+  // Leaving takes the broken target along, though its own 7 s are not over.
+  ASSERT_TRUE(engine.IsAlive(broken));
+  G().CloseShootingGallery();
+  Must("wait 0.1");
+  EXPECT_FALSE(engine.IsAlive(broken));
 }
 
 TEST_F(GalleryPlayTest, ShotsPassThroughLayer13AndWallsTakeBulletHolesUpToTheirLimit) {

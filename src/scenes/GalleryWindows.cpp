@@ -79,6 +79,8 @@ void BuildChoicePanel(Transform* canvas, ShootingGalleryController& g) {
   g.shoot_bt = static_cast<ui::Image*>(shoot->targetGraphic);
   g.shoot_bt_normal = "button";
   g.shoot_bt_locked = "upgrade_bt_non_active_android";
+  g.shootColourNormal = colour::kIncome;
+  g.shootColourLocked = Color::White();
   MakeButton("choiceClose_bt", card, {{1, 1}, {-70, -70}, {100, 100}}, colour::kAlert,
              [gp] { gp->CloseChoiceGunPanel(); }, "", "bt_close");
 }

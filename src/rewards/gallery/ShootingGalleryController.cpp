@@ -150,9 +150,13 @@ void ShootingGalleryController::SelectGun(int _dir) {
 
   const bool locked =
       curGunSelect >= 1 && AssemblyShare(MainGunIndexFor(curGunSelect)) < 99.0f;
-  if (shoot_bt) shoot_bt->sprite = locked ? shoot_bt_locked : shoot_bt_normal;
+  if (shoot_bt) {
+    shoot_bt->sprite = locked ? shoot_bt_locked : shoot_bt_normal;
+    shoot_bt->color = locked ? shootColourLocked : shootColourNormal;
+  }
   Show(ico_lock, locked);
-  if (gunIco) gunIco->color = locked ? engine::Color::Black() : engine::Color::White();
+  // Black, and faint: icons painted in their own colours take only the tint's alpha.
+  if (gunIco) gunIco->color = locked ? engine::Color{0, 0, 0, 0.3f} : engine::Color::White();
   gunLocked = !locked;
 }
 

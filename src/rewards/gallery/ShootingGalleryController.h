@@ -123,6 +123,9 @@ class ShootingGalleryController : public engine::Component {
   ui::Image* shoot_bt = nullptr;
   std::string shoot_bt_normal = "button_green";
   std::string shoot_bt_locked = "button_grey";
+  // The button's colour with each sprite (a sprite of its own colour wants white).
+  engine::Color shootColourNormal = engine::Color::White();
+  engine::Color shootColourLocked = engine::Color::White();
   engine::GameObject* ico_lock = nullptr;
   std::vector<ui::Image*> allRedLine;
   ui::Text* timerEnd_label = nullptr;

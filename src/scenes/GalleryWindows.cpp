@@ -234,12 +234,13 @@ void BuildGalleryWindows(MainScreen& s, ShootingGalleryController& g) {
       layer->transform->SetSiblingIndex(at++);
   }
 
-  // The opener on the main screen, above the gun choice button.
+  // The opener on the main screen, on the left under the full-view button (the right holds the
+  // prestige, gun and step buttons).
   ShootingGalleryController* gp = &g;
   if (s.gunView) {
-    ui::Button* open = MakeButton("gallery_bt", s.gunView, {{1, 0}, {-130, 390}, {210, 110}},
+    ui::Button* open = MakeButton("gallery_bt", s.gunView, {{0, 1}, {110, -232}, {180, 84}},
                                   colour::kAlert, [gp] { gp->OpenChoiceGunPanel(); }, "", "pill");
-    look::Bold(Label("text", open->transform, {{0.5f, 0.5f}, {}, {200, 90}}, "gallery_open",
+    look::Bold(Label("text", open->transform, {{0.5f, 0.5f}, {}, {170, 76}}, "gallery_open",
                      type::kSmall, colour::kText, "gallery_open"));
   }
 }

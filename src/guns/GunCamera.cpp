@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/UiController.h"
-#include "guns/GalleryStub.h"
+#include "rewards/gallery/ShootingGalleryController.h"
 #include "guns/GunPartyPrefab.h"
 
 namespace vk::core {

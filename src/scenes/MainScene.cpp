@@ -19,6 +19,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "progression/GetBoostWithGems.h"
+#include "rewards/gallery/ShootingGalleryController.h"
+#include "scenes/Gallery.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/StoreNotice.h"
@@ -42,6 +44,7 @@ void ResetGameStatics() {
   device::ScreenController::ResetStatics();
   engine::QualitySettings::ResetStatics();
   services::AdsController::ResetStatics();
+  gallery::ShootingGalleryController::ResetStatics();
   core::OfflineEarnings::ResetStatics();
   sdk::Ads::ResetStatics();
   sdk::AppEvents::ResetStatics();
@@ -71,13 +74,20 @@ MainSceneBuild::MainSceneBuild(engine::Engine& engine)
 MainSceneBuild::~MainSceneBuild() = default;
 
 int MainSceneBuild::StepCount() {
-  return 9;
+  return 10;
 }
 
 bool MainSceneBuild::Step() {
   if (Done()) return !failed_;
   MainScreen& screen = state_->screen;
   std::string error;
+  const auto stop = [this](const std::string& why) {
+    log::Error("{}", why);
+    LastContentError() = why;
+    failed_ = true;
+    next_ = StepCount();
+    return false;
+  };
   switch (next_++) {
     case 0: {
       ResetGameStatics();
@@ -112,14 +122,8 @@ bool MainSceneBuild::Step() {
       BuildTopBar(screen);
       break;
     case 2:
-      if (!BuildGunScreen(screen, &error)) {
-        // A broken catalogue stops the start; the program reports it and leaves.
-        log::Error("{}", error);
-        LastContentError() = error;
-        failed_ = true;
-        next_ = StepCount();
-        return false;
-      }
+      // A broken catalogue stops the start; the program reports it and leaves.
+      if (!BuildGunScreen(screen, &error)) return stop(error);
       break;
     case 3:
       BuildGunCamera(screen);
@@ -137,6 +141,9 @@ bool MainSceneBuild::Step() {
       BuildProgression(screen);
       BuildDeviceServices(screen);
       BuildStoreNotice(screen.canvas);
+      break;
+    case 8:
+      if (!BuildGallery(screen, &error)) return stop(error);  // so does broken gallery content
       break;
     default:
       state_->controller->SetActive(true);

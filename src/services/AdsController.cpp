@@ -267,6 +267,12 @@ void AdsController::RewardedVideoCallback() {
         ui->ClosePrestigeWindow();
       }
       break;
+    case typeAdsReward::ShootingGalleryX4:
+      if (onShootingGalleryX4) onShootingGalleryX4();
+      break;
+    case typeAdsReward::ShootingGalleryRevive:
+      if (onShootingGalleryRevive) onShootingGalleryRevive();
+      break;
     case typeAdsReward::Callback:
       // Taken out first, so a callback that asks for the next video keeps its own.
       if (auto callback = std::exchange(_showVideoCallback, nullptr)) callback();
@@ -337,6 +343,8 @@ void AdsController::ResetStatics() {
   adsIsLoaded = false;
   rewardedAdUnitId.clear();
   interstitialAdUnitId.clear();
+  onShootingGalleryX4 = nullptr;
+  onShootingGalleryRevive = nullptr;
   curTimeX2Speed = 0;
 }
 

@@ -56,6 +56,9 @@ class AdsController : public engine::Component {
   // Receivers that live with features built elsewhere; they set these when they start.
   // The offline window pays its reward times the given factor.
   static inline std::function<void(int)> onOfflineReward;
+  // The shooting gallery pays four times its reward, and gives 15 s more after a revive.
+  static inline std::function<void()> onShootingGalleryX4;
+  static inline std::function<void()> onShootingGalleryRevive;
   // The gem shop opens at the top of its list.
   static inline std::function<void()> onOpenStore;
   // The remote switch's status name ("Off" until a remote switch reports otherwise).

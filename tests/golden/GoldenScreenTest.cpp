@@ -18,6 +18,7 @@
 #include <vector>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -385,6 +386,36 @@ TEST_F(MainScreenGoldenTest, NoLabelUnderFourteenPixels) {
       }
     }
   }
+}
+
+// The shooting gallery: its gun panel, and one level of the playthrough script (the test of the
+// program plays the same file headless) at each "# picture NAME" line.
+TEST_F(GoldenScreenTest, GalleryGunPanel) {
+  Start();
+  ExpectScreen("wait 1.5\ntap gallery_bt\nwait 1", "gallery_panel");
+}
+
+TEST_F(GoldenScreenTest, GalleryLevelInProgressAndItsShards) {
+  Start();
+  const std::filesystem::path file =
+      std::filesystem::path(VOSKARA_GOLDEN_DIR) / "../rewards/gallery/playthrough.script";
+  std::string error;
+  const auto script = app::Script::Load(file, &error);
+  ASSERT_TRUE(script) << error;
+  std::ifstream in(file);
+  std::string line, segment;
+  int pictures = 0;
+  while (std::getline(in, line)) {
+    constexpr std::string_view kPicture = "# picture ";
+    if (line.rfind(kPicture, 0) == 0) {
+      ExpectScreen(segment, line.substr(kPicture.size()));
+      segment.clear();
+      ++pictures;
+    } else {
+      segment += line + "\n";
+    }
+  }
+  EXPECT_EQ(pictures, 2);
 }
 
 }  // namespace

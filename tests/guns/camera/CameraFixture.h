@@ -9,7 +9,7 @@
 
 #include "core/GameController.h"
 #include "core/UiController.h"
-#include "guns/GalleryStub.h"
+#include "rewards/gallery/ShootingGalleryController.h"
 #include "guns/GunPartyPrefab.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"

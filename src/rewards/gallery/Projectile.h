@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/physics/Physics.h"
+
+namespace vk::gallery {
+
+// A flying bullet: a free body without gravity that flies along its forward direction and dies
+// on the first wall or target it touches, or once it is as far from its start as a shot reaches.
+class Projectile : public engine::Component, public physics::ContactHandler {
+ public:
+  float speed = 30;
+  std::string hitEffect = "GalleryImpact";
+  float range = 1000;
+
+  void Start() override;
+  void Update() override;
+  void OnCollisionEnter(const physics::Collision& collision) override;
+  void Death();
+  bool Dead() const { return dead_; }
+
+ private:
+  engine::Vector3 start_{};
+  bool dead_ = false;
+};
+
+// Removes its object a fixed time after it appeared (impacts, shells).
+class Lifetime : public engine::Component {
+ public:
+  float seconds = 1;
+  void Start() override;
+};
+
+}  // namespace vk::gallery

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "MainSceneScriptFixture.h"
+#include "app/AdsCommands.h"
+#include "core/UiController.h"
+#include "guns/UiPartyContainer.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Canvas.h"
+#include "platform/view3d/Camera.h"
+#include "rewards/gallery/ShootingGalleryController.h"
+#include "rewards/gallery/ShootingRangeObject.h"
+
+namespace vk::gallery::test {
+
+// The real main scene with its gallery, played through the script's pointer commands.
+class GalleryFixture : public app::test::MainSceneScriptFixture {
+ protected:
+  void SetUp() override {
+    MainSceneScriptFixture::SetUp();
+    app::RegisterAdsCommands();
+  }
+
+  ShootingGalleryController& G() { return *ShootingGalleryController::Instance; }
+
+  void Must(std::string_view script) {
+    const Outcome out = Run(script);
+    ASSERT_TRUE(out.ok) << out.message << "\n" << script;
+  }
+
+  // Every row of the main-game gun at `share` (0 to 1) of its progress.
+  void Build(int mainGun, float share) {
+    for (guns::UiPartyContainer* row : core::UiController::allUiPartyContainers.at(size_t(mainGun))) {
+      row->maxProgres = 100;
+      row->curProgres = 100 * share;
+    }
+  }
+
+  // From the main screen into a running level with the gun the panel shows.
+  void Enter() {
+    Must("wait 1.2\ntap gallery_bt\nwait 0.4\ntap shoot_bt");
+    if (G().lvlShootingGallery == 1) Must("wait 0.4\ntap tutorOk_bt");
+  }
+
+  // The window pixel (the headless window is 540 x 960) where a world point is drawn.
+  engine::Vector2 PixelOf(engine::Vector3 world) {
+    const engine::Vector2 canvas{ui::Canvas::kReferenceWidth, ui::Canvas::kReferenceHeight};
+    const engine::Vector3 p = G().cam->WorldToScreenPoint(world, canvas);
+    return {p.x * 0.5f, (canvas.y - p.y) * 0.5f};
+  }
+
+  // The middle of a target's face.
+  engine::Vector3 FaceOf(const ShootingRangeObject& target) {
+    const auto* collider = target.selfCollider;
+    return collider->transform->TransformPoint(collider->center);
+  }
+
+  // A press of the mouse on the screen where the point is, as a player aims and clicks.
+  void ClickAt(engine::Vector3 world) {
+    const engine::Vector2 px = PixelOf(world);
+    Must(fmt::format("pointer {:.1f} {:.1f}\npointer-down\npointer-up", px.x, px.y));
+  }
+
+  // Waits until the level has a live target in view and gives the first one.
+  ShootingRangeObject* NextTarget(double seconds = 10) {
+    for (double t = 0; t < seconds; t += 0.1) {
+      for (ShootingRangeObject* target : G().allSpawnedShootingRangeObject)
+        if (std::abs(target->transform->Position().z) < 1.2f && target->curHp > 0) return target;
+      Must("wait 0.1");
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace vk::gallery::test

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "AppTestSupport.h"
+
+// The shooting gallery played by the real program from an automation script, headless.
+namespace vk::gallery::test {
+namespace {
+
+using app::test::RunVoskara;
+using app::test::TempDir;
+
+const std::filesystem::path kPlaythrough =
+    std::filesystem::path(VOSKARA_TESTS_DIR) / "rewards/gallery/playthrough.script";
+
+nlohmann::json Saved(const std::filesystem::path& dir) {
+  const auto dump = RunVoskara({"prefs", "dump", "--data-dir", dir.string()});
+  EXPECT_EQ(dump.exitCode, 0) << dump.err;
+  nlohmann::json saved = nlohmann::json::parse(dump.out, nullptr, false);
+  saved.erase("timeWhenClose");  // the real wall clock at the close
+  return saved;
+}
+
+TEST(GalleryProgramTest, APlaythroughWinsTheFirstLevelTheSameWayEveryRun) {
+  TempDir a, b;
+  for (const TempDir* dir : {&a, &b}) {
+    const auto run = RunVoskara({"--headless", "--script", kPlaythrough.string(), "--data-dir",
+                                 dir->Path().string(), "--seed", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+  }
+  const nlohmann::json first = Saved(a.Path()), second = Saved(b.Path());
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.value("lvlShootingGallery", 0), 2);
+  EXPECT_EQ(first.value("lvlObectSpawn", -1), 1);
+  // The level's reward, 200 to the power 1.7, on top of the start money and the income ticks.
+  EXPECT_GT(std::stod(first.value("curMoney", std::string("0"))), 8161);
+}
+
+}  // namespace
+}  // namespace vk::gallery::test

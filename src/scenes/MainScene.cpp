@@ -6,7 +6,6 @@
 #include "device/SettingsController.h"
 #include "device/SoundController.h"
 #include "guns/CoinController.h"
-#include "guns/FlyRewardStub.h"
 #include "guns/UnlockWindow.h"
 #include "localization/LocalizationController.h"
 #include "platform/audio/AudioSource.h"
@@ -17,7 +16,12 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "rewards/daily/DailyController.h"
+#include "rewards/flybox/FlyRewardController.h"
+#include "rewards/payouts/Payouts.h"
+#include "rewards/spin/LuckySpinController.h"
 #include "scenes/MainSceneParts.h"
+#include "scenes/RewardsParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
 #include "services/AdsController.h"
@@ -29,6 +33,13 @@ std::string& LastContentError() {
   static std::string error;
   return error;
 }
+
+// A broken content file stops the start; the program reports it and leaves.
+void FailContent(const std::string& error) {
+  log::Error("{}", error);
+  LastContentError() = error;
+}
+
 }  // namespace
 
 const std::string& ContentError() {
@@ -44,6 +55,9 @@ void ResetGameStatics() {
   guns::CoinController::ResetStatics();
   guns::UnlockWindow::ResetStatics();
   rewards::FlyRewardController::ResetStatics();
+  rewards::LuckySpinController::ResetStatics();
+  rewards::DailyController::ResetStatics();
+  rewards::TimeTravelOpener::ResetStatics();
   core::GameController::ResetStatics();
   core::UiController::ResetStatics();
   device::SettingsController::ResetStatics();
@@ -86,6 +100,9 @@ void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
   BuildGunControls(screen);
   BuildSettings(screen);
   BuildWindows(screen);
+  BuildLuckySpin(screen);
+  BuildFlyBox(screen);
+  if (!BuildDailyRewards(screen, &error) || !BuildPrompts(screen, &error)) return FailContent(error);
 
   controller->SetActive(true);
 }

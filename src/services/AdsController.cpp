@@ -240,6 +240,8 @@ void AdsController::RewardedVideoCallback() {
       if (auto callback = std::exchange(_showVideoCallback, nullptr)) callback();
       break;
     default:
+      if (const auto type = static_cast<size_t>(curAdsType); type < onReward.size() && onReward[type])
+        onReward[type]();
       break;
   }
   RestoreMusic();
@@ -304,6 +306,7 @@ void AdsController::ResetStatics() {
   adsIsLoaded = false;
   rewardedAdUnitId.clear();
   interstitialAdUnitId.clear();
+  onReward = {};
 }
 
 }  // namespace vk::services

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AdsCommands.h"
+#include "app/FrameLoop.h"
+#include "app/MainSceneScriptFixture.h"
+#include "platform/engine/GameObject.h"
+#include "rewards/payouts/Payouts.h"
+
+namespace vk::rewards::test {
+
+// The real main scene driven by the automation script, with the ads commands, and the time
+// travels that the rewards hand out caught on their way to the time-travel window.
+class RewardsFixture : public app::test::MainSceneScriptFixture {
+ protected:
+  void SetUp() override {
+    MainSceneScriptFixture::SetUp();
+    app::RegisterAdsCommands();
+  }
+  void Begin() {
+    Start();
+    TimeTravelOpener::open = [this](float seconds) { timeTravels.push_back(seconds); };
+  }
+  // "" when the script ran to its end, else its failure message.
+  std::string Play(std::string_view script) {
+    const Outcome r = Run(script);
+    return r.ok ? "" : r.message;
+  }
+  bool Shown(std::string_view name) {
+    const engine::GameObject* obj = engine.Find(name);
+    return obj && obj->ActiveInHierarchy();
+  }
+  // As a closing app: pause, focus loss and quit reach every component.
+  void Leave() {
+    app::FrameLoop loop(engine);
+    loop.Leave();
+  }
+  // Window pixels of an object's centre, as the script's pointer commands count them.
+  std::string PixelsOf(const engine::GameObject* obj);
+
+  std::vector<float> timeTravels;
+};
+
+}  // namespace vk::rewards::test

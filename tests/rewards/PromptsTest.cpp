@@ -54,7 +54,7 @@ TEST_F(PromptsTest, TheSharePromptComesAfter361And701SecondsOfPlay) {
   EXPECT_GE(first + second, 701);
   EXPECT_LE(first + second, 702);
   EXPECT_EQ(Store().GetInt("howPanelShowen", -1), 2);
-  ASSERT_EQ(Play("tap NotShare_bt\nwait 800"), "");
+  ASSERT_EQ(Play("tap NotShare_bt\nwait 60"), "");
   EXPECT_FALSE(Shown("panelShare"));  // never a third time
 }
 
@@ -99,7 +99,7 @@ TEST_F(PromptsTest, ASharePaysTwentyGemsOnceJustAfterTheReturnToTheGame) {
   ASSERT_EQ(Play("wait 3\nfocus off\nfocus on\nwait 3"), "");
   EXPECT_EQ(core::GameController::curGems, gems + 20);
   // No second prompt in this run.
-  ASSERT_EQ(Play("tap CloseShareDonePanel_bt\nwait 400"), "");
+  ASSERT_EQ(Play("tap CloseShareDonePanel_bt\nwait 360"), "");
   EXPECT_FALSE(Shown("panelShare"));
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "guns/GalleryStub.h"
 #include "platform/sdk/Ads.h"
 #include "rewards/RewardsFixture.h"
 #include "rewards/flybox/FlyRewardController.h"
@@ -14,6 +15,10 @@ using Kind = FlyRewardController::typeFlyReward;
 
 class FlyBoxTest : public test::RewardsFixture {
  protected:
+  void TearDown() override {
+    gallery::ShootingGalleryController::Instance = nullptr;
+    RewardsFixture::TearDown();
+  }
   FlyRewardController& Fly() { return *FlyRewardController::Instance; }
   // Plays on until a box is flying and well inside the screen.
   void UntilTheBoxIsOnScreen() {
@@ -140,6 +145,29 @@ TEST_F(FlyBoxTest, ATurnDuringAFlightDoesNotRestartIt) {
     EXPECT_TRUE(Shown("flyBox"));
   }
   EXPECT_EQ(turnsDuringAFlight, 2);
+}
+
+TEST_F(FlyBoxTest, TurnsDuringTheShootingGalleryChangeNothing) {
+  Begin();
+  gallery::ShootingGalleryController gallery;
+  gallery.shootingGalleryIsActive = true;
+  gallery::ShootingGalleryController::Instance = &gallery;
+  ASSERT_EQ(Play("ads ready\nwait 160"), "");
+  EXPECT_FALSE(Shown("flyBox"));
+  EXPECT_EQ(Fly().curIndexTypeReward, 0);
+  gallery.shootingGalleryIsActive = false;
+  ASSERT_EQ(Play("wait 80"), "");
+  EXPECT_TRUE(Shown("flyBox"));
+  EXPECT_EQ(Fly().curTypeFlyReward, Kind::diamond);
+}
+
+TEST_F(FlyBoxTest, TheDeveloperKeyOpensTheBoxOnlyForADeveloper) {
+  Begin();
+  ASSERT_EQ(Play("wait 1\nkey 1\nwait 0.2"), "");
+  EXPECT_FALSE(Shown("flyReward_window_pickup"));
+  engine.input.SetDeveloper(true);
+  ASSERT_EQ(Play("key 1\nwait 0.2"), "");
+  EXPECT_TRUE(Shown("flyReward_window_pickup"));
 }
 
 }  // namespace

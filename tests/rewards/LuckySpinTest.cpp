@@ -173,5 +173,18 @@ TEST_F(LuckySpinTest, SpinsWonAndNotYetUsedOutliveTheRun) {
   EXPECT_EQ(Store().GetInt("howSpin", -1), 4);
 }
 
+TEST_F(LuckySpinTest, ADoublingVideoClosedEarlyGivesTheOfferBack) {
+  Begin();
+  Rig(30);  // 3 gems
+  ASSERT_EQ(Play("ads ready\nwait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5\n"
+                 "tap GetRewardX2_bt\nwait 1\nad skip\nwait 0.2"),
+            "");
+  EXPECT_TRUE(Shown("x2RewardPanel"));
+  const int gems = core::GameController::curGems;
+  ASSERT_EQ(Play("tap GetReward_bt"), "");
+  EXPECT_EQ(core::GameController::curGems, gems + 3);
+  EXPECT_FALSE(Shown("x2RewardPanel"));
+}
+
 }  // namespace
 }  // namespace vk::rewards

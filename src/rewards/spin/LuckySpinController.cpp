@@ -7,6 +7,7 @@
 #include "localization/LocalizationController.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/sdk/Ads.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -54,9 +55,13 @@ void LuckySpinController::Awake() {
     kofReward = 2;
     if (Instance) Instance->GiveAwardByAngle();
   };
+  hiddenToken_ = sdk::Ads::OnRewardedAdHidden.Add([this](const std::string&) {
+    if (prizeOnOffer_ && !_isStarted) SetShown(x2RewardPanel, true);
+  });
 }
 
 void LuckySpinController::OnDestroy() {
+  sdk::Ads::OnRewardedAdHidden.Remove(hiddenToken_);
   if (Instance != this) return;
   Instance = nullptr;
   AdsController::onReward[static_cast<size_t>(typeAdsReward::Spin)] = nullptr;
@@ -210,6 +215,7 @@ void LuckySpinController::FixedUpdate() {
 
 void LuckySpinController::OpenYouWinPanel() {
   SetShown(x2RewardPanel, true);
+  prizeOnOffer_ = true;
   const std::optional<SpinPrize> prize = PrizeAt(static_cast<int>(_startAngle));
   if (!prize) return;
   valueRewardForLabel = static_cast<float>(prize->amount);
@@ -254,6 +260,8 @@ void LuckySpinController::GetRewardX2() {
 void LuckySpinController::GiveAwardByAngle() {
   const int resting = static_cast<int>(_startAngle);
   const std::optional<SpinPrize> prize = PrizeAt(resting);
+  prizeOnOffer_ = false;
+  SetShown(x2RewardPanel, false);
   int shown = 0;
   if (prize) {
     shown = prize->amount * kofReward;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
 #include "rewards/spin/SpinPrizes.h"
 
 namespace vk::ui {
@@ -87,6 +88,11 @@ class LuckySpinController : public engine::Component {
   float DrawSector();
   void SavePrefs();
   void SetButtonsShown(bool shown);
+
+  // A prize is on offer and not granted yet: a doubling video closed before its end gives the
+  // offer back instead of losing it.
+  bool prizeOnOffer_ = false;
+  engine::Event<const std::string&>::Token hiddenToken_ = 0;
 };
 
 }  // namespace vk::rewards

@@ -119,15 +119,20 @@ bool BuildDailyRewards(MainScreen& s, std::string* error) {
                                          colour::kWell, [daily] { daily->GetReward(); }, "claim",
                                          colour::kTextMuted)
                             ->gameObject;
-  ui::Button* close = rewardui::Button("CloseDaily_bt", w, {{0.5f, 0}, {0, 110}, {720, 110}},
+  ui::Button* close = rewardui::Button("ClosePanel_bt", w, {{0.5f, 0}, {0, 110}, {720, 110}},
                                        colour::kAction, [daily] { daily->ClosePanel(); }, "close",
                                        colour::kText);
-  daily->CloseDaily_bt = close->gameObject;
+  daily->ClosePanel_bt = close->gameObject;
   rewardui::Label("daily_next", close->transform, {{0.5f, 1}, {0, 70}, {820, 60}}, type::kSmall,
                   colour::kTextMuted, "daily_next");
 
-  rewardui::Opener("dailyReward_bt", s.gunView, {{1, 1}, {-100, -255}, {104, 104}},
-                   "ico_calendar", colour::kCardRaised, [daily] { daily->OpenPanel(); });
+  ui::Button* opener =
+      rewardui::Opener("dailyReward_bt", s.gunView, {{1, 1}, {-100, -255}, {104, 104}},
+                       "ico_calendar", colour::kCardRaised, [daily] { daily->OpenPanel(); });
+  daily->dueMark = rewardui::Icon("dailyReward_mark", opener->transform,
+                                  {{1, 1}, {-12, -12}, {40, 40}}, "exclamation", colour::kAlert)
+                       ->gameObject;
+  daily->dueMark->SetActive(false);
   rewardui::PutBelow(panel.root->transform, "noInternet_window");
   return true;
 }

@@ -28,7 +28,8 @@ engine::GameObject* Model(const char* name, Transform* box, const char* sprite) 
 void BuildPickupWindow(Transform* canvas, FlyRewardController* fly) {
   // The main screen's window backdrop goes behind it.
   Transform* w = rewardui::Window("flyReward_window_pickup", canvas, {880, 1000},
-                                  "fly_reward_title", [fly] { fly->CloseRewardWindow(); }, false)
+                                  "fly_reward_title", [fly] { fly->CloseRewardWindow(); }, false,
+                                  "CloseRewardWindow_bt")
                      .card;
   fly->flyReward_window_pickup = w->gameObject;
   fly->large_icon = rewardui::Icon("large_icon", w, {{0.5f, 1}, {0, -330}, {250, 250}}, "ico_coin");

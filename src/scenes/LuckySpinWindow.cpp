@@ -108,7 +108,7 @@ void BuildPrizePanel(Transform* window, LuckySpinController* spin, float wheelCe
 // After the grant: what was won, over the main screen.
 void BuildResultPanel(Transform* canvas, LuckySpinController* spin) {
   const rewardui::WindowParts panel = rewardui::Window(
-      "luckySpin_youwin_Panel", canvas, {820, 620}, "lucky_spin", [spin] { spin->CloseYouWinPanel(); });
+      "luckySpin_youwin_Panel", canvas, {820, 620}, "lucky_spin", nullptr);
   Transform* w = panel.card;
   rewardui::Icon("plate", w, {{0.5f, 1}, {0, -300}, {720, 220}}, "panel", colour::kText);
   spin->luckySpin_youwin_Text = rewardui::Label("luckySpin_youwin_Text", w,

@@ -17,7 +17,8 @@ constexpr float kCloseSize = 100;
 }  // namespace
 
 WindowParts Window(const std::string& name, engine::Transform* canvas, engine::Vector2 size,
-                   const std::string& titleKey, std::function<void()> onClose, bool backdrop) {
+                   const std::string& titleKey, std::function<void()> onClose, bool backdrop,
+                   const std::string& closeName) {
   engine::Transform* parent = canvas;
   if (backdrop) {
     ui::Image* dark = look::Panel(name, canvas, {}, colour::kBackdrop);
@@ -36,7 +37,7 @@ WindowParts Window(const std::string& name, engine::Transform* canvas, engine::V
         type::kHeading, colour::kText, titleKey, ui::FontStyle::Bold);
   if (onClose) {
     ui::Image* face = look::Panel(
-        name + "_close_bt", root,
+        closeName, root,
         {{1, 1}, {-(space::kM + space::kS + kCloseSize / 2), -headerCentre}, {kCloseSize, kCloseSize}},
         colour::kAlert, "bt_close");
     look::Clickable(face, std::move(onClose));

@@ -25,8 +25,10 @@ rewardui::WindowParts Prompt(const std::string& name, Transform* canvas, const s
                              const std::string& textKey) {
   const rewardui::WindowParts parts = rewardui::Window(name, canvas, kPrompt, titleKey, nullptr);
   Transform* w = parts.card;
-  rewardui::Icon("icon_back", w, {{0.5f, 1}, {0, -320}, {200, 200}}, "circle", iconBack);
-  rewardui::Icon("icon", w, {{0.5f, 1}, {0, -320}, {120, 120}}, icon);
+  if (!icon.empty()) {
+    rewardui::Icon("icon_back", w, {{0.5f, 1}, {0, -320}, {200, 200}}, "circle", iconBack);
+    rewardui::Icon("icon", w, {{0.5f, 1}, {0, -320}, {120, 120}}, icon);
+  }
   rewardui::Label("text", w, {{0.5f, 1}, {0, -530}, {780, 170}}, type::kBody, colour::kText,
                   textKey);
   return parts;
@@ -62,11 +64,12 @@ void BuildShare(MainScreen& s, engine::GameObject* holder) {
 
 void BuildRate(MainScreen& s, engine::GameObject* holder) {
   auto* rate = holder->AddComponent<RateUsController>();
+  // Five stars where the other prompts show their icon.
   const rewardui::WindowParts parts =
-      Prompt("panelRateUs", s.canvas, "rate_us", "ico_star", colour::kCardRaised, "rate_text");
+      Prompt("panelRateUs", s.canvas, "rate_us", "", colour::kCardRaised, "rate_text");
   Transform* prompt = parts.card;
   for (int i = 0; i < 5; ++i)
-    rewardui::Icon("star", prompt, {{0.5f, 0}, {(i - 2) * 96.0f, 330}, {80, 80}}, "ico_star");
+    rewardui::Icon("star", prompt, {{0.5f, 1}, {(i - 2) * 130.0f, -320}, {116, 116}}, "ico_star");
   rewardui::Button("SetRate_bt", prompt, {{0.5f, 0}, {0, 205}, {680, 120}}, colour::kMoney,
                    [rate] { rate->SetRate(); }, "rate_us", colour::kTextOnLight);
   rewardui::Button("NotSetRate_bt", prompt, {{0.5f, 0}, {0, 85}, {680, 96}}, colour::kWell,

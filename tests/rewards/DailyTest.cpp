@@ -63,7 +63,7 @@ TEST_F(DailyTest, JustUnderTheDayMarksTheCalendarWithoutAPopUp) {
   ASSERT_EQ(Play("tap dailyReward_bt\nwait 0.5"), "");
   EXPECT_TRUE(PoppedUp());
   EXPECT_FALSE(Shown("GetReward_bt"));
-  ASSERT_EQ(Play("tap CloseDaily_bt\nwait 0.5"), "");
+  ASSERT_EQ(Play("tap ClosePanel_bt\nwait 0.5"), "");
   EXPECT_FALSE(PoppedUp());
   EXPECT_EQ(Store().GetInt("DaysCount", -1), 3);
 }
@@ -75,11 +75,13 @@ TEST_F(DailyTest, JustOverTheDayPopsUpAndTakingMovesOnOneDay) {
   EXPECT_TRUE(PoppedUp());
   EXPECT_TRUE(Taken(0));
   EXPECT_TRUE(Today(1));
-  EXPECT_FALSE(Shown("CloseDaily_bt"));  // a due reward closes only by being taken
+  EXPECT_FALSE(Shown("ClosePanel_bt"));  // a due reward closes only by being taken
+  EXPECT_TRUE(Shown("dailyReward_mark"));
   const int gems = core::GameController::curGems;
   ASSERT_EQ(Play("tap GetReward_bt\nwait 0.5"), "");
   EXPECT_FALSE(PoppedUp());
   EXPECT_EQ(core::GameController::curGems, gems + 3);  // day 2 of the calendar: 3 gems
+  EXPECT_FALSE(Shown("dailyReward_mark"));
   EXPECT_EQ(Store().GetInt("DaysCount", -1), 2);
   EXPECT_EQ(Store().GetString("LastRewardDate"), core::FormatCloseTime(Now()));
   // Later saves of the run keep the moment of the reward.

@@ -95,9 +95,10 @@ void DailyController::Mark() {
 }
 
 void DailyController::ShowButtons() {
+  if (dueMark) dueMark->SetActive(rewardDue_);
   if (GetReward_bt) GetReward_bt->SetActive(rewardDue_);
   if (ShowVideo_bt) ShowVideo_bt->SetActive(rewardDue_);
-  if (CloseDaily_bt) CloseDaily_bt->SetActive(!rewardDue_);
+  if (ClosePanel_bt) ClosePanel_bt->SetActive(!rewardDue_);
 }
 
 void DailyController::OpenPanel() {
@@ -126,6 +127,7 @@ void DailyController::Take(int k) {
   // The panel's buttons and a late video must not pay a day twice.
   if (!rewardDue_) return;
   rewardDue_ = false;
+  if (dueMark) dueMark->SetActive(false);
   if (DailyRewardPanel) tween::Scale(DailyRewardPanel->transform, 0.0f, kPanelSeconds);
   if (DaysCount >= 0 && DaysCount < static_cast<int>(AllDailyReward.size())) {
     if (const DailyRewardController* day = AllDailyReward[static_cast<size_t>(DaysCount)]) {

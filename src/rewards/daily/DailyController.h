@@ -27,7 +27,9 @@ class DailyController : public engine::Component {
   // Shown while today's reward is due (take and double); otherwise the panel only closes.
   engine::GameObject* GetReward_bt = nullptr;
   engine::GameObject* ShowVideo_bt = nullptr;
-  engine::GameObject* CloseDaily_bt = nullptr;
+  engine::GameObject* ClosePanel_bt = nullptr;
+  // The calendar button's mark: a reward is waiting.
+  engine::GameObject* dueMark = nullptr;
   int DaysCount = 0;
   int MaxDayCount = 15;
   std::optional<std::string> _tempLastDate;

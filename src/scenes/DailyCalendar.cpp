@@ -32,7 +32,8 @@ constexpr float kGap = 14;
 // A value as the calendar shows it: whole numbers without decimals.
 std::string Amount(float value) {
   const double whole = std::floor(value);
-  return whole == value ? fmt::format("{}", static_cast<long long>(whole)) : fmt::format("{}", value);
+  return whole == value ? fmt::format("{}", static_cast<long long>(whole))
+                        : fmt::format("{}", value);
 }
 
 std::string InfoText(typeDaily type, float value) {
@@ -93,7 +94,8 @@ bool BuildDailyRewards(MainScreen& s, std::string* error) {
   if (!calendar) return false;
 
   // The controller's own object shrinks when the calendar pops up; it holds nothing else.
-  engine::GameObject* holder = engine::GameObject::Create("DailyController", s.ui->gameObject->transform);
+  engine::GameObject* holder =
+      engine::GameObject::Create("DailyController", s.ui->gameObject->transform);
   auto* daily = holder->AddComponent<rewards::DailyController>();
   daily->MaxDayCount = static_cast<int>(calendar->size());
 
@@ -105,23 +107,27 @@ bool BuildDailyRewards(MainScreen& s, std::string* error) {
   daily->DailyRewardPanel = panel.root;
 
   const int rows = (static_cast<int>(calendar->size()) + kColumns - 1) / kColumns;
-  Transform* grid = look::Box("days", w, {{0.5f, 1}, {0, -(2 * space::kM + 140 + space::kL)},
-                                          {kWindow.x, rows * (kCell.y + kGap)}, {0.5f, 1}})
+  Transform* grid = look::Box("days", w,
+                              {{0.5f, 1},
+                               {0, -(2 * space::kM + 140 + space::kL)},
+                               {kWindow.x, rows * (kCell.y + kGap)},
+                               {0.5f, 1}})
                         ->transform;
   for (size_t i = 0; i < calendar->size(); ++i)
     daily->AllDailyReward.push_back(BuildDay(grid, static_cast<int>(i), (*calendar)[i]));
 
-  daily->ShowVideo_bt = rewardui::Button("ShowVideo_bt", w, {{0.5f, 0}, {0, 250}, {720, 140}},
-                                         colour::kVideo, [daily] { daily->ShowVideo(); },
-                                         "collect_x2", colour::kText, "ico_video")
+  daily->ShowVideo_bt =
+      rewardui::Button(
+          "ShowVideo_bt", w, {{0.5f, 0}, {0, 250}, {720, 140}}, colour::kVideo,
+          [daily] { daily->ShowVideo(); }, "collect_x2", colour::kText, "ico_video")
+          ->gameObject;
+  daily->GetReward_bt = rewardui::Button(
+                            "GetReward_bt", w, {{0.5f, 0}, {0, 110}, {720, 110}}, colour::kWell,
+                            [daily] { daily->GetReward(); }, "claim", colour::kTextMuted)
                             ->gameObject;
-  daily->GetReward_bt = rewardui::Button("GetReward_bt", w, {{0.5f, 0}, {0, 110}, {720, 110}},
-                                         colour::kWell, [daily] { daily->GetReward(); }, "claim",
-                                         colour::kTextMuted)
-                            ->gameObject;
-  ui::Button* close = rewardui::Button("ClosePanel_bt", w, {{0.5f, 0}, {0, 110}, {720, 110}},
-                                       colour::kAction, [daily] { daily->ClosePanel(); }, "close",
-                                       colour::kText);
+  ui::Button* close = rewardui::Button(
+      "ClosePanel_bt", w, {{0.5f, 0}, {0, 110}, {720, 110}}, colour::kAction,
+      [daily] { daily->ClosePanel(); }, "close", colour::kText);
   daily->ClosePanel_bt = close->gameObject;
   rewardui::Label("daily_next", close->transform, {{0.5f, 1}, {0, 70}, {820, 60}}, type::kSmall,
                   colour::kTextMuted, "daily_next");

@@ -27,30 +27,31 @@ engine::GameObject* Model(const char* name, Transform* box, const char* sprite) 
 
 void BuildPickupWindow(Transform* canvas, FlyRewardController* fly) {
   // The main screen's window backdrop goes behind it.
-  Transform* w = rewardui::Window("flyReward_window_pickup", canvas, {880, 1000},
-                                  "fly_reward_title", [fly] { fly->CloseRewardWindow(); }, false,
-                                  "CloseRewardWindow_bt")
+  Transform* w = rewardui::Window(
+                     "flyReward_window_pickup", canvas, {880, 1000}, "fly_reward_title",
+                     [fly] { fly->CloseRewardWindow(); }, false, "CloseRewardWindow_bt")
                      .card;
   fly->flyReward_window_pickup = w->gameObject;
   fly->large_icon = rewardui::Icon("large_icon", w, {{0.5f, 1}, {0, -330}, {250, 250}}, "ico_coin");
   rewardui::Icon("plate", w, {{0.5f, 1}, {0, -560}, {780, 150}}, "panel", colour::kText);
-  fly->flyReward_tmpro = rewardui::Label("flyReward_tmpro", w, {{0.5f, 1}, {0, -560}, {740, 140}},
-                                         type::kHeading, colour::kTextOnLight, "",
-                                         ui::FontStyle::Bold);
-  rewardui::Button("ClickFlyRewardPickup_bt", w, {{0.5f, 0}, {0, 230}, {700, 140}}, colour::kVideo,
-                   [fly] { fly->ClickFlyRewardPickup(); }, "collect_x3", colour::kText,
-                   "ico_video");
-  rewardui::Button("GetFlyRewardPickup_bt", w, {{0.5f, 0}, {0, 95}, {700, 100}}, colour::kWell,
-                   [fly] { fly->GetFlyRewardPickup(1); }, "collect", colour::kTextMuted);
+  fly->flyReward_tmpro =
+      rewardui::Label("flyReward_tmpro", w, {{0.5f, 1}, {0, -560}, {740, 140}}, type::kHeading,
+                      colour::kTextOnLight, "", ui::FontStyle::Bold);
+  rewardui::Button(
+      "ClickFlyRewardPickup_bt", w, {{0.5f, 0}, {0, 230}, {700, 140}}, colour::kVideo,
+      [fly] { fly->ClickFlyRewardPickup(); }, "collect_x3", colour::kText, "ico_video");
+  rewardui::Button(
+      "GetFlyRewardPickup_bt", w, {{0.5f, 0}, {0, 95}, {700, 100}}, colour::kWell,
+      [fly] { fly->GetFlyRewardPickup(1); }, "collect", colour::kTextMuted);
 
   // The older offer window keeps the plain offer text; nothing opens it any more.
   Transform* offer = rewardui::Window("flyReward_window_offer", canvas, {700, 400},
                                       "fly_reward_title", nullptr, false)
-                          .card;
+                         .card;
   fly->flyReward_window_offer = offer->gameObject;
-  fly->flyReward_text_offer = rewardui::Label("flyReward_text_offer", offer,
-                                              {{0.5f, 0.5f}, {0, -40}, {600, 120}}, type::kHeading,
-                                              colour::kText);
+  fly->flyReward_text_offer =
+      rewardui::Label("flyReward_text_offer", offer, {{0.5f, 0.5f}, {0, -40}, {600, 120}},
+                      type::kHeading, colour::kText);
 }
 
 }  // namespace
@@ -70,8 +71,9 @@ void BuildFlyBox(MainScreen& s) {
         look::Box("endPivot", layer->transform, {{0.5f, 0.5f}, {kOffEdge, y}, {10, 10}})
             ->transform);
 
-  ui::Image* box = look::Panel("flyBox", layer->transform, {{0.5f, 0.5f}, {-kOffEdge, 400}, {110, 110}},
-                               engine::Color::White(), "fly_box");
+  ui::Image* box =
+      look::Panel("flyBox", layer->transform, {{0.5f, 0.5f}, {-kOffEdge, 400}, {110, 110}},
+                  engine::Color::White(), "fly_box");
   box->gameObject->tag = FlyRewardController::kBoxTag;
   fly->flyReward_box = box->gameObject;
   Transform* b = box->transform;

@@ -31,15 +31,17 @@ WindowParts Window(const std::string& name, engine::Transform* canvas, engine::V
   engine::Transform* root = card->transform;
   const float inner = size.x - 2 * space::kM;
   const float headerCentre = space::kM + kHeaderHeight / 2;
-  look::Decoration(look::Panel("header", root, {{0.5f, 1}, {0, -headerCentre}, {inner, kHeaderHeight}},
+  look::Decoration(look::Panel("header", root,
+                               {{0.5f, 1}, {0, -headerCentre}, {inner, kHeaderHeight}},
                                colour::kCardRaised, "panel"));
   Label("title", root, {{0.5f, 1}, {0, -headerCentre}, {inner - 2 * (kCloseSize + space::kM), 120}},
         type::kHeading, colour::kText, titleKey, ui::FontStyle::Bold);
   if (onClose) {
-    ui::Image* face = look::Panel(
-        closeName, root,
-        {{1, 1}, {-(space::kM + space::kS + kCloseSize / 2), -headerCentre}, {kCloseSize, kCloseSize}},
-        colour::kAlert, "bt_close");
+    ui::Image* face = look::Panel(closeName, root,
+                                  {{1, 1},
+                                   {-(space::kM + space::kS + kCloseSize / 2), -headerCentre},
+                                   {kCloseSize, kCloseSize}},
+                                  colour::kAlert, "bt_close");
     look::Clickable(face, std::move(onClose));
   }
   engine::GameObject* shown = backdrop ? parent->gameObject : card->gameObject;

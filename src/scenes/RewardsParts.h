@@ -27,16 +27,16 @@ bool BuildPrompts(MainScreen& screen, std::string* error);
 namespace rewardui {
 
 // A window card of `size` with a raised title strip and, when `onClose` is set, a close button
-// on it named `closeName` (after the operation it calls). With a backdrop the object named `name` is a dark layer over the whole screen that
-// holds the card (and swallows taps meant for the screen below); without one it is the card.
-// Hidden until its controller shows it.
+// on it named `closeName` (after the operation it calls). With a backdrop the object named `name`
+// is a dark layer over the whole screen that holds the card (and swallows taps meant for the screen
+// below); without one it is the card. Hidden until its controller shows it.
 struct WindowParts {
   engine::GameObject* root = nullptr;  // what the controller shows, hides or scales
   engine::Transform* card = nullptr;   // where the contents go
 };
 WindowParts Window(const std::string& name, engine::Transform* canvas, engine::Vector2 size,
-                   const std::string& titleKey, std::function<void()> onClose,
-                   bool backdrop = true, const std::string& closeName = "CloseWindow_bt");
+                   const std::string& titleKey, std::function<void()> onClose, bool backdrop = true,
+                   const std::string& closeName = "CloseWindow_bt");
 // A centred label; a key keeps it in the player's language.
 ui::Text* Label(const std::string& name, engine::Transform* parent, const look::Place& place,
                 float fontSize, engine::Color color, const std::string& key = "",

@@ -20,9 +20,9 @@ namespace type = look::type;
 constexpr engine::Vector2 kPrompt{900, 900};
 
 // A prompt: what it is about, why, and two answers, the wanted one first.
-rewardui::WindowParts Prompt(const std::string& name, Transform* canvas, const std::string& titleKey,
-                             const std::string& icon, engine::Color iconBack,
-                             const std::string& textKey) {
+rewardui::WindowParts Prompt(const std::string& name, Transform* canvas,
+                             const std::string& titleKey, const std::string& icon,
+                             engine::Color iconBack, const std::string& textKey) {
   const rewardui::WindowParts parts = rewardui::Window(name, canvas, kPrompt, titleKey, nullptr);
   Transform* w = parts.card;
   if (!icon.empty()) {
@@ -39,10 +39,12 @@ void BuildShare(MainScreen& s, engine::GameObject* holder) {
   const rewardui::WindowParts parts =
       Prompt("panelShare", s.canvas, "share", "ico_share", colour::kAction, "share_reward");
   Transform* prompt = parts.card;
-  rewardui::Button("Share_bt", prompt, {{0.5f, 0}, {0, 215}, {680, 130}}, colour::kAction,
-                   [share] { share->Share(); }, "share", colour::kText, "ico_share");
-  rewardui::Button("NotShare_bt", prompt, {{0.5f, 0}, {0, 90}, {680, 96}}, colour::kWell,
-                   [share] { share->NotShare(); }, "later", colour::kTextMuted);
+  rewardui::Button(
+      "Share_bt", prompt, {{0.5f, 0}, {0, 215}, {680, 130}}, colour::kAction,
+      [share] { share->Share(); }, "share", colour::kText, "ico_share");
+  rewardui::Button(
+      "NotShare_bt", prompt, {{0.5f, 0}, {0, 90}, {680, 96}}, colour::kWell,
+      [share] { share->NotShare(); }, "later", colour::kTextMuted);
   share->panelShare = parts.root;
 
   const rewardui::WindowParts thanks =
@@ -51,8 +53,9 @@ void BuildShare(MainScreen& s, engine::GameObject* holder) {
   rewardui::Icon("icon", done, {{0.5f, 1}, {0, -310}, {170, 170}}, "ico_gems");
   rewardui::Label("text", done, {{0.5f, 1}, {0, -500}, {760, 150}}, type::kBody, colour::kText,
                   "share_done");
-  rewardui::Button("CloseShareDonePanel_bt", done, {{0.5f, 0}, {0, 100}, {520, 120}},
-                   colour::kAction, [share] { share->CloseShareDonePanel(); }, "ok", colour::kText);
+  rewardui::Button(
+      "CloseShareDonePanel_bt", done, {{0.5f, 0}, {0, 100}, {520, 120}}, colour::kAction,
+      [share] { share->CloseShareDonePanel(); }, "ok", colour::kText);
   share->panelShareDone = thanks.root;
 
   share->shareBt = rewardui::Opener("shareBt", s.gunView, {{0, 1}, {235, -225}, {104, 104}},
@@ -70,10 +73,12 @@ void BuildRate(MainScreen& s, engine::GameObject* holder) {
   Transform* prompt = parts.card;
   for (int i = 0; i < 5; ++i)
     rewardui::Icon("star", prompt, {{0.5f, 1}, {(i - 2) * 130.0f, -320}, {116, 116}}, "ico_star");
-  rewardui::Button("SetRate_bt", prompt, {{0.5f, 0}, {0, 205}, {680, 120}}, colour::kMoney,
-                   [rate] { rate->SetRate(); }, "rate_us", colour::kTextOnLight);
-  rewardui::Button("NotSetRate_bt", prompt, {{0.5f, 0}, {0, 85}, {680, 96}}, colour::kWell,
-                   [rate] { rate->NotSetRate(); }, "later", colour::kTextMuted);
+  rewardui::Button(
+      "SetRate_bt", prompt, {{0.5f, 0}, {0, 205}, {680, 120}}, colour::kMoney,
+      [rate] { rate->SetRate(); }, "rate_us", colour::kTextOnLight);
+  rewardui::Button(
+      "NotSetRate_bt", prompt, {{0.5f, 0}, {0, 85}, {680, 96}}, colour::kWell,
+      [rate] { rate->NotSetRate(); }, "later", colour::kTextMuted);
   rate->panelRateUs = parts.root;
   rewardui::PutBelow(parts.root->transform, "noInternet_window");
 }

@@ -18,12 +18,18 @@ TEST(SpinPrizesTest, EachSectorRestsAtMinusItsAngleAndPaysItsPrize) {
     int amount;
   };
   const Case cases[] = {
-      {30, -30, SpinPrizeKind::Gems, 3},          {60, -60, SpinPrizeKind::Spins, 1},
-      {90, -90, SpinPrizeKind::BoostSeconds, 500}, {120, -120, SpinPrizeKind::TimeTravel, 120},
-      {150, -150, SpinPrizeKind::Gems, 6},         {180, -180, SpinPrizeKind::Spins, 1},
-      {210, -210, SpinPrizeKind::BoostSeconds, 200}, {240, -240, SpinPrizeKind::TimeTravel, 700},
-      {270, -270, SpinPrizeKind::Gems, 12},        {300, -300, SpinPrizeKind::Spins, 1},
-      {330, -330, SpinPrizeKind::BoostSeconds, 100}, {360, 0, SpinPrizeKind::TimeTravel, 120},
+      {30, -30, SpinPrizeKind::Gems, 3},
+      {60, -60, SpinPrizeKind::Spins, 1},
+      {90, -90, SpinPrizeKind::BoostSeconds, 500},
+      {120, -120, SpinPrizeKind::TimeTravel, 120},
+      {150, -150, SpinPrizeKind::Gems, 6},
+      {180, -180, SpinPrizeKind::Spins, 1},
+      {210, -210, SpinPrizeKind::BoostSeconds, 200},
+      {240, -240, SpinPrizeKind::TimeTravel, 700},
+      {270, -270, SpinPrizeKind::Gems, 12},
+      {300, -300, SpinPrizeKind::Spins, 1},
+      {330, -330, SpinPrizeKind::BoostSeconds, 100},
+      {360, 0, SpinPrizeKind::TimeTravel, 120},
   };
   for (const Case& c : cases) {
     const float final = FinalAngleFor(c.sector);

@@ -23,7 +23,8 @@ class FlyBoxTest : public test::RewardsFixture {
   // Plays on until a box is flying and well inside the screen.
   void UntilTheBoxIsOnScreen() {
     ASSERT_EQ(Play("ads ready"), "");
-    for (int i = 0; i < 200 && !(Shown("flyBox") && Fly().animState); ++i) ASSERT_EQ(Play("wait 1"), "");
+    for (int i = 0; i < 200 && !(Shown("flyBox") && Fly().animState); ++i)
+      ASSERT_EQ(Play("wait 1"), "");
     ASSERT_TRUE(Shown("flyBox"));
     ASSERT_EQ(Play("wait 20"), "");
   }

@@ -77,9 +77,9 @@ TEST_F(PromptsTest, TheRatePromptComesAfter181And481SecondsAndOpensTheStorePage)
 }
 
 TEST_F(PromptsTest, ASharePaysTwentyGemsOnceJustAfterTheReturnToTheGame) {
-  Store().SetInt("howPanelRateUsShowen", 2);
   Begin();
-  ASSERT_GT(SecondsUntilShown("panelShare", 400, 355), 0);
+  ASSERT_EQ(Play("wait 1\ntap shareBt\nwait 0.5"), "");
+  ASSERT_TRUE(Shown("panelShare"));
   const int gems = core::GameController::curGems;
   ASSERT_EQ(Play("tap Share_bt\nwait 0.5"), "");
   ASSERT_EQ(sdk::Device::SharedTexts().size(), 1u);
@@ -98,8 +98,9 @@ TEST_F(PromptsTest, ASharePaysTwentyGemsOnceJustAfterTheReturnToTheGame) {
   EXPECT_EQ(Store().GetInt("isShare", 0), 1);
   ASSERT_EQ(Play("wait 3\nfocus off\nfocus on\nwait 3"), "");
   EXPECT_EQ(core::GameController::curGems, gems + 20);
-  // No second prompt in this run.
-  ASSERT_EQ(Play("tap CloseShareDonePanel_bt\nwait 360"), "");
+  // No further prompt in this run, even past the second moment.
+  engine.Find("prompts")->GetComponent<ShareController>()->timer = 705;
+  ASSERT_EQ(Play("tap CloseShareDonePanel_bt\nwait 3"), "");
   EXPECT_FALSE(Shown("panelShare"));
 }
 

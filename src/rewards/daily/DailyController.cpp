@@ -46,8 +46,8 @@ void DailyController::Start() {
   DaysCount = Prefs::GetInt(kDaysCountKey, 0);
   log::Info("DaysCount {}", DaysCount);
   if (DaysCount < 0 || DaysCount >= MaxDayCount) {
-    log::Warn("DaysCount {} is outside the calendar of {} days; starting again at day 1",
-              DaysCount, MaxDayCount);
+    log::Warn("DaysCount {} is outside the calendar of {} days; starting again at day 1", DaysCount,
+              MaxDayCount);
     DaysCount = 0;
   }
   const std::string stored = Prefs::GetString(kLastRewardDateKey, "");

@@ -101,8 +101,8 @@ void FlyRewardController::BoxTurn() {
   animState = true;
   engine::Random& random = gameObject->GetEngine().random;
   engine::Transform* box = flyReward_box->transform;
-  engine::Transform* from = startPivots[static_cast<size_t>(
-      random.Range(0, static_cast<int>(startPivots.size())))];
+  engine::Transform* from =
+      startPivots[static_cast<size_t>(random.Range(0, static_cast<int>(startPivots.size())))];
   engine::Transform* to =
       endPivots[static_cast<size_t>(random.Range(0, static_cast<int>(endPivots.size())))];
   tween::Kill(box);
@@ -166,14 +166,14 @@ void FlyRewardController::SetPickupTexts() {
     case typeFlyReward::timeTrevel:
       icon = large_ico_timeTrevel;
       offer = "<color=#6C6C6C>+30 " + T("sec") + "</color>";
-      rich = "<size=80><sprite=0></size> <color=#6C6C6C>+30  " + T("sec") + " " +
-             T("time_travel") + "</color>";
+      rich = "<size=80><sprite=0></size> <color=#6C6C6C>+30  " + T("sec") + " " + T("time_travel") +
+             "</color>";
       break;
     case typeFlyReward::xTap:
       icon = large_ico_xTap;
       offer = "<color=#6C6C6C>15" + T("sec") + " x100 " + T("gears") + "</color>";
-      rich = "<size=80><sprite=3></size> <color=#6C6C6C>15  " + T("sec") + " x100 " +
-             T("gears") + "</color>";
+      rich = "<size=80><sprite=3></size> <color=#6C6C6C>15  " + T("sec") + " x100 " + T("gears") +
+             "</color>";
       break;
   }
   if (large_icon) large_icon->sprite = icon;

@@ -62,8 +62,7 @@ void AdsGadgetItem::Awake() {
   // The gun button lets a counter have the press of a locked gun.
   if (auto* button = _item->GetComponent<ui::Button>()) {
     button->onClick.Add([this] {
-      if (!hiddenForGood_ && _item && !guns::IsGunUnlocked(_item->id(), CatalogueSize()))
-        WatchAd();
+      if (!hiddenForGood_ && _item && !guns::IsGunUnlocked(_item->id(), CatalogueSize())) WatchAd();
     });
   }
 }

@@ -89,9 +89,9 @@ engine::Routine LuckySpinController::CounterLoop() {
 
 void LuckySpinController::RefreshInfo() {
   const bool free = howSpin <= 0;
-  SetText(spin_bt_text, free ? LocalizationController::GetTranslate("free")
-                             : std::to_string(howSpin) + " " +
-                                   LocalizationController::GetTranslate("spin"));
+  SetText(spin_bt_text,
+          free ? LocalizationController::GetTranslate("free")
+               : std::to_string(howSpin) + " " + LocalizationController::GetTranslate("spin"));
   SetShown(spin_diamonds_bt, free);
   SetShown(AdIcon, free);
 }

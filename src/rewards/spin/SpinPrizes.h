@@ -17,7 +17,7 @@ struct SpinPrize {
 };
 
 inline constexpr std::array<float, 12> kSectorsAngles = {30,  60,  90,  120, 150, 180,
-                                                          210, 240, 270, 300, 330, 360};
+                                                         210, 240, 270, 300, 330, 360};
 
 // Where a turn that drew `sectorAngle` ends, and where the wheel then rests (whole degrees).
 float FinalAngleFor(float sectorAngle);

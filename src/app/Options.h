@@ -19,6 +19,8 @@ struct Options {
   // Override the ads build settings: the share of loads that fill, the seconds a load takes.
   std::optional<double> adsFill;
   std::optional<double> adsLatency;
+  // --network on|off: whether the device has a network, instead of asking the system.
+  std::optional<bool> network;
 
   std::optional<std::string> dataDir;
   std::optional<std::string> logFile;

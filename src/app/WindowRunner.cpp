@@ -8,7 +8,9 @@
 
 #include "app/Runner.h"
 #include "app/WindowLoop.h"
+#include "device/ScreenshotMaker.h"
 #include "platform/audio/MixerAudio.h"
+#include "platform/engine/Quality.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 
@@ -80,6 +82,10 @@ class SdlWindowRunner : public Runner {
     renderer->InstallTextMeasurer();
     renderer->SetSupersampling(render::Renderer::WindowSupersampling(renderer_));
     const int smoothing = renderer->Supersampling();
+    // A new player starts at a level this machine draws without effort.
+    engine::QualitySettings::machineDefault = smoothing > 1
+                                                  ? engine::QualitySettings::kDefault
+                                                  : engine::QualitySettings::kNoSupersampling;
     painter_ = std::make_unique<RendererPainter>(std::move(renderer));
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -93,7 +99,12 @@ class SdlWindowRunner : public Runner {
     RunOutcome outcome;
     {
       WindowLoop loop(engine, plan.seconds, window_, renderer_, *painter_);
+      device::ScreenshotMaker::capture = [&loop](const std::filesystem::path& file,
+                                                 std::string* error) {
+        return loop.Screenshot(file, error);
+      };
       outcome = RunOn(loop, plan);
+      device::ScreenshotMaker::capture = nullptr;
     }
     // The mixer goes before SDL does, and the game's sounds go with it.
     audio::Audio::Set(nullptr);

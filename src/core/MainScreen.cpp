@@ -49,6 +49,7 @@ void UiController::Awake() {
   tempPrestige = Prefs::GetFloat("tempPrestige", 0);
   if (labelOnButton && labelOnButton->transform->Parent())
     labelOnButton->transform->Parent()->gameObject->SetActive(false);
+  InitProgression();
 }
 
 void UiController::Start() {

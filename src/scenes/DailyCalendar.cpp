@@ -133,7 +133,7 @@ bool BuildDailyRewards(MainScreen& s, std::string* error) {
                   colour::kTextMuted, "daily_next");
 
   ui::Button* opener =
-      rewardui::Opener("dailyReward_bt", s.gunView, {{1, 1}, {-100, -255}, {104, 104}},
+      rewardui::Opener("dailyReward_bt", s.gunView, {{0, 1}, {235, -100}, {104, 104}},
                        "ico_calendar", colour::kCardRaised, [daily] { daily->OpenPanel(); });
   daily->dueMark = rewardui::Icon("dailyReward_mark", opener->transform,
                                   {{1, 1}, {-12, -12}, {40, 40}}, "exclamation", colour::kAlert)

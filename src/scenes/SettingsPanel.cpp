@@ -1,5 +1,6 @@
 #include <string>
 
+#include "device/QualitySettingController.h"
 #include "device/SettingsController.h"
 #include "device/SoundController.h"
 #include "localization/Fonts.h"
@@ -20,16 +21,12 @@ namespace colour = look::colour;
 namespace type = look::type;
 namespace space = look::space;
 
-constexpr engine::Vector2 kPanel{1000, 1000};
+constexpr engine::Vector2 kPanel{1000, 1140};
 constexpr float kHeaderHeight = 130;
 constexpr engine::Vector2 kTile{290, 290};
 
-ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place& place,
-                engine::Color color, const std::string& sprite = "panel") {
-  return look::Decoration(Panel(name, parent, place, color, sprite));
-}
-
 using look::Bold;
+using look::Deco;
 
 // The language in use stands out among the language buttons, and follows a switch at once.
 class LanguageMarks : public engine::Component {
@@ -95,6 +92,29 @@ std::string_view OwnFont(LocalizationController::LocalLanguage language) {
   }
 }
 
+// The graphics quality: its name, the level and a step down and up (round the ends).
+void BuildQualityRow(engine::Transform* panel) {
+  constexpr float kY = -1040;
+  Deco("quality_row", panel, {{0.5f, 1}, {0, kY}, {900, 120}}, colour::kWell);
+  ui::Text* title = Bold(Label("quality_title", panel, {{0.5f, 1}, {-220, kY}, {420, 90}},
+                               "quality", type::kBody, colour::kText, "quality"));
+  title->alignment = ui::TextAnchor::MiddleLeft;
+  auto* quality = panel->gameObject->AddComponent<device::QualitySettingController>();
+  quality->curLevelSettings =
+      Bold(Label("curLevelSettings", panel, {{0.5f, 1}, {260, kY}, {100, 90}}, "", type::kHeading,
+                 colour::kText));
+  MakeButton(
+      "quality_down_bt", panel, {{0.5f, 1}, {130, kY}, {96, 96}}, colour::kCardRaised,
+      [quality] { quality->SetSettings(false); }, "", "panel");
+  MakeButton(
+      "quality_up_bt", panel, {{0.5f, 1}, {390, kY}, {96, 96}}, colour::kCardRaised,
+      [quality] { quality->SetSettings(true); }, "", "panel");
+  Bold(Label("minus", panel->Find("quality_down_bt"), {{0.5f, 0.5f}, {}, {90, 90}}, "-",
+             type::kHeading, colour::kText));
+  Bold(Label("plus", panel->Find("quality_up_bt"), {{0.5f, 0.5f}, {}, {90, 90}}, "+",
+             type::kHeading, colour::kText));
+}
+
 }  // namespace
 
 void BuildSettings(MainScreen& screen) {
@@ -148,6 +168,8 @@ void BuildSettings(MainScreen& screen) {
       caption->gameObject->GetComponent<localization::TranslateMe>()->_changeFont = false;
     }
   }
+
+  BuildQualityRow(panel->transform);
 
   engine::GameObject* music = engine::GameObject::Create("music", panel->transform);
   auto* musicSource = music->AddComponent<audio::AudioSource>(audio::Channel::Music);

@@ -91,13 +91,17 @@ void AdsController::LoadInterstitial() {
   Ads::LoadInterstitial(interstitialAdUnitId);
 }
 
-void AdsController::GetDiamondsAds() {
+void AdsController::ShowTestedVideo(typeAdsReward type) {
   if (!CanWatchVideo()) {
     ShowNoInternetWindow();
     return;
   }
-  curAdsType = typeAdsReward::FiveDiamonds;
+  curAdsType = type;
   ShowVideoReward();
+}
+
+void AdsController::GetDiamondsAds() {
+  ShowTestedVideo(typeAdsReward::FiveDiamonds);
 }
 
 void AdsController::GetOfflineReward() {
@@ -225,6 +229,12 @@ void AdsController::UnregisterAdEvents() {
 
 void AdsController::RewardedVideoCallback() {
   switch (curAdsType) {
+    case typeAdsReward::Time_Trevel:
+      StartTimeTrevelAnimation();
+      break;
+    case typeAdsReward::X2_Speed:
+      AddSpeedBoostFromVideo();
+      break;
     case typeAdsReward::Offline_Reward:
       if (onOfflineReward) onOfflineReward(2);
       break;
@@ -238,6 +248,13 @@ void AdsController::RewardedVideoCallback() {
       break;
     case typeAdsReward::FiveDiamonds:
       core::GameController::AddGems(5);
+      break;
+    case typeAdsReward::prestigeX2:
+      core::UiController::tempPrestige *= 2;
+      if (auto* ui = core::UiController::Instance) {
+        ui->GetPrestige();
+        ui->ClosePrestigeWindow();
+      }
       break;
     case typeAdsReward::Callback:
       // Taken out first, so a callback that asks for the next video keeps its own.
@@ -291,6 +308,7 @@ engine::Routine AdsController::checkLoadedAds() {
 }
 
 void AdsController::Update() {
+  UpdateBoosts(engine::Time::DeltaTime());
   if (!engine::Engine::Current().input.GetDeveloperKeyDown(engine::Key::F)) return;
   log::Info("{}/{}", TrueFalse(adsIsLoaded), TrueFalse(_sdksLaunched));
   Ads::ShowMediationDebugger();
@@ -311,6 +329,7 @@ void AdsController::ResetStatics() {
   rewardedAdUnitId.clear();
   interstitialAdUnitId.clear();
   onReward = {};
+  curTimeX2Speed = 0;
 }
 
 }  // namespace vk::services

@@ -125,9 +125,10 @@ class GoldenScreenTest : public ::testing::Test {
   // Values a saved game would have, written before the scene reads them.
   prefs::Store& Store() { return window_.session->GetStore(); }
 
-  void Start() {
+  // `showLoader`: the game as a player's window opens it, on the loader.
+  void Start(bool showLoader = false) {
     std::string error;
-    ASSERT_TRUE(app::LoadGame(*engine_, &error)) << error;
+    ASSERT_TRUE(app::LoadGame(*engine_, &error, showLoader)) << error;
     loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
                   *painter_,
                   app::FrameClock{[this] { return ++ticks_; }, kTicksPerSecond});
@@ -272,6 +273,37 @@ TEST_F(GoldenScreenTest, DailyCalendarWithItsMarks) {
 TEST_F(GoldenScreenTest, SharePrompt) {
   Start();
   ExpectScreen("wait 2\ntap shareBt\nwait 1", "share_prompt");
+}
+
+TEST_F(GoldenScreenTest, LoaderHalfWay) {
+  Start(/*showLoader=*/true);
+  ExpectScreen("wait 0.1", "loader");
+}
+
+TEST_F(GoldenScreenTest, PrestigeWindowWithPointsToTake) {
+  Store().SetFloat("curPrestigeLvl", 12);
+  Store().SetFloat("tempPrestige", 5);
+  Start();
+  ExpectScreen("wait 2\ntap prestige_bt\nwait 1", "prestige_window");
+}
+
+TEST_F(GoldenScreenTest, SpeedBoostWindow) {
+  Start();
+  ExpectScreen("wait 2\ntap speedBoost_bt\nwait 1", "speed_boost_window");
+}
+
+TEST_F(GoldenScreenTest, TimeTravelResult) {
+  Store().SetInt("curGems", 40);
+  Start();
+  ExpectScreen(
+      "wait 2\ntap store_bt\nwait 0.6\ntap storeItem_timeTrevel_3600/buy_bt\nwait 0.6\n"
+      "tap timeTrevel_bt\nwait 3.5",
+      "time_travel_result");
+}
+
+TEST_F(GoldenScreenTest, GemShopOpen) {
+  Start();
+  ExpectScreen("wait 2\ntap store_bt\nwait 1", "gem_shop");
 }
 
 }  // namespace

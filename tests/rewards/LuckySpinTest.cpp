@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/GameController.h"
-#include "core/SpeedBoost.h"
 #include "platform/sdk/Ads.h"
 #include "rewards/RewardsFixture.h"
 #include "rewards/spin/LuckySpinController.h"
@@ -12,7 +11,7 @@
 namespace vk::rewards {
 namespace {
 
-using core::SpeedBoostStep;
+using services::AdsController;
 
 class LuckySpinTest : public test::RewardsFixture {
  protected:
@@ -49,11 +48,11 @@ TEST_F(LuckySpinTest, ADoubledBoostPrizeAddsTwiceItsSecondsAndTheNextPrizeIsSing
   ASSERT_EQ(Play("ads ready\nwait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5"), "");
   EXPECT_TRUE(Shown("x2RewardPanel"));
   EXPECT_EQ(Play("expect-text howMuchlabel 500 sec 2x speed energy"), "");
-  EXPECT_FLOAT_EQ(SpeedBoostStep::curTimeX2Speed, 0);
+  EXPECT_FLOAT_EQ(AdsController::curTimeX2Speed, 0);
   ASSERT_EQ(Play("tap GetRewardX2_bt\nwait 1"), "");
   EXPECT_TRUE(sdk::Ads::IsShowing());
   ASSERT_EQ(Play("ad watch"), "");
-  EXPECT_NEAR(SpeedBoostStep::curTimeX2Speed, 1000, 0.1);
+  EXPECT_NEAR(AdsController::curTimeX2Speed, 1000, 0.1);
   EXPECT_EQ(Play("expect-text luckySpin_youwin_Text 1000 sec"), "");
   EXPECT_EQ(LuckySpinController::kofReward, 1);
 
@@ -63,9 +62,9 @@ TEST_F(LuckySpinTest, ADoubledBoostPrizeAddsTwiceItsSecondsAndTheNextPrizeIsSing
                  "wait 4.5"),
             "");
   EXPECT_EQ(core::GameController::curGems, gems - 5);
-  const float before = SpeedBoostStep::curTimeX2Speed;
+  const float before = AdsController::curTimeX2Speed;
   ASSERT_EQ(Play("tap GetReward_bt"), "");
-  EXPECT_NEAR(SpeedBoostStep::curTimeX2Speed - before, 500, 0.1);
+  EXPECT_NEAR(AdsController::curTimeX2Speed - before, 500, 0.1);
 }
 
 TEST_F(LuckySpinTest, ADoubledSpinPrizeAddsTwoSpins) {
@@ -115,9 +114,12 @@ TEST_F(LuckySpinTest, ADrawOf360RestsAtZeroAndGrantsA120SecondTimeTravel) {
   ASSERT_EQ(Play("wait 3.2"), "");
   EXPECT_NEAR(std::remainder(WheelAngle(), 360.0f), 0, 1e-3);
   EXPECT_FLOAT_EQ(Spin()._startAngle, 0);
-  ASSERT_EQ(Play("tap GetReward_bt"), "");
-  ASSERT_EQ(timeTravels.size(), 1u);
-  EXPECT_FLOAT_EQ(timeTravels[0], 120);
+  ASSERT_EQ(Play("tap GetReward_bt\nwait 0.5"), "");
+  EXPECT_DOUBLE_EQ(TimeTravelOnOffer(), 120);
+  // Taken without a video: the travel runs and pays 120 s of income.
+  const double before = core::GameController::curMoney;
+  ASSERT_EQ(Play("tap CloseYouWinPanel_bt\ntap timeTrevel_bt\nwait 3.5\ntap timeTrevelGet_bt"), "");
+  EXPECT_NEAR(core::GameController::curMoney - before, 120 * 10, 40.5);
 }
 
 // The second spin sector pays a spin back. Up to the 100th counted turn a draw of it is drawn

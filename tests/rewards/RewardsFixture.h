@@ -10,12 +10,11 @@
 #include "app/FrameLoop.h"
 #include "app/MainSceneScriptFixture.h"
 #include "platform/engine/GameObject.h"
-#include "rewards/payouts/Payouts.h"
+#include "services/AdsController.h"
 
 namespace vk::rewards::test {
 
-// The real main scene driven by the automation script, with the ads commands, and the time
-// travels that the rewards hand out caught on their way to the time-travel window.
+// The real main scene driven by the automation script, with the ads commands.
 class RewardsFixture : public app::test::MainSceneScriptFixture {
  protected:
   void SetUp() override {
@@ -24,7 +23,12 @@ class RewardsFixture : public app::test::MainSceneScriptFixture {
   }
   void Begin() {
     Start();
-    TimeTravelOpener::open = [this](float seconds) { timeTravels.push_back(seconds); };
+  }
+  // The time travel the ad controller's window offers, or 0 when the window is closed.
+  double TimeTravelOnOffer() {
+    const services::AdsController* ads = services::AdsController::Instance;
+    if (!ads || !ads->timeTrevel_window || !ads->timeTrevel_window->ActiveInHierarchy()) return 0;
+    return ads->tempSecTimeTrevel;
   }
   // "" when the script ran to its end, else its failure message.
   std::string Play(std::string_view script) {
@@ -42,8 +46,6 @@ class RewardsFixture : public app::test::MainSceneScriptFixture {
   }
   // Window pixels of an object's centre, as the script's pointer commands count them.
   std::string PixelsOf(const engine::GameObject* obj);
-
-  std::vector<float> timeTravels;
 };
 
 }  // namespace vk::rewards::test

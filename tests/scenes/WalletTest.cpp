@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/GameController.h"
-#include "core/SpeedBoost.h"
 #include "core/UiController.h"
 #include "platform/culture/Culture.h"
 #include "platform/log/Log.h"
 #include "scenes/MainSceneFixture.h"
+#include "services/AdsController.h"
 
 using vk::core::GameController;
 using vk::core::UiController;
@@ -46,7 +46,7 @@ TEST_F(WalletTest, TickPaysBaseIncomeTimesBoostAndPrestige) {
   for (const Case& c : cases) {
     Start();
     // The boost step sets the flag every frame from the boost seconds left.
-    core::SpeedBoostStep::curTimeX2Speed = c.boost > 0 ? 1000.0f : 0.0f;
+    services::AdsController::curTimeX2Speed = c.boost > 0 ? 1000.0f : 0.0f;
     UiController::curPrestigeLvl = c.prestige;
     const double before = GameController::curMoney;
     Seconds(1);

@@ -7,7 +7,6 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
-#include "rewards/payouts/Payouts.h"
 #include "rewards/spin/LuckySpinController.h"
 #include "services/AdsController.h"
 
@@ -135,10 +134,11 @@ void DailyController::Take(int k) {
       const int whole = static_cast<int>(value);
       switch (day->curTypeDaily) {
         case typeDaily::time_trevel:
-          OpenTimeTrevelWithoutAds(value * static_cast<float>(k));
+          if (AdsController::Instance)
+            AdsController::Instance->OpenTimeTrevelWithoutAds(value * static_cast<float>(k));
           break;
         case typeDaily::x2_speed:
-          AddBoostSeconds(value * static_cast<float>(k));
+          AdsController::curTimeX2Speed += value * static_cast<float>(k);
           break;
         case typeDaily::spins:
           LuckySpinController::howSpin += k * whole;

@@ -13,7 +13,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Raycast.h"
 #include "platform/ui/Text.h"
-#include "rewards/payouts/Payouts.h"
 #include "services/AdsController.h"
 
 namespace vk::rewards {
@@ -205,7 +204,9 @@ void FlyRewardController::GetFlyRewardPickup(int _kof) {
       core::GameController::AddGems(kGems * _kof);
       break;
     case typeFlyReward::timeTrevel:
-      OpenTimeTrevelWithoutAds(kTimeTravelSeconds * static_cast<float>(_kof));
+      if (AdsController::Instance)
+        AdsController::Instance->OpenTimeTrevelWithoutAds(kTimeTravelSeconds *
+                                                          static_cast<float>(_kof));
       break;
     case typeFlyReward::xTap:
       cellProdKof = kTapBoost;

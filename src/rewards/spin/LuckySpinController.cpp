@@ -11,7 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "rewards/payouts/Payouts.h"
+#include "progression/GetBoostWithGems.h"
 #include "services/AdsController.h"
 
 namespace vk::rewards {
@@ -55,6 +55,8 @@ void LuckySpinController::Awake() {
     kofReward = 2;
     if (Instance) Instance->GiveAwardByAngle();
   };
+  // The gem shop's spin items land here.
+  progression::GetBoostWithGems::addSpins = [](int spins) { howSpin += spins; };
   hiddenToken_ = sdk::Ads::OnRewardedAdHidden.Add([this](const std::string&) {
     if (prizeOnOffer_ && !_isStarted) SetShown(x2RewardPanel, true);
   });
@@ -66,6 +68,7 @@ void LuckySpinController::OnDestroy() {
   Instance = nullptr;
   AdsController::onReward[static_cast<size_t>(typeAdsReward::Spin)] = nullptr;
   AdsController::onReward[static_cast<size_t>(typeAdsReward::X2_Reward_LuckySpin)] = nullptr;
+  progression::GetBoostWithGems::addSpins = nullptr;
 }
 
 void LuckySpinController::Start() {
@@ -273,10 +276,11 @@ void LuckySpinController::GiveAwardByAngle() {
         howSpin += kofReward;
         break;
       case SpinPrizeKind::BoostSeconds:
-        AddBoostSeconds(static_cast<float>(shown));
+        AdsController::curTimeX2Speed += static_cast<float>(shown);
         break;
       case SpinPrizeKind::TimeTravel:
-        OpenTimeTrevelWithoutAds(static_cast<float>(shown));
+        if (AdsController::Instance)
+          AdsController::Instance->OpenTimeTrevelWithoutAds(static_cast<float>(shown));
         break;
     }
   }

@@ -188,5 +188,14 @@ TEST_F(LuckySpinTest, ADoublingVideoClosedEarlyGivesTheOfferBack) {
   EXPECT_FALSE(Shown("x2RewardPanel"));
 }
 
+TEST_F(LuckySpinTest, SpinsBoughtInTheGemShopArriveOnTheWheel) {
+  Begin();
+  const int gems = core::GameController::curGems;
+  ASSERT_EQ(Play("wait 1\ntap store_bt\nwait 1\ntap storeItem_spin_1/buy_bt\nwait 0.5"), "");
+  EXPECT_EQ(core::GameController::curGems, gems - 8);
+  EXPECT_EQ(LuckySpinController::howSpin, 2);
+  EXPECT_EQ(Play("tap luckySpin_bt\nwait 1\nexpect-text spin_bt_text 2 Spin"), "");
+}
+
 }  // namespace
 }  // namespace vk::rewards

@@ -1,5 +1,4 @@
 #include "localization/LocalizationController.h"
-#include "look/Decorate.h"
 #include "look/Look.h"
 #include "scenes/RewardsParts.h"
 
@@ -31,9 +30,8 @@ WindowParts Window(const std::string& name, engine::Transform* canvas, engine::V
   engine::Transform* root = card->transform;
   const float inner = size.x - 2 * space::kM;
   const float headerCentre = space::kM + kHeaderHeight / 2;
-  look::Decoration(look::Panel("header", root,
-                               {{0.5f, 1}, {0, -headerCentre}, {inner, kHeaderHeight}},
-                               colour::kCardRaised, "panel"));
+  look::Deco("header", root, {{0.5f, 1}, {0, -headerCentre}, {inner, kHeaderHeight}},
+             colour::kCardRaised);
   Label("title", root, {{0.5f, 1}, {0, -headerCentre}, {inner - 2 * (kCloseSize + space::kM), 120}},
         type::kHeading, colour::kText, titleKey, ui::FontStyle::Bold);
   if (onClose) {
@@ -59,7 +57,7 @@ ui::Text* Label(const std::string& name, engine::Transform* parent, const look::
 
 ui::Image* Icon(const std::string& name, engine::Transform* parent, const look::Place& place,
                 const std::string& sprite, engine::Color color) {
-  return look::Decoration(look::Panel(name, parent, place, color, sprite));
+  return look::Deco(name, parent, place, color, sprite);
 }
 
 ui::Button* Button(const std::string& name, engine::Transform* parent, const look::Place& place,

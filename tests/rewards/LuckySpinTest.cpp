@@ -75,6 +75,11 @@ TEST_F(LuckySpinTest, ADoubledSpinPrizeAddsTwoSpins) {
             "");
   EXPECT_EQ(LuckySpinController::howSpin, 2);
   EXPECT_EQ(Play("expect-text luckySpin_youwin_Text 2 Spin"), "");
+  // A later video that still carries the doubling's type pays no second prize.
+  sdk::Ads::ForceReady();
+  services::AdsController::Instance->ShowVideoReward();
+  ASSERT_EQ(Play("wait 0.5\nad watch"), "");
+  EXPECT_EQ(LuckySpinController::howSpin, 2);
 }
 
 TEST_F(LuckySpinTest, AVideoTurnChangesNeitherCounter) {

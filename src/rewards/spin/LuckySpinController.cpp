@@ -261,6 +261,12 @@ void LuckySpinController::GetRewardX2() {
 }
 
 void LuckySpinController::GiveAwardByAngle() {
+  // One grant per turn: a second take, or a doubling video that arrives after the prize was
+  // taken, pays nothing.
+  if (!prizeOnOffer_) {
+    kofReward = 1;
+    return;
+  }
   const int resting = static_cast<int>(_startAngle);
   const std::optional<SpinPrize> prize = PrizeAt(resting);
   prizeOnOffer_ = false;

@@ -2,7 +2,6 @@
 
 #include "core/GameController.h"
 #include "core/UiController.h"
-#include "guns/FlyRewardStub.h"
 #include "guns/GunPartyPrefab.h"
 #include "guns/UiPartyContainer.h"
 #include "localization/LocalizationController.h"
@@ -14,6 +13,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "rewards/flybox/FlyRewardController.h"
 #include "services/AdsController.h"
 #include "util/PoolManager.h"
 

@@ -3,13 +3,13 @@
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "device/SoundController.h"
-#include "guns/FlyRewardStub.h"
 #include "guns/UiPartyContainer.h"
 #include "guns/UiUpgradeContainer.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
+#include "rewards/flybox/FlyRewardController.h"
 #include "util/PoolManager.h"
 
 namespace vk::core {

@@ -6,7 +6,6 @@
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "device/SoundController.h"
-#include "guns/FlyRewardStub.h"
 #include "guns/UiPartyContainer.h"
 #include "localization/LocalizationController.h"
 #include "platform/anim/ParticleSystem.h"
@@ -16,6 +15,7 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "rewards/flybox/FlyRewardController.h"
 #include "services/AdsController.h"
 #include "util/PoolManager.h"
 

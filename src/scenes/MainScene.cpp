@@ -6,7 +6,6 @@
 #include "device/SettingsController.h"
 #include "device/SoundController.h"
 #include "guns/CoinController.h"
-#include "guns/FlyRewardStub.h"
 #include "guns/UnlockWindow.h"
 #include "localization/LocalizationController.h"
 #include "platform/audio/AudioSource.h"
@@ -21,7 +20,11 @@
 #include "progression/GetBoostWithGems.h"
 #include "rewards/gallery/ShootingGalleryController.h"
 #include "scenes/Gallery.h"
+#include "rewards/daily/DailyController.h"
+#include "rewards/flybox/FlyRewardController.h"
+#include "rewards/spin/LuckySpinController.h"
 #include "scenes/MainSceneParts.h"
+#include "scenes/RewardsParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/StoreNotice.h"
 #include "scenes/Widgets.h"
@@ -34,6 +37,13 @@ std::string& LastContentError() {
   static std::string error;
   return error;
 }
+
+// A broken content file stops the start; the program reports it and leaves.
+void FailContent(const std::string& error) {
+  log::Error("{}", error);
+  LastContentError() = error;
+}
+
 }  // namespace
 
 const std::string& ContentError() {
@@ -51,6 +61,8 @@ void ResetGameStatics() {
   guns::CoinController::ResetStatics();
   guns::UnlockWindow::ResetStatics();
   rewards::FlyRewardController::ResetStatics();
+  rewards::LuckySpinController::ResetStatics();
+  rewards::DailyController::ResetStatics();
   core::GameController::ResetStatics();
   core::UiController::ResetStatics();
   progression::GetBoostWithGems::ResetStatics();
@@ -74,7 +86,7 @@ MainSceneBuild::MainSceneBuild(engine::Engine& engine)
 MainSceneBuild::~MainSceneBuild() = default;
 
 int MainSceneBuild::StepCount() {
-  return 10;
+  return 11;
 }
 
 bool MainSceneBuild::Step() {
@@ -82,8 +94,7 @@ bool MainSceneBuild::Step() {
   MainScreen& screen = state_->screen;
   std::string error;
   const auto stop = [this](const std::string& why) {
-    log::Error("{}", why);
-    LastContentError() = why;
+    FailContent(why);
     failed_ = true;
     next_ = StepCount();
     return false;
@@ -144,6 +155,11 @@ bool MainSceneBuild::Step() {
       break;
     case 8:
       if (!BuildGallery(screen, &error)) return stop(error);  // so does broken gallery content
+      break;
+    case 9:
+      BuildLuckySpin(screen);
+      BuildFlyBox(screen);
+      if (!BuildDailyRewards(screen, &error) || !BuildPrompts(screen, &error)) return stop(error);
       break;
     default:
       state_->controller->SetActive(true);

@@ -278,6 +278,8 @@ void AdsController::RewardedVideoCallback() {
       if (auto callback = std::exchange(_showVideoCallback, nullptr)) callback();
       break;
     default:
+      if (const auto type = static_cast<size_t>(curAdsType); type < onReward.size() && onReward[type])
+        onReward[type]();
       break;
   }
   RestoreMusic();
@@ -345,6 +347,7 @@ void AdsController::ResetStatics() {
   interstitialAdUnitId.clear();
   onShootingGalleryX4 = nullptr;
   onShootingGalleryRevive = nullptr;
+  onReward = {};
   curTimeX2Speed = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ class AdsController : public engine::Component {
   static inline std::function<void()> onOpenStore;
   // The remote switch's status name ("Off" until a remote switch reports otherwise).
   static inline std::function<std::string()> remoteStatusName;
+  // The payouts of the reward features (spin, box, calendar), by the reward type they set.
+  static inline std::array<std::function<void()>, 15> onReward;
 
   engine::GameObject* noInternet_window = nullptr;
   engine::GameObject* blackScreen = nullptr;

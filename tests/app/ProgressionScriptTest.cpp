@@ -47,7 +47,8 @@ TEST_F(ProgressionScriptTest, PrestigeWindowShowsBothMultipliersAndTheVideoDoubl
   Store().SetFloat("curPrestigeLvl", 12);
   Store().SetFloat("tempPrestige", 5);
   Store().SetInt("curGems", 7);
-  Store().SetString("LastRewardDate", "12/20/2026 10:00:00");
+  // Two hours since the last daily reward, so the calendar does not pop up over the screen.
+  Store().SetString("LastRewardDate", "12/23/2026 10:00:00");
   Store().SetInt("DaysCount", 3);
   Store().SetInt("Gun_0", 1);
   Store().SetInt("lvl0-1", 40);
@@ -73,7 +74,7 @@ TEST_F(ProgressionScriptTest, PrestigeWindowShowsBothMultipliersAndTheVideoDoubl
   EXPECT_FLOAT_EQ(Store().GetFloat("tempPrestige", -1), 0);
   EXPECT_EQ(Store().GetInt("SecondPlay"), 1);
   EXPECT_EQ(Store().GetInt("DaysCount"), 3);
-  EXPECT_EQ(Store().GetString("LastRewardDate"), "12/20/2026 10:00:00");
+  EXPECT_EQ(Store().GetString("LastRewardDate"), "12/23/2026 10:00:00");
   EXPECT_EQ(Store().GetInt("curGems"), 7);
   const std::set<std::string> kept = {"curPrestigeLvl", "tempPrestige",   "SecondPlay",
                                       "DaysCount",      "LastRewardDate", "curGems"};

@@ -33,6 +33,7 @@
 #include "app/Script.h"
 #include "app/Session.h"
 #include "app/WindowLoop.h"
+#include "core/Offline.h"
 #include "golden/ImageDiff.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/culture/CultureInfo.h"
@@ -243,6 +244,46 @@ TEST_F(GoldenScreenTest, RewardedVideoOverlay) {
       "wait 2\nads ready\npause\nadvance-clock 7200\nresume\nwait 1\n"
       "tap collect_video_bt\nwait 1.5",
       "ad_overlay");
+}
+
+// The reward features: the wheel at rest, turning and stopped on its prize, the flying box and
+// its pickup window, the daily calendar with its marks and the share prompt.
+TEST_F(GoldenScreenTest, LuckySpinWheelAtRest) {
+  Start();
+  ExpectScreen("wait 2\ntap luckySpin_bt\nwait 1", "spin_wheel");
+}
+
+TEST_F(GoldenScreenTest, LuckySpinWheelTurning) {
+  Start();
+  ExpectScreen("wait 2\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 1.3", "spin_turning");
+}
+
+TEST_F(GoldenScreenTest, LuckySpinPrizePanel) {
+  Start();
+  ExpectScreen("wait 2\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5", "spin_prize");
+}
+
+TEST_F(GoldenScreenTest, FlyingRewardBoxInFlight) {
+  Start();
+  ExpectScreen("ads ready\nwait 85", "flybox_flight");
+}
+
+TEST_F(GoldenScreenTest, FlyingRewardBoxPickupWindow) {
+  Start();
+  ExpectScreen("ads ready\nwait 85\ntap flyBox\nwait 1", "flybox_pickup");
+}
+
+TEST_F(GoldenScreenTest, DailyCalendarWithItsMarks) {
+  // Day 5 is due: four days taken, a little over a day ago.
+  Store().SetString("LastRewardDate", core::FormatCloseTime(kWallClockMillis - 90000 * 1000LL));
+  Store().SetInt("DaysCount", 4);
+  Start();
+  ExpectScreen("wait 2", "daily_calendar");
+}
+
+TEST_F(GoldenScreenTest, SharePrompt) {
+  Start();
+  ExpectScreen("wait 2\ntap shareBt\nwait 1", "share_prompt");
 }
 
 TEST_F(GoldenScreenTest, LoaderHalfWay) {

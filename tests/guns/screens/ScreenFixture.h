@@ -11,7 +11,7 @@
 #include "guns/Catalogue.h"
 #include "guns/CatalogueTemplates.h"
 #include "guns/ChoiseGunBT.h"
-#include "guns/FlyRewardStub.h"
+#include "rewards/flybox/FlyRewardController.h"
 #include "guns/RowTemplate.h"
 #include "guns/ScreenTemplates.h"
 #include "guns/SlotTemplate.h"

@@ -6,7 +6,7 @@
 #include "core/UiController.h"
 #include "guns/CoinController.h"
 #include "guns/EffectTemplates.h"
-#include "guns/FlyRewardStub.h"
+#include "rewards/flybox/FlyRewardController.h"
 #include "guns/SlotTemplate.h"
 #include "guns/UiPartyContainer.h"
 #include "guns/UiUpgradeContainer.h"

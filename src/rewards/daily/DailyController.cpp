@@ -1,0 +1,192 @@
+#include "rewards/daily/DailyController.h"
+
+#include <cmath>
+
+#include "core/GameController.h"
+#include "core/Offline.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/tween/Tween.h"
+#include "rewards/spin/LuckySpinController.h"
+#include "services/AdsController.h"
+
+namespace vk::rewards {
+
+namespace {
+
+using prefs::Prefs;
+using services::AdsController;
+
+int64_t NowMillis(const engine::Component& c) {
+  return c.gameObject->GetEngine().wallClock.NowLocalMillis();
+}
+
+}  // namespace
+
+constexpr size_t kDailyX2 = static_cast<size_t>(services::typeAdsReward::DailyRewardX2);
+
+void DailyController::Awake() {
+  Instance = this;
+  AdsController::onReward[kDailyX2] = [] {
+    if (Instance) Instance->GetRewardWithAds(kVideoFactor);
+  };
+}
+
+void DailyController::OnDestroy() {
+  if (Instance != this) return;
+  Instance = nullptr;
+  AdsController::onReward[kDailyX2] = nullptr;
+}
+
+void DailyController::Start() {
+  for (DailyRewardController* day : AllDailyReward)
+    if (day) day->Setup();
+
+  DaysCount = Prefs::GetInt(kDaysCountKey, 0);
+  log::Info("DaysCount {}", DaysCount);
+  if (DaysCount < 0 || DaysCount >= MaxDayCount) {
+    log::Warn("DaysCount {} is outside the calendar of {} days; starting again at day 1", DaysCount,
+              MaxDayCount);
+    DaysCount = 0;
+  }
+  const std::string stored = Prefs::GetString(kLastRewardDateKey, "");
+  log::Info("LastRewardDate {}", stored);
+  bool readable = true;
+  LastRewardSec = 0;
+  if (stored.size() >= 3) {
+    _tempLastDate = stored;
+    const std::optional<double> seconds = core::SecondsSinceClose(stored, NowMillis(*this));
+    if (seconds) {
+      LastRewardSec = static_cast<float>(*seconds);
+    } else {
+      // Kept as it is: the saves below write it back untouched.
+      log::Warn("LastRewardDate \"{}\" is not a date; no daily reward this run", stored);
+      readable = false;
+    }
+  }
+  Prefs::SetInt(kDaysCountKey, DaysCount);
+  Prefs::Save();
+
+  // The first run, and a clock set back before the stored date, show nothing.
+  if (!readable || LastRewardSec < kMarkSeconds) return;
+  marksAllowed_ = true;
+  if (LastRewardSec > kPopUpSeconds) {
+    rewardDue_ = true;
+    transform->SetLocalScale({0, 0, 0});
+    ShowButtons();
+    if (DailyRewardPanel) {
+      DailyRewardPanel->SetActive(true);
+      tween::Scale(DailyRewardPanel->transform, 1.0f, kPanelSeconds);
+    }
+  }
+  Mark();
+}
+
+void DailyController::Mark() {
+  const int count = static_cast<int>(AllDailyReward.size());
+  if (DaysCount < MaxDayCount && count >= DaysCount && DaysCount > 0)
+    for (int i = 0; i < DaysCount; ++i)
+      if (DailyRewardController* day = AllDailyReward[static_cast<size_t>(i)])
+        day->ActiveYesterday();
+  if (count > DaysCount && DaysCount >= 0)
+    if (DailyRewardController* day = AllDailyReward[static_cast<size_t>(DaysCount)])
+      day->ActiveToday();
+}
+
+void DailyController::ShowButtons() {
+  if (dueMark) dueMark->SetActive(rewardDue_);
+  if (GetReward_bt) GetReward_bt->SetActive(rewardDue_);
+  if (ShowVideo_bt) ShowVideo_bt->SetActive(rewardDue_);
+  if (ClosePanel_bt) ClosePanel_bt->SetActive(!rewardDue_);
+}
+
+void DailyController::OpenPanel() {
+  if (!DailyRewardPanel) return;
+  if (marksAllowed_) Mark();
+  ShowButtons();
+  DailyRewardPanel->SetActive(true);
+  tween::Scale(DailyRewardPanel->transform, 1.0f, kPanelSeconds);
+}
+
+void DailyController::ClosePanel() {
+  // A due reward is only ever closed by taking it.
+  if (rewardDue_ || !DailyRewardPanel) return;
+  tween::Scale(DailyRewardPanel->transform, 0.0f, kPanelSeconds);
+}
+
+void DailyController::GetReward() {
+  Take(1);
+}
+
+void DailyController::GetRewardWithAds(int kof) {
+  Take(kof);
+}
+
+void DailyController::Take(int k) {
+  // The panel's buttons and a late video must not pay a day twice.
+  if (!rewardDue_) return;
+  rewardDue_ = false;
+  if (dueMark) dueMark->SetActive(false);
+  if (DailyRewardPanel) tween::Scale(DailyRewardPanel->transform, 0.0f, kPanelSeconds);
+  if (DaysCount >= 0 && DaysCount < static_cast<int>(AllDailyReward.size())) {
+    if (const DailyRewardController* day = AllDailyReward[static_cast<size_t>(DaysCount)]) {
+      const float value = day->valueReward;
+      const int whole = static_cast<int>(value);
+      switch (day->curTypeDaily) {
+        case typeDaily::time_trevel:
+          if (AdsController::Instance)
+            AdsController::Instance->OpenTimeTrevelWithoutAds(value * static_cast<float>(k));
+          break;
+        case typeDaily::x2_speed:
+          AdsController::curTimeX2Speed += value * static_cast<float>(k);
+          break;
+        case typeDaily::spins:
+          LuckySpinController::howSpin += k * whole;
+          break;
+        case typeDaily::diamonds:
+          core::GameController::AddGems(k * whole);
+          break;
+      }
+    }
+  }
+  AddDays();
+}
+
+void DailyController::AddDays() {
+  _tempLastDate.reset();
+  DaysCount += 1;
+  if (DaysCount == MaxDayCount) DaysCount = 0;
+  SavePrefs();
+}
+
+void DailyController::ShowVideo() {
+  AdsController* ads = AdsController::Instance;
+  if (!ads) return;
+  if (!ads->CanWatchVideo()) {
+    ads->ShowNoInternetWindow();
+    return;
+  }
+  AdsController::curAdsType = services::typeAdsReward::DailyRewardX2;
+  ads->ShowVideoReward();
+}
+
+void DailyController::SavePrefs() {
+  Prefs::SetInt(kDaysCountKey, DaysCount);
+  if (!_tempLastDate || _tempLastDate->size() < 4) {
+    // Remembered, so that later saves of this run keep the moment of the reward (or of the
+    // first save) instead of moving it to each pause.
+    _tempLastDate = core::FormatCloseTime(NowMillis(*this));
+  }
+  Prefs::SetString(kLastRewardDateKey, *_tempLastDate);
+  Prefs::Save();
+}
+
+void DailyController::OnApplicationPause(bool paused) {
+  if (paused) SavePrefs();
+}
+
+void DailyController::OnApplicationQuit() {
+  SavePrefs();
+}
+
+}  // namespace vk::rewards

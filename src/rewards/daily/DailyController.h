@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "rewards/daily/DailyRewardController.h"
+
+namespace vk::rewards {
+
+// The calendar of daily rewards. More than 86 000 s after the last reward was taken it pops up
+// at start; each taking moves it on by exactly one day, and after the last day it starts again.
+class DailyController : public engine::Component {
+ public:
+  static constexpr const char* kDaysCountKey = "DaysCount";
+  static constexpr const char* kLastRewardDateKey = "LastRewardDate";
+  static constexpr float kPopUpSeconds = 86000;
+  static constexpr float kMarkSeconds = 3;
+  static constexpr float kPanelSeconds = 0.3f;
+  static constexpr int kVideoFactor = 2;
+
+  static inline DailyController* Instance = nullptr;
+
+  std::vector<DailyRewardController*> AllDailyReward;
+  engine::GameObject* DailyRewardPanel = nullptr;
+  // Shown while today's reward is due (take and double); otherwise the panel only closes.
+  engine::GameObject* GetReward_bt = nullptr;
+  engine::GameObject* ShowVideo_bt = nullptr;
+  engine::GameObject* ClosePanel_bt = nullptr;
+  // The calendar button's mark: a reward is waiting.
+  engine::GameObject* dueMark = nullptr;
+  int DaysCount = 0;
+  int MaxDayCount = 15;
+  std::optional<std::string> _tempLastDate;
+  float LastRewardSec = 0;
+
+  void GetReward();
+  void ShowVideo();
+  void AddDays();
+  void GetRewardWithAds(int kof);
+  void SavePrefs();
+  // The main screen's calendar button: the calendar as it stands, to look at.
+  void OpenPanel();
+  void ClosePanel();
+
+  // Today's reward can be taken in this run.
+  bool RewardDue() const { return rewardDue_; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  static void ResetStatics() { Instance = nullptr; }
+
+ private:
+  void Take(int k);
+  void Mark();
+  void ShowButtons();
+
+  bool rewardDue_ = false;
+  bool marksAllowed_ = false;
+};
+
+}  // namespace vk::rewards

@@ -1,0 +1,44 @@
+#include "rewards/daily/DailyRewardController.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace vk::rewards {
+
+const std::string& DailyRewardController::Icon(bool today) const {
+  switch (curTypeDaily) {
+    case typeDaily::time_trevel:
+      return today ? icoActiveTimeTrevel : icoTimeTrevel;
+    case typeDaily::x2_speed:
+      return today ? icoActiveX2Speed : icoX2Speed;
+    case typeDaily::spins:
+      return today ? icoActiveSpin : icoSpin;
+    case typeDaily::diamonds:
+      break;
+  }
+  return today ? icoActiveDiamonds : icoDiamonds;
+}
+
+void DailyRewardController::Setup() {
+  if (setUp_) return;
+  setUp_ = true;
+  if (!_back) _back = GetComponent<ui::Image>();
+  if (mainIco) mainIco->sprite = Icon(false);
+  if (infoText) infoText->color = infoColor;
+  if (dayText) dayText->color = dayColor;
+}
+
+void DailyRewardController::ActiveYesterday() {
+  if (infoText) infoText->gameObject->SetActive(false);
+  if (mainIco) mainIco->sprite = icoCollected;
+}
+
+void DailyRewardController::ActiveToday() {
+  if (infoText) infoText->color = infoColorActive;
+  if (dayText) dayText->color = dayColorActive;
+  if (_back) _back->overrideSprite = ActiveBack;
+  if (mainIco) mainIco->sprite = Icon(true);
+  transform->SetLocalScale({1.15f, 1.15f, 0});
+}
+
+}  // namespace vk::rewards

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace vk::ui {
+class Image;
+class Text;
+}  // namespace vk::ui
+
+namespace vk::rewards {
+
+// The reward box that flies across the main screen about once a minute while a video can be
+// shown. A tap on it opens the pickup window: one of four rewards, plain or three times over
+// after a video. The kind rotates from box to box.
+class FlyRewardController : public engine::Component {
+ public:
+  enum class typeFlyReward : int { money = 0, diamond = 1, timeTrevel = 2, xTap = 3 };
+
+  static constexpr float kMoneySeconds = 300;
+  static constexpr int kGems = 3;
+  static constexpr float kTimeTravelSeconds = 30;
+  static constexpr float kTapBoostSeconds = 15;
+  static constexpr int kTapBoost = 100;
+  static constexpr float kFlightSeconds = 60;
+  static constexpr float kBoxScale = 1.6f;
+  static constexpr const char* kBoxTag = "flyBox";
+
+  static inline FlyRewardController* Instance = nullptr;
+  // The tap multiplier: 100 while the tap boost runs, else 1.
+  static inline int cellProdKof = 1;
+
+  // --- scene objects
+  engine::GameObject* flyReward_box = nullptr;
+  std::vector<engine::Transform*> startPivots;
+  std::vector<engine::Transform*> endPivots;
+  engine::GameObject* model_ico_money = nullptr;
+  engine::GameObject* model_ico_diamond = nullptr;
+  engine::GameObject* model_ico_timeTrevel = nullptr;
+  engine::GameObject* model_ico_xTap = nullptr;
+  engine::GameObject* flyReward_window_pickup = nullptr;
+  engine::GameObject* flyReward_window_offer = nullptr;
+  ui::Image* large_icon = nullptr;
+  std::string large_ico_money = "ico_coin";
+  std::string large_ico_diamond = "ico_diamond";
+  std::string large_ico_timeTrevel = "ico_time";
+  std::string large_ico_xTap = "ico_tap";
+  ui::Text* flyReward_text_offer = nullptr;
+  ui::Text* flyReward_tmpro = nullptr;
+  ui::Image* fiilAmmoTimeIndicator = nullptr;
+
+  // --- state
+  bool animState = false;
+  typeFlyReward curTypeFlyReward = typeFlyReward::money;
+  int curIndexTypeReward = 0;
+  // The tap boost starts empty, so a new screen never taps at a hundred times.
+  float curTimeAmmo = 0;
+  float maxTimeAmmo = 1;
+
+  // The box cycle: one turn every 51 to 75 s, each arming the next. Started once with the scene.
+  void StartFlyBoxAnim();
+  void flyBoxEndAnim();
+  void ClickByBox();
+  void GetFlyReward();
+  void ClickFlyRewardPickup();
+  void GetFlyRewardPickup(int _kof);
+  void GetRewardFly();
+  void CloseRewardWindow();
+  void CloseFlyReward() {}
+
+  bool PickupShowing() const;
+  // The pickup window's texts and icon for the current kind, in the player's language.
+  void SetPickupTexts();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Inline, so the tap and its tests read the multiplier without linking the box.
+  static void ResetStatics() {
+    Instance = nullptr;
+    cellProdKof = 1;
+  }
+
+ private:
+  engine::Routine BoxCycle();
+  void BoxTurn();
+  void ShowOnlyModel(typeFlyReward kind);
+  void CloseWindows();
+  static float MoneyReward(int factor);
+  static void PayMoney(int factor);
+
+  bool cycleStarted_ = false;
+};
+
+// Turns a release of the finger over the box into a tap on it. A window or panel drawn over the
+// box takes the touch instead, as it would a finger.
+class FlyBoxClick : public engine::Component {
+ public:
+  void Update() override;
+};
+
+}  // namespace vk::rewards

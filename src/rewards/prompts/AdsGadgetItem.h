@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/SavedValue.h"
+#include "platform/engine/Engine.h"
+
+namespace vk::ui {
+class Text;
+}
+namespace vk::guns {
+class ChoiseGunBT;
+}
+
+namespace vk::rewards {
+
+// A video counter on a locked gun's button of the gun choice panel: after its number of watched
+// videos the gun is unlocked.
+class AdsGadgetItem : public engine::Component {
+ public:
+  int _needWatches = 3;
+  std::optional<core::sint> LeftWatches;
+  ui::Text* _myLabel = nullptr;
+  guns::ChoiseGunBT* _item = nullptr;
+
+  void WatchAd();
+  void GetReward();
+  void Refresh();
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  bool hiddenForGood_ = false;
+};
+
+struct GadgetContent {
+  int gunId = 0;
+  int videos = 0;
+};
+// {"gadgets": [{"gunId": 2, "videos": 3}, ...]}; gun ids at least 0, videos at least 1, each gun
+// once. Nothing, with *error, for a broken text.
+std::optional<std::vector<GadgetContent>> ParseGadgets(std::string_view json, std::string* error);
+// assets/Rewards/gadgets.json.
+std::optional<std::vector<GadgetContent>> LoadGadgets(std::string* error);
+
+}  // namespace vk::rewards

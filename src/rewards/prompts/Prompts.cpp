@@ -1,0 +1,88 @@
+#include "rewards/prompts/Prompts.h"
+
+#include "core/GameController.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/sdk/Device.h"
+#include "rewards/prompts/StoreLink.h"
+
+namespace vk::rewards {
+
+namespace {
+
+using prefs::Prefs;
+
+void SetShown(engine::GameObject* obj, bool shown) {
+  if (obj) obj->SetActive(shown);
+}
+
+}  // namespace
+
+void TimedPrompt::Start() {
+  count_ = Prefs::GetInt(countKey_, 0);
+  if (count_ <= 1) StartCoroutine(Loop());
+}
+
+engine::Routine TimedPrompt::Loop() {
+  for (;;) {
+    co_await engine::WaitRealtime(1.0f);
+    timer += 1;
+    if (count_ <= 0 && timer > times_.first) OpenWindow();
+    if (count_ == 1 && timer > times_.second) OpenWindow();
+  }
+}
+
+void TimedPrompt::OpenWindow() {
+  SetShown(Panel(), true);
+  count_ += 1;
+  Prefs::SetInt(countKey_, count_);
+  Prefs::Save();
+}
+
+void TimedPrompt::CloseWindow() {
+  SetShown(Panel(), false);
+}
+
+ShareController::ShareController() : TimedPrompt(kCountKey, kShareTimes) {
+  RegisterInvokable("GetReward", [this] { GetReward(); });
+}
+
+void ShareController::Start() {
+  if (Prefs::GetInt(kIsShareKey, 0) == 1) SetShown(shareBt, false);
+  TimedPrompt::Start();
+}
+
+void ShareController::Share() {
+  Enough();
+  CloseWindow();
+  shareIsOpen = true;
+  sdk::Device::ShareText(std::string(kShareText) + CurrentStoreLink());
+}
+
+void ShareController::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus || !shareIsOpen || Prefs::GetInt(kIsShareKey, 0) == 1) return;
+  // Two returns within the delay would otherwise pay twice.
+  if (IsInvoking("GetReward")) return;
+  Invoke("GetReward", kRewardDelay);
+}
+
+void ShareController::GetReward() {
+  if (Prefs::GetInt(kIsShareKey, 0) == 1) return;
+  core::GameController::AddGems(kRewardGems);
+  SetShown(panelShareDone, true);
+  SetShown(shareBt, false);
+  Prefs::SetInt(kIsShareKey, 1);
+  Prefs::Save();
+}
+
+void ShareController::CloseShareDonePanel() {
+  SetShown(panelShareDone, false);
+}
+
+void RateUsController::SetRate() {
+  const std::string& link = CurrentStoreLink();
+  if (!link.empty()) sdk::Device::OpenUrl(link);
+  Enough();
+  CloseWindow();
+}
+
+}  // namespace vk::rewards

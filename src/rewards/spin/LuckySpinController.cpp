@@ -1,0 +1,332 @@
+#include "rewards/spin/LuckySpinController.h"
+
+#include <string>
+
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "localization/LocalizationController.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/sdk/Ads.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progression/GetBoostWithGems.h"
+#include "services/AdsController.h"
+
+namespace vk::rewards {
+
+namespace {
+
+using core::UiController;
+using localization::LocalizationController;
+using services::AdsController;
+using services::typeAdsReward;
+
+constexpr float kSlideSeconds = 0.5f;
+constexpr float kSlideOut = 1500;
+constexpr float kCounterSeconds = 0.7f;
+constexpr engine::Color kBackdrop{10 / 255.0f, 10 / 255.0f, 10 / 255.0f, 180 / 255.0f};
+// The rare spin sector stands once in this many draws after the generous turns.
+constexpr int kRareDraws = 100000;
+
+void SetShown(engine::GameObject* obj, bool shown) {
+  if (obj) obj->SetActive(shown);
+}
+
+void SetText(ui::Text* label, std::string text) {
+  if (label) label->SetText(std::move(text));
+}
+
+std::string YouWon(int number, const std::string& words) {
+  return LocalizationController::GetTranslate("you_won") + "\n " + std::to_string(number) + " " +
+         words;
+}
+
+}  // namespace
+
+void LuckySpinController::Awake() {
+  Instance = this;
+  // The videos of a turn without spins and of a doubled prize pay here.
+  AdsController::onReward[static_cast<size_t>(typeAdsReward::Spin)] = [] {
+    if (Instance) Instance->StartSpin();
+  };
+  AdsController::onReward[static_cast<size_t>(typeAdsReward::X2_Reward_LuckySpin)] = [] {
+    kofReward = 2;
+    if (Instance) Instance->GiveAwardByAngle();
+  };
+  // The gem shop's spin items land here.
+  progression::GetBoostWithGems::addSpins = [](int spins) { howSpin += spins; };
+  hiddenToken_ = sdk::Ads::OnRewardedAdHidden.Add([this](const std::string&) {
+    if (prizeOnOffer_ && !_isStarted) SetShown(x2RewardPanel, true);
+  });
+}
+
+void LuckySpinController::OnDestroy() {
+  sdk::Ads::OnRewardedAdHidden.Remove(hiddenToken_);
+  if (Instance != this) return;
+  Instance = nullptr;
+  AdsController::onReward[static_cast<size_t>(typeAdsReward::Spin)] = nullptr;
+  AdsController::onReward[static_cast<size_t>(typeAdsReward::X2_Reward_LuckySpin)] = nullptr;
+  progression::GetBoostWithGems::addSpins = nullptr;
+}
+
+void LuckySpinController::Start() {
+  howSpin = prefs::Prefs::GetInt(kHowSpinKey, 1);
+  countTurned = prefs::Prefs::GetInt(kCountTurnedKey, 0);
+  if (spinGO) startAngle = spinGO->LocalEulerAngles();
+  RefreshInfo();
+  StartCoroutine(CounterLoop());
+}
+
+engine::Routine LuckySpinController::CounterLoop() {
+  for (;;) {
+    if (counterSpin_text) {
+      if (howSpin > 0) counterSpin_text->SetText(std::to_string(howSpin));
+      if (engine::Transform* badge = counterSpin_text->transform->Parent())
+        badge->gameObject->SetActive(howSpin > 0);
+    }
+    co_await engine::Wait(kCounterSeconds);
+  }
+}
+
+void LuckySpinController::RefreshInfo() {
+  const bool free = howSpin <= 0;
+  SetText(spin_bt_text,
+          free ? LocalizationController::GetTranslate("free")
+               : std::to_string(howSpin) + " " + LocalizationController::GetTranslate("spin"));
+  SetShown(spin_diamonds_bt, free);
+  SetShown(AdIcon, free);
+}
+
+void LuckySpinController::OpenWinow() {
+  if (window_main) window_main->transform->SetLocalScale({1, 1, 1});
+  if (black_bg) {
+    black_bg->SetEnabled(true);
+    black_bg->color = {kBackdrop.r, kBackdrop.g, kBackdrop.b, 0};
+    ui::Image* bg = black_bg;
+    tween::ColorTo(
+        bg->gameObject, [bg] { return bg->color; }, [bg](engine::Color c) { bg->color = c; },
+        kBackdrop, kSlideSeconds);
+  }
+  if (window_main_rt) {
+    window_main_rt->SetLocalPosition({-kSlideOut, 0, 0});
+    tween::AnchorPos(window_main_rt, {0, 0}, kSlideSeconds);
+  }
+  RefreshInfo();
+  if (UiController::curStepTutor == 7) {
+    UiController::curStepTutor = 8;
+    UiController::NextStepTutur();
+  }
+}
+
+void LuckySpinController::CloseWindow() {
+  if (black_bg) {
+    black_bg->SetEnabled(false);
+    ui::Image* bg = black_bg;
+    tween::ColorTo(
+        bg->gameObject, [bg] { return bg->color; }, [bg](engine::Color c) { bg->color = c; },
+        {kBackdrop.r, kBackdrop.g, kBackdrop.b, 0}, kSlideSeconds);
+  }
+  if (window_main_rt) tween::AnchorPos(window_main_rt, {kSlideOut, 0}, kSlideSeconds);
+  if (UiController::curStepTutor == 8) {
+    UiController::curStepTutor = 7;
+    UiController::NextStepTutur();
+  }
+  SetButtonsShown(true);
+}
+
+void LuckySpinController::SetButtonsShown(bool shown) {
+  SetShown(spin_bt, shown);
+  SetShown(spin_diamonds_bt, shown);
+}
+
+void LuckySpinController::TurnWheel() {
+  if (_isStarted) return;
+  if (howSpin <= 0) {
+    AdsController* ads = AdsController::Instance;
+    if (!ads) return;
+    if (ads->CanWatchVideo()) {
+      AdsController::curAdsType = typeAdsReward::Spin;
+      ads->ShowVideoReward();
+    } else {
+      ads->ShowNoInternetWindow();
+    }
+    return;
+  }
+  howSpin -= 1;
+  countTurned += 1;
+  SavePrefs();
+  StartSpin();
+  if (UiController::curStepTutor == 8 && UiController::tutorHand) {
+    UiController::curStepTutor += 1;
+    UiController::tutorHand->gameObject->SetActive(false);
+    UiController::NextStepTutur();
+  }
+}
+
+void LuckySpinController::GetSpinWithGems() {
+  if (_isStarted) return;
+  if (core::GameController::curGems < kSpinGemPrice) {
+    if (AdsController::Instance) AdsController::Instance->OpenBuyMoreWindow();
+    CloseWindow();
+    return;
+  }
+  core::GameController::SubstructGems(kSpinGemPrice);
+  howSpin += 1;
+  TurnWheel();
+}
+
+float LuckySpinController::DrawSector() {
+  engine::Random& random = gameObject->GetEngine().random;
+  return _sectorsAngles[static_cast<size_t>(random.Range(0, 12))];
+}
+
+void LuckySpinController::StartSpin() {
+  _currentLerpRotationTime = 0;
+  float v = DrawSector();
+  const int resting = RestingAngle(FinalAngleFor(v));
+  log::Info("randomFinalAngle_{}", resting);
+  if (resting == -60) {
+    // The spin sector pays a spin back: early on it never stands, later almost never.
+    if (countTurned <= kGenerousTurns) {
+      v = DrawSector();
+    } else if (gameObject->GetEngine().random.Range(0, kRareDraws) != 1) {
+      v = DrawSector();
+    }
+  }
+  _finalAngle = FinalAngleFor(v);
+  _isStarted = true;
+  SetButtonsShown(false);
+}
+
+void LuckySpinController::FixedUpdate() {
+  if (!_isStarted) return;
+  _currentLerpRotationTime += engine::Time::FixedDeltaTime();
+  if (_currentLerpRotationTime > kTurnSeconds) {
+    _currentLerpRotationTime = kTurnSeconds;
+    _isStarted = false;
+    _startAngle = static_cast<float>(RestingAngle(_finalAngle));
+    OpenYouWinPanel();
+  }
+  // At the end s is 1, so the wheel comes to rest exactly at _finalAngle.
+  const float s = Smootherstep(_currentLerpRotationTime / kTurnSeconds);
+  if (spinGO)
+    spinGO->SetLocalEulerAngles(
+        {startAngle.x, startAngle.y, _startAngle + (_finalAngle - _startAngle) * s});
+}
+
+void LuckySpinController::OpenYouWinPanel() {
+  SetShown(x2RewardPanel, true);
+  prizeOnOffer_ = true;
+  const std::optional<SpinPrize> prize = PrizeAt(static_cast<int>(_startAngle));
+  if (!prize) return;
+  valueRewardForLabel = static_cast<float>(prize->amount);
+  tempReward = PrizeWords(prize->kind);
+  if (icoLink) {
+    switch (prize->kind) {
+      case SpinPrizeKind::Gems:
+        icoLink->sprite = icoForDiamonds;
+        break;
+      case SpinPrizeKind::Spins:
+        icoLink->sprite = icoForFreeSpin;
+        break;
+      case SpinPrizeKind::BoostSeconds:
+        icoLink->sprite = icoForX2Speed;
+        break;
+      case SpinPrizeKind::TimeTravel:
+        icoLink->sprite = icoForTimeTrevel;
+        break;
+    }
+  }
+  SetText(luckySpin_youwin_Text, tempReward);
+  SetText(howMuchlabel, YouWon(prize->amount, tempReward));
+}
+
+void LuckySpinController::GetReward() {
+  SetShown(x2RewardPanel, false);
+  GiveAwardByAngle();
+}
+
+void LuckySpinController::GetRewardX2() {
+  AdsController* ads = AdsController::Instance;
+  if (!ads) return;
+  if (!ads->CanWatchVideo()) {
+    ads->ShowNoInternetWindow();
+    return;
+  }
+  AdsController::curAdsType = typeAdsReward::X2_Reward_LuckySpin;
+  ads->ShowVideoReward();
+  SetShown(x2RewardPanel, false);
+}
+
+void LuckySpinController::GiveAwardByAngle() {
+  // One grant per turn: a second take, or a doubling video that arrives after the prize was
+  // taken, pays nothing.
+  if (!prizeOnOffer_) {
+    kofReward = 1;
+    return;
+  }
+  const int resting = static_cast<int>(_startAngle);
+  const std::optional<SpinPrize> prize = PrizeAt(resting);
+  prizeOnOffer_ = false;
+  SetShown(x2RewardPanel, false);
+  int shown = 0;
+  if (prize) {
+    shown = prize->amount * kofReward;
+    switch (prize->kind) {
+      case SpinPrizeKind::Gems:
+        core::GameController::AddGems(shown);
+        break;
+      case SpinPrizeKind::Spins:
+        howSpin += kofReward;
+        break;
+      case SpinPrizeKind::BoostSeconds:
+        AdsController::curTimeX2Speed += static_cast<float>(shown);
+        break;
+      case SpinPrizeKind::TimeTravel:
+        if (AdsController::Instance)
+          AdsController::Instance->OpenTimeTrevelWithoutAds(static_cast<float>(shown));
+        break;
+    }
+  }
+  log::Info("{}", resting);
+  RefreshInfo();
+  CloseWindow();
+  SetShown(luckySpin_youwin_Panel, true);
+  SetText(luckySpin_youwin_Text, YouWon(shown, tempReward));
+  kofReward = 1;
+}
+
+void LuckySpinController::CloseYouWinPanel() {
+  SetShown(luckySpin_youwin_Panel, false);
+}
+
+void LuckySpinController::SavePrefs() {
+  prefs::Prefs::SetInt(kHowSpinKey, howSpin);
+  prefs::Prefs::SetInt(kCountTurnedKey, countTurned);
+  prefs::Prefs::Save();
+}
+
+// Spins won on the wheel, bought in the gem shop or given by the calendar are held in memory;
+// without these saves a player who leaves before the next turn would lose them.
+void LuckySpinController::OnApplicationPause(bool paused) {
+  if (paused) SavePrefs();
+}
+
+void LuckySpinController::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) SavePrefs();
+}
+
+void LuckySpinController::OnApplicationQuit() {
+  SavePrefs();
+}
+
+void LuckySpinController::ResetStatics() {
+  Instance = nullptr;
+  howSpin = 1;
+  countTurned = 0;
+  kofReward = 1;
+}
+
+}  // namespace vk::rewards

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
+#include "rewards/spin/SpinPrizes.h"
+
+namespace vk::ui {
+class Image;
+class Text;
+}  // namespace vk::ui
+
+namespace vk::rewards {
+
+// The prize wheel on its sliding window. A turn uses a held spin; without one it is had for a
+// video or for five gems. The wheel turns for four seconds and the prize can be taken or doubled
+// with a video.
+class LuckySpinController : public engine::Component {
+ public:
+  static constexpr const char* kHowSpinKey = "howSpin";
+  static constexpr const char* kCountTurnedKey = "countTurned";
+  static constexpr int kSpinGemPrice = 5;
+  static constexpr float kTurnSeconds = 4;
+  // Up to this many counted turns the second spin sector is always drawn again.
+  static constexpr int kGenerousTurns = 100;
+
+  static inline LuckySpinController* Instance = nullptr;
+  static inline int howSpin = 1;
+  static inline int countTurned = 0;
+  static inline int kofReward = 1;
+
+  // --- scene objects
+  engine::Transform* spinGO = nullptr;
+  engine::GameObject* window_main = nullptr;
+  engine::RectTransform* window_main_rt = nullptr;
+  ui::Image* black_bg = nullptr;
+  engine::GameObject* spin_bt = nullptr;
+  ui::Text* spin_bt_text = nullptr;
+  engine::GameObject* spin_diamonds_bt = nullptr;
+  engine::GameObject* AdIcon = nullptr;
+  ui::Text* counterSpin_text = nullptr;
+  engine::GameObject* x2RewardPanel = nullptr;
+  ui::Image* icoLink = nullptr;
+  ui::Text* howMuchlabel = nullptr;
+  engine::GameObject* luckySpin_youwin_Panel = nullptr;
+  ui::Text* luckySpin_youwin_Text = nullptr;
+  std::string icoForTimeTrevel = "ico_time";
+  std::string icoForX2Speed = "ico_speed";
+  std::string icoForDiamonds = "ico_diamond";
+  std::string icoForFreeSpin = "ico_spin";
+
+  // --- the turn
+  bool _isStarted = false;
+  std::array<float, 12> _sectorsAngles = kSectorsAngles;
+  float _finalAngle = 0;
+  float _startAngle = 0;
+  float _currentLerpRotationTime = 0;
+  engine::Vector3 startAngle{};
+  float valueRewardForLabel = 0;
+  std::string tempReward;
+
+  void OpenWinow();
+  void CloseWindow();
+  void TurnWheel();
+  void GetSpinWithGems();
+  void StartSpin();
+  void GetReward();
+  void GetRewardX2();
+  void GiveAwardByAngle();
+  void CloseYouWinPanel();
+  void RefreshInfo();
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationQuit() override;
+
+  static void ResetStatics();
+
+ private:
+  engine::Routine CounterLoop();
+  void OpenYouWinPanel();
+  float DrawSector();
+  void SavePrefs();
+  void SetButtonsShown(bool shown);
+
+  // A prize is on offer and not granted yet: a doubling video closed before its end gives the
+  // offer back instead of losing it.
+  bool prizeOnOffer_ = false;
+  engine::Event<const std::string&>::Token hiddenToken_ = 0;
+};
+
+}  // namespace vk::rewards

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "rewards/daily/Calendar.h"
+#include "rewards/prompts/AdsGadgetItem.h"
+#include "rewards/prompts/StoreLink.h"
+#include "rewards/spin/SpinPrizes.h"
+
+namespace vk::rewards {
+namespace {
+
+TEST(SpinPrizesTest, EachSectorRestsAtMinusItsAngleAndPaysItsPrize) {
+  struct Case {
+    float sector;
+    int resting;
+    SpinPrizeKind kind;
+    int amount;
+  };
+  const Case cases[] = {
+      {30, -30, SpinPrizeKind::Gems, 3},
+      {60, -60, SpinPrizeKind::Spins, 1},
+      {90, -90, SpinPrizeKind::BoostSeconds, 500},
+      {120, -120, SpinPrizeKind::TimeTravel, 120},
+      {150, -150, SpinPrizeKind::Gems, 6},
+      {180, -180, SpinPrizeKind::Spins, 1},
+      {210, -210, SpinPrizeKind::BoostSeconds, 200},
+      {240, -240, SpinPrizeKind::TimeTravel, 700},
+      {270, -270, SpinPrizeKind::Gems, 12},
+      {300, -300, SpinPrizeKind::Spins, 1},
+      {330, -330, SpinPrizeKind::BoostSeconds, 100},
+      {360, 0, SpinPrizeKind::TimeTravel, 120},
+  };
+  for (const Case& c : cases) {
+    const float final = FinalAngleFor(c.sector);
+    EXPECT_FLOAT_EQ(final, -(c.sector + 1800)) << c.sector;
+    EXPECT_EQ(RestingAngle(final), c.resting) << c.sector;
+    const auto prize = PrizeAt(c.resting);
+    ASSERT_TRUE(prize) << c.sector;
+    EXPECT_EQ(prize->kind, c.kind) << c.sector;
+    EXPECT_EQ(prize->amount, c.amount) << c.sector;
+  }
+  EXPECT_FALSE(PrizeAt(-45));
+  EXPECT_FALSE(PrizeAt(30));
+}
+
+TEST(SpinPrizesTest, TheEaseIsFlatAtBothEnds) {
+  EXPECT_FLOAT_EQ(Smootherstep(0), 0);
+  EXPECT_FLOAT_EQ(Smootherstep(0.5f), 0.5f);
+  EXPECT_FLOAT_EQ(Smootherstep(1), 1);
+  EXPECT_LT(Smootherstep(0.05f), 0.002f);
+  EXPECT_GT(Smootherstep(0.95f), 0.998f);
+}
+
+TEST(CalendarTest, TheShippedCalendarHasFifteenDaysRisingTowardTheLast) {
+  std::string error;
+  const auto days = LoadCalendar(&error);
+  ASSERT_TRUE(days) << error;
+  ASSERT_EQ(days->size(), 15u);
+  float lastGems = 0;
+  for (const CalendarDay& d : *days) {
+    if (d.type != typeDaily::diamonds) continue;
+    EXPECT_GT(d.value, lastGems);
+    lastGems = d.value;
+  }
+  EXPECT_EQ(days->back().type, typeDaily::diamonds);
+  // A time travel of exactly 300 s would need a video to be paid.
+  for (const CalendarDay& d : *days)
+    if (d.type == typeDaily::time_trevel) {
+      EXPECT_NE(d.value, 300);
+    }
+}
+
+TEST(CalendarTest, BrokenCalendarsNameTheDayAndTheFault) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"{", "not valid JSON"},
+      {"[]", "needs a \"days\" list"},
+      {R"({"days": []})", "no days"},
+      {R"({"days": [{"type": "diamonds", "value": 3}, {"value": 3}]})", "day 2: needs a \"type\""},
+      {R"({"days": [{"type": "money", "value": 3}]})", "day 1: type \"money\""},
+      {R"({"days": [{"type": "spins", "value": "3"}]})", "day 1: needs a number"},
+      {R"({"days": [{"type": "spins", "value": -1}]})", "day 1: value must be above 0"},
+      {R"({"days": [{"type": "spins", "value": 0}]})", "day 1: value must be above 0"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseCalendar(c.json, &error)) << c.json;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.json << " -> " << error;
+    EXPECT_NE(error.find("Rewards/daily.json"), std::string::npos) << error;
+  }
+  std::string error;
+  const auto ok = ParseCalendar(R"({"days": [{"type": "x2_speed", "value": 2.5}]})", &error);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_EQ((*ok)[0].type, typeDaily::x2_speed);
+  EXPECT_FLOAT_EQ((*ok)[0].value, 2.5f);
+}
+
+TEST(GadgetContentTest, ShippedCountersAndBrokenOnes) {
+  std::string error;
+  const auto shipped = LoadGadgets(&error);
+  ASSERT_TRUE(shipped) << error;
+  EXPECT_FALSE(shipped->empty());
+  const char* broken[] = {
+      "nope",
+      R"({"gadgets": [{"gunId": 2}]})",
+      R"({"gadgets": [{"gunId": 2, "videos": 0}]})",
+      R"({"gadgets": [{"gunId": -1, "videos": 3}]})",
+      R"({"gadgets": [{"gunId": 2, "videos": 3}, {"gunId": 2, "videos": 4}]})",
+      R"({"gadgets": [{"gunId": 2.5, "videos": 3}]})",
+  };
+  for (const char* json : broken) {
+    EXPECT_FALSE(ParseGadgets(json, &error)) << json;
+    EXPECT_NE(error.find("Rewards/gadgets.json"), std::string::npos) << error;
+  }
+}
+
+TEST(StoreLinkTest, TheLinkIsBuiltFromPlainNamesOnly) {
+  const auto shipped = LoadStoreSettings();
+  ASSERT_TRUE(shipped);
+  EXPECT_EQ(StoreLink(*shipped),
+            "https://" + shipped->host + "/store/apps/details?id=" + shipped->packageId);
+
+  const auto ok = ParseStoreSettings(R"({"host": "store.example.org", "packageId": "com.a_b.c"})");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(StoreLink(*ok), "https://store.example.org/store/apps/details?id=com.a_b.c");
+  // Anything that could carry the address somewhere else is refused.
+  const char* refused[] = {
+      R"({"host": "evil.example/x?", "packageId": "com.a"})",
+      R"({"host": "user@evil.example", "packageId": "com.a"})",
+      R"({"host": "store.example.org:8080", "packageId": "com.a"})",
+      R"({"host": "store.example.org", "packageId": "com.a&x=1"})",
+      R"({"host": "", "packageId": "com.a"})",
+      R"({"host": "store.example.org"})",
+      R"(["store.example.org"])",
+  };
+  for (const char* json : refused) EXPECT_FALSE(ParseStoreSettings(json)) << json;
+}
+
+}  // namespace
+}  // namespace vk::rewards

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/GameController.h"
+#include "core/Offline.h"
+#include "platform/sdk/Ads.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "rewards/RewardsFixture.h"
+#include "rewards/daily/DailyController.h"
+
+namespace vk::rewards {
+namespace {
+
+class DailyTest : public test::RewardsFixture {
+ protected:
+  DailyController& Daily() { return *DailyController::Instance; }
+  int64_t Now() { return engine.wallClock.NowLocalMillis(); }
+  // The last reward taken `seconds` ago, on day `days` of the calendar (0-based).
+  void TakenAgo(double seconds, int days) {
+    Store().SetString("LastRewardDate",
+                      core::FormatCloseTime(Now() - static_cast<int64_t>(seconds * 1000)));
+    Store().SetInt("DaysCount", days);
+  }
+  bool PoppedUp() { return Daily().DailyRewardPanel->transform->LocalScale().x > 0.99f; }
+  bool Taken(int day) {
+    const DailyRewardController* d = Daily().AllDailyReward.at(size_t(day));
+    return d->mainIco->sprite == d->icoCollected && !d->infoText->gameObject->ActiveSelf();
+  }
+  bool Today(int day) {
+    const DailyRewardController* d = Daily().AllDailyReward.at(size_t(day));
+    return d->transform->LocalScale().x > 1.1f && d->_back->overrideSprite == d->ActiveBack;
+  }
+  bool AnyMark() {
+    for (int i = 0; i < static_cast<int>(Daily().AllDailyReward.size()); ++i)
+      if (Taken(i) || Today(i)) return true;
+    return false;
+  }
+};
+
+TEST_F(DailyTest, TheFirstRunShowsNothingAndKeepsTheTimeOfLeaving) {
+  Begin();
+  ASSERT_EQ(Play("wait 2"), "");
+  EXPECT_FALSE(PoppedUp());
+  EXPECT_FALSE(AnyMark());
+  engine.wallClock.Advance(600);
+  Leave();
+  EXPECT_EQ(Store().GetString("LastRewardDate"), core::FormatCloseTime(Now()));
+  EXPECT_EQ(Store().GetInt("DaysCount", -1), 0);
+}
+
+TEST_F(DailyTest, JustUnderTheDayMarksTheCalendarWithoutAPopUp) {
+  TakenAgo(85999, 3);
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  EXPECT_FALSE(PoppedUp());
+  for (int day = 0; day < 3; ++day) EXPECT_TRUE(Taken(day)) << day;
+  EXPECT_TRUE(Today(3));
+  EXPECT_FALSE(Taken(3));
+  EXPECT_FALSE(Today(4));
+  // Opened from the main screen it can only be looked at.
+  ASSERT_EQ(Play("tap dailyReward_bt\nwait 0.5"), "");
+  EXPECT_TRUE(PoppedUp());
+  EXPECT_FALSE(Shown("GetReward_bt"));
+  ASSERT_EQ(Play("tap ClosePanel_bt\nwait 0.5"), "");
+  EXPECT_FALSE(PoppedUp());
+  EXPECT_EQ(Store().GetInt("DaysCount", -1), 3);
+}
+
+TEST_F(DailyTest, JustOverTheDayPopsUpAndTakingMovesOnOneDay) {
+  TakenAgo(86001, 1);
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  EXPECT_TRUE(PoppedUp());
+  EXPECT_TRUE(Taken(0));
+  EXPECT_TRUE(Today(1));
+  EXPECT_FALSE(Shown("ClosePanel_bt"));  // a due reward closes only by being taken
+  EXPECT_TRUE(Shown("dailyReward_mark"));
+  const int gems = core::GameController::curGems;
+  ASSERT_EQ(Play("tap GetReward_bt\nwait 0.5"), "");
+  EXPECT_FALSE(PoppedUp());
+  EXPECT_EQ(core::GameController::curGems, gems + 3);  // day 2 of the calendar: 3 gems
+  EXPECT_FALSE(Shown("dailyReward_mark"));
+  EXPECT_EQ(Store().GetInt("DaysCount", -1), 2);
+  EXPECT_EQ(Store().GetString("LastRewardDate"), core::FormatCloseTime(Now()));
+  // Later saves of the run keep the moment of the reward.
+  engine.wallClock.Advance(3600);
+  Leave();
+  EXPECT_EQ(Store().GetString("LastRewardDate"), core::FormatCloseTime(Now() - 3600 * 1000));
+}
+
+TEST_F(DailyTest, TheLastDayWrapsToTheFirst) {
+  TakenAgo(90000, 14);
+  Begin();
+  ASSERT_EQ(Play("wait 1\ntap GetReward_bt\nwait 0.5"), "");
+  EXPECT_EQ(Store().GetInt("DaysCount", -1), 0);
+  Leave();
+  engine.wallClock.Advance(86001);
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  EXPECT_TRUE(PoppedUp());
+  EXPECT_TRUE(Today(0));
+  EXPECT_FALSE(Taken(14));
+}
+
+TEST_F(DailyTest, TenDaysAwayMoveTheCalendarOnByOneDayOnly) {
+  TakenAgo(10 * 86400.0, 5);
+  Begin();
+  ASSERT_EQ(Play("wait 1\ntap GetReward_bt\nwait 0.5"), "");
+  EXPECT_EQ(Store().GetInt("DaysCount", -1), 6);
+}
+
+TEST_F(DailyTest, ADoubledTwoAndAHalfGemDayGrantsFourAndAPlainOneTwo) {
+  for (const bool doubled : {true, false}) {
+    TakenAgo(90000, 1);
+    Begin();
+    Daily().AllDailyReward[1]->valueReward = 2.5f;
+    const int gems = core::GameController::curGems;
+    ASSERT_EQ(Play(doubled ? "ads ready\nwait 1\ntap ShowVideo_bt\nwait 1\nad watch\nwait 0.5"
+                           : "wait 1\ntap GetReward_bt\nwait 0.5"),
+              "");
+    EXPECT_EQ(core::GameController::curGems, gems + (doubled ? 4 : 2)) << doubled;
+    EXPECT_FALSE(PoppedUp());
+    EXPECT_EQ(Store().GetInt("DaysCount", -1), 2);
+  }
+}
+
+TEST_F(DailyTest, DoublingWithoutAVideoKeepsThePanelOpen) {
+  TakenAgo(90000, 0);
+  Begin();
+  ASSERT_EQ(Play("ads none\nwait 1\ntap ShowVideo_bt\nwait 0.5"), "");
+  EXPECT_TRUE(Shown("noInternet_window"));
+  ASSERT_EQ(Play("tap noInternet_window/close_bt\nwait 0.2"), "");
+  EXPECT_TRUE(PoppedUp());
+  EXPECT_EQ(Store().GetInt("DaysCount", -1), 0);
+}
+
+TEST_F(DailyTest, AClockSetBackShowsNothingUntilItIsPastTheStoredDateAgain) {
+  TakenAgo(-1000, 4);  // the stored date lies in the future
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  EXPECT_FALSE(PoppedUp());
+  EXPECT_FALSE(AnyMark());
+  Leave();
+  EXPECT_EQ(Store().GetString("LastRewardDate"), core::FormatCloseTime(Now() + 1000 * 1000));
+
+  engine.wallClock.Advance(1003);
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  EXPECT_FALSE(PoppedUp());
+  EXPECT_TRUE(Today(4));
+  Leave();
+
+  engine.wallClock.Advance(86000);
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  EXPECT_TRUE(PoppedUp());
+}
+
+TEST_F(DailyTest, AStoredDateThatIsNoDateIsLeftAlone) {
+  Store().SetString("LastRewardDate", "the day after tomorrow");
+  Store().SetInt("DaysCount", 2);
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  EXPECT_FALSE(PoppedUp());
+  EXPECT_FALSE(AnyMark());
+  Leave();
+  EXPECT_EQ(Store().GetString("LastRewardDate"), "the day after tomorrow");
+  EXPECT_EQ(Store().GetInt("DaysCount", -1), 2);
+}
+
+TEST_F(DailyTest, ADayCountOutsideTheCalendarStartsAgainAtTheFirstDay) {
+  TakenAgo(90000, 40);
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  EXPECT_TRUE(Today(0));
+  EXPECT_EQ(Store().GetInt("DaysCount", -1), 0);
+}
+
+}  // namespace
+}  // namespace vk::rewards

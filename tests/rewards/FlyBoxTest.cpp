@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/GameController.h"
+#include "guns/GalleryStub.h"
+#include "platform/sdk/Ads.h"
+#include "rewards/RewardsFixture.h"
+#include "rewards/flybox/FlyRewardController.h"
+
+namespace vk::rewards {
+namespace {
+
+using Kind = FlyRewardController::typeFlyReward;
+
+class FlyBoxTest : public test::RewardsFixture {
+ protected:
+  void TearDown() override {
+    gallery::ShootingGalleryController::Instance = nullptr;
+    RewardsFixture::TearDown();
+  }
+  FlyRewardController& Fly() { return *FlyRewardController::Instance; }
+  // Plays on until a box is flying and well inside the screen.
+  void UntilTheBoxIsOnScreen() {
+    ASSERT_EQ(Play("ads ready"), "");
+    for (int i = 0; i < 200 && !(Shown("flyBox") && Fly().animState); ++i)
+      ASSERT_EQ(Play("wait 1"), "");
+    ASSERT_TRUE(Shown("flyBox"));
+    ASSERT_EQ(Play("wait 20"), "");
+  }
+  // The next box carries `kind`.
+  void NextBoxIs(Kind kind) { Fly().curIndexTypeReward = (static_cast<int>(kind) + 3) % 4; }
+};
+
+TEST_F(FlyBoxTest, TheFirstFourBoxesCarryDiamondTimeTravelTapAndMoney) {
+  Begin();
+  ASSERT_EQ(Play("ads ready"), "");
+  std::vector<Kind> kinds;
+  int index = Fly().curIndexTypeReward;
+  for (int second = 0; second < 4 * 76 && kinds.size() < 4; ++second) {
+    ASSERT_EQ(Play("wait 1"), "");
+    if (Fly().curIndexTypeReward != index) {
+      index = Fly().curIndexTypeReward;
+      kinds.push_back(Fly().curTypeFlyReward);
+      EXPECT_TRUE(Shown("flyBox"));
+    }
+  }
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::diamond, Kind::timeTrevel, Kind::xTap, Kind::money}));
+}
+
+TEST_F(FlyBoxTest, AMoneyBoxAtAnIncomeOfTenPays3000) {
+  Begin();
+  NextBoxIs(Kind::money);
+  UntilTheBoxIsOnScreen();
+  ASSERT_EQ(Play("tap flyBox\nwait 0.5"), "");
+  EXPECT_TRUE(Shown("flyReward_window_pickup"));
+  EXPECT_FALSE(Shown("flyBox"));
+  EXPECT_EQ(Play("expect-text flyReward_tmpro 3.00K"), "");
+  const double before = core::GameController::curMoney;
+  ASSERT_EQ(Play("tap GetFlyRewardPickup_bt"), "");
+  EXPECT_NEAR(core::GameController::curMoney - before, 3000, 10.5);  // and a tick at most
+  EXPECT_FALSE(Shown("flyReward_window_pickup"));
+  EXPECT_FALSE(Shown("blackScreenForWindow"));
+}
+
+TEST_F(FlyBoxTest, AMoneyBoxPays9000AfterAVideo) {
+  Begin();
+  NextBoxIs(Kind::money);
+  UntilTheBoxIsOnScreen();
+  ASSERT_EQ(Play("tap flyBox\nwait 0.5\ntap ClickFlyRewardPickup_bt\nwait 1"), "");
+  ASSERT_TRUE(sdk::Ads::IsShowing());
+  const double before = core::GameController::curMoney;
+  ASSERT_EQ(Play("ad watch"), "");
+  EXPECT_NEAR(core::GameController::curMoney - before, 9000, 0.5);
+}
+
+TEST_F(FlyBoxTest, ADiamondBoxPaysThreeGemsOrNineAfterAVideo) {
+  Begin();
+  UntilTheBoxIsOnScreen();
+  ASSERT_EQ(Fly().curTypeFlyReward, Kind::diamond);
+  int gems = core::GameController::curGems;
+  ASSERT_EQ(Play("tap flyBox\nwait 0.5\ntap GetFlyRewardPickup_bt"), "");
+  EXPECT_EQ(core::GameController::curGems, gems + 3);
+
+  NextBoxIs(Kind::diamond);
+  Fly().animState = false;  // the next turn starts a flight of its own
+  UntilTheBoxIsOnScreen();
+  gems = core::GameController::curGems;
+  ASSERT_EQ(Play("tap flyBox\nwait 0.5\ntap ClickFlyRewardPickup_bt\nwait 1\nad watch"), "");
+  EXPECT_EQ(core::GameController::curGems, gems + 9);
+}
+
+TEST_F(FlyBoxTest, ATapBoxAfterAVideoGives45SecondsOfAHundredfoldTap) {
+  Begin();
+  NextBoxIs(Kind::xTap);
+  EXPECT_EQ(FlyRewardController::cellProdKof, 1);  // the boost starts empty
+  UntilTheBoxIsOnScreen();
+  ASSERT_EQ(Play("tap flyBox\nwait 0.5\ntap ClickFlyRewardPickup_bt\nwait 1\nad watch"), "");
+  EXPECT_EQ(FlyRewardController::cellProdKof, 100);
+  const double before = core::GameController::curMoney;
+  ASSERT_EQ(Play("tap addMoneyButton"), "");
+  EXPECT_NEAR(core::GameController::curMoney - before, 100 * 100, 10.5);
+  ASSERT_EQ(Play("wait 44"), "");
+  EXPECT_EQ(FlyRewardController::cellProdKof, 100);
+  ASSERT_EQ(Play("wait 1.5"), "");
+  EXPECT_EQ(FlyRewardController::cellProdKof, 1);
+}
+
+TEST_F(FlyBoxTest, OnlyAReleaseOverTheBoxOpensIt) {
+  Begin();
+  UntilTheBoxIsOnScreen();
+  // A tap elsewhere does nothing.
+  ASSERT_EQ(Play("tap count_gems_text\nwait 0.2"), "");
+  EXPECT_FALSE(Shown("flyReward_window_pickup"));
+  // Pressed beside the box, lifted on it: that counts.
+  ASSERT_EQ(Play("pointer 270 900\npointer-down\npointer " + PixelsOf(engine.Find("flyBox")) +
+                 "\npointer-up\nwait 0.2"),
+            "");
+  EXPECT_TRUE(Shown("flyReward_window_pickup"));
+}
+
+TEST_F(FlyBoxTest, NoBoxFliesWithoutAVideoToShow) {
+  Begin();
+  ASSERT_EQ(Play("ads none\nwait 160"), "");
+  EXPECT_FALSE(Shown("flyBox"));
+  EXPECT_FALSE(Fly().animState);
+}
+
+// Turns come 51 to 75 s apart and a flight takes 60 s, so some turns find a flight under way.
+TEST_F(FlyBoxTest, ATurnDuringAFlightDoesNotRestartIt) {
+  Begin();
+  ASSERT_EQ(Play("ads ready"), "");
+  engine::Transform* box = Fly().flyReward_box->transform;
+  int turnsDuringAFlight = 0;
+  int index = Fly().curIndexTypeReward;
+  for (int step = 0; step < 10 * 760 && turnsDuringAFlight < 2; ++step) {
+    const bool flying = Fly().animState;
+    const engine::Vector3 before = box->LocalPosition();
+    ASSERT_EQ(Play("wait 0.1"), "");
+    if (Fly().curIndexTypeReward == index) continue;
+    index = Fly().curIndexTypeReward;
+    if (!flying) continue;
+    ++turnsDuringAFlight;
+    // A steady flight moves about 2 units in a tenth of a second; a restart would jump back.
+    EXPECT_LT((box->LocalPosition() - before).Magnitude(), 10);
+    EXPECT_TRUE(Shown("flyBox"));
+  }
+  EXPECT_EQ(turnsDuringAFlight, 2);
+}
+
+TEST_F(FlyBoxTest, TurnsDuringTheShootingGalleryChangeNothing) {
+  Begin();
+  gallery::ShootingGalleryController gallery;
+  gallery.shootingGalleryIsActive = true;
+  gallery::ShootingGalleryController::Instance = &gallery;
+  ASSERT_EQ(Play("ads ready\nwait 160"), "");
+  EXPECT_FALSE(Shown("flyBox"));
+  EXPECT_EQ(Fly().curIndexTypeReward, 0);
+  gallery.shootingGalleryIsActive = false;
+  ASSERT_EQ(Play("wait 80"), "");
+  EXPECT_TRUE(Shown("flyBox"));
+  EXPECT_EQ(Fly().curTypeFlyReward, Kind::diamond);
+}
+
+TEST_F(FlyBoxTest, TheDeveloperKeyOpensTheBoxOnlyForADeveloper) {
+  Begin();
+  ASSERT_EQ(Play("wait 1\nkey 1\nwait 0.2"), "");
+  EXPECT_FALSE(Shown("flyReward_window_pickup"));
+  engine.input.SetDeveloper(true);
+  ASSERT_EQ(Play("key 1\nwait 0.2"), "");
+  EXPECT_TRUE(Shown("flyReward_window_pickup"));
+}
+
+}  // namespace
+}  // namespace vk::rewards

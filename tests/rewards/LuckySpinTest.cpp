@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/GameController.h"
+#include "platform/sdk/Ads.h"
+#include "rewards/RewardsFixture.h"
+#include "rewards/spin/LuckySpinController.h"
+#include "services/AdsController.h"
+
+namespace vk::rewards {
+namespace {
+
+using services::AdsController;
+
+class LuckySpinTest : public test::RewardsFixture {
+ protected:
+  LuckySpinController& Spin() { return *LuckySpinController::Instance; }
+  // Every sector of the wheel pays the prize of `angle`.
+  void Rig(float angle) { Spin()._sectorsAngles.fill(angle); }
+  float WheelAngle() { return Spin().spinGO->LocalEulerAngles().z; }
+};
+
+TEST_F(LuckySpinTest, AFreshInstallHoldsOneSpinAndTheButtonTurnsFreeAfterIt) {
+  Begin();
+  EXPECT_EQ(Play("wait 1\ntap luckySpin_bt\nwait 1\nexpect-text spin_bt_text 1 Spin\n"
+                 "expect-text counterSpin_text 1"),
+            "");
+  EXPECT_FALSE(Shown("spin_diamonds_bt"));
+  EXPECT_FALSE(Shown("AdIcon"));
+  EXPECT_EQ(Play("tap spin_bt\nwait 1"), "");
+  EXPECT_TRUE(Spin()._isStarted);
+  EXPECT_FALSE(Shown("spin_bt"));
+  EXPECT_EQ(LuckySpinController::howSpin, 0);
+  EXPECT_EQ(Store().GetInt("howSpin", -1), 0);
+  EXPECT_EQ(Store().GetInt("countTurned", -1), 1);
+  EXPECT_EQ(Play("wait 3.5\ntap GetReward_bt\nwait 1\ntap CloseYouWinPanel_bt\n"
+                 "tap luckySpin_bt\nwait 1\nexpect-text spin_bt_text Free"),
+            "");
+  EXPECT_TRUE(Shown("spin_diamonds_bt"));
+  EXPECT_TRUE(Shown("AdIcon"));
+  EXPECT_FALSE(Shown("counterSpin_badge"));  // the opener's badge goes with the last spin
+}
+
+TEST_F(LuckySpinTest, ADoubledBoostPrizeAddsTwiceItsSecondsAndTheNextPrizeIsSingle) {
+  Begin();
+  Rig(90);  // 500 s of speed boost
+  ASSERT_EQ(Play("ads ready\nwait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5"), "");
+  EXPECT_TRUE(Shown("x2RewardPanel"));
+  EXPECT_EQ(Play("expect-text howMuchlabel 500 sec 2x speed energy"), "");
+  EXPECT_FLOAT_EQ(AdsController::curTimeX2Speed, 0);
+  ASSERT_EQ(Play("tap GetRewardX2_bt\nwait 1"), "");
+  EXPECT_TRUE(sdk::Ads::IsShowing());
+  ASSERT_EQ(Play("ad watch"), "");
+  EXPECT_NEAR(AdsController::curTimeX2Speed, 1000, 0.1);
+  EXPECT_EQ(Play("expect-text luckySpin_youwin_Text 1000 sec"), "");
+  EXPECT_EQ(LuckySpinController::kofReward, 1);
+
+  // The next spin is bought with gems and pays single.
+  const int gems = core::GameController::curGems;
+  ASSERT_EQ(Play("tap CloseYouWinPanel_bt\ntap luckySpin_bt\nwait 1\ntap spin_diamonds_bt\n"
+                 "wait 4.5"),
+            "");
+  EXPECT_EQ(core::GameController::curGems, gems - 5);
+  const float before = AdsController::curTimeX2Speed;
+  ASSERT_EQ(Play("tap GetReward_bt"), "");
+  EXPECT_NEAR(AdsController::curTimeX2Speed - before, 500, 0.1);
+}
+
+TEST_F(LuckySpinTest, ADoubledSpinPrizeAddsTwoSpins) {
+  Begin();
+  Rig(180);
+  ASSERT_EQ(Play("ads ready\nwait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5\n"
+                 "tap GetRewardX2_bt\nwait 1\nad watch"),
+            "");
+  EXPECT_EQ(LuckySpinController::howSpin, 2);
+  EXPECT_EQ(Play("expect-text luckySpin_youwin_Text 2 Spin"), "");
+  // A later video that still carries the doubling's type pays no second prize.
+  sdk::Ads::ForceReady();
+  services::AdsController::Instance->ShowVideoReward();
+  ASSERT_EQ(Play("wait 0.5\nad watch"), "");
+  EXPECT_EQ(LuckySpinController::howSpin, 2);
+}
+
+TEST_F(LuckySpinTest, AVideoTurnChangesNeitherCounter) {
+  Store().SetInt("howSpin", 0);
+  Store().SetInt("countTurned", 7);
+  Begin();
+  ASSERT_EQ(Play("ads ready\nwait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 1"), "");
+  EXPECT_TRUE(sdk::Ads::IsShowing());
+  EXPECT_FALSE(Spin()._isStarted);
+  ASSERT_EQ(Play("ad watch\nwait 1"), "");
+  EXPECT_TRUE(Spin()._isStarted);
+  EXPECT_EQ(LuckySpinController::howSpin, 0);
+  EXPECT_EQ(LuckySpinController::countTurned, 7);
+  EXPECT_EQ(Store().GetInt("countTurned", -1), 7);
+}
+
+TEST_F(LuckySpinTest, WithoutSpinsOrVideoTheTurnShowsTheNoInternetWindow) {
+  Store().SetInt("howSpin", 0);
+  Begin();
+  ASSERT_EQ(Play("ads none\nwait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 0.5"), "");
+  EXPECT_TRUE(Shown("noInternet_window"));
+  EXPECT_FALSE(Spin()._isStarted);
+  core::GameController::curGems = 4;
+  ASSERT_EQ(Play("tap noInternet_window/close_bt"), "");
+  EXPECT_FALSE(Shown("noInternet_window"));
+  ASSERT_EQ(Play("tap spin_diamonds_bt\nwait 0.5"), "");
+  EXPECT_TRUE(Shown("buymoreWindow"));
+  EXPECT_EQ(core::GameController::curGems, 4);
+  EXPECT_FALSE(Spin()._isStarted);
+}
+
+TEST_F(LuckySpinTest, ADrawOf360RestsAtZeroAndGrantsA120SecondTimeTravel) {
+  Begin();
+  Rig(360);
+  ASSERT_EQ(Play("wait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 1.3"), "");
+  EXPECT_GT(std::fabs(std::remainder(WheelAngle(), 360.0f)), 5);  // on its way round
+  ASSERT_EQ(Play("wait 3.2"), "");
+  EXPECT_NEAR(std::remainder(WheelAngle(), 360.0f), 0, 1e-3);
+  EXPECT_FLOAT_EQ(Spin()._startAngle, 0);
+  ASSERT_EQ(Play("tap GetReward_bt\nwait 0.5"), "");
+  EXPECT_DOUBLE_EQ(TimeTravelOnOffer(), 120);
+  // Taken without a video: the travel runs and pays 120 s of income.
+  const double before = core::GameController::curMoney;
+  ASSERT_EQ(Play("tap CloseYouWinPanel_bt\ntap timeTrevel_bt\nwait 3.5\ntap timeTrevelGet_bt"), "");
+  EXPECT_NEAR(core::GameController::curMoney - before, 120 * 10, 40.5);
+}
+
+// The second spin sector pays a spin back. Up to the 100th counted turn a draw of it is drawn
+// again; after it, it stands only on one extra draw in 100 000. The wheel's draws are replayed
+// on a copy of the seeded random source.
+TEST_F(LuckySpinTest, TheSecondSpinSectorIsDrawnAgainAroundTheHundredthTurn) {
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  LuckySpinController& spin = Spin();
+  engine::Random& random = engine.random;
+  auto rigFirstDrawToSixty = [&] {
+    engine::Random peek = random;
+    const int first = peek.Range(0, 12);
+    spin._sectorsAngles.fill(30);
+    spin._sectorsAngles[static_cast<size_t>(first)] = 60;
+    return peek;  // positioned after the first draw
+  };
+  struct Case {
+    int countTurned;
+    bool extraDraw;
+  };
+  for (const Case c : {Case{0, false}, Case{100, false}, Case{101, true}, Case{5000, true}}) {
+    LuckySpinController::countTurned = c.countTurned;
+    engine::Random peek = rigFirstDrawToSixty();
+    if (c.extraDraw) {
+      EXPECT_NE(peek.Range(0, 100000), 1);
+    }
+    const float expected = spin._sectorsAngles[static_cast<size_t>(peek.Range(0, 12))];
+    spin.StartSpin();
+    EXPECT_FLOAT_EQ(spin._finalAngle, -(expected + 1800)) << c.countTurned;
+    spin._isStarted = false;
+  }
+
+  // A seed whose extra draw gives exactly 1 keeps the sector.
+  uint64_t seed = 1;
+  for (;; ++seed) {
+    engine::Random probe(seed);
+    probe.Range(0, 12);
+    if (probe.Range(0, 100000) == 1) break;
+  }
+  random.Seed(seed);
+  LuckySpinController::countTurned = 101;
+  rigFirstDrawToSixty();
+  spin.StartSpin();
+  EXPECT_FLOAT_EQ(spin._finalAngle, -1860);
+}
+
+TEST_F(LuckySpinTest, SpinsWonAndNotYetUsedOutliveTheRun) {
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  LuckySpinController::howSpin += 3;  // as a gem shop item or a calendar day adds them
+  Leave();
+  EXPECT_EQ(Store().GetInt("howSpin", -1), 4);
+}
+
+TEST_F(LuckySpinTest, ADoublingVideoClosedEarlyGivesTheOfferBack) {
+  Begin();
+  Rig(30);  // 3 gems
+  ASSERT_EQ(Play("ads ready\nwait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5\n"
+                 "tap GetRewardX2_bt\nwait 1\nad skip\nwait 0.2"),
+            "");
+  EXPECT_TRUE(Shown("x2RewardPanel"));
+  const int gems = core::GameController::curGems;
+  ASSERT_EQ(Play("tap GetReward_bt"), "");
+  EXPECT_EQ(core::GameController::curGems, gems + 3);
+  EXPECT_FALSE(Shown("x2RewardPanel"));
+}
+
+TEST_F(LuckySpinTest, SpinsBoughtInTheGemShopArriveOnTheWheel) {
+  Begin();
+  const int gems = core::GameController::curGems;
+  ASSERT_EQ(Play("wait 1\ntap store_bt\nwait 1\ntap storeItem_spin_1/buy_bt\nwait 0.5"), "");
+  EXPECT_EQ(core::GameController::curGems, gems - 8);
+  EXPECT_EQ(LuckySpinController::howSpin, 2);
+  EXPECT_EQ(Play("tap luckySpin_bt\nwait 1\nexpect-text spin_bt_text 2 Spin"), "");
+}
+
+}  // namespace
+}  // namespace vk::rewards

@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
+#include "services/RemoteCheat.h"
 
 namespace vk::core {
 
@@ -136,6 +137,7 @@ void GameController::Start() {
   if (_UiController) _UiController->InitPartyContainer(allGunsCreate);
   device::xNotifications::Launch();
   device::xNotifications::CancelAll();
+  services::RemoteCheat::Instance().Launch();
 }
 
 void GameController::Update() {

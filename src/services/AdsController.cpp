@@ -12,6 +12,9 @@
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Text.h"
+#include "services/GDPR.h"
+#include "services/GEO.h"
+#include "services/RemoteCheat.h"
 
 namespace vk::services {
 
@@ -20,11 +23,6 @@ namespace {
 using sdk::Ads;
 using sdk::AppEvents;
 using sdk::Attribution;
-
-// Nobody is asked for consent yet: every player counts as outside the countries that need it,
-// with both consents given.
-constexpr bool kAnalyticsAllowed = true;
-constexpr bool kAdsAllowed = true;
 
 const char* TrueFalse(bool value) {
   return value ? "True" : "False";
@@ -42,6 +40,33 @@ void AdsController::Awake() {
   RegisterInvokable("LoadRewardedAd", [this] { LoadRewardedAd(); });
   RegisterInvokable("LoadInterstitial", [this] { LoadInterstitial(); });
   refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RefreshInfoAmmo(); });
+  if (GEO::LastGeoCode() == GEO::kNone) {
+    // The lookup may outlive this controller (a scene torn down mid-request).
+    GEO::Launch([] {
+      if (Instance) Instance->GDPRSwitch();
+    });
+  } else {
+    GEO::Info.Data.Code = GEO::LastGeoCode();
+    GEO::Info.Data.IP = GEO::kNoAddress;
+    GDPRSwitch();
+  }
+}
+
+void AdsController::GDPRSwitch() {
+  const std::string code = GEO::Info.Data.Code.value_or(GEO::kNone);
+  const bool european = GDPR::IsEuropeanCountry(code);
+  if (european && GDPR::FirstLaunch() && GDPR::Instance) {
+    GDPR::Instance->ShowWindow([] {
+      if (Instance) Instance->UpdateGDPRSettings();
+    });
+  } else {
+    if (european && GDPR::Instance) GDPR::Instance->ShowBanner();
+    LaunchSDKs();
+  }
+  if (GDPRButton::Instance) GDPRButton::Instance->Redraw();
+}
+
+void AdsController::UpdateGDPRSettings() {
   LaunchSDKs();
 }
 
@@ -151,7 +176,7 @@ void AdsController::CloseBuymoreWindow() {
 }
 
 void AdsController::LaunchSDKs() {
-  const bool analyticsAllowed = kAnalyticsAllowed;
+  const bool analyticsAllowed = GDPR::AnalyticsAllowed();
   if (!_sdksLaunched) {
     if (AppEvents::IsInitialized()) {
       AppEvents::ActivateApp();
@@ -172,7 +197,7 @@ void AdsController::LaunchSDKs() {
 }
 
 void AdsController::InitAds() {
-  Ads::SetUserConsent(kAdsAllowed);
+  Ads::SetUserConsent(GDPR::AdsAllowed());
   if (_sdksLaunched) return;
   // Settings given before the start (flags, tests) win over the build's file.
   if (Ads::Settings().rewardedAdUnitId.empty()) Ads::Configure(sdk::LoadAdsSettings());
@@ -293,7 +318,7 @@ void AdsController::Update() {
 void AdsController::LateUpdate() {
   if (!engine::Engine::Current().input.GetKeyDown(engine::Key::E)) return;
   ShowInterstitial();
-  log::Info("{}<---", remoteStatusName ? remoteStatusName() : std::string("Off"));
+  log::Info("{}<---", RemoteCheat::StatusName(RemoteCheat::MoneyCheat));
 }
 
 void AdsController::ResetStatics() {

@@ -57,8 +57,6 @@ class AdsController : public engine::Component {
   static inline std::function<void(int)> onOfflineReward;
   // The gem shop opens at the top of its list.
   static inline std::function<void()> onOpenStore;
-  // The remote switch's status name ("Off" until a remote switch reports otherwise).
-  static inline std::function<std::string()> remoteStatusName;
 
   engine::GameObject* noInternet_window = nullptr;
   engine::GameObject* blackScreen = nullptr;
@@ -98,6 +96,10 @@ class AdsController : public engine::Component {
   void OpenBuyMoreWindow();
   void CloseBuymoreWindow();
 
+  // Start-up after the country is known: the consent window for a European first start (the
+  // SDKs start when it closes), the SDKs at once for everyone else.
+  void GDPRSwitch();
+  void UpdateGDPRSettings();
   void LaunchSDKs();
   void InitAds();
   void RewardedVideoCallback();

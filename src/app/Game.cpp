@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/sdk/Ads.h"
 #include "scenes/Scenes.h"
+#include "services/ServiceSettings.h"
 
 namespace vk::app {
 namespace {
@@ -137,6 +138,7 @@ int RunGame(const Options& options) {
   engine::Engine engine(seed);
   engine.wallClock.UseSystem();
   sdk::SetAdsSettingsOverrides(options.adsFill, options.adsLatency);
+  services::SetServiceOverrides(options.geoUrl, options.supportUrl);
   sdk::Ads::Configure(sdk::LoadAdsSettings());
   scenes::RegisterScenes(engine);
   if (!engine.LoadScene(scenes::kMainScene)) {

@@ -69,9 +69,18 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
       return false;
     }
   }
+  for (const auto* url : {&o.geoUrl, &o.supportUrl}) {
+    if (!*url) continue;
+    const std::string& u = **url;
+    if (!u.starts_with("http://") && !u.starts_with("https://")) {
+      *error = fmt::format("{} needs an http or https address, got \"{}\"",
+                           url == &o.geoUrl ? "--geo-url" : "--support-url", u);
+      return false;
+    }
+  }
   if (o.command == Options::Command::Play) return true;
   for (const char* flag : {"--headless", "--seconds", "--seed", "--culture", "--script",
-                           "--ads-fill", "--ads-latency"}) {
+                           "--ads-fill", "--ads-latency", "--geo-url", "--support-url"}) {
     if (app.get_option(flag)->count() > 0) {
       *error = fmt::format("{} does not apply to the prefs and notifications commands", flag);
       return false;
@@ -107,6 +116,10 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("F");
   app.add_option("--ads-latency", raw.adsLatency, "Seconds an ad load takes to answer")
       ->option_text("S");
+  app.add_option("--geo-url", o.geoUrl, "Base address of the country service for this run")
+      ->option_text("URL");
+  app.add_option("--support-url", o.supportUrl, "Base address of the support endpoint for this run")
+      ->option_text("URL");
   app.add_option("--data-dir", o.dataDir,
                  "Where the saved game lives (default $XDG_DATA_HOME/voskara, else "
                  "~/.local/share/voskara)")

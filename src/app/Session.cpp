@@ -6,6 +6,8 @@
 #include "app/ExitCode.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/Device.h"
+#include "platform/sdk/RemoteConfig.h"
 #include "platform/sdk/Notifications.h"
 
 namespace vk::app {
@@ -29,6 +31,8 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
   prefs::Prefs::Bind(session->store_.get());
   sdk::Notifications::SetStoreFile(dir / kNotificationsFile);
   sdk::Attribution::SetEventsFile(dir / kEventsFile);
+  sdk::Device::advertisingIdFile = dir / "advertising_id";
+  sdk::RemoteConfig::SetCacheFile(dir / "remote_config_cache.json");
   return session;
 }
 
@@ -40,6 +44,8 @@ Session::~Session() {
   prefs::Prefs::Bind(nullptr);
   sdk::Notifications::ResetStatics();
   sdk::Attribution::ResetStatics();
+  sdk::Device::advertisingIdFile.clear();
+  sdk::RemoteConfig::SetCacheFile({});
 }
 
 }  // namespace vk::app

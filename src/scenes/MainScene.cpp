@@ -16,10 +16,14 @@
 #include "platform/sdk/Device.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"
+#include "scenes/ConsentWindow.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
 #include "services/AdsController.h"
+#include "services/GDPR.h"
+#include "services/GEO.h"
+#include "services/RemoteCheat.h"
 
 namespace vk::scenes {
 
@@ -50,6 +54,9 @@ void ResetGameStatics() {
   localization::LocalizationController::ResetStatics();
   sdk::Haptics::ResetStatics();
   sdk::Device::ResetStatics();
+  services::GEO::ResetStatics();
+  services::GDPR::ResetStatics();
+  services::RemoteCheat::ResetStatics();
 }
 
 void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
@@ -83,6 +90,7 @@ void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
   BuildGunControls(screen);
   BuildSettings(screen);
   BuildWindows(screen);
+  BuildConsent(screen);
 
   controller->SetActive(true);
 }

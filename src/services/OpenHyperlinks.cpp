@@ -34,14 +34,28 @@ std::vector<std::string> OpenHyperlinks::FindAddresses(std::string_view text) {
 
 // Each address is wrapped where it was found. Replacing every occurrence of each match in turn
 // would wrap an address that appears twice (or one that begins another) a second time, inside
-// the tag already written, and leave broken markup on screen.
+// the tag already written, and leave broken markup on screen. For the same reason an address
+// already inside a link stays as it is, so a text may be made clickable more than once.
 std::string OpenHyperlinks::Linkify(std::string_view text) {
   const std::string s(text);
+  std::vector<std::pair<size_t, size_t>> links;
+  for (size_t open = s.find("<link"); open != std::string::npos; open = s.find("<link", open)) {
+    const size_t close = s.find("</link>", open);
+    const size_t end = close == std::string::npos ? s.size() : close + 7;
+    links.emplace_back(open, end);
+    open = end;
+  }
+  auto insideLink = [&](size_t at) {
+    for (const auto& [b, e] : links)
+      if (at >= b && at < e) return true;
+    return false;
+  };
   std::string out;
   size_t last = 0;
   for (auto it = std::sregex_iterator(s.begin(), s.end(), Pattern()); it != std::sregex_iterator();
        ++it) {
     const size_t at = static_cast<size_t>(it->position());
+    if (insideLink(at)) continue;
     out.append(s, last, at - last);
     const std::string address = it->str();
     out += "<link=\"" + address + "\">" + address + "</link>";

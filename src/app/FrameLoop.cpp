@@ -19,12 +19,29 @@ bool FrameLoop::Step() {
 FrameLoop::End FrameLoop::Why() const {
   if (engine_.QuitRequested()) return End::Quit;
   if (StopSignals::Pending() != 0) return End::Signal;
-  if (limitTicks_ && engine_.RealTicks() - startTicks_ >= *limitTicks_) return End::TimeUp;
+  if (limitTicks_ && RunTicks() >= *limitTicks_) return End::TimeUp;
   return End::None;
 }
 
-double FrameLoop::ElapsedSeconds() const {
-  return engine::TicksToSeconds(engine_.RealTicks() - startTicks_);
+int64_t FrameLoop::RunTicks() const {
+  return engine_.RealTicks() - startTicks_ + awayTicks_;
+}
+
+void FrameLoop::PushPointer(const PointerEvent& event) {
+  pointerQueue_.push_back(event);
+}
+
+engine::Vector2 FrameLoop::WindowSize() const {
+  return {float(engine_.screen.width), float(engine_.screen.height)};
+}
+
+void FrameLoop::PassAway(int64_t ticks, bool moveWallClock) {
+  awayTicks_ += ticks;
+  if (!moveWallClock) return;
+  // Whole milliseconds, so thousands of paused frames add up to the time they stand for.
+  const int64_t millis = awayTicks_ * 1000 / engine::kTicksPerSecond;
+  engine_.wallClock.Advance(double(millis - awayMillisMoved_) / 1000.0);
+  awayMillisMoved_ = millis;
 }
 
 void FrameLoop::SendPause(bool paused) {
@@ -56,6 +73,13 @@ bool FrameLoop::Screenshot(const std::filesystem::path& /*file*/, std::string* e
 }
 
 void FrameLoop::RunFrame() {
+  for (const PointerEvent& event : pointerQueue_)
+    pointer_.Apply(engine_, event, engine_.screen.width, engine_.screen.height);
+  pointerQueue_.clear();
+  if (paused_) {
+    PassAway(engine::SecondsToTicks(kFrameSeconds), true);
+    return;
+  }
   engine_.Step(kFrameSeconds);
 }
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/Pointer.h"
 #include "platform/engine/Engine.h"
 
 namespace vk::app {
@@ -31,8 +33,16 @@ class FrameLoop {
   // Quit wins over the other reasons: it is what the game asked for.
   End Why() const;
   bool HasLimit() const { return limitTicks_.has_value(); }
-  // Frame time since the loop began.
-  double ElapsedSeconds() const;
+  // Time since the loop began: frame time, plus the time spent paused (away from the game).
+  double ElapsedSeconds() const { return engine::TicksToSeconds(RunTicks()); }
+  int64_t RunTicks() const;
+
+  // The mouse, in window coordinates. Headless, the events reach the input at the start of the
+  // next frame; a window puts them into SDL's own queue, so they take the player's way in.
+  virtual void PushPointer(const PointerEvent& event);
+  // The window's size in the units of its mouse events; headless, the phone-shaped screen.
+  virtual engine::Vector2 WindowSize() const;
+  bool Paused() const { return paused_; }
 
   // The application events, remembered so that leaving does not send them twice.
   void SendPause(bool paused);
@@ -46,13 +56,21 @@ class FrameLoop {
   virtual bool Screenshot(const std::filesystem::path& file, std::string* error);
 
  protected:
-  // Headless: one engine step. A drawing loop adds its events, drawing and pacing.
+  // Headless: the queued pointer events, then one engine step. While paused no game frame
+  // runs: the frame's time passes away from the game, on the wall clock too. A drawing loop adds
+  // its events, drawing and pacing.
   virtual void RunFrame();
+  // Time that passed while the app was paused; `moveWallClock` when nothing else moves it.
+  void PassAway(int64_t ticks, bool moveWallClock);
 
  private:
   engine::Engine& engine_;
   int64_t startTicks_;
   std::optional<int64_t> limitTicks_;
+  std::vector<PointerEvent> pointerQueue_;
+  PointerState pointer_;
+  int64_t awayTicks_ = 0;
+  int64_t awayMillisMoved_ = 0;
   bool paused_ = false;
   bool focused_ = true;
   bool quitSent_ = false;

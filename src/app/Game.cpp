@@ -110,6 +110,20 @@ std::variant<Checked, int> Check(const Options& options) {
 
 }  // namespace
 
+bool LoadGame(engine::Engine& engine, std::string* error) {
+  sdk::Ads::Configure(sdk::LoadAdsSettings());
+  scenes::RegisterScenes(engine);
+  if (!engine.LoadScene(scenes::kMainScene)) {
+    *error = "the main scene could not be built (see the log)";
+    return false;
+  }
+  if (!scenes::ContentError().empty()) {
+    *error = scenes::ContentError();
+    return false;
+  }
+  return true;
+}
+
 int RunGame(const Options& options) {
   auto checked = Check(options);
   if (const int* code = std::get_if<int>(&checked)) return *code;
@@ -137,16 +151,11 @@ int RunGame(const Options& options) {
   // Declared after the session, so the scene is gone before the store closes.
   engine::Engine engine(seed);
   engine.wallClock.UseSystem();
+  engine.input.SetDeveloper(options.developer);
   sdk::SetAdsSettingsOverrides(options.adsFill, options.adsLatency);
   services::SetServiceOverrides(options.geoUrl, options.supportUrl);
-  sdk::Ads::Configure(sdk::LoadAdsSettings());
-  scenes::RegisterScenes(engine);
-  if (!engine.LoadScene(scenes::kMainScene)) {
-    PrintError("the main scene could not be built (see the log)");
-    return kExitFailure;
-  }
-  if (!scenes::ContentError().empty()) {
-    PrintError(scenes::ContentError());
+  if (!LoadGame(engine, &error)) {
+    PrintError(error);
     return kExitFailure;
   }
   log::Info("running {}", options.headless ? "headless" : "in a window");

@@ -80,7 +80,8 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
   }
   if (o.command == Options::Command::Play) return true;
   for (const char* flag : {"--headless", "--seconds", "--seed", "--culture", "--script",
-                           "--ads-fill", "--ads-latency", "--geo-url", "--support-url"}) {
+                           "--ads-fill", "--ads-latency", "--developer", "--geo-url",
+                           "--support-url"}) {
     if (app.get_option(flag)->count() > 0) {
       *error = fmt::format("{} does not apply to the prefs and notifications commands", flag);
       return false;
@@ -126,6 +127,8 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("DIR");
   app.add_option("--log", o.logFile, "Append the engine log to FILE")->option_text("FILE");
   app.add_flag("--verbose", o.verbose, "Also write the log to stderr");
+  app.add_flag("--developer", o.developer,
+               "Let the developer shortcuts act (Space: money and gems, Q/W: save/load, P, F, E)");
 
   CLI::App* prefs = app.add_subcommand("prefs", "Read or change the saved preferences");
   prefs->fallthrough();

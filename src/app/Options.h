@@ -27,6 +27,8 @@ struct Options {
   std::optional<std::string> dataDir;
   std::optional<std::string> logFile;
   bool verbose = false;
+  // The developer shortcuts (money keys, the debugger, screenshots) answer only with this.
+  bool developer = false;
 
   // prefs get / set
   std::string key;

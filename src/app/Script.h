@@ -83,5 +83,7 @@ class Script {
 
 // The built-in commands, as RegisterCommand would add them; Script starts with these.
 void AddBuiltinCommands();
+// tap, hold, drag, wheel, pointer, pointer-down, pointer-up: part of the built-in ones.
+void AddPointerCommands();
 
 }  // namespace vk::app

@@ -60,10 +60,10 @@ ScriptCommand WidgetCommand(std::string_view command, std::string (*act)(engine:
   };
 }
 
+// While the app is paused the seconds pass away from the game, as they would on a phone.
 CommandResult Wait(FrameLoop& loop, std::string_view args) {
-  engine::Engine& engine = loop.GetEngine();
-  const int64_t end = engine.RealTicks() + engine::SecondsToTicks(*ParseDouble(args));
-  while (engine.RealTicks() < end)
+  const int64_t end = loop.RunTicks() + engine::SecondsToTicks(*ParseDouble(args));
+  while (loop.RunTicks() < end)
     if (!loop.Step()) return CommandResult::Stop();
   return CommandResult::Ok();
 }
@@ -159,6 +159,7 @@ void AddBuiltinCommands() {
   Script::RegisterCommand("expect-text", {ExpectText, NameAndText});
   Script::RegisterCommand(
       "prefs-dump", {PrefsDump, [](std::string_view args) { return OneWord(args, "a FILE"); }});
+  AddPointerCommands();
 }
 
 }  // namespace vk::app

@@ -1,6 +1,5 @@
 #include "app/SdlInput.h"
 
-#include "platform/ui/Canvas.h"
 
 namespace vk::app {
 
@@ -44,12 +43,21 @@ void SdlInput::Handle(const SDL_Event& event, FrameLoop& loop, int windowWidth, 
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT) return;
-      Pointer(loop, event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN, windowWidth,
-              windowHeight);
+      Pointer(loop,
+              {event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+               float(event.button.x), float(event.button.y)},
+              windowWidth, windowHeight);
       return;
     case SDL_MOUSEMOTION:
-      Pointer(loop, event.motion.x, event.motion.y, held_, windowWidth, windowHeight);
+      Pointer(loop, {PointerEvent::Kind::Move, float(event.motion.x), float(event.motion.y)},
+              windowWidth, windowHeight);
       return;
+    case SDL_MOUSEWHEEL: {
+      float notches = event.wheel.preciseY != 0 ? event.wheel.preciseY : float(event.wheel.y);
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      Pointer(loop, {PointerEvent::Kind::Wheel, 0, 0, notches}, windowWidth, windowHeight);
+      return;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (const auto key = KeyFromSdl(event.key.keysym.sym))
@@ -60,11 +68,9 @@ void SdlInput::Handle(const SDL_Event& event, FrameLoop& loop, int windowWidth, 
   }
 }
 
-void SdlInput::Pointer(FrameLoop& loop, int x, int y, bool held, int windowWidth,
+void SdlInput::Pointer(FrameLoop& loop, const PointerEvent& event, int windowWidth,
                        int windowHeight) {
-  held_ = held;
-  const engine::Vector2 screen{float(x), float(y)};
-  loop.GetEngine().input.SetPointer(ui::ScreenToCanvas(screen, windowWidth, windowHeight), held);
+  pointer_.Apply(loop.GetEngine(), event, windowWidth, windowHeight);
 }
 
 void SdlInput::Window(const SDL_WindowEvent& event, FrameLoop& loop) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "app/FrameLoop.h"
+#include "app/Pointer.h"
 #include "platform/engine/Input.h"
 
 namespace vk::app {
@@ -23,12 +24,12 @@ class SdlInput {
   bool Minimised() const { return minimised_; }
 
  private:
-  void Pointer(FrameLoop& loop, int x, int y, bool held, int windowWidth, int windowHeight);
+  void Pointer(FrameLoop& loop, const PointerEvent& event, int windowWidth, int windowHeight);
   void Window(const SDL_WindowEvent& event, FrameLoop& loop);
   void Focus(FrameLoop& loop, bool hasFocus);
   void Pause(FrameLoop& loop, bool paused);
 
-  bool held_ = false;
+  PointerState pointer_;
   // The events SDL sends overlap (a minimised window also loses focus); the game hears each
   // change once.
   bool focused_ = true;

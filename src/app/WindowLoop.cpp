@@ -3,9 +3,8 @@
 namespace vk::app {
 namespace {
 
-// A minimised window has nothing to show and vsync no longer paces it; waiting for its events
-// this long keeps the game ticking without spinning a core.
-constexpr int kMinimisedWaitMs = 100;
+// How long one sleep of a backgrounded window lasts before it looks at the stop signals again.
+constexpr int kBackgroundWaitMs = 250;
 
 }  // namespace
 
@@ -29,10 +28,13 @@ bool WindowLoop::Screenshot(const std::filesystem::path& file, std::string* erro
 
 void WindowLoop::RunFrame() {
   engine::Engine& engine = GetEngine();
-  if (input_.Minimised()) SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
   PollEvents();
   // Closing the window ends the run here; the loop's leaving sends the rest.
   if (engine.QuitRequested()) return;
+  if (input_.Minimised() || Paused()) {
+    Sleep();
+    return;
+  }
   const uint64_t counter = clock_.now();
   const double seconds = double(counter - lastCounter_) / double(clock_.frequency);
   lastCounter_ = counter;
@@ -42,9 +44,64 @@ void WindowLoop::RunFrame() {
   SDL_RenderPresent(renderer_);
 }
 
+void WindowLoop::Sleep() {
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE)
+    SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+  // The time away is the wall clock's own; counted here only so --seconds and a script's wait
+  // see it pass. The first frame back steps one ordinary frame, not the whole absence.
+  const uint64_t counter = clock_.now();
+  PassAway(engine::SecondsToTicks(double(counter - lastCounter_) / double(clock_.frequency)),
+           false);
+  lastCounter_ = counter;
+}
+
+void WindowLoop::PushPointer(const PointerEvent& event) {
+  SDL_Event e{};
+  const int x = int(event.x), y = int(event.y);
+  switch (event.kind) {
+    case PointerEvent::Kind::Move:
+      e.type = SDL_MOUSEMOTION;
+      e.motion.x = x;
+      e.motion.y = y;
+      break;
+    case PointerEvent::Kind::Down:
+    case PointerEvent::Kind::Up:
+      e.type = event.kind == PointerEvent::Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = event.kind == PointerEvent::Kind::Down ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+      break;
+    case PointerEvent::Kind::Wheel:
+      e.type = SDL_MOUSEWHEEL;
+      e.wheel.y = int(event.wheel);
+      e.wheel.preciseY = event.wheel;
+      e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      break;
+  }
+  e.common.timestamp = SDL_GetTicks();
+  if (window_) {
+    const Uint32 id = SDL_GetWindowID(window_);
+    e.motion.windowID = e.type == SDL_MOUSEMOTION ? id : e.motion.windowID;
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) e.button.windowID = id;
+    if (e.type == SDL_MOUSEWHEEL) e.wheel.windowID = id;
+  }
+  SDL_PushEvent(&e);
+}
+
+engine::Vector2 WindowLoop::WindowSize() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return {float(width), float(height)};
+}
+
 void WindowLoop::PollEvents() {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
+  // A wait that timed out leaves SDL's end-of-poll marker in the queue, and the next poll would
+  // stop at it before reading what came in since.
+  SDL_FlushEvent(SDL_POLLSENTINEL);
   SDL_Event event;
   while (SDL_PollEvent(&event)) input_.Handle(event, *this, width, height);
 }

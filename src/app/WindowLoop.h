@@ -37,12 +37,18 @@ class WindowLoop : public FrameLoop {
 
   // Draws the current state again, so the picture is the frame the script stands at.
   bool Screenshot(const std::filesystem::path& file, std::string* error) override;
+  // Into SDL's event queue, read at the start of the next frame with the player's own events.
+  void PushPointer(const PointerEvent& event) override;
+  engine::Vector2 WindowSize() const override;
 
  protected:
   void RunFrame() override;
 
  private:
   void PollEvents();
+  // Minimised (or paused by a script), a phone app is in the background: no game time passes
+  // and nothing is drawn, and the process sleeps until the window's next event.
+  void Sleep();
   void FollowWindowSize();
 
   SDL_Window* window_;

@@ -146,12 +146,12 @@ void GameController::Update() {
                                                         engine::Time::DeltaTime()));
   }
   const auto& input = gameObject->GetEngine().input;
-  if (input.GetKey(engine::Key::Space)) {
+  if (input.GetDeveloperKey(engine::Key::Space)) {
     AddMoney(600000);
     AddGems(10);
   }
-  if (input.GetKey(engine::Key::Q)) SavePrefs();
-  if (input.GetKey(engine::Key::W)) LoadPrefs();
+  if (input.GetDeveloperKey(engine::Key::Q)) SavePrefs();
+  if (input.GetDeveloperKey(engine::Key::W)) LoadPrefs();
   if (input.GetKeyDown(engine::Key::Escape)) gameObject->GetEngine().RequestQuit();
 }
 

@@ -63,7 +63,7 @@ void UiController::Start() {
 void UiController::Update() {
   UpdateGunCamera(engine::Time::DeltaTime());
   // Developer shortcut: bring every row of the gun on screen within one step of complete.
-  if (!gameObject->GetEngine().input.GetKeyDown(engine::Key::P)) return;
+  if (!gameObject->GetEngine().input.GetDeveloperKeyDown(engine::Key::P)) return;
   const int gun = GetIdSelectedGun();
   if (gun < 0 || gun >= static_cast<int>(allUiPartyContainers.size())) return;
   for (guns::UiPartyContainer* row : allUiPartyContainers[static_cast<size_t>(gun)])

@@ -62,6 +62,7 @@ void OfflineEarnings::OnDestroy() {
 }
 
 void OfflineEarnings::OnApplicationPause(bool paused) {
+  paused_ = paused;
   if (paused)
     SavePrefs();
   else
@@ -69,13 +70,19 @@ void OfflineEarnings::OnApplicationPause(bool paused) {
 }
 
 void OfflineEarnings::OnApplicationFocus(bool hasFocus) {
-  if (hasFocus)
-    CheckOfflineEarnedMoney();
-  else
+  if (!hasFocus) {
     SavePrefs();
+    return;
+  }
+  // Focus back without having been paused: the game played on, visible, and the tick paid for
+  // every second of it. Only time spent in the background is time away.
+  if (paused_) CheckOfflineEarnedMoney();
 }
 
 void OfflineEarnings::OnApplicationQuit() {
+  // Leaving with the reward on screen (the back key, the close button) takes the plain reward
+  // rather than throwing it away; the close time saved below then starts the next absence.
+  if (rewardPending_ && !WindowClosed()) GetOfllineReward(1);
   SavePrefs();
 }
 

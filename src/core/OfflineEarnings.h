@@ -64,6 +64,7 @@ class OfflineEarnings : public engine::Component {
   void FadeBackdrop(float alpha, float seconds);
 
   bool rewardPending_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace vk::core

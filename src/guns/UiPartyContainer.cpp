@@ -434,8 +434,8 @@ void UiPartyContainer::Start() {
 }
 
 bool UiPartyContainer::RowHolding() const {
-  if (gameObject->GetEngine().input.PointerHeld()) return true;
-  // A press made by a script or test holds the button without moving the pointer.
+  // Only a finger held on this row's own button: one held anywhere else on the screen (or on a
+  // button that stopped listening) must not keep buying here.
   return upgrade_bt && upgrade_bt->IsPressed();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/sdk/Device.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "scenes/ConsentWindow.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Scenes.h"
@@ -62,6 +63,8 @@ void ResetGameStatics() {
 void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
   ResetGameStatics();
   LastContentError().clear();
+  // The finger reaches the controls through the event system in every run, window or headless.
+  ui::EventSystem::Install(engine);
   engine::GameObject* canvas = ui::CreateCanvas(engine, "Canvas");
 
   // The controller object hosts the wallet, the main screen, the ad controller and the

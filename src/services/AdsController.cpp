@@ -310,13 +310,13 @@ engine::Routine AdsController::checkLoadedAds() {
 }
 
 void AdsController::Update() {
-  if (!engine::Engine::Current().input.GetKeyDown(engine::Key::F)) return;
+  if (!engine::Engine::Current().input.GetDeveloperKeyDown(engine::Key::F)) return;
   log::Info("{}/{}", TrueFalse(adsIsLoaded), TrueFalse(_sdksLaunched));
   Ads::ShowMediationDebugger();
 }
 
 void AdsController::LateUpdate() {
-  if (!engine::Engine::Current().input.GetKeyDown(engine::Key::E)) return;
+  if (!engine::Engine::Current().input.GetDeveloperKeyDown(engine::Key::E)) return;
   ShowInterstitial();
   log::Info("{}<---", RemoteCheat::StatusName(RemoteCheat::MoneyCheat));
 }

@@ -289,10 +289,30 @@ TEST(ContentTest, AttributionEventsAreWrittenToTheDataDir) {
   // The developer key P brings every row of the gun on screen within a step of complete.
   const fs::path script = tmp / "s.txt";
   test::WriteFile(script, "wait 1.2\nkey p\nwait 1\n");
-  const auto r = RunVoskara({"--headless", "--script", script.string(), "--data-dir", dir});
+  const auto r =
+      RunVoskara({"--headless", "--developer", "--script", script.string(), "--data-dir", dir});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string events = test::ReadFile(tmp / "d" / "events.jsonl");
   EXPECT_NE(events.find("\"event\":\"Progress1 \""), std::string::npos) << events;
+}
+
+// Space is the developer's money key; a player's keyboard must not be a cheat.
+TEST(ContentTest, SpaceAddsMoneyAndGemsOnlyForADeveloper) {
+  for (const bool developer : {false, true}) {
+    test::TempDir tmp;
+    const std::string dir = (tmp / "d").string();
+    const fs::path script = tmp / "s.txt";
+    test::WriteFile(script, "wait 0.5\nkey space\nwait 0.1\n");
+    std::vector<std::string> args{"--headless", "--script", script.string(), "--data-dir", dir};
+    if (developer) args.push_back("--developer");
+    const auto r = RunVoskara(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto money = RunVoskara({"prefs", "get", "curMoney", "--data-dir", dir});
+    const auto gems = RunVoskara({"prefs", "get", "curGems", "--data-dir", dir});
+    // 1000 to start and the 20 that start-up pays, nothing from the key without the flag.
+    EXPECT_EQ(money.out, developer ? "601020\n" : "1020\n") << developer;
+    EXPECT_EQ(gems.out, developer ? "40\n" : "30\n") << developer;
+  }
 }
 
 }  // namespace

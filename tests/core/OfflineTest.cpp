@@ -181,7 +181,7 @@ TEST_F(OfflineTest, SavePointWritesTheCloseTimeInTheDeviceCulture) {
   // The player switched the device to US English meanwhile.
   culture::SetCurrent(*culture::Find("en-US"));
   engine.wallClock.Advance(2 * 3600);
-  engine.SendFocus(true);
+  engine.SendPause(false);  // back from the background
   engine.StepSeconds(0.3);
   ASSERT_TRUE(offline->RewardPending());
   EXPECT_EQ(offline->timeText->text, "You were away for\n<color=#3E5E69>02:00:00</color>");

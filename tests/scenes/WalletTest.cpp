@@ -119,6 +119,11 @@ TEST_F(WalletTest, DeveloperKeysAndEscape) {
   Frames(1);
   engine.input.TapKey(engine::Key::Space);
   Frames(1);
+  EXPECT_DOUBLE_EQ(GameController::curMoney, 1020) << "a player's Space is no cheat";
+  // What --developer does to the run.
+  engine.input.SetDeveloper(true);
+  engine.input.TapKey(engine::Key::Space);
+  Frames(1);
   EXPECT_DOUBLE_EQ(GameController::curMoney, 1020 + 600000);
   EXPECT_EQ(GameController::curGems, 40);
   EXPECT_EQ(TextOf("count_gems_text"), "40");

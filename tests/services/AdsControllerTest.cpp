@@ -261,6 +261,7 @@ TEST_F(AdsFixture, LaunchReleasesTheLoaderAndDeveloperKeysReport) {
   EXPECT_EQ(AdsController::rewardedAdUnitId, kRewardedUnit);
   EXPECT_EQ(sdk::AppEvents::Count("app_activated"), 1);
 
+  engine.input.SetDeveloper(true);  // what --developer does to the run
   engine.input.SetKey(engine::Key::F, true);
   Frames(1);
   engine.input.SetKey(engine::Key::F, false);

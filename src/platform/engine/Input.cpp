@@ -32,6 +32,7 @@ void Input::EndFrame() {
   previousPointer_ = pointer_;
   pointerWasHeld_ = pointerHeld_;
   wentDown_ = wentUp_ = false;
+  wheel_ = 0;
 }
 
 }  // namespace vk::engine

@@ -83,6 +83,16 @@ class Input {
   bool PointerDown() const { return wentDown_ || (pointerHeld_ && !pointerWasHeld_); }
   bool PointerUp() const { return wentUp_ || (!pointerHeld_ && pointerWasHeld_); }
   int TouchCount() const { return pointerHeld_ ? 1 : 0; }
+  // Mouse wheel notches since the last frame: positive away from the player (scroll up).
+  float WheelDelta() const { return wheel_; }
+  void AddWheel(float notches) { wheel_ += notches; }
+
+  // Developer shortcuts answer only when the run was started for a developer; a player's
+  // keyboard must never be a cheat.
+  void SetDeveloper(bool on) { developer_ = on; }
+  bool Developer() const { return developer_; }
+  bool GetDeveloperKey(Key k) const { return developer_ && GetKey(k); }
+  bool GetDeveloperKeyDown(Key k) const { return developer_ && GetKeyDown(k); }
   void SetPointer(Vector2 position, bool held) {
     pointer_ = position;
     if (held && !pointerHeld_) wentDown_ = true;
@@ -102,6 +112,8 @@ class Input {
   Vector2 pointer_{}, previousPointer_{};
   bool pointerHeld_ = false, pointerWasHeld_ = false;
   bool wentDown_ = false, wentUp_ = false;
+  float wheel_ = 0;
+  bool developer_ = false;
 };
 
 }  // namespace vk::engine

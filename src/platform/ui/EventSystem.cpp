@@ -43,20 +43,21 @@ void EventSystem::Process() {
   const engine::Vector2 position = input.PointerPosition();
   Graphic* hit = RaycastUi(engine_, position);
   Selectable* under = hit ? hit->gameObject->GetComponentInParent<Selectable>() : nullptr;
-  Hover(under ? under->gameObject->id : 0);
+  const uint64_t underId = under ? under->gameObject->id : 0;
+  Hover(underId);
+
+  if (releasePending_) {
+    if (auto* pressed = Lookup<Selectable>(pressedId_)) pressed->PointerUp(releaseOver_);
+    Forget();
+  }
+  if (input.WheelDelta() != 0 && !pressing_) Wheel(position, input.WheelDelta());
 
   if (input.PointerDown()) {
-    pressing_ = true;
-    dragging_ = false;
-    clickEligible_ = true;
-    pressOverUi_ = hit != nullptr;
-    pressPosition_ = position;
-    pressedId_ = under ? under->gameObject->id : 0;
-    dragIsScrollbar_ = dynamic_cast<Scrollbar*>(under) != nullptr;
+    const bool isScrollbar = dynamic_cast<Scrollbar*>(under) != nullptr;
     auto* scroll =
-        hit && !dragIsScrollbar_ ? hit->gameObject->GetComponentInParent<ScrollRect>() : nullptr;
-    dragId_ = dragIsScrollbar_ ? pressedId_ : (scroll ? scroll->gameObject->id : 0);
-    if (under) under->PointerDown();
+        hit && !isScrollbar ? hit->gameObject->GetComponentInParent<ScrollRect>() : nullptr;
+    // A press and a lift between two frames is still a whole tap: the lift is read next frame.
+    Press(position, underId, hit != nullptr, scroll ? scroll->gameObject->id : 0, isScrollbar);
     return;
   }
   if (!pressing_) return;
@@ -68,23 +69,81 @@ void EventSystem::Process() {
       return;
     }
     const engine::Vector2 moved = position - pressPosition_;
-    if (dragId_ != 0 && std::hypot(moved.x, moved.y) >= dragThreshold) BeginDrag(moved);
+    if (dragId_ != 0 && std::hypot(moved.x, moved.y) >= dragThreshold) {
+      BeginDrag(moved);
+      return;
+    }
+    if (!pressDelivered_) {
+      heldSeconds_ += engine_.UnscaledDeltaTime();
+      if (heldSeconds_ >= pressDelay) DeliverPress();
+    }
     return;
   }
+  Release(underId);
+}
 
-  if (auto* pressed = Lookup<Selectable>(pressedId_))
-    pressed->PointerUp(clickEligible_ && under == pressed);
+void EventSystem::Wheel(engine::Vector2 position, float notches) {
+  Graphic* hit = RaycastUi(engine_, position);
+  if (!hit) return;
+  if (auto* scroll = hit->gameObject->GetComponentInParent<ScrollRect>()) scroll->OnScroll(notches);
+}
+
+void EventSystem::Press(engine::Vector2 position, uint64_t underId, bool overUi, uint64_t scrollId,
+                        bool isScrollbar) {
+  pressing_ = true;
+  dragging_ = false;
+  clickEligible_ = true;
+  pressOverUi_ = overUi;
+  pressPosition_ = position;
+  pressedId_ = underId;
+  heldSeconds_ = 0;
+  dragIsScrollbar_ = isScrollbar;
+  dragId_ = isScrollbar ? underId : scrollId;
+  pressDelivered_ = false;
+  // Outside a list nothing can turn the touch into a scroll: the control hears it at once.
+  if (isScrollbar || scrollId == 0) DeliverPress();
+}
+
+void EventSystem::DeliverPress() {
+  pressDelivered_ = true;
+  if (auto* control = Lookup<Selectable>(pressedId_)) control->PointerDown();
+}
+
+void EventSystem::Release(uint64_t underId) {
+  const bool over = clickEligible_ && underId == pressedId_;
   if (dragging_) EndDrag();
+  if (!pressDelivered_ && over && pressedId_ != 0) {
+    DeliverPress();
+    releasePending_ = true;
+    releaseOver_ = true;
+    pressing_ = false;
+    dragging_ = false;
+    return;
+  }
+  if (pressDelivered_)
+    if (auto* pressed = Lookup<Selectable>(pressedId_)) pressed->PointerUp(over);
+  Forget();
+}
+
+void EventSystem::Forget() {
   pressing_ = false;
   dragging_ = false;
+  pressDelivered_ = false;
+  releasePending_ = false;
   pressedId_ = dragId_ = 0;
 }
 
 void EventSystem::BeginDrag(engine::Vector2 delta) {
   dragging_ = true;
   clickEligible_ = false;
-  if (!dragIsScrollbar_)
+  // The finger is scrolling now, not pressing: whatever the press started (a held purchase) ends.
+  if (!dragIsScrollbar_) {
+    if (pressDelivered_)
+      if (auto* pressed = Lookup<Selectable>(pressedId_)) pressed->PointerUp(false);
+    pressDelivered_ = false;
+    pressedId_ = 0;
     if (auto* scroll = Lookup<ScrollRect>(dragId_)) scroll->OnBeginDrag();
+  }
   // The whole way from the press, so the content stays under the finger.
   Drag(delta);
 }

@@ -117,6 +117,16 @@ void ScrollRect::OnEndDrag() {
   dragging_ = false;
 }
 
+void ScrollRect::OnScroll(float notches) {
+  if (!IsActiveAndEnabled() || !content || dragging_) return;
+  const float step = notches * scrollSensitivity;
+  // Content moves the opposite way to the view: showing earlier rows lowers the content.
+  MoveContent({horizontal && !vertical ? step : 0, vertical ? -step : 0});
+  velocity = {};
+  Clamp();
+  Refresh();
+}
+
 void ScrollRect::LateUpdate() {
   if (!content) return;
   const float dt = gameObject->GetEngine().UnscaledDeltaTime();

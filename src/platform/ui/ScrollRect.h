@@ -42,6 +42,9 @@ class ScrollRect : public engine::Component {
   void OnBeginDrag();
   void OnDrag(engine::Vector2 delta);
   void OnEndDrag();
+  // A mouse wheel: `notches` positive away from the player brings earlier content into view.
+  void OnScroll(float notches);
+  float scrollSensitivity = 160;  // canvas units per notch
 
   // A bar assigned to the field is linked on the next frame (or the next move).
   void Start() override { Refresh(); }

@@ -39,9 +39,11 @@ bool Selectable::PointerDown() {
 bool Selectable::PointerUp(bool over) {
   const bool wasPressed = pressed_;
   pressed_ = false;
+  // The release reaches the control that took the press even when it greyed out meanwhile;
+  // otherwise whatever the press started (a held purchase) would never hear that it ended.
+  if (wasPressed) OnReleased();
   if (!IsInteractive()) return false;
   if (!wasPressed) return true;
-  OnReleased();
   // The release handler may have switched the control off (a window closing itself).
   if (over && IsInteractive()) OnClicked();
   return true;

@@ -36,7 +36,8 @@ class Selectable : public engine::Component {
   bool SimulateClick();
 
   bool PointerDown();
-  // A click is raised when the finger lifts over the control it pressed.
+  // A click is raised when the finger lifts over the control it pressed. The release itself is
+  // delivered to a pressed control whatever its state now.
   bool PointerUp(bool over);
   void SetHovered(bool hovered) { hovered_ = hovered; }
 

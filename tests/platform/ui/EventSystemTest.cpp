@@ -50,10 +50,23 @@ TEST_F(EventSystemTest, TapOnAButtonClicksIt) {
   Pointer({10, -500}, false);
   EXPECT_EQ(freeClicks, 1);
 
-  // A button in a list clicks too when the finger stays still.
+  // A button in a list clicks too when the finger stays still: the press goes out on the lift
+  // and the release a frame later, so the button lives through one held frame.
   Pointer({0, 290}, true);
+  EXPECT_FALSE(row->IsPressed()) << "a touch in a list may still become a scroll";
   Pointer({0, 290}, false);
+  EXPECT_TRUE(row->IsPressed());
+  EXPECT_EQ(rowClicks, 0);
+  Frame();
   EXPECT_EQ(rowClicks, 1);
+  EXPECT_FALSE(row->IsPressed());
+
+  // Held still in a list, the press goes out after the delay.
+  Pointer({0, 290}, true);
+  for (int i = 0; i < 7; ++i) Frame();
+  EXPECT_TRUE(row->IsPressed());
+  Pointer({0, 290}, false);
+  EXPECT_EQ(rowClicks, 2);
 
   free->interactable = false;
   Pointer({10, -890}, true);
@@ -63,7 +76,7 @@ TEST_F(EventSystemTest, TapOnAButtonClicksIt) {
 
 TEST_F(EventSystemTest, DragScrollsTheListAndCancelsTheClick) {
   Pointer({0, 290}, true);
-  EXPECT_TRUE(row->IsPressed());
+  EXPECT_FALSE(row->IsPressed());
   Pointer({0, 300}, true);  // under the threshold: still a tap
   EXPECT_FALSE(scroll->IsDragging());
   EXPECT_FLOAT_EQ(ContentY(), 0);
@@ -76,7 +89,7 @@ TEST_F(EventSystemTest, DragScrollsTheListAndCancelsTheClick) {
   Pointer({0, 440}, false);
   EXPECT_FALSE(scroll->IsDragging());
   EXPECT_EQ(rowClicks, 0);
-  EXPECT_EQ(rowUps, 1);
+  EXPECT_EQ(rowUps, 0) << "the scroll began before the press reached the button";
   EXPECT_GT(ContentY(), 150);  // let go while moving: it coasts on
   scroll->StopMovement();
 
@@ -86,6 +99,45 @@ TEST_F(EventSystemTest, DragScrollsTheListAndCancelsTheClick) {
   EXPECT_LT(bar->value, 1 - 150.0f / 2000);
   EXPECT_NEAR(scroll->VerticalNormalizedPosition(), bar->value, 1e-4f);
   Pointer({310, 100}, false);
+}
+
+TEST_F(EventSystemTest, ADragAfterAHeldPressEndsThePress) {
+  Pointer({0, 290}, true);
+  for (int i = 0; i < 7; ++i) Frame();
+  ASSERT_TRUE(row->IsPressed());
+  Pointer({0, 390}, true);
+  EXPECT_TRUE(scroll->IsDragging());
+  EXPECT_FALSE(row->IsPressed()) << "scrolling ends what the press began";
+  EXPECT_EQ(rowUps, 1);
+  Pointer({0, 390}, false);
+  EXPECT_EQ(rowUps, 1);
+  EXPECT_EQ(rowClicks, 0);
+}
+
+TEST_F(EventSystemTest, AReleaseReachesAButtonThatGreyedOutWhileHeld) {
+  int freeUps = 0;
+  free->onUp.Add([&] { ++freeUps; });
+  Pointer({10, -890}, true);
+  ASSERT_TRUE(free->IsPressed());
+  free->interactable = false;
+  Pointer({10, -890}, false);
+  EXPECT_EQ(freeUps, 1);
+  EXPECT_EQ(freeClicks, 0);
+  EXPECT_FALSE(free->IsPressed());
+}
+
+TEST_F(EventSystemTest, TheWheelScrollsTheListUnderThePointer) {
+  engine.input.SetPointer({0, 290}, false);
+  engine.input.AddWheel(-1);  // towards the player: later rows come into view
+  Frame();
+  EXPECT_FLOAT_EQ(ContentY(), scroll->scrollSensitivity);
+  engine.input.AddWheel(2);
+  Frame();
+  EXPECT_FLOAT_EQ(ContentY(), 0) << "clamped at the top";
+  engine.input.SetPointer({10, -890}, false);  // outside the list
+  engine.input.AddWheel(-1);
+  Frame();
+  EXPECT_FLOAT_EQ(ContentY(), 0);
 }
 
 TEST_F(EventSystemTest, KnowsWhenThePointerIsOverUi) {

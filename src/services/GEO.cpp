@@ -89,10 +89,11 @@ void GEO::Launch(std::function<void()> callback) {
     } else {
       GEOInfoItems items;
       std::string error;
-      if (ReadAnswer(r.body, &items, &error))
-        Info.Data = std::move(items);
-      else
+      if (!ReadAnswer(r.body, &items, &error))
         log::Warn("country lookup failed: {}", error);
+      else if (items.IP->empty())
+        log::Warn("country lookup failed: the answer has an empty address");
+      if (error.empty()) Info.Data = std::move(items);
     }
     Finish(callback);
   });

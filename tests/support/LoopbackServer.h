@@ -20,6 +20,8 @@ class LoopbackServer {
   httplib::Server server;
 
   bool Start() {
+    // One request per connection: a kept-alive connection would hold stop() for its timeout.
+    server.set_keep_alive_max_count(1);
     port_ = server.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
     thread_ = std::thread([this] { server.listen_after_bind(); });

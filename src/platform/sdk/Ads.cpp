@@ -278,6 +278,10 @@ const AdsSettings& Ads::Settings() {
   return S().settings;
 }
 
+bool Ads::UserConsent() {
+  return S().consent;
+}
+
 void Ads::SetUserConsent(bool consent) {
   S().consent = consent;
 }

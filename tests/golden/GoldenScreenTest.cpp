@@ -246,5 +246,12 @@ TEST_F(GoldenScreenTest, RewardedVideoOverlay) {
       "ad_overlay");
 }
 
+// A first start in France: the consent window opens over the main screen on its settings tab.
+TEST_F(GoldenScreenTest, ConsentWindowOnAFirstStartInFrance) {
+  Store().SetString("LastGeoCode", "FR");
+  Start();
+  ExpectScreen(kSettle, "consent_settings");
+}
+
 }  // namespace
 }  // namespace vk::golden

@@ -4,6 +4,7 @@
 
 #include "look/Decorate.h"
 #include "look/Look.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Toggle.h"
 #include "platform/web/WebHost.h"
@@ -22,6 +23,7 @@ namespace type = look::type;
 namespace space = look::space;
 
 constexpr engine::Vector2 kPanel{960, 1360};
+constexpr int kConsentSortingOrder = 100;
 constexpr float kInner = kPanel.x - 2 * space::kL;
 
 ui::Text* Paragraph(const std::string& name, engine::Transform* parent, float top, float height,
@@ -211,11 +213,18 @@ void BuildConsent(MainScreen& s) {
 
   // The button first: the window opens over it.
   BuildButton(s);
-  engine::GameObject* root = Box("GDPR", s.canvas, {});
+  // The window has a canvas of its own above every other, so nothing the game puts up at start
+  // (a loading screen waiting for the SDKs, which wait for this window) can cover it.
+  engine::GameObject* canvas = ui::CreateCanvas(s.canvas->gameObject->GetEngine(), "GDPRCanvas");
+  canvas->GetComponent<ui::Canvas>()->sortingOrder = kConsentSortingOrder;
+  engine::GameObject* root = Box("GDPR", canvas->transform, {});
   root->Rect()->StretchToParent();
   auto* gdpr = root->AddComponent<GDPR>();
   BuildWindow(gdpr, root->transform);
-  BuildBanner(gdpr, root->transform);
+  // The banner stays with the game's screen: an ad shown later covers it like the rest.
+  engine::GameObject* bannerLayer = Box("GDPRBannerLayer", s.canvas, {});
+  bannerLayer->Rect()->StretchToParent();
+  BuildBanner(gdpr, bannerLayer->transform);
 }
 
 }  // namespace vk::scenes

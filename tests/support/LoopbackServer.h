@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -25,7 +26,13 @@ class LoopbackServer {
     port_ = server.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
     thread_ = std::thread([this] { server.listen_after_bind(); });
-    // The socket already listens: connections wait in its backlog until the loop accepts them.
+    // stop() does nothing to a server whose loop has not begun, and the loop would then never
+    // end: wait (bounded) until it runs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server.is_running()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::yield();
+    }
     return true;
   }
   ~LoopbackServer() {

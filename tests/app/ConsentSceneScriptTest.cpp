@@ -204,11 +204,9 @@ TEST_F(ConsentScene, TheHelpLinkOpensExactlyItsAddressAndTheFormsCarryTheIdentif
   EXPECT_EQ(sdk::Device::OpenedUrls(),
             std::vector<std::string>{"https://www.voskara.example/help/advertising-id"});
 
-  // The script cannot type; the fields are filled as the keyboard would fill them.
-  engine.Find("DeleteNameInput")->GetComponent<ui::InputField>()->SetTextWithoutNotify("Zoë");
-  engine.Find("DeleteEmailInput")
-      ->GetComponent<ui::InputField>()
-      ->SetTextWithoutNotify("zoe@example.com");
+  // Typed as a player types: a tap on the field, then the keyboard's text.
+  Play("tap DeleteNameInput\ntype Zoë & Co = #1 Привет\ntap DeleteEmailInput\n"
+       "type zoe@example.com\n");
   Play("tap DeleteDataTab/send_bt\nwait 0.5\n");
   ASSERT_TRUE(Pump([this] {
     std::lock_guard lock(mutex);
@@ -219,7 +217,8 @@ TEST_F(ConsentScene, TheHelpLinkOpensExactlyItsAddressAndTheFormsCarryTheIdentif
   const std::string prefix = "/api/index.php?space=gdpr&action=email&game=Voskara&message=";
   ASSERT_EQ(requests.front().rfind(prefix, 0), 0u) << requests.front();
   EXPECT_EQ(web::WebClient::Unescape(requests.front().substr(prefix.size())),
-            "Type: <b>Delete Request</b><br><br>Name: Zoë<br>Email: zoe@example.com<br>IDFA: " +
+            "Type: <b>Delete Request</b><br><br>Name: Zoë & Co = #1 Привет<br>Email: "
+            "zoe@example.com<br>IDFA: " +
                 idfa);
 }
 

@@ -91,6 +91,14 @@ ui::InputField* Field(const std::string& name, engine::Transform* parent, float 
   return field;
 }
 
+// The foot of a form tab: its own action, and the way back to the switches.
+void Foot(GDPR* gdpr, engine::GameObject* tab, const std::string& name, engine::Color color,
+          const std::string& key, std::function<void()> click) {
+  Action(name, tab->transform, 1050, color, key, std::move(click));
+  Action("back_bt", tab->transform, 1180, colour::kCardRaised, "gdpr_back",
+         [gdpr] { gdpr->BackToSettings(); });
+}
+
 engine::GameObject* Tab(const std::string& name, engine::Transform* panel) {
   engine::GameObject* tab = Box(name, panel, {});
   tab->Rect()->StretchToParent();
@@ -142,10 +150,7 @@ void BuildWindow(GDPR* gdpr, engine::Transform* root) {
   gdpr->DeleteNameInput = Field("DeleteNameInput", del->transform, 660, "gdpr_name");
   gdpr->DeleteEmailInput = Field("DeleteEmailInput", del->transform, 780, "gdpr_email");
   gdpr->DeleteEmailInput->contentType = ui::InputField::ContentType::EmailAddress;
-  Action("send_bt", del->transform, 1050, colour::kAlert, "gdpr_send",
-         [gdpr] { gdpr->SendDeleteRequest(); });
-  Action("back_bt", del->transform, 1180, colour::kCardRaised, "gdpr_back",
-         [gdpr] { gdpr->BackToSettings(); });
+  Foot(gdpr, del, "send_bt", colour::kAlert, "gdpr_send", [gdpr] { gdpr->SendDeleteRequest(); });
 
   // Access or modify form.
   engine::GameObject* modify = Tab("AccessModifyTab", p);
@@ -155,19 +160,15 @@ void BuildWindow(GDPR* gdpr, engine::Transform* root) {
   gdpr->ModifyNameInput = Field("ModifyNameInput", modify->transform, 540, "gdpr_name");
   gdpr->ModifyMessageInput =
       Field("ModifyMessageInput", modify->transform, 660, "gdpr_message", false, 340);
-  Action("send_bt", modify->transform, 1050, colour::kAction, "gdpr_send",
-         [gdpr] { gdpr->SendModifyRequest(); });
-  Action("back_bt", modify->transform, 1180, colour::kCardRaised, "gdpr_back",
-         [gdpr] { gdpr->BackToSettings(); });
+  Foot(gdpr, modify, "send_bt", colour::kAction, "gdpr_send",
+       [gdpr] { gdpr->SendModifyRequest(); });
 
   // Confirmation that both are to be off.
   engine::GameObject* sure = Tab("DeleteDataSureTab", p);
   gdpr->DeleteDataSureTab = sure;
   Paragraph("text", sure->transform, 300, 300, "gdpr_sure_text", type::kBody);
-  Action("confirm_bt", sure->transform, 1050, colour::kAlert, "gdpr_sure_confirm",
-         [gdpr] { gdpr->SaveChoices(true); });
-  Action("back_bt", sure->transform, 1180, colour::kCardRaised, "gdpr_back",
-         [gdpr] { gdpr->BackToSettings(); });
+  Foot(gdpr, sure, "confirm_bt", colour::kAlert, "gdpr_sure_confirm",
+       [gdpr] { gdpr->SaveChoices(true); });
 
   backdrop->gameObject->SetActive(false);
 }

@@ -37,16 +37,6 @@ void Show(engine::GameObject* obj, bool shown) {
   if (obj) obj->SetActive(shown);
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 // The host of an http(s) address, or empty when the address has a user part or no host.
 std::string_view HostOf(std::string_view url) {
   const size_t start = url.find("://");
@@ -191,8 +181,8 @@ std::string GDPR::SupportRequestUrl(std::string_view base, std::string_view game
   if (base.find_first_of("?#") != std::string_view::npos) return {};
   const std::string_view host = HostOf(base);
   if (host.empty()) return {};
-  const bool secure = StartsWithNoCase(base, "https://");
-  const bool loopback = StartsWithNoCase(base, "http://") &&
+  const bool secure = web::StartsWithNoCase(base, "https://");
+  const bool loopback = web::StartsWithNoCase(base, "http://") &&
                         (host == "127.0.0.1" || host == "localhost" || host == "[::1]");
   if (!secure && !loopback) return {};
   return std::string(base) + "/api/index.php?space=gdpr&action=email&game=" +

@@ -26,16 +26,8 @@ void GlobalInit() {
 }
 
 bool IsHttpAddress(std::string_view url) {
-  auto startsWith = [&](std::string_view prefix) {
-    if (url.size() <= prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
+  return (StartsWithNoCase(url, "http://") && url.size() > 7) ||
+         (StartsWithNoCase(url, "https://") && url.size() > 8);
 }
 
 // The hosts that must never go through a proxy, whatever the environment says: the loopback.
@@ -57,6 +49,16 @@ WebClient*& CurrentClient() {
 }
 
 }  // namespace
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
 
 WebSettings LoadWebSettings() {
   WebSettings settings;

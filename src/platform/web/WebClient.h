@@ -31,6 +31,9 @@ struct WebResponse {
   bool Succeeded() const { return error.empty(); }
 };
 
+// Whether `text` begins with the lower-case ASCII `prefix`, whatever the case of `text`.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
 using RequestId = uint64_t;
 using Completion = std::function<void(const WebResponse&)>;
 

@@ -208,7 +208,7 @@ void BuildConsent(MainScreen& s) {
   // Built asleep so the web client wakes with the build's timeouts.
   engine::GameObject* services = engine::GameObject::Create("Services");
   services->SetActive(false);
-  services->AddComponent<web::WebHost>()->settings = web::LoadWebSettings();
+  services->AddComponent<web::WebHost>()->settings = services::LoadWebSettings();
   services->AddComponent<services::GEO>();
   services->SetActive(true);
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/web/WebClient.h"
+
 namespace vk::services {
 
 // The build's addresses of the outside services, from assets/Settings/services.json. The country
@@ -18,6 +20,9 @@ struct ServiceSettings {
 
 // A missing or broken file gives the defaults above and one log line; the run's overrides win.
 ServiceSettings LoadServiceSettings();
+
+// The "web" object of the same file: timeouts and the body cap of every request.
+web::WebSettings LoadWebSettings();
 
 // Overrides for the whole run (the command line). They belong to the process, not to a scene.
 void SetServiceOverrides(std::optional<std::string> geoBaseUrl,

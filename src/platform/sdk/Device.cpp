@@ -15,23 +15,11 @@
 #include <sstream>
 
 #include "platform/log/Log.h"
+#include "platform/web/WebClient.h"
 
 extern char** environ;
 
 namespace vk::sdk {
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::string> Device::NormaliseUrl(std::string_view url) {
   while (!url.empty() && (url.front() == ' ' || url.front() == '\t')) url.remove_prefix(1);
@@ -44,9 +32,9 @@ std::optional<std::string> Device::NormaliseUrl(std::string_view url) {
     if (u <= 0x20 || u == 0x7f) return std::nullopt;
   }
   std::string out;
-  if (StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://")) {
+  if (web::StartsWithNoCase(url, "https://") || web::StartsWithNoCase(url, "http://")) {
     out = std::string(url);
-  } else if (StartsWithNoCase(url, "www.")) {
+  } else if (web::StartsWithNoCase(url, "www.")) {
     out = "https://" + std::string(url);
   } else {
     return std::nullopt;

@@ -9,13 +9,11 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
-#include "platform/engine/Resources.h"
-#include "platform/log/Log.h"
 
 namespace vk::web {
 namespace {
@@ -58,30 +56,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (c != prefix[i]) return false;
   }
   return true;
-}
-
-WebSettings LoadWebSettings() {
-  WebSettings settings;
-  const std::optional<std::string> text = engine::resources::LoadText("Settings/services");
-  if (!text) {
-    log::Warn("web: no Settings/services.json, using the default timeouts");
-    return settings;
-  }
-  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  try {
-    if (j.is_discarded() || !j.is_object()) throw std::runtime_error("not a JSON object");
-    const nlohmann::json& w = j.at("web");
-    settings.connectTimeoutSeconds = w.at("connectTimeoutSeconds").get<double>();
-    settings.requestTimeoutSeconds = w.at("requestTimeoutSeconds").get<double>();
-    settings.maxBodyBytes = w.at("maxBodyBytes").get<size_t>();
-    if (settings.connectTimeoutSeconds <= 0 || settings.requestTimeoutSeconds <= 0 ||
-        settings.maxBodyBytes == 0)
-      throw std::runtime_error("timeouts and the body cap must be positive");
-  } catch (const std::exception& e) {
-    log::Warn("web: Settings/services.json is broken ({}), using the default timeouts", e.what());
-    return WebSettings{};
-  }
-  return settings;
 }
 
 struct WebClient::Impl {

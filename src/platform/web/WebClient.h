@@ -20,10 +20,6 @@ struct WebSettings {
   size_t maxBodyBytes = 64 * 1024;
 };
 
-// Reads the "web" object of assets/Settings/services.json; a missing or broken file gives the
-// defaults above and one log line.
-WebSettings LoadWebSettings();
-
 struct WebResponse {
   long status = 0;    // the HTTP status, 0 when no answer came
   std::string body;   // empty on failure

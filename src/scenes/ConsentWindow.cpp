@@ -10,6 +10,7 @@
 #include "platform/web/WebHost.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Widgets.h"
+#include "services/ABTest.h"
 #include "services/GDPR.h"
 #include "services/GEO.h"
 #include "services/ServiceSettings.h"
@@ -210,6 +211,7 @@ void BuildConsent(MainScreen& s) {
   services->SetActive(false);
   services->AddComponent<web::WebHost>()->settings = services::LoadWebSettings();
   services->AddComponent<services::GEO>();
+  services->AddComponent<services::ABTest>();
   services->SetActive(true);
 
   // The button first: the window opens over it.

@@ -21,6 +21,7 @@
 #include "scenes/MainSceneParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
+#include "services/ABTest.h"
 #include "services/AdsController.h"
 #include "services/GDPR.h"
 #include "services/GEO.h"
@@ -56,6 +57,7 @@ void ResetGameStatics() {
   sdk::Haptics::ResetStatics();
   sdk::Device::ResetStatics();
   services::GEO::ResetStatics();
+  services::ABTest::ResetStatics();
   services::GDPR::ResetStatics();
   services::RemoteCheat::ResetStatics();
 }

@@ -1,3 +1,7 @@
+// The sanitized build's optimiser sees std::function members of std::regex's compiled states as
+// possibly uninitialised (a known false alarm of g++ 12 in <regex>); this file only uses them.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <regex>
 
 #include "platform/engine/Engine.h"

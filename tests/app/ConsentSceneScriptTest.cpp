@@ -11,6 +11,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Toggle.h"
 #include "platform/web/WebClient.h"
+#include "services/ABTest.h"
 #include "services/AdsController.h"
 #include "services/GDPR.h"
 #include "services/GEO.h"
@@ -120,6 +121,7 @@ TEST_F(ConsentScene, AFirstStartInTheUnitedStatesStartsAtOnce) {
   EXPECT_FALSE(Shown("gdpr_bt"));
   EXPECT_EQ(Store().GetInt("GPDR_FirstLaunch", 1), 1);
   EXPECT_FALSE(Store().HasKey("GPDR_FirstLaunch"));
+  EXPECT_EQ(services::ABTest::CurrentType, services::ABTest::TestType::A);
 }
 
 TEST_F(ConsentScene, BothOffAsksForConfirmationBeforeAnythingIsStored) {

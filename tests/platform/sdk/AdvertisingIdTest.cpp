@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -43,9 +42,17 @@ TEST_F(AdvertisingIdTest, ComesAFewFramesLateAndStaysTheSameForTheInstall) {
   const auto first = Ask(engine, 30, &frames);
   ASSERT_TRUE(first);
   EXPECT_EQ(frames, Device::kAdvertisingIdDelayFrames);
-  EXPECT_TRUE(std::regex_match(
-      *first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
-      << *first;
+  // The layout of a version-4 UUID: 8-4-4-4-12 lower-case hex digits, "4" and 8..b in place.
+  ASSERT_EQ(first->size(), 36u) << *first;
+  for (size_t i = 0; i < first->size(); ++i) {
+    const char c = (*first)[i];
+    if (i == 8 || i == 13 || i == 18 || i == 23)
+      EXPECT_EQ(c, '-') << *first;
+    else
+      EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << *first;
+  }
+  EXPECT_EQ((*first)[14], '4');
+  EXPECT_NE(std::string("89ab").find((*first)[19]), std::string::npos) << *first;
 
   // A later run (another engine, another seed) reads it back from the data dir.
   Device::ResetStatics();

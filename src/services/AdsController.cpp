@@ -28,8 +28,12 @@ const char* TrueFalse(bool value) {
   return value ? "True" : "False";
 }
 
+// The shared windows open over whatever window asked for them (the offline window asks for
+// the not-enough-gems one), so a shown one moves to the front of the canvas.
 void SetShown(engine::GameObject* obj, bool shown) {
-  if (obj) obj->SetActive(shown);
+  if (!obj) return;
+  if (shown) obj->transform->SetAsLastSibling();
+  obj->SetActive(shown);
 }
 
 }  // namespace
@@ -151,8 +155,8 @@ void AdsController::GetUpgradeAmmo() {
 }
 
 void AdsController::ShowNoInternetWindow() {
-  SetShown(noInternet_window, true);
   SetShown(blackScreen, true);
+  SetShown(noInternet_window, true);
 }
 
 void AdsController::CloseNoNInternet_window() {

@@ -32,9 +32,10 @@ TEST_F(GunsSceneScriptTest, HoldingABuyButtonBuysOnTheFirstFrameAndEveryFifthOfA
   EXPECT_TRUE(row->gameObject->ActiveInHierarchy());
   EXPECT_FLOAT_EQ(row->curProgres, 0);
 
-  const Outcome held = Run("press Row_0_-1/upgrade_bt\nwait 0.9\nrelease Row_0_-1/upgrade_bt");
+  const Outcome held = Run("hold Row_0_-1/upgrade_bt 1");
   ASSERT_TRUE(held.ok) << held.message;
-  // The first frame of the press, then at 0.2, 0.4, 0.6 and 0.8 s.
+  // The first frame the press reaches the button (a touch in a list waits 0.1 s to tell a press
+  // from a scroll), then 0.2, 0.4, 0.6 and 0.8 s after it.
   EXPECT_FLOAT_EQ(row->curProgres, 5);
   EXPECT_NEAR(row->lvl, 0.5f, 1e-5f);
   EXPECT_FLOAT_EQ(GameController::curMoneyInSecond, 15);
@@ -48,24 +49,24 @@ TEST_F(GunsSceneScriptTest, HoldStopsWhenTheMoneyRunsOut) {
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);
   // 2 + 20 (first tick) + 20 (the tick at 1 s) = 42 money; each step costs a little more.
-  ASSERT_TRUE(Run("press Row_0_-1/upgrade_bt\nwait 0.1").ok);
+  ASSERT_TRUE(Run("hold Row_0_-1/upgrade_bt 0.15").ok);
   const float afterBurst = Row(0, 0)->curProgres;
   EXPECT_GT(afterBurst, 0);
   GameController::curMoney = 0.1;
   GameController::curMoneyInSecond = 0;
   core::UiController::x2_speed = 0;
-  ASSERT_TRUE(Run("wait 0.6").ok);
-  EXPECT_FLOAT_EQ(Row(0, 0)->curProgres, afterBurst);  // still held, nothing more bought
+  ASSERT_TRUE(Run("hold Row_0_-1/upgrade_bt 0.6").ok);
+  EXPECT_FLOAT_EQ(Row(0, 0)->curProgres, afterBurst);  // held again, nothing more bought
 }
 
 TEST_F(GunsSceneScriptTest, TheFullViewButtonTogglesTheTurningGunAndBack) {
   Start();
-  ASSERT_TRUE(Run("wait 1\nclick tab_2\nwait 0.2").ok);
+  ASSERT_TRUE(Run("wait 1\ntap tab_2\nwait 0.2").ok);
   ASSERT_EQ(UiController::curTypeGunPartyInPrefab, 2);
-  ASSERT_TRUE(Run("click fullscreenMode_bt\nwait 0.2").ok);
+  ASSERT_TRUE(Run("tap fullscreenMode_bt\nwait 0.2").ok);
   EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
   EXPECT_TRUE(UiController::animationCompletedPlayed);
-  ASSERT_TRUE(Run("click fullscreenMode_bt\nwait 0.2").ok);
+  ASSERT_TRUE(Run("tap fullscreenMode_bt\nwait 0.2").ok);
   EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 2);
   EXPECT_FALSE(UiController::animationCompletedPlayed);
 }
@@ -98,7 +99,7 @@ TEST_F(GunsSceneScriptTest, ACompletedGunCongratulatesOnceAndHandsOverToTheNext)
 
   // The new gun is on screen; the first gun's completion is not shown again after a restart.
   EXPECT_TRUE(Row(1, 0)->gameObject->ActiveInHierarchy());
-  ASSERT_TRUE(Run("click congratulation_panel/close_bt").ok);
+  ASSERT_TRUE(Run("tap congratulation_panel/close_bt").ok);
   const auto& next = UiController::allUiPartyContainers[1];
   for (size_t i = 0; i < next.size() / 2; ++i) next[i]->curProgres = next[i]->maxProgres;
   ASSERT_TRUE(Run("wait 0.6").ok);

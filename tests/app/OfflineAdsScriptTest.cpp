@@ -51,12 +51,12 @@ TEST_F(OfflineAdsScriptTest, TwoHoursAwayShowTheTimeTheLimitAndTheReward) {
             "");
   EXPECT_TRUE(WindowOpen());
   const double before = GameController::curMoney;
-  EXPECT_EQ(RunText("click collect_bt\nwait 0.5"), "");
+  EXPECT_EQ(RunText("tap collect_bt\nwait 0.5"), "");
   EXPECT_NEAR(GameController::curMoney - before, 600, 10.5);  // plus the ticks of that half second
   const double after = GameController::curMoney;
   EXPECT_FALSE(WindowOpen());
   // A second press (the closing window's button is still there while it shrinks) pays nothing.
-  RunText("click collect_bt");
+  RunText("tap collect_bt");
   EXPECT_LT(GameController::curMoney - after, 1);
 }
 
@@ -71,7 +71,7 @@ TEST_F(OfflineAdsScriptTest, FourGemsBuyNothingAndOpenTheNotEnoughGemsWindow) {
   GameController::curGems = 4;
   EXPECT_EQ(RunText("pause\nadvance-clock 7200\nresume\nwait 0.5"), "");
   const double before = GameController::curMoney;
-  EXPECT_EQ(RunText("click collect_x5_bt\nwait 0.1\nexpect-text buymoreWindow/title gems"), "");
+  EXPECT_EQ(RunText("tap collect_x5_bt\nwait 0.1\nexpect-text buymoreWindow/title gems"), "");
   EXPECT_EQ(GameController::curGems, 4);
   EXPECT_LT(GameController::curMoney - before, 11);  // a tick at most, no reward
 }
@@ -79,7 +79,7 @@ TEST_F(OfflineAdsScriptTest, FourGemsBuyNothingAndOpenTheNotEnoughGemsWindow) {
 TEST_F(OfflineAdsScriptTest, TheNotEnoughGemsWindowTradesAVideoForFiveGems) {
   GameController::curGems = 4;
   EXPECT_EQ(RunText("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5\n"
-                    "click collect_x5_bt\nwait 0.5\nclick watch_gems_bt\nwait 1"),
+                    "tap collect_x5_bt\nwait 0.5\ntap watch_gems_bt\nwait 1"),
             "");
   EXPECT_TRUE(sdk::Ads::IsShowing());
   EXPECT_FALSE(services::AdsController::Instance->buymoreWindow->ActiveSelf());
@@ -90,7 +90,7 @@ TEST_F(OfflineAdsScriptTest, TheNotEnoughGemsWindowTradesAVideoForFiveGems) {
 TEST_F(OfflineAdsScriptTest, AWatchedVideoPaysTwiceTheRewardOnceWhenTheRewardArrives) {
   EXPECT_EQ(RunText("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5"), "");
   const int views = services::AdsController::HowMuchAdsShowen;
-  EXPECT_EQ(RunText("click collect_video_bt\nwait 1"), "");
+  EXPECT_EQ(RunText("tap collect_video_bt\nwait 1"), "");
   EXPECT_TRUE(sdk::Ads::IsShowing());
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0);
   const double before = GameController::curMoney;
@@ -106,7 +106,7 @@ TEST_F(OfflineAdsScriptTest, AWatchedVideoPaysTwiceTheRewardOnceWhenTheRewardArr
 TEST_F(OfflineAdsScriptTest, ASkippedVideoPaysNothingIsNotCountedAndTheMusicComesBack) {
   EXPECT_EQ(RunText("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5"), "");
   const int views = services::AdsController::HowMuchAdsShowen;
-  EXPECT_EQ(RunText("click collect_video_bt\nwait 1"), "");
+  EXPECT_EQ(RunText("tap collect_video_bt\nwait 1"), "");
   const double before = GameController::curMoney;
   EXPECT_EQ(RunText("ad skip"), "");
   EXPECT_LT(GameController::curMoney - before, 11);

@@ -100,12 +100,8 @@ class OfflineTest : public ::testing::Test {
   }
 
   float WindowScale() const { return offline->offlineWindow->transform->LocalScale().x; }
-
-  void Click(const char* name) {
-    engine::GameObject* obj = engine.Find(name);
-    ASSERT_NE(obj, nullptr) << name;
-    obj->GetComponent<ui::Button>()->onClick.Invoke();
-  }
+  // The operations are called by name here; a player's taps on the window's buttons are in the
+  // script tests of the real scene.
 };
 
 TEST_F(OfflineTest, TwoHoursAwayCountsUpToTheDefaultLimit) {
@@ -211,7 +207,7 @@ TEST_F(OfflineTest, GemCollectNeedsFiveGems) {
   AwayFor(2 * 3600);
   const double before = GameController::curMoney;
   GameController::curGems = 4;
-  Click("collect_x5_bt");
+  offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor);
   EXPECT_TRUE(ads->buymoreWindow->ActiveSelf());
   EXPECT_TRUE(ads->blackScreen->ActiveSelf());
   EXPECT_EQ(GameController::curMoney, before);
@@ -220,10 +216,10 @@ TEST_F(OfflineTest, GemCollectNeedsFiveGems) {
   EXPECT_EQ(WindowScale(), 1);
 
   GameController::curGems = 7;
-  Click("collect_x5_bt");
+  offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor);
   EXPECT_DOUBLE_EQ(GameController::curMoney, before + 5 * 600);
   EXPECT_EQ(GameController::curGems, 2);
-  Click("collect_x5_bt");
+  offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor);
   EXPECT_EQ(GameController::curGems, 2) << "nothing left to buy";
 }
 
@@ -232,8 +228,8 @@ TEST_F(OfflineTest, PlainCollectPaysOnceAndCloses) {
   AwayFor(2 * 3600);
   const double before = GameController::curMoney;
   const int haptics = sdk::Haptics::LightCount();
-  Click("collect_bt");
-  Click("collect_bt");
+  offline->GetOfllineReward(1);
+  offline->GetOfllineReward(1);
   offline->GetOfllineReward(OfflineEarnings::kVideoFactor);  // a late video reward
   EXPECT_DOUBLE_EQ(GameController::curMoney, before + 600);
   EXPECT_EQ(sdk::Haptics::LightCount(), haptics + 1);
@@ -251,14 +247,14 @@ TEST_F(OfflineTest, VideoCollectPaysTwiceWhenTheVideoEnds) {
   Build();
   AwayFor(2 * 3600);
   const double before = GameController::curMoney;
-  Click("collect_video_bt");
+  offline->GetRewardWithAds();
   EXPECT_TRUE(ads->noInternet_window->ActiveSelf());
   EXPECT_TRUE(ads->blackScreen->ActiveSelf());
   EXPECT_EQ(GameController::curMoney, before);
   EXPECT_TRUE(offline->RewardPending());
 
   sdk::Ads::ForceReady();
-  Click("collect_video_bt");
+  offline->GetRewardWithAds();
   EXPECT_EQ(AdsController::curAdsType, services::typeAdsReward::Offline_Reward);
   ASSERT_TRUE(sdk::Ads::IsShowing());
   engine.StepFrames(3);

@@ -25,6 +25,7 @@
 #include <fmt/format.h>
 
 #include "app/AdsCommands.h"
+#include "app/App.h"
 #include "app/Script.h"
 #include "app/Session.h"
 #include "app/WindowLoop.h"
@@ -36,6 +37,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
 #include "scenes/Scenes.h"
+#include "support/GameWindow.h"
 #include "support/TempDir.h"
 
 namespace vk::golden {
@@ -98,46 +100,35 @@ class GoldenScreenTest : public ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    int exitCode = 0;
-    session_ = app::Session::Open(dir_ / "data", &error, &exitCode);
-    ASSERT_TRUE(session_) << error;
-    target_ = render::OffscreenTarget::Create(kWidth, kHeight, &error);
-    ASSERT_TRUE(target_) << error;
-    renderer_ = render::Renderer::Create(target_->Renderer(), &error);
-    ASSERT_TRUE(renderer_) << error;
-    renderer_->InstallTextMeasurer();
+    ASSERT_TRUE(window_.Open(dir_ / "data", kWidth, kHeight, &error)) << error;
     // The window's look: it draws at twice its size wherever the renderer is accelerated.
-    renderer_->SetSupersampling(2);
-    painter_.emplace(*renderer_);
-    audio::Audio::Set(nullptr);
+    window_.renderer->SetSupersampling(2);
+    painter_.emplace(*window_.renderer);
     app::Script::ResetStatics();
     app::RegisterAdsCommands();
     culture::SetCurrent(*culture::Find("en-US"));
     engine_.emplace(kSeed);
     engine_->wallClock.SetFixed(kWallClockMillis);
     sdk::SetAdsSettingsOverrides(std::nullopt, std::nullopt);
-    sdk::Ads::Configure(sdk::LoadAdsSettings());
-    scenes::RegisterScenes(*engine_);
   }
 
   void TearDown() override {
     loop_.reset();
     engine_.reset();
     painter_.reset();
-    renderer_.reset();
-    target_.reset();
-    session_.reset();
+    window_.Close();
     app::Script::ResetStatics();
     culture::SetCurrent(culture::Invariant());
   }
 
   // Values a saved game would have, written before the scene reads them.
-  prefs::Store& Store() { return session_->GetStore(); }
+  prefs::Store& Store() { return window_.session->GetStore(); }
 
   void Start() {
-    ASSERT_NE(engine_->LoadScene(scenes::kMainScene), nullptr);
-    ASSERT_TRUE(scenes::ContentError().empty()) << scenes::ContentError();
-    loop_.emplace(*engine_, std::nullopt, target_->Window(), target_->Renderer(), *painter_,
+    std::string error;
+    ASSERT_TRUE(app::LoadGame(*engine_, &error)) << error;
+    loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
+                  *painter_,
                   app::FrameClock{[this] { return ++ticks_; }, kTicksPerSecond});
   }
 
@@ -197,9 +188,7 @@ class GoldenScreenTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  std::unique_ptr<app::Session> session_;
-  std::unique_ptr<render::OffscreenTarget> target_;
-  std::unique_ptr<render::Renderer> renderer_;
+  test::GameWindow window_;
   std::optional<ShotPainter> painter_;
   std::optional<engine::Engine> engine_;
   std::optional<app::WindowLoop> loop_;
@@ -220,10 +209,8 @@ TEST_F(GoldenScreenTest, MainScreenAfterBuyingParts) {
   // Buying fifty at a time, held for different lengths, so the pieces materialise by different
   // amounts.
   ExpectScreen(
-      "wait 1.2\nclick secondX_bt\nclick secondX_bt\n"
-      "press Row_0_-1/upgrade_bt\nwait 2.6\nrelease Row_0_-1/upgrade_bt\n"
-      "press Row_1_-1/upgrade_bt\nwait 1.4\nrelease Row_1_-1/upgrade_bt\n"
-      "press Row_2_-1/upgrade_bt\nwait 0.8\nrelease Row_2_-1/upgrade_bt\n"
+      "wait 1.2\ntap secondX_bt\ntap secondX_bt\n"
+      "hold Row_0_-1/upgrade_bt 2.6\nhold Row_1_-1/upgrade_bt 1.4\nwait 0.5\nhold Row_2_-1/upgrade_bt 0.8\n"
       "wait 3",
       "parts_bought");
 }
@@ -235,14 +222,14 @@ TEST_F(GoldenScreenTest, OfflineWindowAfterTwoHoursAway) {
 
 TEST_F(GoldenScreenTest, UnlockWindowOfALockedGun) {
   Start();
-  ExpectScreen("wait 2\nclick choiseGun_bt\nwait 1\nclick ChoiseGunBT_1\nwait 3", "unlock_window");
+  ExpectScreen("wait 2\ntap choiseGun_bt\nwait 1\ntap ChoiseGunBT_1\nwait 3", "unlock_window");
 }
 
 TEST_F(GoldenScreenTest, RewardedVideoOverlay) {
   Start();
   ExpectScreen(
       "wait 2\nads ready\npause\nadvance-clock 7200\nresume\nwait 1\n"
-      "click collect_video_bt\nwait 1.5",
+      "tap collect_video_bt\nwait 1.5",
       "ad_overlay");
 }
 

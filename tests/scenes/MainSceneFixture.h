@@ -8,6 +8,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Notifications.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
 
@@ -42,12 +43,18 @@ class MainSceneFixture {
     engine.SendFocus(false);
     engine.SendQuit();
   }
-  void Click(const char* path) {
+  // A finger's tap at the centre of the object, as the window's mouse gives it: through the
+  // input layer and the event system the scene installed, so it reaches whatever is on top there.
+  void Tap(const char* path) {
     auto* obj = engine.Find(path);
     ASSERT_NE(obj, nullptr) << path;
-    auto* button = obj->GetComponent<ui::Button>();
-    ASSERT_NE(button, nullptr) << path;
-    ASSERT_TRUE(button->SimulateClick()) << path;
+    ASSERT_NE(obj->Rect(), nullptr) << path;
+    const engine::Rect r = ui::WorldRectOf(*obj->Rect());
+    const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    engine.input.SetPointer(centre, true);
+    Frames(1);
+    engine.input.SetPointer(centre, false);
+    Frames(2);  // a control in a list hears its release a frame after the lift
   }
   std::string TextOf(const char* path) {
     auto* obj = engine.Find(path);

@@ -13,7 +13,14 @@ using vk::device::SoundController;
 namespace vk::test {
 namespace {
 
-class SettingsSceneTest : public ::testing::Test, public MainSceneFixture {};
+class SettingsSceneTest : public ::testing::Test, public MainSceneFixture {
+ protected:
+  // The switches sit in the settings panel, which a player opens first.
+  void OpenSettings() {
+    Tap("settings_bt");
+    Seconds(0.6);
+  }
+};
 
 TEST_F(SettingsSceneTest, FirstRunWritesEnglishAndShowsIt) {
   Start();
@@ -45,9 +52,9 @@ TEST_F(SettingsSceneTest, StoredLanguageDecidesTextsAndFonts) {
 TEST_F(SettingsSceneTest, LanguageButtonSwitchesEveryLabel) {
   Start();
   Frames(2);
-  Click("settings_bt");
+  Tap("settings_bt");
   Seconds(0.6);
-  Click("lang_7");
+  Tap("lang_7");
   Frames(1);
   EXPECT_EQ(Store().GetInt("CurrentLanguage"), 7);
   EXPECT_EQ(TextOf("settings_panel/title"), "Einstellungen");
@@ -67,7 +74,8 @@ TEST_F(SettingsSceneTest, SoundOffSilencesEffectsButNotMusic) {
   Start();
   Frames(2);
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
-  Click("sound_bt");
+  OpenSettings();
+  Tap("sound_bt");
   EXPECT_TRUE(SettingsController::stateSound);
   EXPECT_TRUE(engine.Find("img_lock_Sound")->ActiveSelf());
   Audio().ClearRecord();
@@ -78,7 +86,7 @@ TEST_F(SettingsSceneTest, SoundOffSilencesEffectsButNotMusic) {
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
   EXPECT_EQ(Store().GetInt(SettingsController::kKeySound), 1);
 
-  Click("sound_bt");
+  Tap("sound_bt");
   SoundController::PlaySoundUpgrade();
   EXPECT_EQ(Audio().OneShotCount(), 1);
 }
@@ -86,12 +94,13 @@ TEST_F(SettingsSceneTest, SoundOffSilencesEffectsButNotMusic) {
 TEST_F(SettingsSceneTest, MusicOffStaysOffWhenAnAdEnds) {
   Start();
   Frames(2);
-  Click("music_bt");
+  OpenSettings();
+  Tap("music_bt");
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0);
   SoundController::Instance->SetVolume(true);   // a video starts
   SoundController::Instance->SetVolume(false);  // and ends
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0);
-  Click("music_bt");
+  Tap("music_bt");
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
 }
 
@@ -102,11 +111,12 @@ TEST_F(SettingsSceneTest, VibrationIsFeltOnlyWhenTurnedOn) {
   engine::Transform* lock = engine.Find("vibro_bt")->transform->Find("img_lock_Vibro");
   ASSERT_NE(lock, nullptr);
   EXPECT_FALSE(lock->gameObject->ActiveSelf());
+  OpenSettings();
   const int before = sdk::Haptics::SelectionCount();
-  Click("vibro_bt");
+  Tap("vibro_bt");
   EXPECT_EQ(sdk::Haptics::SelectionCount(), before);
   EXPECT_TRUE(lock->gameObject->ActiveSelf());
-  Click("vibro_bt");
+  Tap("vibro_bt");
   EXPECT_EQ(sdk::Haptics::SelectionCount(), before + 1);
   EXPECT_FALSE(lock->gameObject->ActiveSelf());
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
+#include "support/GameWindow.h"
 #include "support/TempDir.h"
 
 namespace vk::app {
@@ -59,16 +60,8 @@ class PlayTest : public ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    int exitCode = 0;
-    session_ = Session::Open(dir_.Path() / "data", &error, &exitCode);
-    ASSERT_TRUE(session_) << error;
-    target_ = render::OffscreenTarget::Create(kWidth, kHeight, &error);
-    ASSERT_TRUE(target_) << error;
-    renderer_ = render::Renderer::Create(target_->Renderer(), &error);
-    ASSERT_TRUE(renderer_) << error;
-    renderer_->InstallTextMeasurer();
-    painter_.emplace(*renderer_);
-    audio::Audio::Set(nullptr);
+    ASSERT_TRUE(window_.Open(dir_.Path() / "data", kWidth, kHeight, &error)) << error;
+    painter_.emplace(*window_.renderer);
     culture::SetCurrent(*culture::Find("en-US"));
   }
 
@@ -76,20 +69,18 @@ class PlayTest : public ::testing::Test {
     loop_.reset();
     engine_.reset();
     painter_.reset();
-    renderer_.reset();
-    target_.reset();
-    session_.reset();
+    window_.Close();
     culture::SetCurrent(culture::Invariant());
   }
 
-  prefs::Store& Store() { return session_->GetStore(); }
+  prefs::Store& Store() { return window_.session->GetStore(); }
 
   void Start() {
     engine_.emplace(1);
     engine_->wallClock.SetFixed(kWallClockMillis);
     std::string error;
     ASSERT_TRUE(LoadGame(*engine_, &error)) << error;
-    loop_.emplace(*engine_, std::nullopt, target_->Window(), target_->Renderer(), *painter_,
+    loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(), *painter_,
                   FrameClock{[this] { return ++ticks_; }, 60});
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     Frames(90);  // the opening second: the saved gun and category come on screen
@@ -173,9 +164,7 @@ class PlayTest : public ::testing::Test {
   }
 
   vk::test::TempDir dir_;
-  std::unique_ptr<Session> session_;
-  std::unique_ptr<render::OffscreenTarget> target_;
-  std::unique_ptr<render::Renderer> renderer_;
+  vk::test::GameWindow window_;
   std::optional<RendererPainter> painter_;
   std::optional<engine::Engine> engine_;
   std::optional<WindowLoop> loop_;
@@ -284,7 +273,7 @@ TEST_F(PlayTest, AMinimisedWindowPlaysNoTimeAndPaysTheAbsenceOnceOnRestore) {
   const int64_t frames = engine_->FrameCount();
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
-  e.window.windowID = SDL_GetWindowID(target_->Window());
+  e.window.windowID = SDL_GetWindowID(window_.target->Window());
   e.window.event = SDL_WINDOWEVENT_MINIMIZED;
   Push(e);
   Frames(5);

@@ -75,5 +75,19 @@ TEST_F(ScriptPlayTest, WaitingWhilePausedIsTimeAway) {
   EXPECT_NEAR(money[1] - money[0], 100, 0.5);
 }
 
+// With the offline window and its backdrop over the screen, a tap on the tap button lands on
+// the backdrop, as a finger's would.
+TEST_F(ScriptPlayTest, ATapOnACoveredButtonHitsWhatIsOnTop) {
+  const auto money = Run(
+      "wait 0.2\npause\nadvance-clock 600\nresume\nwait 0.5\nDUMP 0\ntap addMoneyButton\n"
+      "DUMP 1\ntap collect_bt\nwait 0.5\ntap addMoneyButton\nDUMP 2\n",
+      true);
+  ASSERT_EQ(money.size(), 3u);
+  EXPECT_DOUBLE_EQ(money[1], money[0]) << "the covered button took the tap";
+  // The reward, then a tap on the bare button, and at most one tick in that half second.
+  EXPECT_GE(money[2] - money[1], 100 + 100 - 0.5);
+  EXPECT_LE(money[2] - money[1], 100 + 100 + 10 + 0.5);
+}
+
 }  // namespace
 }  // namespace vk::app

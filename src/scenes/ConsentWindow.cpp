@@ -188,7 +188,9 @@ void BuildBanner(GDPR* gdpr, engine::Transform* root) {
 
 void BuildButton(MainScreen& s) {
   // Under the full-view button at the top left of the gun view; hidden unless the country needs it.
-  ui::Button* button = MakeButton("gdpr_bt", s.canvas, {{0, 1}, {100, -480}, {110, 100}},
+  engine::Transform* parent = s.gunView ? s.gunView : s.canvas;
+  const float top = s.gunView ? 225 : 485;
+  ui::Button* button = MakeButton("gdpr_bt", parent, {{0, 1}, {100, -top}, {110, 100}},
                                   colour::kCardRaised, [] {
                                     if (services::GDPRButton::Instance)
                                       services::GDPRButton::Instance->OpenWindow();

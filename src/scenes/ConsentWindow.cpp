@@ -24,7 +24,9 @@ namespace type = look::type;
 namespace space = look::space;
 
 constexpr engine::Vector2 kPanel{960, 1360};
-constexpr int kConsentSortingOrder = 100;
+// Above every other canvas, the loading screen (which waits for the SDKs, hence for this
+// window) included.
+constexpr int kConsentSortingOrder = 1000;
 constexpr float kInner = kPanel.x - 2 * space::kL;
 
 ui::Text* Paragraph(const std::string& name, engine::Transform* parent, float top, float height,

@@ -59,6 +59,8 @@ void AdsController::Awake() {
 void AdsController::GDPRSwitch() {
   const std::string code = GEO::Info.Data.Code.value_or(GEO::kNone);
   const bool european = GDPR::IsEuropeanCountry(code);
+  // A scene without the window (the ads alone, in tools and tests) cannot ask; the SDKs then
+  // start with the stored choices.
   if (european && GDPR::FirstLaunch() && GDPR::Instance) {
     GDPR::Instance->ShowWindow([] {
       if (Instance) Instance->UpdateGDPRSettings();

@@ -12,9 +12,11 @@ namespace vk::app {
 int Main(int argc, const char* const* argv);
 
 // What the game puts into an engine before its first frame, the same for a window, a headless
-// run and the tests that stand for them: the ads settings, the scenes and the main scene. False
-// and *error when the main scene or its content cannot be built.
-bool LoadGame(engine::Engine& engine, std::string* error);
+// run and the tests that stand for them: the ads settings, the scenes and the loader scene,
+// which builds the main scene beside itself over its first frames. Unless the loader is to be
+// seen (a window that a player drives), those frames run here, so that the run starts in the
+// game scene. False and *error when the main scene or its content cannot be built.
+bool LoadGame(engine::Engine& engine, std::string* error, bool showLoader = false);
 
 // The game itself, in this order: the data dir, its lock and store, the culture, the engine
 // with its seed, the main scene, the run, and leaving as a closing app.

@@ -14,10 +14,12 @@
 #include "app/Session.h"
 #include "app/Signals.h"
 #include "app/Version.h"
+#include "device/ScreenshotMaker.h"
 #include "platform/culture/CultureInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/Ads.h"
+#include "platform/sdk/Device.h"
 #include "scenes/Scenes.h"
 #include "services/ServiceSettings.h"
 
@@ -110,15 +112,17 @@ std::variant<Checked, int> Check(const Options& options) {
 
 }  // namespace
 
-bool LoadGame(engine::Engine& engine, std::string* error) {
+bool LoadGame(engine::Engine& engine, std::string* error, bool showLoader) {
   sdk::Ads::Configure(sdk::LoadAdsSettings());
   scenes::RegisterScenes(engine);
-  if (!engine.LoadScene(scenes::kMainScene)) {
-    *error = "the main scene could not be built (see the log)";
+  if (!engine.LoadScene(scenes::kLoaderScene)) {
+    *error = "the loader scene could not be built (see the log)";
     return false;
   }
-  if (!scenes::ContentError().empty()) {
-    *error = scenes::ContentError();
+  if (showLoader) return true;
+  if (!scenes::OpenGameScene(engine)) {
+    *error = scenes::ContentError().empty() ? "the main scene could not be built (see the log)"
+                                            : scenes::ContentError();
     return false;
   }
   return true;
@@ -154,11 +158,16 @@ int RunGame(const Options& options) {
   engine.input.SetDeveloper(options.developer);
   sdk::SetAdsSettingsOverrides(options.adsFill, options.adsLatency);
   services::SetServiceOverrides(options.geoUrl, options.supportUrl);
-  if (!LoadGame(engine, &error)) {
+  sdk::Device::ForceNetwork(options.network);
+  device::ScreenshotMaker::folder = session->Dir() / "screenshots";
+  if (!LoadGame(engine, &error, !options.headless && !c.script)) {
     PrintError(error);
     return kExitFailure;
   }
   log::Info("running {}", options.headless ? "headless" : "in a window");
+  // Counted from the game scene's opening, as --seconds is.
+  const int64_t loaderFrames = engine.FrameCount();
+  if (loaderFrames > 0) log::Info("the loader handed over after {} frames", loaderFrames);
 
   const RunPlan plan{c.script ? &*c.script : nullptr, options.seconds};
   RunOutcome outcome;
@@ -166,7 +175,12 @@ int RunGame(const Options& options) {
     const StopSignals signals;
     outcome = c.runner->Run(engine, plan);
   }
-  log::Info("left after {} frames", engine.FrameCount());
+  log::Info("left after {} frames", engine.FrameCount() - loaderFrames);
+  if (!scenes::ContentError().empty()) {
+    // Found while the window showed the loader.
+    PrintError(scenes::ContentError());
+    return kExitFailure;
+  }
   return Report(outcome, plan);
 }
 

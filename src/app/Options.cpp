@@ -25,7 +25,7 @@ dir; 128 + the signal number when SIGINT or SIGTERM stopped the run (after savin
 )";
 
 struct Raw {
-  std::string seconds, seed, adsFill, adsLatency;
+  std::string seconds, seed, adsFill, adsLatency, network;
 };
 
 std::string OneLine(std::string text) {
@@ -78,6 +78,13 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
       return false;
     }
   }
+  if (!raw.network.empty()) {
+    if (raw.network != "on" && raw.network != "off") {
+      *error = fmt::format("--network needs on or off, got \"{}\"", raw.network);
+      return false;
+    }
+    o.network = raw.network == "on";
+  }
   if (o.command == Options::Command::Play) return true;
   for (const char* flag : {"--headless", "--seconds", "--seed", "--culture", "--script",
                            "--ads-fill", "--ads-latency", "--developer", "--geo-url",
@@ -121,6 +128,10 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("URL");
   app.add_option("--support-url", o.supportUrl, "Base address of the support endpoint for this run")
       ->option_text("URL");
+  app.add_option("--network", raw.network,
+                 "Whether the device has a network (default: a default route in the routing "
+                 "table)")
+      ->option_text("on|off");
   app.add_option("--data-dir", o.dataDir,
                  "Where the saved game lives (default $XDG_DATA_HOME/voskara, else "
                  "~/.local/share/voskara)")

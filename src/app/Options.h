@@ -23,6 +23,8 @@ struct Options {
   // server in tests and demonstrations).
   std::optional<std::string> geoUrl;
   std::optional<std::string> supportUrl;
+  // --network on|off: whether the device has a network, instead of asking the system.
+  std::optional<bool> network;
 
   std::optional<std::string> dataDir;
   std::optional<std::string> logFile;

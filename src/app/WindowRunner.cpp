@@ -8,7 +8,9 @@
 
 #include "app/Runner.h"
 #include "app/WindowLoop.h"
+#include "device/ScreenshotMaker.h"
 #include "platform/audio/MixerAudio.h"
+#include "platform/engine/Quality.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 
@@ -17,6 +19,8 @@ namespace {
 
 constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
+constexpr int kMinimumWidth = 360;
+constexpr int kMinimumHeight = 640;
 
 class RendererPainter : public FramePainter {
  public:
@@ -63,6 +67,8 @@ class SdlWindowRunner : public Runner {
         SDL_CreateWindow("Voskara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                          kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return Fail(error);
+    // Below this the smallest labels would fall under 10 px and the buttons under a fingertip.
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
@@ -80,6 +86,10 @@ class SdlWindowRunner : public Runner {
     renderer->InstallTextMeasurer();
     renderer->SetSupersampling(render::Renderer::WindowSupersampling(renderer_));
     const int smoothing = renderer->Supersampling();
+    // A new player starts at a level this machine draws without effort.
+    engine::QualitySettings::machineDefault = smoothing > 1
+                                                  ? engine::QualitySettings::kDefault
+                                                  : engine::QualitySettings::kNoSupersampling;
     painter_ = std::make_unique<RendererPainter>(std::move(renderer));
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -93,7 +103,12 @@ class SdlWindowRunner : public Runner {
     RunOutcome outcome;
     {
       WindowLoop loop(engine, plan.seconds, window_, renderer_, *painter_);
+      device::ScreenshotMaker::capture = [&loop](const std::filesystem::path& file,
+                                                 std::string* error) {
+        return loop.Screenshot(file, error);
+      };
       outcome = RunOn(loop, plan);
+      device::ScreenshotMaker::capture = nullptr;
     }
     // The mixer goes before SDL does, and the game's sounds go with it.
     audio::Audio::Set(nullptr);

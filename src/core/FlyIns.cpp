@@ -1,5 +1,10 @@
 #include "core/UiController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Quality.h"
+
 namespace vk::core {
 
 namespace {
@@ -8,7 +13,11 @@ constexpr float kSpread = 350.5f;
 
 void UiController::SpawnFlyIns(const std::string& templateName, int minCount, int maxCount) {
   auto& engine = engine::Engine::Current();
-  const int count = engine.random.Range(minCount, maxCount + 1);
+  const int drawn = engine.random.Range(minCount, maxCount + 1);
+  // Fewer pieces at a lower quality, but always at least one.
+  const int count =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(drawn) *
+                                               engine::QualitySettings::Current().flyInDensity)));
   for (int i = 0; i < count; ++i) {
     if (!panelForCoin) return;
     engine::GameObject* piece = engine.Instantiate(templateName, panelForCoin);

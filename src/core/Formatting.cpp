@@ -28,6 +28,8 @@ std::string WideRows(double d) {
 }
 
 std::string Whole(double wholeValue) {
+  // A sum that rounds to nothing is nothing: never "-0".
+  if (wholeValue == 0) return "0";
   return fmt::format("{:.0f}", wholeValue);
 }
 

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <optional>
+
 #include "core/UiController.h"
 #include "device/xNotifications.h"
 #include "localization/LocalizationController.h"
@@ -19,6 +22,18 @@ namespace {
 constexpr const char* kMoneyDefault = "1000";
 // A balance of exactly this text is treated as spoiled and starts from nothing.
 constexpr const char* kSpoiledMoney = "1E+19";
+// Where a money text that no culture reads is kept, so that support can still recover it.
+constexpr const char* kUnreadableMoneyKey = "curMoney.unreadable";
+
+// A balance is a finite number: "NaN", "Infinity" or a text beyond the range of a double read as
+// numbers, but no purchase or payout could ever make sense of them.
+std::optional<double> ReadMoney(const std::string& text, const culture::CultureInfo& current) {
+  std::optional<double> money = culture::ParseNumber(text, current);
+  // Written before the player's language (and so the decimal separator) changed.
+  if (!money) money = culture::ParseNumberAnyCulture(text, current, nullptr);
+  if (money && !std::isfinite(*money)) return std::nullopt;
+  return money;
+}
 }  // namespace
 
 void GameController::AddMoney(double _Money) {
@@ -55,8 +70,7 @@ void GameController::ShowGems() {
 }
 
 void GameController::SavePrefs() {
-  if (!moneyTextUnreadable_)
-    Prefs::SetString("curMoney", culture::FormatGeneral(curMoney, culture::Current()));
+  Prefs::SetString("curMoney", culture::FormatGeneral(curMoney, culture::Current()));
   Prefs::SetFloat("curMoneyInSecond", curMoneyInSecond);
   Prefs::SetInt("curGear", UiController::curGear);
   Prefs::SetFloat("maxTimeOffline", UiController::maxTimeOffline);
@@ -70,20 +84,21 @@ void GameController::SavePrefs() {
 void GameController::LoadPrefs() {
   const std::string stored = Prefs::GetString("curMoney", kMoneyDefault);
   const std::string text = stored == kSpoiledMoney ? std::string(1, '0') : stored;
-  const culture::CultureInfo& current = culture::Current();
   moneyTextUnreadable_ = false;
-  if (auto money = culture::ParseNumber(text, current)) {
+  if (auto money = ReadMoney(text, culture::Current())) {
     curMoney = *money;
-  } else if (auto foreign = culture::ParseNumberAnyCulture(text, current, nullptr)) {
-    // Written before the player's language (and so the decimal separator) changed.
-    curMoney = *foreign;
   } else {
-    // Never trade a player's balance for the default: keep the text for a later, wiser reader
-    // and play this run from the default without saving over it.
+    // The text is copied aside once, so the balance can still be looked at and mended by hand;
+    // the wallet then saves as usual, or every later earning would be lost with it.
+    const bool copied = Prefs::HasKey(kUnreadableMoneyKey);
+    if (!copied) {
+      Prefs::SetString(kUnreadableMoneyKey, stored);
+      Prefs::Save();
+    }
     log::Warn(
-        "wallet: the stored money \"{}\" does not read as a number; it is kept as it is and "
-        "this run starts from {}",
-        text, kMoneyDefault);
+        "wallet: the stored money \"{}\" does not read as a number; it is kept under \"{}\" "
+        "and this run starts from {}",
+        text, kUnreadableMoneyKey, kMoneyDefault);
     moneyTextUnreadable_ = true;
     curMoney = *culture::ParseNumber(kMoneyDefault, culture::Invariant());
   }
@@ -110,6 +125,7 @@ engine::Routine GameController::Earn() {
     const float m = UiController::x2_speed + p;
     const float pay = curMoneyInSecond * m;
     AddMoney(static_cast<double>(pay));
+    if (OnEarned.HasSubscribers()) OnEarned.Invoke(static_cast<double>(pay));
     co_await engine::Wait(1.0f);
   }
 }
@@ -185,6 +201,7 @@ void GameController::ResetStatics() {
   LastCategoryId.reset();
   allGunsCreate.clear();
   OnRefreshReceived.Clear();
+  OnEarned.Clear();
   moneyTextUnreadable_ = false;
 }
 

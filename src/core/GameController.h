@@ -31,6 +31,8 @@ class GameController : public engine::Component {
   static inline std::vector<engine::GameObject*> allGunsCreate;
   // Raised after every money change.
   static inline engine::Event<> OnRefreshReceived;
+  // Raised after each earning tick with what it paid.
+  static inline engine::Event<double> OnEarned;
 
   // --- set in the scene
   engine::Transform* pivotForGun = nullptr;
@@ -46,7 +48,7 @@ class GameController : public engine::Component {
   static void SavePrefs();
   static void LoadPrefs();
 
-  // The stored money text could not be read this run; it is left in the store as it was.
+  // The stored money text could not be read this run; it was copied to "curMoney.unreadable".
   static bool MoneyTextUnreadable() { return moneyTextUnreadable_; }
 
   void Awake() override;

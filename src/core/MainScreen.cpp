@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
+#include "util/PoolManager.h"
 
 namespace vk::core {
 
@@ -25,6 +26,12 @@ namespace {
 void SetText(ui::Text* label, std::string text) {
   if (label) label->SetText(std::move(text));
 }
+// How long the finished gun turns on its own before the congratulation covers it.
+constexpr float kShowcaseSeconds = 2.5f;
+// The income label rises from under the coin of the money counter.
+constexpr const char* kEarnedAnchor = "ico_coin_pivot";
+constexpr float kEarnedLabelY = -30;
+constexpr float kEarnedLabelScale = 0.7f;
 }  // namespace
 
 UiController::UiController() {
@@ -44,11 +51,13 @@ void UiController::Awake() {
   StartCoroutine(CompletionCycle());
   if (rotator) startRotator = rotator->Rotation();
   GameController::OnRefreshReceived.Add([this] { CheckCanUpgrade(); });
+  GameController::OnEarned.Add([this](double pay) { ShowEarned(pay); });
   _GameController = GetComponent<GameController>();
   curPrestigeLvl = Prefs::GetFloat("curPrestigeLvl", 0);
   tempPrestige = Prefs::GetFloat("tempPrestige", 0);
   if (labelOnButton && labelOnButton->transform->Parent())
     labelOnButton->transform->Parent()->gameObject->SetActive(false);
+  InitProgression();
 }
 
 void UiController::Start() {
@@ -120,28 +129,70 @@ engine::Routine UiController::CompletionCycle() {
 
     const std::string designedKey = "designed_" + std::to_string(gunId);
     if (sum < 99.99999f || Prefs::GetInt(designedKey, 0) != 0) continue;
-    if (blackScreenForWindow) blackScreenForWindow->SetActive(true);
-    if (congratulation_panel) congratulation_panel->SetActive(true);
-    if (confiti_ps) {
-      confiti_ps->gameObject->SetActive(true);
-      confiti_ps->Play();
-    }
-    // The gun just completed, whether or not its model has been shown yet this run.
-    const auto& prefabs = AllGuns();
-    const std::string name = gunIndex >= 0 && gunIndex < static_cast<int>(prefabs.size())
-                                 ? prefabs[static_cast<size_t>(gunIndex)]->nameGun
-                                 : std::string();
-    SetText(Congratulation_text, LocalizationController::GetTranslate("you_have_designed") +
-                                     "<color=#3E5E69> " + name + "</color>");
+    // The keys are written at once, as before; only what the player sees waits: the finished
+    // gun turning with the confetti first, then the congratulation, and the next gun only once
+    // it is closed.
     Prefs::SetInt(designedKey, 1);
     const int guns = static_cast<int>(GameController::allGunsCreate.size());
-    if (gunId + 3 < guns - 1) {
-      Prefs::SetInt("Gun_" + std::to_string(gunId + 1), 1);
-      GameController::IdCurGunSelect->value += 1;
-      ChoiseGun(false);
-      Prefs::Save();
-    }
+    const bool moveOn = gunId + 3 < guns - 1;
+    if (moveOn) Prefs::SetInt("Gun_" + std::to_string(gunId + 1), 1);
+    Prefs::Save();
+    StartCoroutine(FinishSequence(gunIndex, moveOn));
   }
+}
+
+engine::Routine UiController::FinishSequence(int gunIndex, bool moveOn) {
+  const auto& prefabs = AllGuns();
+  const auto nameOf = [&prefabs](int index) {
+    return index >= 0 && index < static_cast<int>(prefabs.size()) && prefabs[size_t(index)]
+               ? prefabs[size_t(index)]->nameGun
+               : std::string();
+  };
+  const std::string name = nameOf(gunIndex);
+  const int gems = gunIndex >= 0 && gunIndex < static_cast<int>(allUiPartyContainers.size())
+                       ? static_cast<int>(allUiPartyContainers[size_t(gunIndex)].size())
+                       : 0;
+  pendingNextGun_ = moveOn;
+
+  // The showcase: the whole gun turning, the rows out of the way.
+  if (!(curTypeGunPartyInPrefab == 4 && fullscreenModeState)) FullscreenMode();
+  if (confiti_ps) {
+    confiti_ps->gameObject->SetActive(true);
+    confiti_ps->Play();
+  }
+  co_await engine::Wait(kShowcaseSeconds);
+
+  if (blackScreenForWindow) blackScreenForWindow->SetActive(true);
+  if (congratulation_panel) congratulation_panel->SetActive(true);
+  SetText(Congratulation_text, LocalizationController::GetTranslate("you_have_designed") +
+                                   "<color=#3E5E69> " + name + "</color>");
+  SetText(congratulationReward,
+          culture::Format(LocalizationController::GetTranslate("gun_reward_gems"),
+                          {std::to_string(gems) + " <sprite=2>"}));
+  const std::string next = moveOn ? nameOf(gunIndex + 1) : std::string();
+  if (congratulationNext) {
+    congratulationNext->gameObject->SetActive(!next.empty());
+    congratulationNext->SetText(
+        culture::Format(LocalizationController::GetTranslate("next_gun"), {next}));
+  }
+}
+
+void UiController::ShowEarned(double pay) {
+  // Once a second the money says where it comes from: a "+N" rises from the coin beside it and
+  // fades, clear of the digits however long they grow.
+  if (pay <= 0) return;
+  if (!earnedAnchor_) {
+    engine::GameObject* coin = engine::GameObject::Find(kEarnedAnchor);
+    if (!coin) return;
+    earnedAnchor_ = coin->transform;
+  }
+  engine::GameObject* label = util::PoolManager::GetObject("label");
+  if (!label) return;
+  label->transform->SetParent(earnedAnchor_, false);
+  label->transform->SetLocalPosition({0, kEarnedLabelY, 0});
+  label->transform->SetLocalScale({kEarnedLabelScale, kEarnedLabelScale, 1});
+  label->transform->SetLocalRotation(engine::Quaternion::Identity());
+  if (auto* text = label->GetComponent<ui::Text>()) text->SetText("+" + FormattingNum(pay));
 }
 
 void UiController::PlayDiamondAnim() {

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "core/OfflineEarnings.h"
+#include "localization/LocalizationController.h"
 #include "localization/TranslateMe.h"
+#include "platform/culture/Culture.h"
 #include "look/Decorate.h"
 #include "look/Look.h"
 #include "platform/ui/Button.h"
@@ -109,6 +111,31 @@ ui::Button* CloseButton(Transform* parent, float headerCentre, std::function<voi
   return button;
 }
 
+// "for 5 <gem>" in the player's language, kept so across a language switch.
+class GemPriceLabel : public engine::Component {
+ public:
+  ui::Text* label = nullptr;
+
+  void Start() override {
+    token_ = localization::LocalizationController::OnLanguageChanged.Add([this] { Draw(); });
+    subscribed_ = true;
+    Draw();
+  }
+  void OnDestroy() override {
+    if (subscribed_) localization::LocalizationController::OnLanguageChanged.Remove(token_);
+  }
+
+ private:
+  void Draw() {
+    if (!label) return;
+    label->SetText(culture::Format(
+        localization::LocalizationController::GetTranslate("costs_gems"),
+        {std::to_string(OfflineEarnings::kGemPrice) + " <sprite=2>"}));
+  }
+  engine::Event<>::Token token_{};
+  bool subscribed_ = false;
+};
+
 }  // namespace
 
 GameObject* BuildOfflineWindow(Transform* canvas, OfflineEarnings* offline) {
@@ -169,12 +196,21 @@ GameObject* BuildOfflineWindow(Transform* canvas, OfflineEarnings* offline) {
       MakeButton("collect_x5_bt", w, {0, 1014}, {kButtonWidth, 120}, colour::kCardRaised,
                  [offline] { offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor); });
   Icon(gems, "ico_gems", colour::kGem);
-  offline->howMuchEarnTextInButton = Caption("howMuchEarnTextInButton", gems, {kButtonWidth, 120},
+  offline->howMuchEarnTextInButton = Caption("howMuchEarnTextInButton", gems, {kButtonWidth, 70},
                                              true, type::kBody, colour::kGem);
+  offline->howMuchEarnTextInButton->Rect()->anchoredPosition.y = 18;
+  // The gem option says what it costs before it is pressed.
+  ui::Text* gemPrice =
+      Caption("gemPrice", gems, {kButtonWidth, 40}, true, type::kTiny, colour::kText);
+  gemPrice->Rect()->anchoredPosition.y = -32;
+  gemPrice->fontStyle = ui::FontStyle::Normal;
+  gemPrice->richText = true;
+  gemPrice->gameObject->AddComponent<GemPriceLabel>()->label = gemPrice;
 
-  ui::Button* collect = MakeButton("collect_bt", w, {0, 1146}, {kButtonWidth, 100}, colour::kWell,
-                                   [offline] { offline->GetOfllineReward(1); });
-  Translate(Caption("text", collect, {kButtonWidth, 100}, false, type::kBody, colour::kTextMuted),
+  // The plain reward is the quietest choice, but a live one: it must not look disabled.
+  ui::Button* collect = MakeButton("collect_bt", w, {0, 1146}, {kButtonWidth, 100},
+                                   colour::kAction, [offline] { offline->GetOfllineReward(1); });
+  Translate(Caption("text", collect, {kButtonWidth, 100}, false, type::kBody, colour::kText),
             "get");
 
   // Closing pays the plain reward, so the player never loses what was earned.

@@ -23,6 +23,12 @@ struct DataPivotForCam;
 namespace vk::services {
 class AdsController;
 }
+namespace vk::util {
+class ScrollRect_fix;
+}
+namespace vk::progression {
+class LoaderPanelForPrestige;
+}
 
 namespace vk::core {
 
@@ -54,6 +60,9 @@ class UiController : public engine::Component {
   ui::Image* circleProgress = nullptr;
   engine::GameObject* congratulation_panel = nullptr;
   ui::Text* Congratulation_text = nullptr;
+  // The congratulation's second and third lines: the gems the gun brought, the gun that follows.
+  ui::Text* congratulationReward = nullptr;
+  ui::Text* congratulationNext = nullptr;
   anim::ParticleSystem* confiti_ps = nullptr;
   engine::GameObject* blackScreenForWindow = nullptr;
   engine::Transform* icoDiamondMain = nullptr;
@@ -69,6 +78,8 @@ class UiController : public engine::Component {
   // minCount..maxCount instances of a template, scale 0, scattered about the middle of the coin
   // layer; their own component grows them and flies them to their counter.
   static void SpawnFlyIns(const std::string& templateName, int minCount, int maxCount);
+  // A floating "+N" by the money for what the earning tick just paid.
+  void ShowEarned(double pay);
   // The main gem icon pulses when a part's diamond arrives.
   void PlayDiamondAnim();
 
@@ -147,11 +158,47 @@ class UiController : public engine::Component {
   static inline int curStepTutor = 1;
   static inline engine::RectTransform* tutorHand = nullptr;
   engine::GameObject* unlockPartyInfoPanel_for_hand_firstUpgrade = nullptr;
-  static void NextStepTutur() {}
+  // The entry action of the current step (progression/Tutorial.cpp).
+  static void NextStepTutur();
 
-  // --- prestige (its timer comes with prestige)
+  // --- prestige (progression/Prestige.cpp)
+  static constexpr float kPrestigeSecondsPerPoint = 60;
   ui::Text* labelOnButton = nullptr;
   static inline float tempPrestige = 0;
+  engine::GameObject* prestigeMain_window = nullptr;
+  ui::Text* prestigeMain_infoText = nullptr;
+  ui::Text* prestigeBt_label = nullptr;
+  ui::Text* prestigeWithAdsBt_label = nullptr;
+  engine::GameObject* prestigeWarning_window = nullptr;
+  engine::GameObject* LoaderPanelGO = nullptr;
+  // Seconds counted toward the next point; they live in the store, so a restart keeps them.
+  static float PR_time();
+  static void PR_time(float seconds);
+  // The lasting multiplier of a prestige level.
+  static float PrestigeMultiplier(float level) { return level / 100.0f + 1.0f; }
+  void OpenPrestigeWindow();
+  void ClosePrestigeWindow();
+  void OpenWarningWindow();
+  void CloseWarningWindow();
+  void GetPrestige();
+  void GetPrestigeWithAds();
+  engine::Routine UpdatePR();
+  // What the progression features set up when the controller is created.
+  void InitProgression();
+
+  // --- gem shop panel (progression/Store.cpp)
+  static constexpr float kStoreClosedOffset = 2000;
+  static constexpr float kStoreTimeTrevelScroll = 0.6f;
+  engine::GameObject* storePanel = nullptr;
+  engine::RectTransform* storePanelMain = nullptr;
+  util::ScrollRect_fix* storePanelSR = nullptr;
+  engine::RectTransform* contentPanel = nullptr;
+  engine::RectTransform* _tartgetRect = nullptr;
+  void OpenStore();
+  void OpenStoreInNeedPos();
+  void OpenStoreTimeTrevel();
+  void CloseStore();
+  void ShowStorePanel();
 
   // --- number and time notation
   // Short-scale notation of an amount: whole numbers below 1000, else two decimals and a suffix
@@ -171,6 +218,10 @@ class UiController : public engine::Component {
  private:
   engine::Routine MoneyCycle();
   engine::Routine CompletionCycle();
+  engine::Routine FinishSequence(int gunIndex, bool moveOn);
+  // A finished gun waits for its congratulation to close before the next one is put on screen.
+  bool pendingNextGun_ = false;
+  engine::Transform* earnedAnchor_ = nullptr;
   float CompletionOfGunOnScreen() const;
 };
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameController.h"
@@ -10,6 +11,7 @@
 #include "localization/TranslateMe.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutRebuilder.h"
@@ -32,6 +34,8 @@ constexpr engine::Vector2 kBannerRest{1000, 0};
 constexpr float kSlotMinProgress = 20;
 // The first three slots of the list are the upgrade tab's own, placed in the scene.
 constexpr size_t kSceneSlotCount = 3;
+constexpr int kFullView = 4;  // shares the camera stop of category 4
+constexpr int kUpgradeView = 5;
 
 int LastCategory() {
   return GameController::LastCategoryId ? GameController::LastCategoryId->value : 0;
@@ -68,6 +72,20 @@ const std::vector<UiPartyContainer*>* RowsOfGun(int gunIndex) {
   const auto& all = UiController::allUiPartyContainers;
   if (gunIndex < 0 || gunIndex >= static_cast<int>(all.size())) return nullptr;
   return &all[static_cast<size_t>(gunIndex)];
+}
+
+bool AnyRowShown(const std::vector<UiPartyContainer*>& rows) {
+  for (const UiPartyContainer* row : rows)
+    if (row->gameObject->ActiveSelf()) return true;
+  return false;
+}
+
+int FirstCategoryWithRows(const std::vector<UiPartyContainer*>& rows) {
+  int first = 0;
+  for (const UiPartyContainer* row : rows)
+    if (row->id_party >= 1 && row->id_party <= 4 && (first == 0 || row->id_party < first))
+      first = row->id_party;
+  return first;
 }
 
 }  // namespace
@@ -218,12 +236,23 @@ void UiController::SetParty(int id) {
   TempIdParty = id;
 
   if (const auto* rows = RowsOfGun(GetIdSelectedGun())) {
+    bool found = false;
     for (const UiPartyContainer* row : *rows) {
       if (row->curProgres >= row->maxProgres) continue;
       if (id != 0 && row->id_party != id) continue;
       TempIdParty = row->id_party;
       OpenAllContainersForParty(TempIdParty);
+      found = true;
       break;
+    }
+    // A gun built to the end has no unfinished row to open. Whatever stays on screen then is
+    // kept (a chosen category, or every row at once), but an empty list is never left: it
+    // opens the first category that has rows.
+    if (!found && curTypeGunPartyInPrefab != kUpgradeView && !AnyRowShown(*rows)) {
+      if (const int first = FirstCategoryWithRows(*rows); first != 0) {
+        TempIdParty = first;
+        OpenAllContainersForParty(first);
+      }
     }
   }
   if (contentPanelUpgrade) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(contentPanelUpgrade);
@@ -271,29 +300,44 @@ void UiController::FocusOnOpendParty(guns::UiPartyContainer* row) {
 }
 
 engine::Routine UiController::UnlockPartyInfo_panelAnim(std::string name) {
+  // Parked off the canvas the banner is hidden too: in a wide window the canvas is letterboxed
+  // and its parking place would show in the bar beside it.
+  if (UnlockPartyInfo_panel) UnlockPartyInfo_panel->gameObject->SetActive(true);
   tween::AnchorPos(UnlockPartyInfo_panel, kBannerShown, kBannerTweenSeconds);
   if (UnlockPartyInfo_text)
     UnlockPartyInfo_text->SetText(name + "  " +
                                   localization::LocalizationController::GetTranslate("unlock"));
   co_await engine::Wait(kBannerHoldSeconds);
-  tween::AnchorPos(UnlockPartyInfo_panel, kBannerRest, kBannerTweenSeconds);
+  engine::RectTransform* banner = UnlockPartyInfo_panel;
+  tween::AnchorPos(banner, kBannerRest, kBannerTweenSeconds).OnComplete([banner] {
+    if (banner->anchoredPosition.x == kBannerRest.x) banner->gameObject->SetActive(false);
+  });
 }
 
 void UiController::CloseCongratulation_panel() {
   if (congratulation_panel) congratulation_panel->SetActive(false);
   if (confiti_ps) confiti_ps->gameObject->SetActive(false);
   if (blackScreenForWindow) blackScreenForWindow->SetActive(false);
+  if (!std::exchange(pendingNextGun_, false)) return;
+  auto& selection = GameController::IdCurGunSelect;
+  if (!selection) selection.emplace("IdCurGunSelect", -1);
+  selection->value += 1;
+  ChoiseGun(false);
+  GameController::SavePrefs();
 }
 
 void UiController::FullscreenMode() {
+  // The full view and category 4 share view number 4; the showcase flags tell them apart, so the
+  // button also works while the fourth category is shown.
+  const bool inFullView = curTypeGunPartyInPrefab == kFullView && fullscreenModeState;
   animationCompletedPlayed = true;
   fullscreenModeState = true;
-  if (curTypeGunPartyInPrefab == 4) {
+  if (inFullView) {
     curTypeGunPartyInPrefab = curTypeGunPartyInPrefab_before;
     animationCompletedPlayed = false;
     fullscreenModeState = false;
   } else {
-    curTypeGunPartyInPrefab = 4;
+    curTypeGunPartyInPrefab = kFullView;
   }
 }
 

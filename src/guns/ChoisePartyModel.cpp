@@ -35,7 +35,18 @@ void ChoisePartyModel::Update() {
   Redraw();
 }
 
+bool ChoisePartyModel::_presentOnGun() const {
+  if (_categoryId < 1 || _categoryId > 4) return true;
+  const auto* controller = core::UiController::Instance;
+  if (!controller || !controller->CurrentGun) return true;
+  return _localCategoryId() < static_cast<int>(controller->CurrentGun->Categories().size());
+}
+
 void ChoisePartyModel::Redraw() {
+  // A gun with fewer categories than the bar has tabs shows no tab for what it lacks; scaled
+  // away rather than deactivated, so the tab keeps redrawing and returns with the next gun.
+  const float scale = _presentOnGun() ? 1.0f : 0.0f;
+  if (transform->LocalScale().x != scale) transform->SetLocalScale({scale, scale, scale});
   const bool selected = _active();
   if (_activePanel) _activePanel->SetActive(selected);
   const CategoryPreset preset = _category();

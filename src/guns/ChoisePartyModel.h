@@ -36,6 +36,8 @@ class ChoisePartyModel : public engine::Component {
   // translation keys.
   CategoryPreset _category() const;
   bool _active() const;
+  // The gun on screen has a category at this tab's position (the upgrade tab always counts).
+  bool _presentOnGun() const;
 
   void Start() override;
   void Update() override;

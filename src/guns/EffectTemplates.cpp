@@ -16,17 +16,18 @@ namespace {
 
 constexpr float kEffectSeconds = 1.0f;
 constexpr engine::Color kGold{1.0f, 0.78f, 0.15f, 1};
-constexpr engine::Color kCyan{0.2f, 0.9f, 1.0f, 1};
 
 void Pooled(engine::GameObject& root) {
   root.AddComponent<util::PoolObject>();
   root.AddComponent<util::DestroyMe>()->time = kEffectSeconds;
 }
 
-void Flyer(engine::GameObject& root, engine::Color color, bool crystal) {
+void Flyer(engine::GameObject& root, const char* sprite, bool crystal) {
   root.Rect()->sizeDelta = {64, 64};
   auto* image = root.AddComponent<ui::Image>();
-  image->color = color;
+  // The counters' own icons, so a coin looks like the coin it adds to.
+  image->sprite = sprite;
+  image->preserveAspect = true;
   image->raycastTarget = false;
   root.AddComponent<CoinController>()->IsCrystall = crystal;
 }
@@ -79,8 +80,9 @@ void Register(engine::Engine& engine, const char* name, engine::TransformKind ki
 
 void RegisterEffectTemplates(engine::Engine& engine) {
   constexpr auto kRect = engine::TransformKind::Rect;
-  Register(engine, "Coin", kRect, [](engine::GameObject& root) { Flyer(root, kGold, false); });
-  Register(engine, "Crystall", kRect, [](engine::GameObject& root) { Flyer(root, kCyan, true); });
+  Register(engine, "Coin", kRect, [](engine::GameObject& root) { Flyer(root, "ico_coin", false); });
+  Register(engine, "Crystall", kRect,
+           [](engine::GameObject& root) { Flyer(root, "ico_gems", true); });
   Register(engine, "ps_button_click", kRect, Burst);
   Register(engine, "label", kRect, Label);
   Register(engine, "ICO", kRect, Icon);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "guns/UiPartyContainer.h"
 #include "look/Look.h"
@@ -23,7 +24,10 @@ using engine::Transform;
 using engine::Vector2;
 
 namespace colour = look::colour;
-constexpr Color kCover = look::Rgb(0x0D1620, 0.9f);  // over the card, under the requirement text
+// Opaque over the card: the requirement text must read on it, not on what lies beneath.
+constexpr Color kCover = look::Rgb(0x1A2A3C);
+// The progress fill under white text: deep enough for the text to read on it.
+constexpr Color kProgressFill = colour::kIncomeDeep;
 
 // Pinned to the top-left corner of the parent: `x`, `y` are the offsets of the box's own
 // top-left corner (y grows downward), so a row that shrinks keeps its top intact.
@@ -64,12 +68,25 @@ ui::Text* AddText(GameObject* obj, const std::string& text, float size, Color co
   return label;
 }
 
+// Where a piece of the row sits: its top-left offset and size inside the card.
+struct Slot {
+  engine::RectTransform* rect = nullptr;
+  Vector2 full;
+  Vector2 fullSize;
+  Vector2 compact;
+  Vector2 compactSize;
+};
+
 // Turns the animator's state into the row's height: full while "Normal", shrinking over
 // "Collapse", short once "Collapsed". The layout that stacks the rows reads the layout element.
+// A completed row is a compact row, not a cut-off one: its icon, bar and MAX button move into
+// the short height whole, and its step text (a second MAX) steps aside.
 class RowCollapse : public engine::Component {
  public:
   anim::Animator* animator = nullptr;
   ui::LayoutElement* element = nullptr;
+  std::vector<Slot> slots;
+  GameObject* stepText = nullptr;
 
   float TargetHeight() const {
     if (!animator) return kRowHeight;
@@ -81,6 +98,16 @@ class RowCollapse : public engine::Component {
 
   void LateUpdate() override {
     const float height = TargetHeight();
+    const bool compact = height < (kRowHeight + kRowCollapsedHeight) / 2;
+    if (compact != compact_) {
+      compact_ = compact;
+      for (const Slot& slot : slots) {
+        slot.rect->anchoredPosition = compact ? Vector2{slot.compact.x, -slot.compact.y}
+                                              : Vector2{slot.full.x, -slot.full.y};
+        slot.rect->sizeDelta = compact ? slot.compactSize : slot.fullSize;
+      }
+      if (stepText) stepText->SetActive(!compact);
+    }
     if (!element || element->preferredHeight == height) return;
     element->preferredHeight = height;
     element->minHeight = height;
@@ -88,6 +115,9 @@ class RowCollapse : public engine::Component {
     rect->sizeDelta = {rect->sizeDelta.x, height};
     ui::LayoutRebuilder::MarkLayoutForRebuild(rect);
   }
+
+ private:
+  bool compact_ = false;
 };
 
 void BuildRow(GameObject& root) {
@@ -125,7 +155,7 @@ void BuildRow(GameObject& root) {
 
   GameObject* progressBg = TopLeftBox("progress_bg", cardT, 186, 80, 400, 44);
   AddImage(progressBg, colour::kWell)->sprite = "pill";
-  ui::Image* fill = AddImage(StretchBox("fillProgrres", progressBg->transform), colour::kIncome);
+  ui::Image* fill = AddImage(StretchBox("fillProgrres", progressBg->transform), kProgressFill);
   fill->sprite = "pill";
   fill->type = ui::Image::Type::Filled;
   fill->fillMethod = ui::Image::FillMethod::Horizontal;
@@ -157,10 +187,10 @@ void BuildRow(GameObject& root) {
   // A locked row is dimmed whole, the button included, with a lock and what opens it.
   GameObject* cover = StretchBox("blockPanel", cardT);
   AddImage(cover, kCover, true)->sprite = "panel";
-  AddImage(TopLeftBox("ico_lock", cover->transform, 56, 44, 80, 80), Color::White())->sprite =
+  AddImage(TopLeftBox("ico_lock", cover->transform, 51, 49, 80, 80), colour::kTextMuted)->sprite =
       "ico_lock";
-  ui::Text* need = AddText(TopLeftBox("textForNeedOpen", cover->transform, 186, 70, 780, 100), "",
-                           look::type::kSmall, colour::kText, ui::TextAnchor::MiddleCenter);
+  ui::Text* need = AddText(TopLeftBox("textForNeedOpen", cover->transform, 170, 16, 800, 146), "",
+                           look::type::kSmall, colour::kText, ui::TextAnchor::MiddleLeft);
   need->richText = true;
   cover->SetActive(false);
 
@@ -190,6 +220,21 @@ void BuildRow(GameObject& root) {
   auto* collapse = root.AddComponent<RowCollapse>();
   collapse->animator = animator;
   collapse->element = element;
+  collapse->stepText = step->gameObject;
+  // Full places as built above; compact ones fit a card of kRowCollapsedHeight - 12.
+  const auto place = [](GameObject* obj, Vector2 compact, Vector2 compactSize) {
+    engine::RectTransform* r = obj->Rect();
+    return Slot{r, {r->anchoredPosition.x, -r->anchoredPosition.y}, r->sizeDelta, compact,
+                compactSize};
+  };
+  collapse->slots = {
+      place(icoBack, {16, 10}, {88, 88}),
+      place(name->gameObject, {124, 4}, {330, 52}),
+      place(cost->gameObject, {470, 4}, {190, 52}),
+      place(progressBg, {124, 60}, {530, 36}),
+      place(btObj, {684, 10}, {284, 88}),
+      place(price->gameObject, {0, 9}, {284, 70}),
+  };
 }
 
 }  // namespace

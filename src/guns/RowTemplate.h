@@ -8,7 +8,7 @@ inline constexpr const char* kRowTemplateName = "UiPartyContainer";
 // Reference units of a row: a full row, and what is left of it once its part is complete.
 inline constexpr float kRowWidth = 1000;
 inline constexpr float kRowHeight = 190;
-inline constexpr float kRowCollapsedHeight = 100;
+inline constexpr float kRowCollapsedHeight = 120;
 inline constexpr float kRowCollapseSeconds = 0.3f;
 
 // Registers the part row template "UiPartyContainer": a light card with the part's icon, name,

@@ -187,7 +187,7 @@ ChoiceGunPanel BuildChoiceGunPanel(Transform* parent, int catalogueSize,
   ui::Image* panel = Card("choiseGunPanel", parent, kSize);
   out.choiseGunPanel = panel->gameObject;
   Transform* root = panel->transform;
-  Header(root, kSize.x, "choose_gun");
+  Header(root, kSize.x, "choose_build");
   CloseButton(root, [] {
     if (auto* controller = core::UiController::Instance) controller->OpenChoiseGunPanel(false);
   });
@@ -266,6 +266,7 @@ UnlockWindow* BuildUnlockWindow(Transform* parent) {
       [window] { window->BuyGunWithGems(); }, "button");
   Rounded(static_cast<ui::Image*>(gems->targetGraphic));
   window->btUnlockWithGems = gems->gameObject;
+  window->gemsFaceColor = colour::kCardRaised;
   Deco("ico_gems", gems->transform, {{0, 0.5f}, {90, 0}, {76, 76}}, colour::kGem, "ico_gems");
   window->costGems = Bold(Label("costGems", gems->transform, {{0.5f, 0.5f}, {50, 0}, {560, 120}},
                                 type::kHeading, colour::kGem));
@@ -278,20 +279,47 @@ UnlockWindow* BuildUnlockWindow(Transform* parent) {
 CongratulationPanel BuildCongratulationPanel(Transform* parent) {
   namespace colour = look::colour;
   namespace type = look::type;
-  constexpr Vector2 kSize{900, 880};
+  constexpr Vector2 kSize{900, 1040};
   CongratulationPanel out;
+
+  // The confetti rains over the turning gun before the panel comes, and stays behind the panel
+  // once it is there, so the title is never covered.
+  GameObject* confetti = Box("confiti_ps", parent, {{0.5f, 1}, {0, -300}, {10, 10}});
+  auto* ps = confetti->AddComponent<anim::ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->looping = false;
+  ps->duration = 2;
+  ps->emissionRate = 0;
+  ps->burstCount = 160;
+  ps->maxParticles = 240;
+  ps->shape = anim::EmitShape::Circle;
+  ps->startSpeed = {300, 1000};
+  ps->startSize = {12, 26};
+  ps->startLifetime = {1.6f, 3.0f};
+  ps->startColor = colour::kMoney;
+  ps->fadeOut = true;
+  ps->gravity = {0, -900, 0};
+  out.confiti_ps = ps;
+  confetti->SetActive(false);
+
   ui::Image* face = Card("congratulation_panel", parent, kSize);
   Transform* root = face->transform;
   out.congratulation_panel = face->gameObject;
   Header(root, kSize.x, "congratulations", colour::kMoney);
-  Deco("ico_star", root, {{0.5f, 1}, {0, -290}, {170, 170}}, colour::kMoney, "ico_star");
+  Deco("ico_star", root, {{0.5f, 1}, {0, -270}, {150, 150}}, colour::kMoney, "ico_star");
 
   // The gun's name comes in the game's dark highlight colour, so it is read on a light plate.
-  Rounded(Deco("plate", root, {{0.5f, 1}, {0, -510}, {kSize.x - 2 * look::space::kL, 210}},
+  Rounded(Deco("plate", root, {{0.5f, 1}, {0, -470}, {kSize.x - 2 * look::space::kL, 200}},
                colour::kText, "panel"));
   out.Congratulation_text =
-      Bold(Label("Congratulation_text", root, {{0.5f, 1}, {0, -510}, {760, 200}}, type::kHeading,
+      Bold(Label("Congratulation_text", root, {{0.5f, 1}, {0, -470}, {760, 190}}, type::kHeading,
                  colour::kTextOnLight));
+  out.congratulationReward = Bold(Label("congratulationReward", root,
+                                        {{0.5f, 1}, {0, -630}, {760, 80}}, type::kHeading,
+                                        colour::kGem));
+  out.congratulationReward->richText = true;
+  out.congratulationNext = Label("congratulationNext", root, {{0.5f, 1}, {0, -715}, {760, 70}},
+                                 type::kBody, colour::kText);
   ui::Button* collect = MakeButton(
       "close_bt", root, {{0.5f, 0}, {0, 130}, {560, 140}}, colour::kMoney,
       [] {
@@ -302,23 +330,6 @@ CongratulationPanel BuildCongratulationPanel(Transform* parent) {
   Rounded(static_cast<ui::Image*>(collect->targetGraphic));
   Bold(Label("text", collect->transform, {{0.5f, 0.5f}, {}, {540, 130}}, type::kHeading,
              colour::kTextOnLight, "ok"));
-
-  GameObject* confetti = Box("confiti_ps", root, {{0.5f, 1}, {0, -40}, {10, 10}});
-  auto* ps = confetti->AddComponent<anim::ParticleSystem>();
-  ps->playOnAwake = false;
-  ps->looping = false;
-  ps->duration = 2;
-  ps->emissionRate = 0;
-  ps->burstCount = 120;
-  ps->maxParticles = 200;
-  ps->shape = anim::EmitShape::Circle;
-  ps->startSpeed = {300, 900};
-  ps->startSize = {10, 22};
-  ps->startLifetime = {1.2f, 2.4f};
-  ps->startColor = colour::kMoney;
-  ps->fadeOut = true;
-  ps->gravity = {0, -900, 0};
-  out.confiti_ps = ps;
 
   face->gameObject->SetActive(false);
   return out;
@@ -336,6 +347,7 @@ UnlockBanner BuildUnlockBanner(Transform* parent) {
   out.UnlockPartyInfo_text =
       Bold(Label("UnlockPartyInfo_text", face->transform, {{0.5f, 0.5f}, {40, 0}, {680, 110}},
                  look::type::kBody, colour::kTextOnLight));
+  face->gameObject->SetActive(false);  // shown only while it slides in, holds and slides out
   return out;
 }
 

@@ -43,7 +43,9 @@ UnlockWindow* BuildUnlockWindow(engine::Transform* parent);
 struct CongratulationPanel {
   engine::GameObject* congratulation_panel = nullptr;  // hidden until a gun is complete
   ui::Text* Congratulation_text = nullptr;
-  anim::ParticleSystem* confiti_ps = nullptr;
+  ui::Text* congratulationReward = nullptr;
+  ui::Text* congratulationNext = nullptr;
+  anim::ParticleSystem* confiti_ps = nullptr;  // its own layer under the panel
 };
 CongratulationPanel BuildCongratulationPanel(engine::Transform* parent);
 

@@ -68,18 +68,18 @@ void BuildSlot(engine::GameObject& root) {
   slot->infoText =
       Caption("infoText", t, {-88, -8}, {455, 44}, look::type::kTiny, ui::TextAnchor::MiddleLeft);
 
-  ui::Image* level = Picture("panelLvl", t, {-88, -52}, {455, 30}, colour::kWell, "pill");
+  ui::Image* level = Picture("panelLvl", t, {-88, -54}, {455, 40}, colour::kWell, "pill");
   level->raycastTarget = false;
   slot->panelLvl = level->gameObject;
   slot->percentLvl_fill =
-      Picture("percentLvl_fill", level->transform, {0, 0}, {455, 30}, colour::kIncome, "pill");
+      Picture("percentLvl_fill", level->transform, {0, 0}, {455, 40}, colour::kIncomeDeep, "pill");
   slot->percentLvl_fill->type = ui::Image::Type::Filled;
   slot->percentLvl_fill->fillMethod = ui::Image::FillMethod::Horizontal;
   slot->percentLvl_fill->fillOrigin = ui::Image::Left;
   slot->percentLvl_fill->fillAmount = 0;
   slot->percentLvl_fill->raycastTarget = false;
-  slot->percentLvl_label = Caption("percentLvl_label", level->transform, {0, 0}, {455, 30}, 24,
-                                   ui::TextAnchor::MiddleCenter);
+  slot->percentLvl_label = Caption("percentLvl_label", level->transform, {0, 0}, {455, 40},
+                                   look::type::kTiny, ui::TextAnchor::MiddleCenter);
 
   ui::Image* ads = Picture("bt_for_ads", t, {215, 0}, {120, 120}, colour::kVideo, "panel");
   Picture("ico_video", ads->transform, {0, 0}, {76, 76}, engine::Color::White(), "ico_video")

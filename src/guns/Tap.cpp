@@ -76,10 +76,12 @@ void UiController::CreateCoin() {
 
 void UiController::CheckCanUpgrade() {
   if (exclamationMarkUpgrade) exclamationMarkUpgrade->SetActive(false);
+  // Only what the upgrade tab would let the player buy this moment counts, so the mark goes out
+  // once everything on offer is bought or out of reach.
   for (guns::UiUpgradeContainer* slot : allUiUpgradeContainer) {
     if (!slot) continue;
     slot->EnsureLoaded();
-    if (GameController::curMoney < slot->GetPrice(slot->curTypeUpgrade)) continue;
+    if (!slot->CanBuyNow()) continue;
     if (exclamationMarkUpgrade) exclamationMarkUpgrade->SetActive(true);
     return;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/GameController.h"
 #include "core/UiController.h"
@@ -145,6 +146,9 @@ void UiPartyContainer::SavePrefs() const {
 
 void UiPartyContainer::Upgrade() {
   pointerDownTimer = 0;
+  // Priced for the units this very purchase buys: the step switch may have moved since the last
+  // refresh, and the charge must always match what is granted.
+  curPrice = GetPrice() * NextStep() / 10.0f;
   if (curProgres < maxProgres && GameController::curMoney > static_cast<double>(curPrice)) {
     if (id == 0 && UiController::curStepTutor == 2 && lvl >= 3 && UiController::tutorHand) {
       UiController::curStepTutor = 3;
@@ -155,9 +159,7 @@ void UiPartyContainer::Upgrade() {
     sdk::Haptics::LightImpulse();
     device::SoundController::PlaySoundUpgrade();
 
-    const float rest = maxProgres - curProgres;
-    const float x = static_cast<float>(UiController::GlobalSecondX);
-    const float s = rest > x ? x : rest;
+    const float s = NextStep();
     curProgres += s;
     const bool completed = maxProgres <= curProgres;
     if (completed) DiamondFlight();
@@ -172,10 +174,12 @@ void UiPartyContainer::Upgrade() {
     GameController::SubtractMoney(curPrice);
     lvl += s / 10.0f;
 
-    PlayPurchaseEffects();
+    // Effects made under a hidden row would never start, and so never be cleared away.
+    const bool onScreen = gameObject->ActiveInHierarchy();
+    if (onScreen) PlayPurchaseEffects();
     if (completed) _needSmoothCollapse = true;
     RefreshInfo(false);
-    FlyIcon();
+    if (onScreen) FlyIcon();
     if (upgrade_bt) {
       engine::Transform* bt = upgrade_bt->transform;
       tween::NewSequence(upgrade_bt->gameObject)
@@ -297,16 +301,26 @@ void UiPartyContainer::RefreshInfo(bool /*fromStart*/) {
 std::string UiPartyContainer::RequirementText(const UiPartyContainer* prev1,
                                               const UiPartyContainer* prev2,
                                               const UiPartyContainer* prev3) const {
-  const auto segment = [](const UiPartyContainer* row, float threshold, const char* end) {
-    if (!row) return std::string();
-    const char* tag = Reached(row, threshold) ? kMetColor : kUnmetColor;
-    return tag + NameOf(row) + " " + std::to_string(static_cast<int>(threshold)) + end;
+  // "Requires Torso 300/1200 ✓ · Head 550/1100 ✗": each part with the progress it needs out of
+  // its whole, in a colour that reads on the cover and a mark that reads without the colour.
+  const auto segment = [](const UiPartyContainer* row, float threshold) {
+    const bool met = Reached(row, threshold);
+    return std::string(met ? kMetColor : kUnmetColor) + NameOf(row) + " " +
+           std::to_string(static_cast<int>(threshold)) + "/" +
+           std::to_string(static_cast<int>(row->maxProgres)) + (met ? " \u2713" : " \u2717") +
+           "</color>";
   };
-  std::string text;
-  if (prev1) text += segment(prev1, Threshold(prev1->maxProgres, 0.25f), " | </color>");
-  if (prev2) text += segment(prev2, Threshold(prev2->maxProgres, 0.5f), " | </color>");
-  if (id >= 3 && prev3) text += segment(prev3, ThresholdThird(prev3->maxProgres), "  </color>");
-  return text;
+  std::vector<std::string> parts;
+  if (prev1) parts.push_back(segment(prev1, Threshold(prev1->maxProgres, 0.25f)));
+  if (prev2) parts.push_back(segment(prev2, Threshold(prev2->maxProgres, 0.5f)));
+  if (id >= 3 && prev3) parts.push_back(segment(prev3, ThresholdThird(prev3->maxProgres)));
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (!joined.empty()) joined += " \u00B7 ";
+    joined += part;
+  }
+  return "<b>" + NameOf(this) + "</b>\n" +
+         culture::Format(LocalizationController::GetTranslate("requires_part"), {joined});
 }
 
 bool UiPartyContainer::CheckeOpened() {
@@ -330,6 +344,19 @@ bool UiPartyContainer::CheckeOpened() {
   }
 
   if (id < 2) return true;
+  const bool open = IsOpen();
+
+  SetActive(blockPanel, !open);
+  if (textForNeedOpen) textForNeedOpen->gameObject->SetActive(!open);
+  SetActive(progress_bg, open);
+  if (cost_label) cost_label->gameObject->SetActive(open);
+  return open;
+}
+
+bool UiPartyContainer::IsOpen() const {
+  const std::vector<UiPartyContainer*>* rows = RowsOnScreen();
+  if (id_gun != SelectedGunId() || !rows) return false;
+  if (id < 2) return true;
   const UiPartyContainer* r1 = RowAt(*rows, id - 1);
   const UiPartyContainer* r2 = RowAt(*rows, id - 2);
   bool open = r1 && r2 && Reached(r1, Threshold(r1->maxProgres, 0.25f)) &&
@@ -338,11 +365,6 @@ bool UiPartyContainer::CheckeOpened() {
     const UiPartyContainer* r3 = RowAt(*rows, id - 3);
     open = open && r3 && Reached(r3, ThresholdThird(r3->maxProgres));
   }
-
-  SetActive(blockPanel, !open);
-  if (textForNeedOpen) textForNeedOpen->gameObject->SetActive(!open);
-  SetActive(progress_bg, open);
-  if (cost_label) cost_label->gameObject->SetActive(open);
   return open;
 }
 
@@ -387,12 +409,10 @@ void UiPartyContainer::InitUpgradeContainer() {
   _UpgradeWithAds->gameObject->name = "SlotAds" + suffix;
   SetText(_UpgradeWithMoney->infoText, ammo + " " + name);
   SetText(_UpgradeWithAds->infoText, "25%  " + ammo + " " + name);
-  for (UiUpgradeContainer* slot : made) {
-    if (!slot->ico || !ico) continue;
-    slot->ico->sprite = ico->ActiveSprite();
-    // The slot's icon takes the row icon's own size.
-    if (slot->ico->Rect() && ico->Rect()) slot->ico->Rect()->sizeDelta = ico->Rect()->sizeDelta;
-  }
+  // The card keeps its icon box: the row's icon stretches inside its own frame, and its size
+  // there says nothing about the card's.
+  for (UiUpgradeContainer* slot : made)
+    if (slot->ico && ico) slot->ico->sprite = ico->ActiveSprite();
   _UpgradeWithMoney->curTypeUpgrade = typeUpgrade::partyUpgrade;
   _UpgradeWithAds->curTypeUpgrade = typeUpgrade::partyUpgrade_ads;
   _UpgradeWithMoney->self_party_container = this;

@@ -35,7 +35,8 @@ class UiPartyContainer : public engine::Component {
   static constexpr float kRefreshSeconds = 0.2f;
   static constexpr const char* kUpgradeContainerTemplate = "UiUpgradeContainer";
   static constexpr const char* kMetColor = "<color=#00BE3C>";
-  static constexpr const char* kUnmetColor = "<color=#E4252B>";
+  // A lighter red than the game's own: the darker one falls short of readable on the cover.
+  static constexpr const char* kUnmetColor = "<color=#FF6B6B>";
 
   // --- identity, set by the assembly screen
   int id = 0;
@@ -101,6 +102,9 @@ class UiPartyContainer : public engine::Component {
   void SetStateHold(bool _state);
   void RefreshInfo(bool fromStart);
   bool CheckeOpened();
+  // The lock rule alone, without redrawing anything: the row belongs to the gun on screen and the
+  // rows before it have reached their shares.
+  bool IsOpen() const;
   void RedrawButton();
   void AddedSeconds(float _count);
   void InitUpgradeContainer();

@@ -1,6 +1,7 @@
 #include "guns/UiUpgradeContainer.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/GameController.h"
 #include "core/UiController.h"
@@ -9,7 +10,9 @@
 #include "guns/UiPartyContainer.h"
 #include "localization/LocalizationController.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/culture/Culture.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/sdk/Ads.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -31,6 +34,8 @@ constexpr float kMaxCellProduction = 1e8f;
 constexpr float kHalfTapGrowthFrom = 1e6f;
 constexpr float kPartyStep = 0.05f;
 constexpr float kAdsStep = 0.25f;
+// A part's slots are offered once its row has been built this far.
+constexpr float kSlotMinRowProgress = 20;
 
 services::AdsController* AdsOf(services::AdsController* own) {
   return own ? own : services::AdsController::Instance;
@@ -121,8 +126,27 @@ bool UiUpgradeContainer::Active() const {
   return GameController::curMoney >= GetPrice(curTypeUpgrade) && WithinLimit();
 }
 
+bool UiUpgradeContainer::OnOffer() const {
+  if (!IsPartType()) return true;
+  const UiPartyContainer* row = self_party_container;
+  return row && !isUse && row->IsOpen() && row->curProgres >= kSlotMinRowProgress;
+}
+
+bool UiUpgradeContainer::CanBuyNow() const {
+  if (!OnOffer() || !WithinLimit()) return false;
+  // Asked of the ads layer directly: the controller's own question writes to the log, and this
+  // one is asked at every money change.
+  if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads)
+    return sdk::Ads::IsRewardedAdReady(services::AdsController::rewardedAdUnitId);
+  return Active();
+}
+
 void UiUpgradeContainer::PlayPurchaseEffects() const {
-  if (engine::GameObject* burst = util::PoolManager::GetObject("ps_button_click")) {
+  // The tap-value slot is also bought from the ammo band while the upgrade tab is hidden: a burst
+  // made under a hidden slot would never start, so it would never go away either.
+  const bool onScreen = gameObject->ActiveInHierarchy();
+  if (engine::GameObject* burst =
+          onScreen ? util::PoolManager::GetObject("ps_button_click") : nullptr) {
     burst->transform->SetParent(pivotForParticle, false);
     burst->transform->SetLocalScale({0.1f, 0.1f, 0.1f});
     burst->transform->SetLocalPosition({0, 0, 0});
@@ -178,6 +202,8 @@ void UiUpgradeContainer::Upgrade() {
       }
       break;
   }
+  // Bought up to its limit: nothing is left to offer for an ad either.
+  if (!IsPartType() && bt_for_ads && !WithinLimit()) bt_for_ads->SetActive(false);
   if (_AdsController) _AdsController->RefreshAmmoUpgradePanel();
   RefreshUpgradeLvlUI();
   SavePrefs();
@@ -189,6 +215,8 @@ void UiUpgradeContainer::UpgradeWithAds() {
   services::AdsController::curAdsType = services::typeAdsReward::Upgrade_Anny;
   services::AdsController* ads = AdsOf(_AdsController);
   if (!IsPartType()) {
+    // The interstitial is the way to a purchase, so it is shown only for one that goes through.
+    if (!Active()) return;
     if (!ads || !ads->IsInterstitialReady()) return;
     if (bt_for_ads) bt_for_ads->SetActive(false);
     services::AdsController::curAdsType = services::typeAdsReward::Upgrade_Party;
@@ -198,11 +226,47 @@ void UiUpgradeContainer::UpgradeWithAds() {
     return;
   }
   if (!ads || !ads->IsRewardedReady()) return;
-  if (!WithinLimit()) return;
+  if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads) {
+    if (WithinLimit()) WatchVideoForRow(*ads);
+    return;
+  }
+  // The money slot of a part never shows its video button; kept as the game has it.
+  if (lvlUpgrade > 3) {
+    isUse = true;
+    lvlUpgrade += 1;
+  }
   ads->ShowRewardedVideo();
-  // The reward does not wait for the video's end: the dispatch has nothing to pay for slots.
   self_party_container->AddedSeconds(kAdsStep);
   Upgrade();
+}
+
+void UiUpgradeContainer::WatchVideoForRow(services::AdsController& ads) {
+  // Used before the video starts, so that the slot can never be watched twice; the row's factor
+  // rises once, when the video's reward arrives. A video closed early gives the slot back.
+  MarkUsed();
+  SavePrefs();
+  UiPartyContainer* row = self_party_container;
+  auto rewarded = std::make_shared<bool>(false);
+  ads.ShowVideoReward([row, rewarded] {
+    *rewarded = true;
+    if (!row) return;
+    row->AddedSeconds(kAdsStep);
+    row->AddedSeconds(kPartyStep);
+  });
+  StopWatchingHidden();
+  hiddenToken_ = sdk::Ads::OnRewardedAdHidden.Add([this, rewarded](const std::string&) {
+    StopWatchingHidden();
+    if (*rewarded) return;
+    isUse = false;
+    SavePrefs();
+    // Back on offer at the next redraw of the upgrade tab.
+  });
+}
+
+void UiUpgradeContainer::StopWatchingHidden() {
+  if (hiddenToken_ == 0) return;
+  sdk::Ads::OnRewardedAdHidden.Remove(hiddenToken_);
+  hiddenToken_ = 0;
 }
 
 void UiUpgradeContainer::SetStateHold(bool _state) {
@@ -223,10 +287,14 @@ void UiUpgradeContainer::RefreshInfo() {
       if (infoText)
         infoText->SetText(LocalizationController::GetTranslate("cell_production") +
                           UiController::FormattingNum(tap));
-      if (mainLabel) {
-        const char* share = UiController::cellProduction < kHalfTapGrowthFrom ? "100% " : "50% ";
-        mainLabel->SetText(share + LocalizationController::GetTranslate("100_more_tap_ammo"));
-      }
+      // What the next purchase really does: the tap value doubles, or grows by half from 1e6 on.
+      const bool doubles = UiController::cellProduction < kHalfTapGrowthFrom;
+      if (mainLabel)
+        mainLabel->SetText(culture::Format(LocalizationController::GetTranslate("tap_slot_effect"),
+                                           {doubles ? "2" : "1.5"}));
+      if (infoText && UiController::cellProduction < kMaxCellProduction)
+        infoText->SetText(infoText->text + " \u2192 " +
+                          UiController::FormattingNum(tap * (doubles ? 2.0f : 1.5f)));
       if (UiController::cellProduction >= kMaxCellProduction) cost = max();
       break;
     }
@@ -244,22 +312,52 @@ void UiUpgradeContainer::RefreshInfo() {
       break;
     case typeUpgrade::partyUpgrade:
     case typeUpgrade::partyUpgrade_ads:
+      DrawPartTexts();
       break;
   }
   if (costBt) costBt->SetText(cost);
   if (upgradeBt)
     upgradeBt->sprite = Active() ? upgrade_bt_active_android : upgrade_bt_non_active_android;
   if (bt_for_ads) {
-    bool showAds = lvlUpgrade >= 2;
+    // A slot at its limit has nothing left to sell, for money or for an ad.
+    bool showAds = lvlUpgrade >= 2 && WithinLimit();
     if (curTypeUpgrade == typeUpgrade::partyUpgrade) showAds = false;
     if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads) showAds = true;
     bt_for_ads->SetActive(showAds);
   }
 }
 
+void UiUpgradeContainer::DrawPartTexts() {
+  const UiPartyContainer* row = self_party_container;
+  const std::string name = row && row->name_label ? row->name_label->text : std::string();
+  // The card's title is the part; its line says what one purchase adds to the part's income.
+  if (mainLabel) mainLabel->SetText(name);
+  const int percent = curTypeUpgrade == typeUpgrade::partyUpgrade_ads
+                          ? static_cast<int>((kAdsStep + kPartyStep) * 100 + 0.5f)
+                          : static_cast<int>(kPartyStep * 100 + 0.5f);
+  if (infoText)
+    infoText->SetText(culture::Format(LocalizationController::GetTranslate("part_slot_effect"),
+                                      {name, percent}));
+  RefreshUpgradeLvlUI();
+}
+
+void UiUpgradeContainer::ShowOnlyTheVideoButton() {
+  // A video card is bought with its video alone: the video button takes the money button's place.
+  if (!bt_for_ads || !upgradeBt) return;
+  upgradeBt->gameObject->SetActive(false);
+  engine::RectTransform* ads = bt_for_ads->Rect();
+  const engine::RectTransform* money = upgradeBt->Rect();
+  if (ads && money) {
+    ads->anchoredPosition = money->anchoredPosition;
+    ads->sizeDelta = money->sizeDelta;
+  }
+}
+
 void UiUpgradeContainer::RefreshUpgradeLvlUI() {
   if (curTypeUpgrade != typeUpgrade::partyUpgrade) return;
-  if (percentLvl_label) percentLvl_label->SetText(std::to_string(lvlUpgrade * 5 + 5) + "% more");
+  if (percentLvl_label)
+    percentLvl_label->SetText(culture::Format(
+        LocalizationController::GetTranslate("percent_more"), {lvlUpgrade * 5 + 5}));
   if (percentLvl_fill) percentLvl_fill->SetFillAmount(static_cast<float>(lvlUpgrade) / 5.0f);
 }
 
@@ -270,6 +368,7 @@ void UiUpgradeContainer::LoadPrefs() {
   if (panelLvl) panelLvl->SetActive(false);
   lvlUpgrade = Prefs::GetInt(lvlKey, 0);
   if (IsPartType()) isUse = Prefs::GetInt(IsUseKey(), 1) == 0;
+  if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads) ShowOnlyTheVideoButton();
   if (bt_for_ads) {
     if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads)
       bt_for_ads->SetActive(true);
@@ -316,6 +415,7 @@ void UiUpgradeContainer::Update() {
 
 void UiUpgradeContainer::OnDestroy() {
   GameController::OnRefreshReceived.Remove(refreshToken_);
+  StopWatchingHidden();
 }
 
 }  // namespace vk::guns

@@ -59,6 +59,12 @@ class UiUpgradeContainer : public engine::Component {
   services::AdsController* _AdsController = nullptr;
 
   bool Active() const;
+  // The upgrade tab offers this slot now: a tab slot always, a part slot while its row is on
+  // screen, open, built past the first steps and the slot not used up.
+  bool OnOffer() const;
+  // Something the player can buy this moment: on offer, and affordable (a video slot: a video is
+  // ready).
+  bool CanBuyNow() const;
   float GetPrice(typeUpgrade _type) const;
   void Upgrade();
   void UpgradeWithAds();
@@ -88,8 +94,13 @@ class UiUpgradeContainer : public engine::Component {
   bool WithinLimit() const;
   void MarkUsed();
   void PlayPurchaseEffects() const;
+  void WatchVideoForRow(services::AdsController& ads);
+  void DrawPartTexts();
+  void ShowOnlyTheVideoButton();
+  void StopWatchingHidden();
 
   engine::Event<>::Token refreshToken_ = 0;
+  size_t hiddenToken_ = 0;
   bool loaded_ = false;
 };
 

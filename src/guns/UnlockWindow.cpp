@@ -10,6 +10,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/tween/Tween.h"
+#include "look/Look.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
@@ -54,6 +56,22 @@ std::string GunKey(int gunId) {
 
 void UnlockWindow::Awake() {
   Instance = this;
+  refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RedrawButtons(); });
+}
+
+void UnlockWindow::RedrawButtons() {
+  // The rows' look for what cannot be bought: the money button greys and takes no press. The gem
+  // button stays pressable, since it leads to more gems, but shows that it falls short.
+  if (btUnlock) {
+    if (auto* button = btUnlock->GetComponent<ui::Button>())
+      button->interactable = _cost < core::GameController::curMoney;
+  }
+  if (btUnlockWithGems) {
+    if (auto* face = btUnlockWithGems->GetComponent<ui::Image>()) {
+      const bool enough = _costGems <= static_cast<float>(core::GameController::curGems);
+      face->color = enough ? gemsFaceColor : look::colour::kDisabled;
+    }
+  }
 }
 
 void UnlockWindow::Start() {
@@ -61,11 +79,13 @@ void UnlockWindow::Start() {
 }
 
 void UnlockWindow::OnDestroy() {
+  core::GameController::OnRefreshReceived.Remove(refreshToken_);
   if (Instance == this) Instance = nullptr;
 }
 
 void UnlockWindow::OpenMe(int gunId, ChoiseGunBT* button) {
   tween::Scale(transform, 1.0f, kWindowTweenSeconds);
+  if (backdrop) backdrop->SetActive(true);
   id = gunId;
   linkBt = button;
   if (btUnlock) btUnlock->SetActive(true);
@@ -81,10 +101,12 @@ void UnlockWindow::OpenMe(int gunId, ChoiseGunBT* button) {
   }
   if (cost) cost->SetText(core::UiController::FormattingNum(_cost));
   if (costGems) costGems->SetText(fmt::format("{}", _costGems));
+  RedrawButtons();
 }
 
 void UnlockWindow::CloseMe() {
   tween::Scale(transform, 0.0f, kWindowTweenSeconds);
+  if (backdrop) backdrop->SetActive(false);
 }
 
 void UnlockWindow::UnlockOpenGun() {

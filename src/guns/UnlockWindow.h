@@ -31,7 +31,11 @@ class UnlockWindow : public engine::Component {
   engine::GameObject* btUnlock = nullptr;
   engine::GameObject* btUnlockWithGems = nullptr;
   ui::Image* unlockBt = nullptr;
+  // Dims the gun choice panel under the window while it is open.
+  engine::GameObject* backdrop = nullptr;
   engine::Color nuclearTextColor = engine::Color::White();
+  // The gem button's face while the gems cover the price.
+  engine::Color gemsFaceColor = engine::Color::White();
 
   double _cost = 0;
   float _costGems = 0;
@@ -65,6 +69,10 @@ class UnlockWindow : public engine::Component {
  private:
   // Unlocks the open gun, puts it on screen and closes the choice panel.
   void UnlockOpenGun();
+  // Greys what the wallet cannot pay for.
+  void RedrawButtons();
+
+  size_t refreshToken_ = 0;
 };
 
 }  // namespace vk::guns

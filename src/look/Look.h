@@ -26,8 +26,10 @@ inline constexpr engine::Color kMoneyDeep = Rgb(0xD9901E);  // coin rims, presse
 inline constexpr engine::Color kGem = Rgb(0x4FD8EB);
 inline constexpr engine::Color kGemDeep = Rgb(0x2A9DB8);
 inline constexpr engine::Color kIncome = Rgb(0x5CD68A);  // per-second figures, success
-inline constexpr engine::Color kAction = Rgb(0x3D8BFD);  // neutral actions
-inline constexpr engine::Color kVideo = Rgb(0xA66CFF);   // anything paid with a video
+inline constexpr engine::Color kIncomeDeep = Rgb(0x17803F);  // progress fills under white text
+// Deep enough that white text on them reads at 4.5:1 or better.
+inline constexpr engine::Color kAction = Rgb(0x1F66D1);  // neutral actions
+inline constexpr engine::Color kVideo = Rgb(0x7B3FE4);   // anything paid with a video
 inline constexpr engine::Color kAlert = Rgb(0xF0524F);   // marks, "off", not enough
 inline constexpr engine::Color kDisabled = Rgb(0x44566B);
 
@@ -43,7 +45,7 @@ inline constexpr float kTitle = 64;
 inline constexpr float kHeading = 50;
 inline constexpr float kBody = 40;
 inline constexpr float kSmall = 32;
-inline constexpr float kTiny = 26;
+inline constexpr float kTiny = 28;  // 14 px at the smallest window scale of 540 wide
 }  // namespace type
 
 namespace space {

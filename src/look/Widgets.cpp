@@ -1,6 +1,7 @@
 #include "look/Widgets.h"
 
 #include "localization/TranslateMe.h"
+#include "look/Decorate.h"
 
 namespace vk::look {
 
@@ -20,6 +21,11 @@ ui::Image* Panel(const std::string& name, engine::Transform* parent, const Place
   image->color = color;
   image->sprite = sprite;
   return image;
+}
+
+ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place& place,
+                engine::Color color, const std::string& sprite) {
+  return Decoration(Panel(name, parent, place, color, sprite));
 }
 
 ui::Text* Caption(const std::string& name, engine::Transform* parent, const Place& place,

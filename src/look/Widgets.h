@@ -23,6 +23,9 @@ engine::GameObject* Box(const std::string& name, engine::Transform* parent, cons
 // A box filled with a colour, or a sprite tinted by it.
 ui::Image* Panel(const std::string& name, engine::Transform* parent, const Place& place,
                  engine::Color color, const std::string& sprite = "");
+// A panel that only decorates: it takes no taps, and a "panel" face is a rounded box.
+ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place& place,
+                engine::Color color, const std::string& sprite = "panel");
 // A centred label that takes no taps.
 ui::Text* Caption(const std::string& name, engine::Transform* parent, const Place& place,
                   float fontSize, engine::Color color);

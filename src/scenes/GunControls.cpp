@@ -51,19 +51,22 @@ void BuildTap(MainScreen& s) {
 void BuildViewButtons(MainScreen& s) {
   UiController* ui = s.ui;
   ui::Button* guns = MakeButton(
-      "choiseGun_bt", s.gunView, {{1, 0}, {-130, 250}, {210, 110}}, colour::kAction,
+      "choiseGun_bt", s.gunView, {{1, 0}, {-145, 250}, {250, 110}}, colour::kAction,
       [ui] { ui->OpenChoiseGunPanel(); }, "", "pill");
   Panel("ico_gun", guns->transform, {{0, 0.5f}, {52, 0}, {64, 64}}, engine::Color::White(),
         "ico_gun")
       ->raycastTarget = false;
-  ui::Text* gunsText = Label("text", guns->transform, {{0.5f, 0.5f}, {38, 0}, {118, 80}}, "guns",
+  ui::Text* gunsText = Label("text", guns->transform, {{0.5f, 0.5f}, {42, 0}, {156, 80}}, "guns",
                              look::type::kSmall, colour::kText, "guns");
   gunsText->fontStyle = ui::FontStyle::Bold;
 
   ui::Button* sw = MakeButton(
-      "secondX_bt", s.gunView, {{1, 0}, {-130, 110}, {210, 110}}, colour::kCardRaised,
+      "secondX_bt", s.gunView, {{1, 0}, {-145, 110}, {250, 110}}, colour::kCardRaised,
       [ui] { ui->SwitchSecondAddX(); }, "", "pill");
-  ui->secondX_label = Label("secondX_label", sw->transform, {{0.5f, 0.5f}, {0, 0}, {200, 100}},
+  // It reads as how many parts one purchase buys, not as a second income multiplier.
+  Label("buy_step", sw->transform, {{0.5f, 0.5f}, {0, 28}, {190, 40}}, "buy", look::type::kTiny,
+        colour::kTextMuted, "buy_step");
+  ui->secondX_label = Label("secondX_label", sw->transform, {{0.5f, 0.5f}, {0, -16}, {200, 64}},
                             "X1", look::type::kHeading, colour::kMoney);
   ui->secondX_label->fontStyle = ui::FontStyle::Bold;
 }

@@ -1,20 +1,79 @@
 #include <memory>
 
+#include "look/Decorate.h"
+#include "look/Look.h"
 #include "platform/ui/Canvas.h"
+#include "progression/LoaderPanel.h"
+#include "scenes/MainSceneParts.h"
 #include "scenes/Scenes.h"
+#include "scenes/Widgets.h"
 
 namespace vk::scenes {
 
-// The main scene is loaded at the start of the loader's first frame, from an engine system
-// rather than from this builder or a component: loading a scene unloads the others at once,
-// and neither the loader being built nor a component of it may vanish under its own feet.
-void BuildLoaderScene(engine::Engine& engine, engine::Scene& /*scene*/) {
-  ui::CreateCanvas(engine, "Loader");
+namespace {
+
+namespace colour = look::colour;
+
+// The main scene built beside the loader, one part a frame, from an engine system: each part
+// goes into the main scene whatever scene is active around it.
+std::shared_ptr<const progression::AsyncOperation> LoadMainBeside(engine::Engine& engine) {
+  auto load = std::make_shared<progression::AsyncOperation>();
+  engine::Scene* main = &engine.CreateScene(kMainScene);
+  auto build = std::make_shared<MainSceneBuild>(engine);
   auto system = std::make_shared<engine::Engine::SystemId>();
-  *system = engine.AddSystem(engine::Phase::Input, [&engine, system] {
+  *system = engine.AddSystem(engine::Phase::Input, [&engine, main, build, load, system] {
+    engine::Scene& around = engine.ActiveScene();
+    engine.SetActiveScene(*main);
+    const bool built = build->Step();
+    load->progress = build->Progress();
+    if (!build->Done()) {
+      engine.SetActiveScene(around);
+      return;
+    }
+    // The game scene stays the active one: what it makes from now on belongs to it.
+    load->failed = !built || build->Failed();
+    load->isDone = true;
     engine.RemoveSystem(*system);
-    engine.LoadScene(kMainScene);
   });
+  return load;
+}
+
+}  // namespace
+
+LoadingCover BuildLoadingCover(engine::Transform* parent, const std::string& name,
+                               const std::string& barName) {
+  ui::Image* ground = Panel(name, parent, {}, colour::kBackground);
+  ground->gameObject->Rect()->StretchToParent();
+  engine::Transform* t = ground->transform;
+  look::Deco("ico_gun", t, {{0.5f, 0.5f}, {0, 220}, {260, 260}}, colour::kMoney, "ico_gun");
+  look::Bold(Label("title", t, {{0.5f, 0.5f}, {0, 20}, {900, 110}}, "Voskara", look::type::kHuge,
+                   colour::kText));
+  look::Deco("track", t, {{0.5f, 0.5f}, {0, -130}, {720, 48}}, colour::kWell, "pill");
+  ui::Image* bar =
+      look::Deco(barName, t, {{0.5f, 0.5f}, {0, -130}, {720, 48}}, colour::kMoney, "pill");
+  bar->type = ui::Image::Type::Filled;
+  bar->fillMethod = ui::Image::FillMethod::Horizontal;
+  bar->fillAmount = 0;
+  return {ground, bar};
+}
+
+void BuildLoaderScene(engine::Engine& engine, engine::Scene& /*scene*/) {
+  engine::GameObject* canvas = ui::CreateCanvas(engine, "Loader");
+  canvas->GetComponent<ui::Canvas>()->sortingOrder = 100;  // over the game scene as it loads
+  const LoadingCover cover = BuildLoadingCover(canvas->transform, "LoaderPanel", "_progressBar");
+  auto* loader = cover.ground->gameObject->AddComponent<progression::LoaderPanel>();
+  loader->_progressBar = cover.bar;
+  loader->loaderScene = kLoaderScene;
+  loader->loadGameScene = [&engine] { return LoadMainBeside(engine); };
+}
+
+bool OpenGameScene(engine::Engine& engine, int maxFrames) {
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    if (!engine.GetScene(kLoaderScene) && engine.GetScene(kMainScene)) return true;
+    if (!ContentError().empty() || engine.QuitRequested()) return false;
+    engine.Step(1.0 / 60.0);
+  }
+  return false;
 }
 
 }  // namespace vk::scenes

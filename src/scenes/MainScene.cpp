@@ -1,8 +1,8 @@
 #include "core/GameController.h"
 #include "core/OfflineEarnings.h"
 #include "core/OfflineWindow.h"
-#include "core/SpeedBoost.h"
 #include "core/UiController.h"
+#include "device/ScreenController.h"
 #include "device/SettingsController.h"
 #include "device/SoundController.h"
 #include "guns/CoinController.h"
@@ -10,6 +10,7 @@
 #include "guns/UnlockWindow.h"
 #include "localization/LocalizationController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Quality.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Analytics.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/ConsentWindow.h"
+#include "progression/GetBoostWithGems.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
@@ -41,9 +43,10 @@ const std::string& ContentError() {
 }
 
 void ResetGameStatics() {
+  device::ScreenController::ResetStatics();
+  engine::QualitySettings::ResetStatics();
   services::AdsController::ResetStatics();
   core::OfflineEarnings::ResetStatics();
-  core::SpeedBoostStep::ResetStatics();
   sdk::Ads::ResetStatics();
   sdk::AppEvents::ResetStatics();
   guns::CoinController::ResetStatics();
@@ -51,6 +54,7 @@ void ResetGameStatics() {
   rewards::FlyRewardController::ResetStatics();
   core::GameController::ResetStatics();
   core::UiController::ResetStatics();
+  progression::GetBoostWithGems::ResetStatics();
   device::SettingsController::ResetStatics();
   device::SoundController::ResetStatics();
   localization::LocalizationController::ResetStatics();
@@ -62,42 +66,89 @@ void ResetGameStatics() {
   services::RemoteCheat::ResetStatics();
 }
 
-void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
-  ResetGameStatics();
-  LastContentError().clear();
-  // The finger reaches the controls through the event system in every run, window or headless.
-  ui::EventSystem::Install(engine);
-  engine::GameObject* canvas = ui::CreateCanvas(engine, "Canvas");
-
-  // The controller object hosts the wallet, the main screen, the ad controller and the
-  // translation table. It is built inactive so every component wakes with its fields set.
-  engine::GameObject* controller = engine.CreateObject("Controller");
-  controller->SetActive(false);
-  controller->AddComponent<localization::LocalizationController>();
+// The main scene's builders in the order they run. The loader runs one a frame so that its bar
+// shows real progress; loading the scene directly runs them all at once.
+struct MainSceneBuild::Steps {
   MainScreen screen;
-  screen.canvas = canvas->transform;
-  screen.wallet = controller->AddComponent<core::GameController>();
-  screen.ui = controller->AddComponent<core::UiController>();
-  screen.ads = controller->AddComponent<services::AdsController>();
-  screen.offline = controller->AddComponent<core::OfflineEarnings>();
-  controller->AddComponent<core::SpeedBoostStep>();
-  screen.content = controller->AddComponent<MainSceneContent>();
+  engine::GameObject* controller = nullptr;
+};
 
-  BuildTopBar(screen);
+MainSceneBuild::MainSceneBuild(engine::Engine& engine)
+    : engine_(engine), state_(std::make_unique<Steps>()) {}
+
+MainSceneBuild::~MainSceneBuild() = default;
+
+int MainSceneBuild::StepCount() {
+  return 9;
+}
+
+bool MainSceneBuild::Step() {
+  if (Done()) return !failed_;
+  MainScreen& screen = state_->screen;
   std::string error;
-  if (!BuildGunScreen(screen, &error)) {
-    // A broken catalogue stops the start; the program reports it and leaves.
-    log::Error("{}", error);
-    LastContentError() = error;
-    return;
+  switch (next_++) {
+    case 0: {
+      ResetGameStatics();
+      LastContentError().clear();
+      // The finger reaches the controls through the event system in every run, window or
+      // headless.
+      ui::EventSystem::Install(engine_);
+      engine::GameObject* canvas = ui::CreateCanvas(engine_, "Canvas");
+      // The controller object hosts the wallet, the main screen, the ad controller and the
+      // translation table. It is built inactive so every component wakes with its fields set.
+      engine::GameObject* controller = engine_.CreateObject("Controller");
+      controller->SetActive(false);
+      controller->AddComponent<localization::LocalizationController>();
+      screen.canvas = canvas->transform;
+      screen.wallet = controller->AddComponent<core::GameController>();
+      screen.ui = controller->AddComponent<core::UiController>();
+      screen.ads = controller->AddComponent<services::AdsController>();
+      screen.offline = controller->AddComponent<core::OfflineEarnings>();
+      screen.content = controller->AddComponent<MainSceneContent>();
+      state_->controller = controller;
+      break;
+    }
+    case 1:
+      BuildTopBar(screen);
+      break;
+    case 2:
+      if (!BuildGunScreen(screen, &error)) {
+        // A broken catalogue stops the start; the program reports it and leaves.
+        log::Error("{}", error);
+        LastContentError() = error;
+        failed_ = true;
+        next_ = StepCount();
+        return false;
+      }
+      break;
+    case 3:
+      BuildGunCamera(screen);
+      break;
+    case 4:
+      BuildGunControls(screen);
+      break;
+    case 5:
+      BuildSettings(screen);
+      break;
+    case 6:
+      BuildWindows(screen);
+      break;
+    case 7:
+      BuildProgression(screen);
+      BuildDeviceServices(screen);
+      BuildConsent(screen);
+      break;
+    default:
+      state_->controller->SetActive(true);
+      break;
   }
-  BuildGunCamera(screen);
-  BuildGunControls(screen);
-  BuildSettings(screen);
-  BuildWindows(screen);
-  BuildConsent(screen);
+  return true;
+}
 
-  controller->SetActive(true);
+void BuildMainScene(engine::Engine& engine, engine::Scene& /*scene*/) {
+  MainSceneBuild build(engine);
+  while (!build.Done())
+    if (!build.Step()) return;
 }
 
 }  // namespace vk::scenes

@@ -15,6 +15,9 @@ class OfflineEarnings;
 namespace vk::services {
 class AdsController;
 }
+namespace vk::ui {
+class Image;
+}
 namespace vk::guns {
 struct Catalogue;
 }
@@ -51,6 +54,19 @@ void BuildGunCamera(MainScreen& screen);
 void BuildGunControls(MainScreen& screen);
 // The layers on top: windows, the dark backdrop, the coin layer.
 void BuildWindows(MainScreen& screen);
+// Prestige, speed boost, time travel and the gem shop: their openers and windows, then the
+// loading cover over everything.
+void BuildProgression(MainScreen& screen);
+// The loading look, the same for the loader scene and the cover of a prestige: the game's name
+// over a bar.
+struct LoadingCover {
+  ui::Image* ground;
+  ui::Image* bar;
+};
+LoadingCover BuildLoadingCover(engine::Transform* parent, const std::string& name,
+                               const std::string& barName);
+// The notch and banner adapters and the developer's screenshot key.
+void BuildDeviceServices(MainScreen& screen);
 
 namespace palette {
 inline constexpr const char* kBackground = "#1B2838";

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "device/QualitySettingController.h"
 #include "device/SettingsController.h"
 #include "device/SoundController.h"
 #include "localization/Fonts.h"
@@ -20,16 +21,12 @@ namespace colour = look::colour;
 namespace type = look::type;
 namespace space = look::space;
 
-constexpr engine::Vector2 kPanel{1000, 1000};
+constexpr engine::Vector2 kPanel{1000, 1140};
 constexpr float kHeaderHeight = 130;
 constexpr engine::Vector2 kTile{290, 290};
 
-ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place& place,
-                engine::Color color, const std::string& sprite = "panel") {
-  return look::Decoration(Panel(name, parent, place, color, sprite));
-}
-
 using look::Bold;
+using look::Deco;
 
 // The language in use stands out among the language buttons, and follows a switch at once.
 class LanguageMarks : public engine::Component {
@@ -47,7 +44,9 @@ class LanguageMarks : public engine::Component {
 
  private:
   void Refresh() {
-    const int current = LocalizationController::CurrentLanguage();
+    // The stored French setting reads the English column, so English is the language in use.
+    int current = LocalizationController::CurrentLanguage();
+    if (current == LocalizationController::FR) current = LocalizationController::EN;
     for (size_t i = 0; i < faces.size(); ++i)
       faces[i]->color = int(i) == current ? colour::kAction : colour::kWell;
   }
@@ -95,6 +94,29 @@ std::string_view OwnFont(LocalizationController::LocalLanguage language) {
   }
 }
 
+// The graphics quality: its name, the level and a step down and up (round the ends).
+void BuildQualityRow(engine::Transform* panel) {
+  constexpr float kY = -1040;
+  Deco("quality_row", panel, {{0.5f, 1}, {0, kY}, {900, 120}}, colour::kWell);
+  ui::Text* title = Bold(Label("quality_title", panel, {{0.5f, 1}, {-220, kY}, {420, 90}},
+                               "quality", type::kBody, colour::kText, "quality"));
+  title->alignment = ui::TextAnchor::MiddleLeft;
+  auto* quality = panel->gameObject->AddComponent<device::QualitySettingController>();
+  quality->curLevelSettings =
+      Bold(Label("curLevelSettings", panel, {{0.5f, 1}, {260, kY}, {100, 90}}, "", type::kHeading,
+                 colour::kText));
+  MakeButton(
+      "quality_down_bt", panel, {{0.5f, 1}, {130, kY}, {96, 96}}, colour::kCardRaised,
+      [quality] { quality->SetSettings(false); }, "", "panel");
+  MakeButton(
+      "quality_up_bt", panel, {{0.5f, 1}, {390, kY}, {96, 96}}, colour::kCardRaised,
+      [quality] { quality->SetSettings(true); }, "", "panel");
+  Bold(Label("minus", panel->Find("quality_down_bt"), {{0.5f, 0.5f}, {}, {90, 90}}, "-",
+             type::kHeading, colour::kText));
+  Bold(Label("plus", panel->Find("quality_up_bt"), {{0.5f, 0.5f}, {}, {90, 90}}, "+",
+             type::kHeading, colour::kText));
+}
+
 }  // namespace
 
 void BuildSettings(MainScreen& screen) {
@@ -124,14 +146,19 @@ void BuildSettings(MainScreen& screen) {
   settings->img_lock_Vibro = Switch(panel->transform, "vibro_bt", 310, "vibration", "ico_vibro",
                                     "img_lock_Vibro", [settings] { settings->ClickVibro(); });
 
-  // Languages, each named in its own language, three to a row.
+  // Languages, each named in its own language, three to a row. French is not offered: the game
+  // shows English for it, and a button that promises French and shows English is a lie. A
+  // stored French setting still reads as before.
   Label("language_title", panel->transform, {{0.5f, 1}, {0, -560}, {900, 60}}, "language",
         type::kBody, colour::kTextMuted, "language");
-  static const char* const kNames[] = {"english",  "russian", "spanish", "portuguese", "chinese",
-                                       "japanese", "korean",  "german",  "french"};
+  static const char* const kNames[] = {"english",  "russian", "spanish", "portuguese",
+                                       "chinese",  "japanese", "korean",  "german"};
+  constexpr int kOffered = 8;
   auto* marks = panel->gameObject->AddComponent<LanguageMarks>();
-  for (int i = 0; i < 9; ++i) {
-    const float x = -310.0f + 310.0f * float(i % 3);
+  for (int i = 0; i < kOffered; ++i) {
+    // The last row holds two buttons, centred.
+    const bool lastRow = i / 3 == (kOffered - 1) / 3;
+    const float x = lastRow ? -155.0f + 310.0f * float(i % 3) : -310.0f + 310.0f * float(i % 3);
     const float y = -660.0f - 110.0f * float(i / 3);
     const auto language = static_cast<LocalizationController::LocalLanguage>(i);
     ui::Button* button = MakeButton(
@@ -148,6 +175,8 @@ void BuildSettings(MainScreen& screen) {
       caption->gameObject->GetComponent<localization::TranslateMe>()->_changeFont = false;
     }
   }
+
+  BuildQualityRow(panel->transform);
 
   engine::GameObject* music = engine::GameObject::Create("music", panel->transform);
   auto* musicSource = music->AddComponent<audio::AudioSource>(audio::Channel::Music);

@@ -25,12 +25,20 @@ void BuildWindows(MainScreen& s) {
   guns::ChoiceGunPanel choice =
       guns::BuildChoiceGunPanel(s.canvas, static_cast<int>(s.wallet->allGuns.size()), unlock);
   ui->choiseGunPanel = choice.choiseGunPanel;
-  unlock->transform->SetAsLastSibling();  // the unlock window opens over the choice panel
+  // The unlock window opens over the choice panel, which its own backdrop dims.
+  ui::Image* unlockBackdrop =
+      Panel("unlockWindowBackdrop", s.canvas, {}, look::colour::kBackdrop);
+  unlockBackdrop->gameObject->Rect()->StretchToParent();
+  unlockBackdrop->gameObject->SetActive(false);
+  unlock->backdrop = unlockBackdrop->gameObject;
+  unlock->transform->SetAsLastSibling();
 
   guns::CongratulationPanel congratulation = guns::BuildCongratulationPanel(s.canvas);
   ui->congratulation_panel = congratulation.congratulation_panel;
   ui->Congratulation_text = congratulation.Congratulation_text;
   ui->confiti_ps = congratulation.confiti_ps;
+  ui->congratulationReward = congratulation.congratulationReward;
+  ui->congratulationNext = congratulation.congratulationNext;
 
   guns::UnlockBanner banner = guns::BuildUnlockBanner(s.canvas);
   ui->UnlockPartyInfo_panel = banner.UnlockPartyInfo_panel;

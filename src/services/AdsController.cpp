@@ -10,7 +10,9 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"
+#include "platform/sdk/AdsOverlay.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/GDPR.h"
 #include "services/GEO.h"
@@ -40,6 +42,10 @@ void SetShown(engine::GameObject* obj, bool shown) {
 
 void AdsController::Awake() {
   Instance = this;
+  // The ad screens speak the player's language like the rest of the game.
+  sdk::OverlayText = [](std::string_view key, std::string_view) {
+    return localization::LocalizationController::GetTranslate(key);
+  };
   HowMuchAdsShowen = prefs::Prefs::GetInt(kHowMuchAdsShowenKey, 0);
   RegisterInvokable("LoadRewardedAd", [this] { LoadRewardedAd(); });
   RegisterInvokable("LoadInterstitial", [this] { LoadInterstitial(); });
@@ -65,6 +71,10 @@ void AdsController::GDPRSwitch() {
     GDPR::Instance->ShowWindow([] {
       if (Instance) Instance->UpdateGDPRSettings();
     });
+    // Loading is over: the game now waits for the player's answer, not for the SDKs. A loading
+    // screen kept until they start would wait for the window it stands beside, and a run that
+    // cannot answer (a script, a test) would never get past it.
+    CanCloseLoader = true;
   } else {
     if (european && GDPR::Instance) GDPR::Instance->ShowBanner();
     LaunchSDKs();
@@ -118,13 +128,17 @@ void AdsController::LoadInterstitial() {
   Ads::LoadInterstitial(interstitialAdUnitId);
 }
 
-void AdsController::GetDiamondsAds() {
+void AdsController::ShowTestedVideo(typeAdsReward type) {
   if (!CanWatchVideo()) {
     ShowNoInternetWindow();
     return;
   }
-  curAdsType = typeAdsReward::FiveDiamonds;
+  curAdsType = type;
   ShowVideoReward();
+}
+
+void AdsController::GetDiamondsAds() {
+  ShowTestedVideo(typeAdsReward::FiveDiamonds);
 }
 
 void AdsController::GetOfflineReward() {
@@ -140,6 +154,11 @@ void AdsController::RefreshInfoAmmo() {
         core::UiController::FormattingNum(_AmmoUpgrade->GetPrice(guns::typeUpgrade::tapOnCell)));
   }
   const bool byMoney = _AmmoUpgrade->lvlUpgrade < 2;
+  // Greyed like a row's buy button while the money does not cover the price.
+  if (ammoUpgradePanel_money) {
+    if (auto* button = ammoUpgradePanel_money->GetComponent<ui::Button>())
+      button->interactable = _AmmoUpgrade->Active();
+  }
   SetShown(ammoUpgradePanel_money, byMoney);
   SetShown(ammoUpgradePanel_ads, !byMoney);
 }
@@ -147,13 +166,13 @@ void AdsController::RefreshInfoAmmo() {
 void AdsController::GetUpgradeAmmo() {
   curAdsType = typeAdsReward::Upgrade_Ammo;
   if (!_AmmoUpgrade) return;
+  // The slot charges only for what it grants; a press that buys nothing costs nothing, so the
+  // panel never drives the money below what the player has.
   if (_AmmoUpgrade->lvlUpgrade < 2)
     _AmmoUpgrade->Upgrade();
   else
     ShowVideoReward();
   RefreshInfoAmmo();
-  // A press always costs one unit, which also makes the wallet raise its refresh event.
-  core::GameController::SubtractMoney(1.0);
 }
 
 void AdsController::ShowNoInternetWindow() {
@@ -252,6 +271,12 @@ void AdsController::UnregisterAdEvents() {
 
 void AdsController::RewardedVideoCallback() {
   switch (curAdsType) {
+    case typeAdsReward::Time_Trevel:
+      StartTimeTrevelAnimation();
+      break;
+    case typeAdsReward::X2_Speed:
+      AddSpeedBoostFromVideo();
+      break;
     case typeAdsReward::Offline_Reward:
       if (onOfflineReward) onOfflineReward(2);
       break;
@@ -265,6 +290,13 @@ void AdsController::RewardedVideoCallback() {
       break;
     case typeAdsReward::FiveDiamonds:
       core::GameController::AddGems(5);
+      break;
+    case typeAdsReward::prestigeX2:
+      core::UiController::tempPrestige *= 2;
+      if (auto* ui = core::UiController::Instance) {
+        ui->GetPrestige();
+        ui->ClosePrestigeWindow();
+      }
       break;
     case typeAdsReward::Callback:
       // Taken out first, so a callback that asks for the next video keeps its own.
@@ -316,6 +348,7 @@ engine::Routine AdsController::checkLoadedAds() {
 }
 
 void AdsController::Update() {
+  UpdateBoosts(engine::Time::DeltaTime());
   if (!engine::Engine::Current().input.GetDeveloperKeyDown(engine::Key::F)) return;
   log::Info("{}/{}", TrueFalse(adsIsLoaded), TrueFalse(_sdksLaunched));
   Ads::ShowMediationDebugger();
@@ -335,6 +368,7 @@ void AdsController::ResetStatics() {
   adsIsLoaded = false;
   rewardedAdUnitId.clear();
   interstitialAdUnitId.clear();
+  curTimeX2Speed = 0;
 }
 
 }  // namespace vk::services

@@ -13,6 +13,7 @@ class UiUpgradeContainer;
 }
 namespace vk::ui {
 class Text;
+class Image;
 }
 
 namespace vk::services {
@@ -71,6 +72,52 @@ class AdsController : public engine::Component {
   bool _sdksLaunched = false;
   bool CanCloseLoader = false;
 
+  // --- speed boost and time travel (defined in progression/)
+  // Seconds of boost left; other features add to it directly, without a cap. Not saved: a boost
+  // does not outlive the session. It may end a fraction of a frame below zero.
+  static inline float curTimeX2Speed = 0;
+  // The time travel that only a video buys; any other amount is paid without one.
+  static constexpr double kVideoTimeTrevelSeconds = 300;
+  static constexpr float kTimeTrevelAnimSeconds = 3;
+  static constexpr int kSpeedBoostGems = 5;
+  static constexpr float kSpeedBoostSeconds = 60;
+  float maxTimeX2Speed = 300;  // what the slider shows as full; not a cap
+  engine::GameObject* speedBoost_window = nullptr;
+  ui::Image* speed_x2_black_screen = nullptr;
+  ui::Image* sliderSpeed = nullptr;
+  engine::GameObject* speedBoost_Button = nullptr;
+  double tempSecTimeTrevel = 0;
+  engine::GameObject* timeTrevel_window = nullptr;
+  ui::Text* timeTrevel_sec_text = nullptr;
+  ui::Image* timeTrevel_bt = nullptr;
+  engine::Color timeTrevel_bt_ads{0.65f, 0.42f, 1, 1};        // the video look
+  engine::Color timeTrevel_bt_noads{0.36f, 0.84f, 0.54f, 1};  // the plain look
+  engine::GameObject* timeTrevel_bt_videoIcon = nullptr;      // shown with the video look
+  engine::GameObject* timeTrevel_close_bt = nullptr;
+  engine::GameObject* timeTrevel_shop_bt = nullptr;  // more time travel for gems, beside the close
+  engine::GameObject* timeTrevel_window_anim = nullptr;
+  engine::GameObject* timeTrevel_window_get = nullptr;
+  ui::Text* timeTrevel_window_get_text = nullptr;
+  ui::Text* timeTrevel_window_howMuch_get_text = nullptr;
+  bool animState = false;
+  float timeAnim = 0;
+
+  void OpenSpeedBoost_window();
+  void CloseSpeedBoost_window();
+  void GetSpeedBoost();
+  void GetSpeedBoostWithGems();
+  void OpenTimeTrevel(float sec);
+  void OpenTimeTrevelWithoutAds(float sec);
+  void OpenTimeTrevelWithtDiamonds(double sec, int _diamonds);
+  void GetTimeTrevel(float _sec);
+  void CloseTimeTrevel();
+  void GetAward();
+  // The boosts' share of the frame: the travelling animation, then the boost reservoir.
+  void UpdateBoosts(float dt);
+  // What the dispatch does for the two boost videos.
+  void StartTimeTrevelAnimation();
+  void AddSpeedBoostFromVideo();
+
   bool CanWatchVideo() const;
   bool CanWatchInterstitial() const;
   bool IsRewardedReady() const { return CanWatchVideo(); }
@@ -83,6 +130,8 @@ class AdsController : public engine::Component {
   void LoadRewardedAd();
   void LoadInterstitial();
 
+  // A tested entry point: the video for `type`, or the no-internet window when none is ready.
+  void ShowTestedVideo(typeAdsReward type);
   void GetDiamondsAds();
   void GetOfflineReward();
   void GetUpgradeAmmo();
@@ -114,6 +163,7 @@ class AdsController : public engine::Component {
   static void ResetStatics();
 
  private:
+  void ShowTimeTrevelOffer(double seconds, const std::string& prefix, double shown);
   engine::Routine checkLoadedAds();
   void RegisterAdEvents();
   void UnregisterAdEvents();

@@ -22,14 +22,9 @@ namespace type = look::type;
 namespace space = look::space;
 
 using look::Box;
+using look::Deco;
 using look::Panel;
 using look::Place;
-
-// A rounded box that never takes a tap.
-ui::Image* Deco(const std::string& name, engine::Transform* parent, const Place& place,
-                engine::Color color, const std::string& sprite = "panel") {
-  return look::Decoration(Panel(name, parent, place, color, sprite));
-}
 
 // A centred label; a translation key keeps it in the player's language.
 ui::Text* Label(const std::string& name, engine::Transform* parent, const Place& place,

@@ -78,28 +78,49 @@ TEST_F(GunsSceneScriptTest, AGunSavedCompleteIsNamedInTheCongratulationAtTheNext
   Start();
   ASSERT_TRUE(Run("wait 0.6").ok);
   EXPECT_EQ(Store().GetInt("designed_-1"), 1);
+  ASSERT_TRUE(Run("wait 2.6").ok);
   const Outcome shown = Run("expect-text Congratulation_text T 800");
   EXPECT_TRUE(shown.ok) << shown.message;
 }
 
-TEST_F(GunsSceneScriptTest, ACompletedGunCongratulatesOnceAndHandsOverToTheNext) {
+TEST_F(GunsSceneScriptTest, AFinishedGunTurnsThenCongratulatesAndHandsOverWhenClosed) {
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);
   for (guns::UiPartyContainer* row : UiController::allUiPartyContainers[0])
     row->curProgres = row->maxProgres;
   ASSERT_TRUE(Run("wait 0.6").ok);
+  // The keys are written at once.
   EXPECT_EQ(Store().GetInt("designed_-1"), 1);
   EXPECT_EQ(Store().GetInt("Gun_0"), 1);
-  EXPECT_EQ(GameController::IdCurGunSelect->value, 0);
-  EXPECT_TRUE(engine.Find("congratulation_panel") != nullptr);
-  const Outcome shown = Run("expect-text Congratulation_text T 800");
-  EXPECT_TRUE(shown.ok) << shown.message;
-  // The 30 % event belongs to gun id 0, the gun now on screen, not to the one just finished.
+  // First the finished gun turns in the full view with the confetti; the screen stays on it.
+  EXPECT_EQ(engine.Find("congratulation_panel"), nullptr);
+  EXPECT_NE(engine.Find("confiti_ps"), nullptr);
+  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
+  EXPECT_TRUE(UiController::fullscreenModeState);
+  EXPECT_EQ(GameController::IdCurGunSelect->value, -1);
+  EXPECT_TRUE(GameController::allGunsCreate[0]->ActiveSelf());
+  const Outcome full = Run("expect-text curProgress 100");
+  EXPECT_TRUE(full.ok) << full.message;
+
+  // Then the congratulation: the gun, the gems it brought (one per part) and what comes next.
+  ASSERT_TRUE(Run("wait 2.5").ok);
+  ASSERT_NE(engine.Find("congratulation_panel"), nullptr);
+  for (const char* line : {"expect-text Congratulation_text T 800",
+                           "expect-text congratulationReward 8", "expect-text congratulationNext R2-D2"}) {
+    const Outcome shown = Run(line);
+    EXPECT_TRUE(shown.ok) << shown.message;
+  }
+  EXPECT_EQ(GameController::IdCurGunSelect->value, -1) << "still the finished gun behind it";
   EXPECT_EQ(sdk::Attribution::Count("Progress1 "), 0);
 
-  // The new gun is on screen; the first gun's completion is not shown again after a restart.
+  // Closing it puts the next gun on screen.
+  const Outcome closed = Run("tap congratulation_panel/close_bt\nwait 0.2");
+  ASSERT_TRUE(closed.ok) << closed.message;
+  EXPECT_EQ(engine.Find("congratulation_panel"), nullptr);
+  EXPECT_EQ(GameController::IdCurGunSelect->value, 0);
+  EXPECT_EQ(Store().GetInt("IdCurGunSelect"), 0);
   EXPECT_TRUE(Row(1, 0)->gameObject->ActiveInHierarchy());
-  ASSERT_TRUE(Run("tap congratulation_panel/close_bt").ok);
+  // The 30 % event belongs to gun id 0, the gun now on screen.
   const auto& next = UiController::allUiPartyContainers[1];
   for (size_t i = 0; i < next.size() / 2; ++i) next[i]->curProgres = next[i]->maxProgres;
   ASSERT_TRUE(Run("wait 0.6").ok);
@@ -108,9 +129,47 @@ TEST_F(GunsSceneScriptTest, ACompletedGunCongratulatesOnceAndHandsOverToTheNext)
   GameController::IdCurGunSelect->value = -1;
   GameController::SavePrefs();
   Start();
-  ASSERT_TRUE(Run("wait 2").ok);
+  ASSERT_TRUE(Run("wait 4").ok);
   EXPECT_EQ(engine.Find("congratulation_panel"), nullptr);
   EXPECT_EQ(sdk::Attribution::Count("Progress1 "), 1);  // once per install
+}
+
+TEST_F(GunsSceneScriptTest, BuyingRightAfterSwitchingTheStepChargesForTheUnitsBought) {
+  prefs::Prefs::SetString("curMoney", "1000000");
+  Start();
+  ASSERT_TRUE(Run("wait 1.2").ok);
+  GameController::curMoneyInSecond = 0;  // no tick between the purchases and the count
+  const double before = GameController::curMoney;
+  // X1 -> X10 -> X50 -> X100, and at once a tap on the first row's button.
+  const Outcome bought =
+      Run("tap secondX_bt\ntap secondX_bt\ntap secondX_bt\ntap Row_0_-1/upgrade_bt");
+  ASSERT_TRUE(bought.ok) << bought.message;
+  guns::UiPartyContainer* row = Row(0, 0);
+  ASSERT_FLOAT_EQ(row->curProgres, 100);
+  // A hundred units at level 0: (6.5 + 0) * 100 / 10.
+  EXPECT_NEAR(before - GameController::curMoney, 65.0, 1e-3);
+  // Back to X1, and one unit costs the price of one at the new level.
+  const double before1 = GameController::curMoney;
+  const float price1 = row->GetPrice() / 10;
+  ASSERT_TRUE(Run("tap secondX_bt\ntap Row_0_-1/upgrade_bt").ok);
+  EXPECT_FLOAT_EQ(row->curProgres, 101);
+  EXPECT_NEAR(before1 - GameController::curMoney, price1, 1e-3);
+}
+
+TEST_F(GunsSceneScriptTest, TheUnlockWindowDimsTheGunPanelBeneathIt) {
+  Start();
+  const Outcome opened = Run("wait 1.2\ntap choiseGun_bt\nwait 0.5\ntap ChoiseGunBT_1\nwait 0.5");
+  ASSERT_TRUE(opened.ok) << opened.message;
+  engine::GameObject* dim = engine.Find("unlockWindowBackdrop");
+  ASSERT_NE(dim, nullptr);
+  const auto order = [this](const char* name) {
+    return engine.Find(name)->transform->GetSiblingIndex();
+  };
+  EXPECT_GT(order("unlockWindowBackdrop"), order("choiseGunPanel"));
+  EXPECT_LT(order("unlockWindowBackdrop"), order("UnlockWindow"));
+  const Outcome closed = Run("tap UnlockWindow/close_bt\nwait 0.5");
+  ASSERT_TRUE(closed.ok) << closed.message;
+  EXPECT_EQ(engine.Find("unlockWindowBackdrop"), nullptr);
 }
 
 TEST_F(GunsSceneScriptTest, TheProgressTextShowsTheCompletionOfTheGunOnScreen) {

@@ -51,6 +51,23 @@ TEST_F(ProgramTest, HeadlessRunLogsItsSetupAndKeepsTheStore) {
   EXPECT_EQ(dump.at("curGems"), 30);
 }
 
+// Two minutes on an empty store, through the loader: the first tick (20, the boost flag still at
+// its default) and one tick of 10 a second, with or without a network.
+TEST_F(ProgramTest, TwoHeadlessMinutesPassThroughTheLoaderAndEarnAsBefore) {
+  for (const char* network : {"on", "off"}) {
+    test::TempDir dir;
+    const fs::path log = dir / "run.log";
+    const auto run = RunVoskara({"--headless", "--seconds", "120", "--network", network,
+                                 "--data-dir", dir.Path().string(), "--log", log.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = test::ReadFile(log);
+    EXPECT_NE(text.find("the loader handed over after"), std::string::npos) << text;
+    EXPECT_NE(text.find("left after 7200 frames"), std::string::npos) << text;
+    const auto money = RunVoskara({"prefs", "get", "curMoney", "--data-dir", dir.Path().string()});
+    EXPECT_EQ(money.out, std::to_string(1000 + 20 + 120 * 10) + "\n") << network;
+  }
+}
+
 struct Refusal {
   std::vector<std::string> args;  // "$D" is the data dir, "$T" the temp dir
   int exitCode;
@@ -94,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--headless", "--data-dir", "$D"}, 2, "--headless needs --seconds"},
         Refusal{{"--headless", "--seconds", "soon", "--data-dir", "$D"}, 2, "--seconds"},
         Refusal{{"--headless", "--seconds", "-3", "--data-dir", "$D"}, 2, "--seconds"},
+        Refusal{{"--headless", "--seconds", "1", "--network", "maybe", "--data-dir", "$D"},
+                2,
+                "--network needs on or off"},
         Refusal{{"--headless", "--seconds", "1", "--seed", "-1", "--data-dir", "$D"}, 2, "--seed"},
         Refusal{{"--data-dir", "$D"}, 2, "cannot open a window"},
         Refusal{{"--headless", "--script", "$T/missing.txt", "--data-dir", "$D"},

@@ -23,6 +23,7 @@ TEST(FormattingNumTest, FloatForm) {
       {999.9f, "999"},
       {999.99f, "999"},
       {-3.5f, "-4"},
+      {-0.0f, "0"},
       {1000, "1.00K"},
       {1500, "1.50K"},
       {999999, "1000.00K"},
@@ -47,6 +48,8 @@ TEST(FormattingNumTest, DoubleForm) {
       {1e12, "1.00T"},    {1e15, "1.00Qa"},     {5e17, "500.00Qa"},
       {1e18, "1.00Qi"},   {1e21, "1.00Sx"},     {2.5e22, "25.00Sx"},
       {-5e6, "-5000000"},
+      // What rounds to nothing shows as nothing, not as a negative zero.
+      {-0.4, "0"},        {-0.0, "0"},          {-1e-9, "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(UiController::FormattingNum(c.in), c.out) << c.in;
 }

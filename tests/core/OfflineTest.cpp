@@ -6,7 +6,6 @@
 #include "core/Offline.h"
 #include "core/OfflineEarnings.h"
 #include "core/OfflineWindow.h"
-#include "core/SpeedBoost.h"
 #include "core/UiController.h"
 #include "platform/culture/Culture.h"
 #include "platform/engine/Engine.h"
@@ -45,7 +44,6 @@ class OfflineTest : public ::testing::Test {
     UiController::ResetStatics();
     AdsController::ResetStatics();
     OfflineEarnings::ResetStatics();
-    SpeedBoostStep::ResetStatics();
     sdk::Haptics::ResetStatics();
     sdk::Ads::ResetStatics();
     sdk::AdsSettings settings;
@@ -284,52 +282,6 @@ TEST(OfflineRewardTest, CeilingGrowsWithTheHighestUnlockedGun) {
   GameController::curMoneyInSecond = 10;
   EXPECT_FLOAT_EQ(HowMuchReward(120), 20);
   GameController::ResetStatics();
-}
-
-class SpeedBoostTest : public ::testing::Test {
- protected:
-  engine::Engine engine{5};
-  SpeedBoostStep* step = nullptr;
-  ui::Image* slider = nullptr;
-
-  void SetUp() override {
-    engine.MakeCurrent();
-    Prefs::Bind(nullptr);
-    UiController::ResetStatics();
-    SpeedBoostStep::ResetStatics();
-    engine::GameObject* controller = engine.CreateObject("Controller");
-    step = controller->AddComponent<SpeedBoostStep>();
-    slider = engine.CreateObject("sliderSpeed", nullptr, engine::TransformKind::Rect)
-                 ->AddComponent<ui::Image>();
-    slider->SetFillAmount(0.5f);
-    step->sliderSpeed = slider;
-  }
-  void TearDown() override {
-    SpeedBoostStep::ResetStatics();
-    UiController::ResetStatics();
-  }
-};
-
-TEST_F(SpeedBoostTest, EmptyReservoirTurnsTheBoostOffInTheFirstFrame) {
-  UiController::x2_speed = 1;
-  engine.Step(kFrame);
-  EXPECT_EQ(UiController::x2_speed, 0);
-  EXPECT_FLOAT_EQ(slider->fillAmount, 0.5f) << "the slider keeps its last fill";
-}
-
-TEST_F(SpeedBoostTest, RunsWhileSecondsAreLeftThenStops) {
-  SpeedBoostStep::curTimeX2Speed = 0.04f;
-  const int expected[] = {1, 1, 1, 0, 0};
-  for (int x2 : expected) {
-    engine.Step(kFrame);
-    EXPECT_EQ(UiController::x2_speed, float(x2));
-  }
-  EXPECT_LT(SpeedBoostStep::curTimeX2Speed, 0) << "it ends a fraction of a frame below zero";
-
-  SpeedBoostStep::curTimeX2Speed = 150;
-  engine.Step(kFrame);
-  EXPECT_EQ(UiController::x2_speed, 1);
-  EXPECT_NEAR(slider->fillAmount, (150 - kFrame) / 300, 1e-5);
 }
 
 }  // namespace

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -36,6 +39,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
+#include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
 #include "support/GameWindow.h"
 #include "support/TempDir.h"
@@ -124,9 +128,10 @@ class GoldenScreenTest : public ::testing::Test {
   // Values a saved game would have, written before the scene reads them.
   prefs::Store& Store() { return window_.session->GetStore(); }
 
-  void Start() {
+  // `showLoader`: the game as a player's window opens it, on the loader.
+  void Start(bool showLoader = false) {
     std::string error;
-    ASSERT_TRUE(app::LoadGame(*engine_, &error)) << error;
+    ASSERT_TRUE(app::LoadGame(*engine_, &error, showLoader)) << error;
     loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
                   *painter_,
                   app::FrameClock{[this] { return ++ticks_; }, kTicksPerSecond});
@@ -161,6 +166,12 @@ class GoldenScreenTest : public ::testing::Test {
     if (c.Passes(tolerance)) return;
     ADD_FAILURE() << name << ": " << c.Describe(*expected, *actual) << WriteEvidence(name, shot, c);
   }
+
+  // Runs a script without a picture, for tests that look at the scene itself.
+  app::Script::Result RunScript(const std::string& text) {
+    return app::Script::FromText(text, "scene.txt").Run(*loop_);
+  }
+  engine::Engine& GameEngine() { return *engine_; }
 
  private:
   static std::string WriteEvidence(const std::string& name, const std::filesystem::path& shot,
@@ -238,6 +249,149 @@ TEST_F(GoldenScreenTest, ConsentWindowOnAFirstStartInFrance) {
   Store().SetString("LastGeoCode", "FR");
   Start();
   ExpectScreen(kSettle, "consent_settings");
+}
+
+TEST_F(GoldenScreenTest, LoaderHalfWay) {
+  Start(/*showLoader=*/true);
+  ExpectScreen("wait 0.1", "loader");
+}
+
+TEST_F(GoldenScreenTest, PrestigeWindowWithPointsToTake) {
+  Store().SetFloat("curPrestigeLvl", 12);
+  Store().SetFloat("tempPrestige", 5);
+  Start();
+  ExpectScreen("wait 2\ntap prestige_bt\nwait 1", "prestige_window");
+}
+
+TEST_F(GoldenScreenTest, SpeedBoostWindow) {
+  Start();
+  ExpectScreen("wait 2\ntap speedBoost_bt\nwait 1", "speed_boost_window");
+}
+
+TEST_F(GoldenScreenTest, TimeTravelResult) {
+  Store().SetInt("curGems", 40);
+  Start();
+  ExpectScreen(
+      "wait 2\ntap store_bt\nwait 0.6\ntap storeItem_timeTrevel_3600/buy_bt\nwait 0.6\n"
+      "tap timeTrevel_bt\nwait 3.5",
+      "time_travel_result");
+}
+
+TEST_F(GoldenScreenTest, GemShopOpen) {
+  Start();
+  ExpectScreen("wait 2\ntap store_bt\nwait 1", "gem_shop");
+}
+
+// The main screen as a player finds it, in English and in two languages of other scripts and
+// lengths: Russian (long words) and Japanese (CJK faces, bold included).
+struct Language {
+  int value;  // "CurrentLanguage"
+  const char* suffix;
+};
+constexpr Language kLanguages[] = {{0, ""}, {1, "_ru"}, {5, "_ja"}};
+
+class MainScreenGoldenTest : public GoldenScreenTest {
+ protected:
+  // One screen per language, each from a fresh store with the given progress.
+  void EveryLanguage(const std::function<void()>& progress, std::string_view script,
+                     const std::string& name, bool englishToo = true) {
+    for (const Language& language : kLanguages) {
+      if (!englishToo && language.value == 0) continue;
+      SCOPED_TRACE(name + language.suffix);
+      Store().DeleteAll();
+      Store().SetInt("CurrentLanguage", language.value);
+      if (progress) progress();
+      Start();
+      ExpectScreen(script, name + language.suffix);
+    }
+  }
+  void Progress(int row, float value) {
+    Store().SetFloat("curProgres" + std::to_string(row) + "-1", value);
+  }
+};
+
+TEST_F(MainScreenGoldenTest, FreshInOtherLanguages) {
+  EveryLanguage(nullptr, kSettle, "main_fresh", /*englishToo=*/false);
+}
+
+TEST_F(MainScreenGoldenTest, MidProgressWithACompletedAndALockedRow) {
+  EveryLanguage(
+      [this] {
+        Store().SetString("curMoney", "1000000");
+        Progress(0, 1100);  // complete: a compact row
+        Progress(1, 200);   // the third row waits for it
+      },
+      "wait 1.5\ntap tab_1\nwait 1.5", "main_mid");
+}
+
+TEST_F(MainScreenGoldenTest, UpgradesTabWithPartCards) {
+  EveryLanguage(
+      [this] {
+        Store().SetString("curMoney", "1000000000");
+        Progress(0, 300);
+        Progress(1, 1200);
+        Progress(2, 100);
+      },
+      "wait 1.5\ntap tab_5\nwait 0.5\nwheel scrollRectMiddlePanel -4\nwait 1", "upgrades_cards");
+}
+
+TEST_F(MainScreenGoldenTest, FinishingAGun) {
+  const auto almostBuilt = [this] {
+    Store().SetString("curMoney", "1000000000000");
+    for (int row = 0; row < 7; ++row) Progress(row, float(((row + 1) * 10 + 100) * 10));
+    Progress(7, 1799);  // one unit short of complete
+  };
+  const std::string buyLast = "wait 1.3\ntap tab_4\nwait 0.3\ntap Row_7_-1/upgrade_bt\n";
+  Store().DeleteAll();
+  almostBuilt();
+  Start();
+  ExpectScreen(buyLast + "wait 1.2", "finish_showcase");
+  EveryLanguage(almostBuilt, buyLast + "wait 3.5", "finish_congratulation");
+}
+
+TEST_F(MainScreenGoldenTest, OfflineWindowInOtherLanguages) {
+  EveryLanguage(nullptr, "wait 2\npause\nadvance-clock 7200\nresume\nwait 3", "offline_window",
+                /*englishToo=*/false);
+}
+
+
+// Every label a player meets on the main screen, its upgrade tab and the offline window reads at
+// 14 px or more in a 540 × 960 window, in every offered language, after a long translation has
+// shrunk to its box.
+TEST_F(MainScreenGoldenTest, NoLabelUnderFourteenPixels) {
+  constexpr float kPixelsPerUnit = float(kWidth) / 1080.0f;
+  constexpr float kSmallestPixels = 14;
+  for (int language = 0; language < 8; ++language) {
+    for (const char* screen : {"tap tab_1\nwait 1", "tap tab_5\nwait 1",
+                               "pause\nadvance-clock 7200\nresume\nwait 1.5"}) {
+      Store().DeleteAll();
+      Store().SetInt("CurrentLanguage", language);
+      Store().SetString("curMoney", "1000000000000");
+      Store().SetFloat("curProgres0-1", 300);
+      Start();
+      const app::Script::Result r = RunScript(fmt::format("wait 1.5\n{}", screen));
+      ASSERT_EQ(r.status, app::Script::Status::Finished) << r.message;
+      std::vector<engine::Transform*> open = {GameEngine().Find("Canvas")->transform};
+      while (!open.empty()) {
+        engine::Transform* t = open.back();
+        open.pop_back();
+        if (!t->gameObject->ActiveInHierarchy() || t->LossyScale().x < 0.5f) continue;
+        for (engine::Transform* child : t->Children()) open.push_back(child);
+        const auto* text = t->gameObject->GetComponent<ui::Text>();
+        if (!text || !text->IsEnabled() || text->PlainText().empty() || text->color.a <= 0) continue;
+        const engine::Rect box = t->gameObject->Rect()->GetRect();
+        const bool wrap = text->horizontalOverflow == ui::HorizontalWrapMode::Wrap;
+        const engine::Vector2 size = ui::Text::measurer(*text, wrap ? box.width : -1);
+        // As the renderer fits it: shrunk to its box, but never below 55 %.
+        const float over = std::max(size.x / (box.width * 1.04f), size.y / (box.height * 1.04f));
+        const float factor = std::clamp(over > 1 ? 1 / over : 1.0f, 0.55f, 1.0f);
+        const float pixels = text->fontSize * factor * t->LossyScale().x * kPixelsPerUnit;
+        EXPECT_GE(pixels + 0.05f, kSmallestPixels)
+            << "language " << language << ", " << screen << ": " << t->gameObject->name << " \""
+            << text->PlainText() << "\" at " << pixels << " px";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ TEST(ShippedCatalogue, MatchesTheUnlockTableAndTheTranslations) {
   std::set<std::string> keys;
   for (const json& row : json::parse(ReadAsset("Localizations/Localization.json")))
     keys.insert(row.at("Key").get<std::string>());
-  const std::set<std::string> tabKeys = {"butt", "barrel", "handle", "rocket"};
+  // The robots' tabs name robot parts, not a firearm's.
+  const std::set<std::string> firearmTabs = {"butt", "barrel", "handle", "rocket"};
+  const std::set<std::string> robots = {"T 800", "R2-D2", "ARM", "NAO"};
 
   size_t rows = 0;
   for (size_t i = 0; i < catalogue.guns.size(); ++i) {
@@ -62,7 +64,7 @@ TEST(ShippedCatalogue, MatchesTheUnlockTableAndTheTranslations) {
     EXPECT_GE(gun.categories.size(), 2u);
     rows += gun.parts.size();
     for (const guns::CategoryPreset& tab : gun.categories) {
-      EXPECT_TRUE(tabKeys.count(tab.Name)) << tab.Name;
+      EXPECT_FALSE(robots.count(gun.name) && firearmTabs.count(tab.Name)) << tab.Name;
       EXPECT_TRUE(keys.count(tab.Name)) << tab.Name;
     }
     std::set<int> used;

@@ -28,6 +28,8 @@ TEST_F(SettingsSceneTest, FirstRunWritesEnglishAndShowsIt) {
   EXPECT_EQ(Store().GetInt("CurrentLanguage", -1), 0);
   EXPECT_EQ(TextOf("settings_panel/title"), "Settings");
   EXPECT_EQ(TextOf("lang_7/text"), "Deutsch");
+  // French reads the English column, so no button offers it.
+  EXPECT_EQ(engine.Find("lang_8"), nullptr);
 }
 
 TEST_F(SettingsSceneTest, StoredLanguageDecidesTextsAndFonts) {
@@ -47,6 +49,14 @@ TEST_F(SettingsSceneTest, StoredLanguageDecidesTextsAndFonts) {
     auto* title = engine.Find("settings_panel/title")->GetComponent<ui::Text>();
     EXPECT_EQ(title->font, c.font) << c.language;
   }
+  // A stored French setting marks English as the language in use.
+  Store().SetInt("CurrentLanguage", 8);
+  Start();
+  Frames(2);
+  const auto face = [&](int i) {
+    return engine.Find("lang_" + std::to_string(i))->GetComponent<ui::Image>()->color;
+  };
+  EXPECT_NE(face(0), face(1));
 }
 
 TEST_F(SettingsSceneTest, LanguageButtonSwitchesEveryLabel) {
@@ -64,7 +74,7 @@ TEST_F(SettingsSceneTest, LanguageButtonSwitchesEveryLabel) {
     return engine.Find("lang_" + std::to_string(i))->GetComponent<ui::Image>()->color;
   };
   EXPECT_NE(face(7), face(0));
-  for (int i = 0; i < 9; ++i)
+  for (int i = 0; i < 8; ++i)
     if (i != 7) {
       EXPECT_EQ(face(i), face(0)) << i;
     }

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/GameController.h"
-#include "core/SpeedBoost.h"
 #include "core/UiController.h"
 #include "platform/culture/Culture.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Image.h"
 #include "scenes/MainSceneFixture.h"
+#include "services/AdsController.h"
 
 using vk::core::GameController;
 using vk::core::UiController;
@@ -46,7 +47,7 @@ TEST_F(WalletTest, TickPaysBaseIncomeTimesBoostAndPrestige) {
   for (const Case& c : cases) {
     Start();
     // The boost step sets the flag every frame from the boost seconds left.
-    core::SpeedBoostStep::curTimeX2Speed = c.boost > 0 ? 1000.0f : 0.0f;
+    services::AdsController::curTimeX2Speed = c.boost > 0 ? 1000.0f : 0.0f;
     UiController::curPrestigeLvl = c.prestige;
     const double before = GameController::curMoney;
     Seconds(1);
@@ -81,17 +82,37 @@ TEST_F(WalletTest, MoneyWrittenUnderAnotherCultureStillReads) {
   EXPECT_EQ(Store().GetString("curMoney"), "1254.5");
 }
 
-TEST_F(WalletTest, UnreadableMoneyIsKeptAndThisRunStartsFromTheDefault) {
-  Store().SetString("curMoney", "12abc");
-  log::ClearRecent();
+TEST_F(WalletTest, UnreadableMoneyIsCopiedAsideAndTheWalletKeepsSaving) {
+  // NaN, infinities and texts past the range of a double read as numbers, but no balance.
+  for (const char* text : {"12abc", "NaN", "Infinity", "-Infinity", "1e400"}) {
+    Store().DeleteAll();
+    Store().SetString("curMoney", text);
+    log::ClearRecent();
+    Start();
+    Seconds(2);
+    EXPECT_DOUBLE_EQ(GameController::curMoney, 1000 + 20 + 2 * 10) << text;
+    EXPECT_TRUE(log::RecentContains(text)) << text;
+    EXPECT_EQ(Store().GetString("curMoney.unreadable"), text);
+    // What the player earns from now on is saved, not lost at the next start.
+    EXPECT_EQ(Store().GetString("curMoney"), "1040") << text;
+    Leave();
+    Start();
+    EXPECT_DOUBLE_EQ(GameController::curMoney, 1040 + 20) << text;
+    EXPECT_EQ(Store().GetString("curMoney.unreadable"), text);
+  }
+}
+
+TEST_F(WalletTest, EachTickShowsWhatItPaidByTheMoney) {
   Start();
-  Seconds(2);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 1000 + 20 + 2 * 10);
-  EXPECT_TRUE(log::RecentContains("12abc"));
-  EXPECT_EQ(Store().GetString("curMoney"), "12abc");
-  Leave();
-  EXPECT_EQ(Store().GetString("curMoney"), "12abc");
-  EXPECT_EQ(Store().GetInt("curGems"), 30);  // the rest of the wallet still saves
+  Seconds(1.05);
+  EXPECT_EQ(TextOf("ico_coin_pivot/label"), "+10");
+  // Coins and gems fly as the counters' own icons.
+  auto* coin = engine.Instantiate("Coin");
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->GetComponent<ui::Image>()->sprite, "ico_coin");
+  auto* gem = engine.Instantiate("Crystall");
+  ASSERT_NE(gem, nullptr);
+  EXPECT_EQ(gem->GetComponent<ui::Image>()->sprite, "ico_gems");
 }
 
 TEST_F(WalletTest, OnlyMoneyChangesRaiseTheRefreshEventAndAfterSaving) {

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "AdsFixture.h"
+#include "guns/EffectTemplates.h"
+#include "guns/UiPartyContainer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -290,7 +292,7 @@ TEST_F(AdsFixture, TheTapPanelTakesTwoMoneyUpgradesThenOneVideo) {
     ads->GetUpgradeAmmo();
     EXPECT_EQ(slot->lvlUpgrade, press);
     EXPECT_GT(core::UiController::cellProduction, tap);
-    EXPECT_DOUBLE_EQ(core::GameController::curMoney, money - price - 1);
+    EXPECT_DOUBLE_EQ(core::GameController::curMoney, money - price);
     EXPECT_EQ(AdsController::curAdsType, Type::Upgrade_Ammo);
   }
   EXPECT_FALSE(ads->ammoUpgradePanel_money->ActiveSelf());
@@ -299,7 +301,7 @@ TEST_F(AdsFixture, TheTapPanelTakesTwoMoneyUpgradesThenOneVideo) {
   const float tap = core::UiController::cellProduction;
   const double money = core::GameController::curMoney;
   ads->GetUpgradeAmmo();
-  EXPECT_DOUBLE_EQ(core::GameController::curMoney, money - 1);
+  EXPECT_DOUBLE_EQ(core::GameController::curMoney, money);
   EXPECT_FLOAT_EQ(core::UiController::cellProduction, tap) << "paid only when watched";
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
@@ -309,7 +311,111 @@ TEST_F(AdsFixture, TheTapPanelTakesTwoMoneyUpgradesThenOneVideo) {
   EXPECT_FALSE(ads->ammoUpgradePanel_ads->ActiveSelf());
 }
 
-TEST_F(AdsFixture, TheTapPanelWithoutAVideoChangesOnlyTheOneUnit) {
+TEST_F(AdsFixture, ARowsVideoSlotPaysOnceOnTheRewardAndASkippedVideoGivesItBack) {
+  Build();
+  Frames(1);
+  engine::GameObject* rowObject = engine.CreateObject("Row_0_-1", canvas->transform);
+  rowObject->SetActive(false);
+  auto* row = rowObject->AddComponent<guns::UiPartyContainer>();
+  row->countMoneyInSecondsAdded = 100;
+  core::GameController::curMoneyInSecond = 110;
+  engine::GameObject* obj = engine.Instantiate(guns::kSlotTemplate, canvas->transform);
+  auto* slot = obj->GetComponent<guns::UiUpgradeContainer>();
+  slot->curTypeUpgrade = guns::typeUpgrade::partyUpgrade_ads;
+  slot->self_party_container = row;
+  obj->SetActive(true);
+  Frames(1);
+  ASSERT_TRUE(ads->CanWatchVideo());
+
+  // Skipped: nothing is granted, and the slot is on offer again.
+  slot->UpgradeWithAds();
+  EXPECT_TRUE(slot->isUse) << "used before the video starts";
+  ASSERT_TRUE(Ads::SkipShowing());
+  Frames(2);
+  EXPECT_FLOAT_EQ(row->kofUpgrade, 1.0f);
+  EXPECT_FALSE(slot->isUse);
+  EXPECT_EQ(prefs::Prefs::GetInt("isUse_partyUpgrade_ads_-1_0", -1), 1);
+
+  // Watched: +0.25 and +0.05, once.
+  Frames(1);
+  ASSERT_TRUE(ads->CanWatchVideo());
+  obj->SetActive(true);
+  slot->UpgradeWithAds();
+  EXPECT_TRUE(slot->isUse);
+  EXPECT_FALSE(obj->ActiveSelf());
+  EXPECT_FLOAT_EQ(row->kofUpgrade, 1.0f) << "paid on the reward";
+  slot->Upgrade();  // refused while the video shows, and after
+  ASSERT_TRUE(Ads::FinishShowing());
+  Frames(2);
+  EXPECT_NEAR(row->kofUpgrade, 1.30f, 1e-5f);
+  EXPECT_EQ(prefs::Prefs::GetInt("isUse_partyUpgrade_ads_-1_0", -1), 0);
+  const float income = core::GameController::curMoneyInSecond;
+
+  // No second video, however often the button is pressed.
+  Frames(1);
+  ASSERT_TRUE(ads->CanWatchVideo());
+  for (int press = 0; press < 5; ++press) {
+    slot->UpgradeWithAds();
+    slot->Upgrade();
+  }
+  EXPECT_FALSE(Ads::IsShowing());
+  EXPECT_NEAR(row->kofUpgrade, 1.30f, 1e-5f);
+  EXPECT_FLOAT_EQ(core::GameController::curMoneyInSecond, income);
+}
+
+TEST_F(AdsFixture, BuyingTheTapValueFromTheBandLeavesNothingBehind) {
+  Build();
+  guns::RegisterEffectTemplates(engine);
+  guns::UiUpgradeContainer* slot = TapSlot();
+  slot->gameObject->SetActive(false);  // the upgrade tab is not the one shown
+  core::GameController::curMoney = 1e12;
+  Frames(1);
+  const size_t before = engine.ObjectCount();
+  ads->GetUpgradeAmmo();
+  EXPECT_EQ(slot->lvlUpgrade, 1);
+  Seconds(2);
+  EXPECT_EQ(engine.ObjectCount(), before);
+}
+
+TEST_F(AdsFixture, TheAdScreenSpeaksThePlayersLanguage) {
+  localization::LocalizationController::SetLanguage(localization::LocalizationController::RU);
+  Build();
+  Frames(1);
+  ads->GetDiamondsAds();
+  ASSERT_TRUE(Ads::IsShowing());
+  const auto text = [this](const char* name) {
+    return engine.Find(name)->GetComponent<ui::Text>()->text;
+  };
+  EXPECT_EQ(text("ad_title"), localization::LocalizationController::GetTranslate("ad_title_rewarded"));
+  EXPECT_NE(text("ad_title"), "Rewarded video");
+  EXPECT_EQ(text("ad_hint_close"), localization::LocalizationController::GetTranslate("ad_hint_early"));
+}
+
+TEST_F(AdsFixture, AMaxedTabSlotOffersNoAd) {
+  Build();
+  Frames(1);
+  guns::UiUpgradeContainer* slot = TapSlot();
+  ads->_AmmoUpgrade = nullptr;
+  slot->lvlUpgrade = 3;
+  core::UiController::cellProduction = 1e8f;
+  core::GameController::curMoney = 1e15;
+  core::GameController::OnRefreshReceived.Invoke();
+  EXPECT_FALSE(slot->bt_for_ads->ActiveSelf());
+  ASSERT_TRUE(ads->CanWatchInterstitial());
+  const double money = core::GameController::curMoney;
+  slot->UpgradeWithAds();
+  EXPECT_FALSE(Ads::IsShowing()) << "no interstitial that buys nothing";
+  EXPECT_EQ(slot->lvlUpgrade, 3);
+  EXPECT_DOUBLE_EQ(core::GameController::curMoney, money);
+
+  // The last purchase below the limit hides the ad button at once.
+  core::UiController::cellProduction = 9e7f;
+  slot->Upgrade();
+  EXPECT_FLOAT_EQ(core::UiController::cellProduction, 1.35e8f);
+  EXPECT_FALSE(slot->bt_for_ads->ActiveSelf());
+}
+
+TEST_F(AdsFixture, TheTapPanelChargesNothingItDoesNotGrant) {
   Ads::ForceNone();
   Build();
   guns::UiUpgradeContainer* slot = TapSlot();
@@ -320,8 +426,22 @@ TEST_F(AdsFixture, TheTapPanelWithoutAVideoChangesOnlyTheOneUnit) {
   Frames(1);
   EXPECT_EQ(slot->lvlUpgrade, 2);
   EXPECT_FLOAT_EQ(core::UiController::cellProduction, tap);
-  EXPECT_DOUBLE_EQ(core::GameController::curMoney, money - 1);
+  EXPECT_DOUBLE_EQ(core::GameController::curMoney, money);
   EXPECT_FALSE(ads->noInternet_window->ActiveSelf());
+
+  // With too little money the money button is greyed and a press takes nothing, never going
+  // below zero.
+  slot->lvlUpgrade = 0;
+  core::GameController::curMoney = 0.5;
+  ads->RefreshInfoAmmo();
+  auto* button = ads->ammoUpgradePanel_money->GetComponent<ui::Button>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->interactable);
+  for (int press = 0; press < 3; ++press) ads->GetUpgradeAmmo();
+  EXPECT_DOUBLE_EQ(core::GameController::curMoney, 0.5);
+  EXPECT_EQ(slot->lvlUpgrade, 0);
+  core::GameController::AddMoney(1e9);
+  EXPECT_TRUE(button->interactable);
 }
 
 TEST_F(AdsFixture, SharedWindowsCarryTheirTextsAndClose) {

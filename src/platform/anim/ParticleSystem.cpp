@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Quality.h"
 
 namespace vk::anim {
 
@@ -83,13 +84,17 @@ void ParticleSystem::Simulate(float seconds) {
     if (fadeOut) p.color.a = startColor.a * (1 - p.age / p.lifetime);
   }
 
+  const float density = engine::QualitySettings::Current().particleDensity;
   if (IsEmitting()) {
     if (burstPending_) {
       burstPending_ = false;
-      Emit(burstCount);
+      // A thinner burst at a lower quality, but never none at all.
+      Emit(burstCount > 0 ? std::max(1, static_cast<int>(
+                                            std::lround(static_cast<float>(burstCount) * density)))
+                          : 0);
     }
     const float span = looping ? dt : std::clamp(duration - cycleTime_, 0.0f, dt);
-    emitDebt_ += std::max(0.0f, emissionRate) * span;
+    emitDebt_ += std::max(0.0f, emissionRate) * density * span;
     const int due = int(emitDebt_);
     emitDebt_ -= float(due);
     Emit(due);

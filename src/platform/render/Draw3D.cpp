@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Quality.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/view3d/Camera.h"
@@ -46,7 +47,7 @@ void Renderer::DrawBackdrop(const view3d::Camera& camera, float left, float top,
       batch.Vertices().end(),
       {vertex(tl, topColour), vertex(tr, topColour), vertex(br, bottomColour),
        vertex(tl, topColour), vertex(br, bottomColour), vertex(bl, bottomColour)});
-  if (camera.glowColor.a > 0) {
+  if (camera.glowColor.a > 0 && engine::QualitySettings::Current().stageGlow) {
     // A fan whose rim is transparent: the colours blend from the centre outwards.
     SDL_Color centre = ToSdlColor(camera.glowColor), rim = centre;
     rim.a = 0;

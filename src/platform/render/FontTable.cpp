@@ -14,18 +14,21 @@ struct Entry {
   std::string_view file;
   int face;
   std::string_view boldFile;  // empty: synthesised bold
+  int boldFace = 0;
 };
 
 constexpr std::string_view kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr std::string_view kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr std::string_view kNotoCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+// The collection's own bold cut, faces in the same order: a synthesised bold smears CJK strokes.
+constexpr std::string_view kNotoCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 
 constexpr std::array<Entry, 5> kFonts{{
     {"DejaVuSans", kDejaVu, 0, kDejaVuBold},
     {"DejaVuSans-Bold", kDejaVuBold, 0, kDejaVuBold},
-    {"NotoSansCJK-JP", kNotoCjk, 0, {}},
-    {"NotoSansCJK-KR", kNotoCjk, 1, {}},
-    {"NotoSansCJK-SC", kNotoCjk, 2, {}},
+    {"NotoSansCJK-JP", kNotoCjk, 0, kNotoCjkBold, 0},
+    {"NotoSansCJK-KR", kNotoCjk, 1, kNotoCjkBold, 1},
+    {"NotoSansCJK-SC", kNotoCjk, 2, kNotoCjkBold, 2},
 }};
 
 const Entry* FindEntry(std::string_view id) {
@@ -43,7 +46,8 @@ bool IsKnownFont(std::string_view fontId) {
 FontFileFace DefaultFontFile(std::string_view fontId, bool bold) {
   const Entry* e = FindEntry(fontId);
   if (!e) e = &kFonts[0];
-  if (bold && !e->boldFile.empty()) return {std::filesystem::path(e->boldFile), 0, true};
+  if (bold && !e->boldFile.empty())
+    return {std::filesystem::path(e->boldFile), e->boldFace, true};
   return {std::filesystem::path(e->file), e->face, e->file == e->boldFile};
 }
 

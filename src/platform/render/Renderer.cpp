@@ -1,11 +1,14 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/engine/Quality.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/anim/ParticleSystem.h"
+#include "platform/engine/Quality.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/render/FillClip.h"
@@ -145,11 +148,12 @@ void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
   ++frame_;
   // Drawn larger and scaled down with a linear filter, every edge (panels, icons, the gun's
   // solids, text) comes out smoothed; the geometry itself has no anti-aliasing.
-  SDL_Texture* large = supersampling_ > 1 ? SupersampleTarget(pixelWidth * supersampling_,
-                                                              pixelHeight * supersampling_)
-                                          : nullptr;
+  // The quality level may turn the smoothing off where it costs too much.
+  const int wanted = engine::QualitySettings::Current().supersampling ? supersampling_ : 1;
+  SDL_Texture* large =
+      wanted > 1 ? SupersampleTarget(pixelWidth * wanted, pixelHeight * wanted) : nullptr;
   if (large && SDL_SetRenderTarget(renderer_, large) != 0) large = nullptr;
-  const int factor = large ? supersampling_ : 1;
+  const int factor = large ? wanted : 1;
   DrawScene(engine, pixelWidth * factor, pixelHeight * factor);
   if (!large) return;
   SDL_SetRenderTarget(renderer_, nullptr);

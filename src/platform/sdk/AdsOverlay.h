@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -11,6 +12,10 @@
 // mediation debugger. Both are plain widgets under the canvas, so the script and the tests reach
 // them by name like any other window.
 namespace vk::sdk {
+
+// The overlay's texts by key, in the player's language. The game installs its translation; until
+// then (and for tools) the English text is shown.
+inline std::function<std::string(std::string_view key, std::string_view english)> OverlayText;
 
 struct AdOverlayWidgets {
   engine::GameObject* root = nullptr;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 
 #include <fmt/format.h>
 
@@ -85,9 +86,14 @@ bool IsAdvertisingId(std::string_view id) {
   return true;
 }
 
-std::string NewAdvertisingId(engine::Random& random) {
-  const uint64_t hi = random.NextU64();
-  const uint64_t lo = random.NextU64();
+uint64_t SystemRandomBits() {
+  std::random_device device;
+  return (uint64_t(device()) << 32) ^ uint64_t(device());
+}
+
+std::string NewAdvertisingId(const std::function<uint64_t()>& bits) {
+  const uint64_t hi = bits();
+  const uint64_t lo = bits();
   // The layout of a version-4 UUID, as the phone platforms hand them out.
   return fmt::format("{:08x}-{:04x}-4{:03x}-{:x}{:03x}-{:012x}", hi >> 32, (hi >> 16) & 0xffff,
                      hi & 0xfff, 8 | ((lo >> 62) & 0x3), (lo >> 48) & 0xfff,
@@ -110,7 +116,7 @@ void Device::RequestAdvertisingIdentifier(std::function<void(const std::string&)
       if (in >> stored && IsAdvertisingId(stored)) advertisingId_ = stored;
     }
     if (advertisingId_.empty()) {
-      advertisingId_ = NewAdvertisingId(engine.random);
+      advertisingId_ = NewAdvertisingId(idBits ? idBits : SystemRandomBits);
       if (!advertisingIdFile.empty()) {
         std::ofstream out(advertisingIdFile, std::ios::trunc);
         out << advertisingId_ << '\n';

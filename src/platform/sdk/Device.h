@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -52,6 +53,10 @@ class Device {
   static constexpr int kAdvertisingIdDelayFrames = 3;
   static void RequestAdvertisingIdentifier(std::function<void(const std::string&)> onAnswer);
   static inline std::filesystem::path advertisingIdFile;
+  // Where a new identifier's bits come from: the system's random device unless a test sets one.
+  // Never the game's seeded source: an identifier must differ between installs whatever the
+  // seed, and making one must not shift what the game draws.
+  static inline std::function<uint64_t()> idBits;
 
   // The system language from the locale environment (LC_ALL, LC_MESSAGES, LANG), by name:
   // "Chinese", "ChineseSimplified", "ChineseTraditional", "English", ... ("Unknown" when unset).

@@ -46,9 +46,23 @@ std::optional<int> ParseIndex(std::string_view v) {
   return out;
 }
 
+// "<name>", "</name>", "<name=value>" or "<name />": what a person reading the text would take
+// for markup, whether or not we understand it. "a < b" or "<3" is not.
+bool LooksLikeTag(std::string_view tag) {
+  if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+  if (tag.empty() || !std::isalpha(static_cast<unsigned char>(tag.front()))) return false;
+  size_t i = 1;
+  while (i < tag.size() &&
+         (std::isalnum(static_cast<unsigned char>(tag[i])) || tag[i] == '-' || tag[i] == '_'))
+    ++i;
+  const std::string_view rest = tag.substr(i);
+  return rest.empty() || rest.front() == '=' || rest == "/" || rest == " /";
+}
+
+// A colour or size level that could not be read leaves its text in the label's own.
 struct Style {
-  std::vector<engine::Color> colors;
-  std::vector<float> sizes;
+  std::vector<std::optional<engine::Color>> colors;
+  std::vector<std::optional<float>> sizes;
   std::vector<std::string> links;
   int bold = 0;
   int italic = 0;
@@ -73,7 +87,8 @@ class Parser {
         const size_t nextOpen = text.find('<', i + 1);
         if (close != std::string_view::npos &&
             (nextOpen == std::string_view::npos || nextOpen > close) &&
-            ApplyTag(text.substr(i + 1, close - i - 1))) {
+            (ApplyTag(text.substr(i + 1, close - i - 1)) ||
+             DropTag(text.substr(i + 1, close - i - 1)))) {
           i = close + 1;
           continue;
         }
@@ -102,6 +117,19 @@ class Parser {
     r.text = std::move(pending_);
     pending_.clear();
     out_.push_back(std::move(r));
+  }
+
+  // Markup we cannot read is never shown. An opening tag with a value we cannot read still opens
+  // a level that adds nothing, so that its closing tag ends it and not the level around it.
+  bool DropTag(std::string_view tag) {
+    if (!LooksLikeTag(tag)) return false;
+    const size_t eq = tag.find('=');
+    if (eq == std::string_view::npos) return true;
+    const std::string name = Lower(tag.substr(0, eq));
+    if (name == "color") return Push([&] { style_.colors.push_back(std::nullopt); });
+    if (name == "size") return Push([&] { style_.sizes.push_back(std::nullopt); });
+    if (name == "link") return Push([&] { style_.links.emplace_back(); });
+    return true;
   }
 
   // Style changes end the run in progress; returns false when the tag is not one we know.

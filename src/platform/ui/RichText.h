@@ -26,8 +26,10 @@ struct RichRun {
 
 // Splits marked-up text into styled runs. Understood: <color=#RRGGBB>, <color=#RRGGBBAA>,
 // <color=#RGB>, <color=red> (a few names), <size=N>, <b>, <i>, <br>, "\n", <sprite=N>,
-// <link="id"> / <link=id>, and the matching closing tags. A tag that is unknown, malformed or
-// closes nothing stays in the text as typed, so a typo shows on screen instead of eating words.
+// <link="id"> / <link=id>, and the matching closing tags. Markup that cannot be read (an unknown
+// tag, a colour like "#fffff", a closing tag that closes nothing) is dropped, never shown; a
+// colour or size that cannot be read leaves its text in the label's own. Angle brackets that do
+// not look like markup ("a < b", "<3") are text.
 std::vector<RichRun> ParseRich(std::string_view text);
 
 // What a person reads: tags removed, sprites gone, line breaks as "\n".

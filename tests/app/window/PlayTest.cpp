@@ -302,5 +302,22 @@ TEST_F(PlayTest, AMinimisedWindowPlaysNoTimeAndPaysTheAbsenceOnceOnRestore) {
   EXPECT_TRUE(window == nullptr || window->transform->LocalScale().x == 0);
 }
 
+// The gem shop and a time travel bought there, with the mouse in the window.
+TEST_F(PlayTest, AMouseBuysATimeTravelInTheGemShopAndCollectsIt) {
+  Start();
+  const int gems = GameController::curGems;
+  Tap(Centre("store_bt"));
+  Frames(30);
+  Tap(Centre("storeItem_timeTrevel_3600/buy_bt"));
+  Frames(30);
+  EXPECT_EQ(GameController::curGems, gems - 30);
+  Tap(Centre("timeTrevel_bt"));
+  Frames(200);  // the 3 s of travel
+  const double before = GameController::curMoney;
+  Tap(Centre("timeTrevelGet_bt"));
+  EXPECT_GE(GameController::curMoney - before, 3600 * GameController::curMoneyInSecond);
+  EXPECT_EQ(engine_->Find("timeTrevel_window_get"), nullptr);
+}
+
 }  // namespace
 }  // namespace vk::app

@@ -55,6 +55,39 @@ TEST(RowPriceTest, UnlockThresholds) {
 
 using RowPurchaseTest = RowFixture;
 
+TEST_F(RowPurchaseTest, ThePriceIsThatOfTheUnitsBoughtEvenRightAfterAStepSwitch) {
+  UiPartyContainer* row = MakeRow(0, -1, 1100);
+  GameController::curMoney = 1e6;
+  row->RefreshInfo(false);
+  ASSERT_FLOAT_EQ(row->curPrice, 0.65f);  // one unit, drawn at X1
+
+  // X1 -> X100 and a purchase before the next refresh: 100 units for the price of 100.
+  UiController::GlobalSecondX = 100;
+  const float price100 = row->GetPrice() * 100 / 10;
+  double before = GameController::curMoney;
+  row->Upgrade();
+  EXPECT_FLOAT_EQ(row->curProgres, 100);
+  EXPECT_NEAR(before - GameController::curMoney, price100, 1e-3);
+
+  // X100 -> X1: one unit for the price of one.
+  row->RefreshInfo(false);
+  UiController::GlobalSecondX = 1;
+  const float price1 = row->GetPrice() / 10;
+  before = GameController::curMoney;
+  row->Upgrade();
+  EXPECT_FLOAT_EQ(row->curProgres, 101);
+  EXPECT_NEAR(before - GameController::curMoney, price1, 1e-3);
+
+  // Money that covers one unit but not a hundred buys nothing at X100.
+  row->RefreshInfo(false);
+  GameController::curMoney = row->GetPrice() / 10 * 2;
+  UiController::GlobalSecondX = 100;
+  before = GameController::curMoney;
+  row->Upgrade();
+  EXPECT_FLOAT_EQ(row->curProgres, 101);
+  EXPECT_EQ(GameController::curMoney, before);
+}
+
 TEST_F(RowPurchaseTest, FirstPurchaseOfTheFirstGun) {
   UiPartyContainer* row = MakeRow(0, -1, 1100);
   row->RefreshInfo(false);

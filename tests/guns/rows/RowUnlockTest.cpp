@@ -23,7 +23,7 @@ namespace {
 using core::GameController;
 using core::UiController;
 
-constexpr const char* kRed = "<color=#E4252B>";
+constexpr const char* kRed = "<color=#FF6B6B>";
 constexpr const char* kGreen = "<color=#00BE3C>";
 
 bool Shown(const engine::Component* c) {
@@ -40,8 +40,13 @@ TEST_F(RowUnlockTest, ThirdRowWaitsForTheSecondAtAQuarter) {
   row1->curProgres = 288;  // 24 %, below T = 300
   Step(0.5);               // one refresh: texts, then the lock state
 
-  EXPECT_EQ(row2->textForNeedOpen->text,
-            std::string(kRed) + "Grip 300 | </color>" + kGreen + "Stock 550 | </color>");
+  // Each requirement out of its part's whole, with a mark as well as a colour, and no separator
+  // after the last.
+  EXPECT_EQ(row2->textForNeedOpen->text, std::string("<b>Barrel</b>\nRequires ") + kRed +
+                                             "Grip 300/1200 \u2717</color> \u00B7 " + kGreen +
+                                             "Stock 550/1100 \u2713</color>");
+  EXPECT_EQ(row2->textForNeedOpen->PlainText(),
+            "Barrel\nRequires Grip 300/1200 \u2717 \u00B7 Stock 550/1100 \u2713");
   EXPECT_TRUE(row2->blockPanel->ActiveSelf());
   EXPECT_TRUE(Shown(row2->textForNeedOpen));
   EXPECT_FALSE(row2->progress_bg->ActiveSelf());
@@ -68,8 +73,9 @@ TEST_F(RowUnlockTest, LaterRowsNeedThreeShares) {
   row1->curProgres = 490;
   row0->curProgres = 760;
   row3->RefreshInfo(false);
-  EXPECT_EQ(row3->textForNeedOpen->text, std::string(kGreen) + "C 250 | </color>" + kRed +
-                                             "B 500 | </color>" + kGreen + "A 760  </color>");
+  EXPECT_EQ(row3->textForNeedOpen->text,
+            std::string("<b>D</b>\nRequires ") + kGreen + "C 250/1000 \u2713</color> \u00B7 " + kRed +
+                "B 500/1000 \u2717</color> \u00B7 " + kGreen + "A 760/1000 \u2713</color>");
   EXPECT_FALSE(row3->CheckeOpened());
   row1->curProgres = 500;
   EXPECT_TRUE(row3->CheckeOpened());

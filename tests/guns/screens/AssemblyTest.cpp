@@ -101,6 +101,50 @@ TEST_F(AssemblyTest, ChoosingACompleteGunShowsAllItsRows) {
   EXPECT_EQ(ShownRows(1), Ids{});
 }
 
+TEST_F(AssemblyTest, RestartingOnAFullyBuiltGunShowsItsFirstCategory) {
+  for (size_t i = 0; i < catalogue.guns[0].parts.size(); ++i) SaveComplete(0, int(i));
+  prefs::Prefs::SetInt("LastCategoryId", 0);
+  prefs::Prefs::SetInt("designed_-1", 1);  // its congratulation was shown before the restart
+  Build();
+  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 1);
+  EXPECT_EQ(ui->TempIdParty, 1);
+  EXPECT_EQ(ShownRows(0), (Ids{0, 1, 2}));
+}
+
+TEST_F(AssemblyTest, FullViewWorksFromTheFourthCategoryToo) {
+  Build();
+  ui->ChoiseParty(4);
+  ASSERT_EQ(UiController::curTypeGunPartyInPrefab, 4);
+  ASSERT_FALSE(UiController::fullscreenModeState);
+  ui->FullscreenMode();
+  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
+  EXPECT_TRUE(UiController::animationCompletedPlayed) << "the gun turns";
+  EXPECT_TRUE(UiController::fullscreenModeState);
+  ui->FullscreenMode();
+  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
+  EXPECT_FALSE(UiController::animationCompletedPlayed);
+  EXPECT_FALSE(UiController::fullscreenModeState);
+}
+
+TEST_F(AssemblyTest, AGunWithThreeCategoriesShowsNoFourthTab) {
+  Build();
+  CategoryTabs tabs = BuildCategoryTabs(canvas->transform);
+  engine.Step(kFrame);
+  ASSERT_EQ(ui->CurrentGun->Categories().size(), 4u);
+  for (ChoisePartyModel* tab : tabs.tabs) EXPECT_EQ(tab->transform->LocalScale().x, 1.0f);
+  Select(0);  // the second gun has three categories
+  ui->ChoiseGun(false);
+  engine.Step(kFrame);
+  ASSERT_EQ(ui->CurrentGun->Categories().size(), 3u);
+  EXPECT_EQ(tabs.tabs[3]->transform->LocalScale().x, 0.0f);
+  EXPECT_EQ(tabs.tabs[2]->transform->LocalScale().x, 1.0f);
+  EXPECT_EQ(tabs.tabs[4]->transform->LocalScale().x, 1.0f) << "the upgrade tab stays";
+  Select(-1);
+  ui->ChoiseGun(false);
+  engine.Step(kFrame);
+  EXPECT_EQ(tabs.tabs[3]->transform->LocalScale().x, 1.0f);
+}
+
 TEST_F(AssemblyTest, CategoryTabsShowTheirRowsAndNothingForOtherIds) {
   Build();
   const struct {
@@ -194,8 +238,10 @@ TEST_F(AssemblyTest, UnlockBannerSlidesInWithTheRowNameAndOpensItsCategory) {
   ui->UnlockPartyInfo_text = banner.UnlockPartyInfo_text;
   ui->TempIdParty = 1;
   UiPartyContainer* row = Rows(0)[5];
+  EXPECT_FALSE(banner.UnlockPartyInfo_panel->gameObject->ActiveSelf());
   ui->FocusOnOpendParty(row);
   ui->FocusOnOpendParty(nullptr);
+  EXPECT_TRUE(banner.UnlockPartyInfo_panel->gameObject->ActiveSelf());
   EXPECT_EQ(ShownRows(0), (Ids{5, 6}));
   EXPECT_EQ(ui->TempIdParty, 1);
   Step(0.35);
@@ -207,6 +253,8 @@ TEST_F(AssemblyTest, UnlockBannerSlidesInWithTheRowNameAndOpensItsCategory) {
   EXPECT_FLOAT_EQ(banner.UnlockPartyInfo_panel->anchoredPosition.x, 0);
   Step(1.0);
   EXPECT_FLOAT_EQ(banner.UnlockPartyInfo_panel->anchoredPosition.x, 1000);
+  // Parked, it is hidden too: a wide window would show it in the bar beside the canvas.
+  EXPECT_FALSE(banner.UnlockPartyInfo_panel->gameObject->ActiveSelf());
 }
 
 TEST_F(AssemblyTest, TabsFollowTheGunOnScreenAndTheSelection) {

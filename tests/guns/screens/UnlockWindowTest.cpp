@@ -3,6 +3,7 @@
 #include <string>
 
 #include "guns/screens/ScreenFixture.h"
+#include "look/Look.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -113,6 +114,21 @@ TEST_F(UnlockWindowTest, MoneyMustExceedThePrice) {
   Step(0.35);
   EXPECT_FLOAT_EQ(WindowScale(), 0);
   EXPECT_TRUE(Button(1)->isBuyed);
+}
+
+TEST_F(UnlockWindowTest, UnaffordableButtonsAreGreyed) {
+  GameController::curGems = 59;
+  Open(1);
+  GameController::curMoney = 15000000.0;
+  GameController::AddMoney(0);  // any money change redraws the window
+  auto* money = window->btUnlock->GetComponent<ui::Button>();
+  EXPECT_FALSE(money->interactable) << "money equal to the price does not buy";
+  EXPECT_EQ(window->btUnlockWithGems->GetComponent<ui::Image>()->color, look::colour::kDisabled);
+  GameController::AddMoney(1);
+  EXPECT_TRUE(money->interactable);
+  GameController::curGems = 60;
+  Open(1);
+  EXPECT_EQ(window->btUnlockWithGems->GetComponent<ui::Image>()->color, window->gemsFaceColor);
 }
 
 TEST_F(UnlockWindowTest, GemsEqualToThePriceUnlockAndLeaveNone) {

@@ -6,6 +6,7 @@
 #include "guns/UiLabel.h"
 #include "guns/slots/SlotsFixture.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/sdk/Ads.h"
 #include "platform/ui/Text.h"
 #include "util/PoolManager.h"
 
@@ -146,15 +147,44 @@ TEST_F(TapTest, ExclamationMarkFollowsWhatCanBeBought) {
   GameController::AddMoney(200000);  // the controller listens to the wallet
   EXPECT_TRUE(ui->exclamationMarkUpgrade->ActiveSelf());
 
-  // A row's video slot costs nothing: any balance that is not negative can take it.
+  // Bought up to its limit, the slot no longer counts, whatever the money.
+  UiController::curGear = 100;
+  GameController::AddMoney(1e12);
+  EXPECT_FALSE(ui->exclamationMarkUpgrade->ActiveSelf());
+
+  // A row's slots count only while the upgrade tab offers them: the row on screen, open and
+  // built to 20; the video slot only while a video is ready.
+  GameController::allGunsCreate.assign(2, nullptr);
+  GameController::IdCurGunSelect.emplace("IdCurGunSelect", -1);
   guns::UiPartyContainer* row = Row(0);
-  ui->allUiUpgradeContainer = {tab, PartSlot(typeUpgrade::partyUpgrade_ads, row, false)};
-  GameController::curMoney = 0;
+  UiController::allUiPartyContainers = {{row}};
+  guns::UiUpgradeContainer* video = PartSlot(typeUpgrade::partyUpgrade_ads, row, false);
+  guns::UiUpgradeContainer* money = PartSlot(typeUpgrade::partyUpgrade, row, false);
+  ui->allUiUpgradeContainer = {tab, video};
+  ui->CheckCanUpgrade();
+  EXPECT_FALSE(ui->exclamationMarkUpgrade->ActiveSelf()) << "a price of 0 is not a purchase";
+  row->curProgres = 20;
+  ui->CheckCanUpgrade();
+  EXPECT_FALSE(ui->exclamationMarkUpgrade->ActiveSelf()) << "no video ready";
+
+  ui->allUiUpgradeContainer = {tab, video, money};
   ui->CheckCanUpgrade();
   EXPECT_TRUE(ui->exclamationMarkUpgrade->ActiveSelf());
-  GameController::curMoney = -1;
+  GameController::curMoney = 100;
   ui->CheckCanUpgrade();
   EXPECT_FALSE(ui->exclamationMarkUpgrade->ActiveSelf());
+
+  sdk::AdsSettings settings;
+  settings.rewardedAdUnitId = "rewarded";
+  sdk::Ads::Configure(settings);
+  services::AdsController::rewardedAdUnitId = "rewarded";
+  sdk::Ads::ForceReady();
+  ui->CheckCanUpgrade();
+  EXPECT_TRUE(ui->exclamationMarkUpgrade->ActiveSelf());
+  video->isUse = true;
+  ui->CheckCanUpgrade();
+  EXPECT_FALSE(ui->exclamationMarkUpgrade->ActiveSelf());
+  sdk::Ads::ResetStatics();
 }
 
 TEST_F(TapTest, CategoryMarksShowOnlyForOpenUnfinishedRowsOfTheirTab) {

@@ -76,14 +76,16 @@ TEST_F(UpgradeSlotTest, TapValueDoublesThenGrowsByHalfThenStops) {
   GameController::curMoney = kRich;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::tapOnCell);
   EXPECT_NEAR(slot->GetPrice(typeUpgrade::tapOnCell), 16168, 1);
-  EXPECT_EQ(slot->infoText->text, "Ammo per tap: 100");
-  EXPECT_EQ(slot->mainLabel->text, "100% +100 ammo per tap");
+  // The card says what the purchase really does, not a fixed "+100".
+  EXPECT_EQ(slot->infoText->text, "Ammo per tap: 100 \u2192 200");
+  EXPECT_EQ(slot->mainLabel->text, "\u00D72 ammo per tap");
   slot->Upgrade();
   EXPECT_FLOAT_EQ(UiController::cellProduction, 200);
 
   UiController::cellProduction = 1e6f;
   Refresh();
-  EXPECT_EQ(slot->mainLabel->text, "50% +100 ammo per tap");
+  EXPECT_EQ(slot->mainLabel->text, "\u00D71.5 ammo per tap");
+  EXPECT_EQ(slot->infoText->text, "Ammo per tap: 1.00M \u2192 1.50M");
   slot->Upgrade();
   EXPECT_FLOAT_EQ(UiController::cellProduction, 1.5e6f);
 
@@ -100,7 +102,7 @@ TEST_F(UpgradeSlotTest, TapValueDoublesThenGrowsByHalfThenStops) {
 TEST_F(UpgradeSlotTest, TapInfoCountsTheFlyingBoxMultiplier) {
   rewards::FlyRewardController::cellProdKof = 100;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::tapOnCell);
-  EXPECT_EQ(slot->infoText->text, "Ammo per tap: 10.00K");
+  EXPECT_EQ(slot->infoText->text, "Ammo per tap: 10.00K \u2192 20.00K");
 }
 
 TEST_F(UpgradeSlotTest, NotEnoughMoneyBuysNothingAndShowsInactive) {
@@ -257,6 +259,29 @@ TEST_F(PartSlotTest, PriceOfTheAlwaysUnlockedGunIsSteeper) {
   GameController::IdCurGunSelect->value = 7;
   EXPECT_FLOAT_EQ(slot->GetPrice(typeUpgrade::partyUpgrade), std::pow(400.0f, 1.7f));
   GameController::allGunsCreate.clear();
+}
+
+TEST_F(PartSlotTest, CardsNameThePartInThePlayersLanguage) {
+  guns::UiPartyContainer* row = Row(0);
+  row->name_label = engine.CreateObject("name_label", canvas->transform, engine::TransformKind::Rect)
+                        ->AddComponent<ui::Text>();
+  row->name_label->text = "part";
+  UiUpgradeContainer* money = PartSlot(typeUpgrade::partyUpgrade, row);
+  UiUpgradeContainer* video = PartSlot(typeUpgrade::partyUpgrade_ads, row);
+  localization::LocalizationController::SetLanguage(localization::LocalizationController::RU);
+  Refresh();
+  EXPECT_EQ(money->mainLabel->text, "part");
+  EXPECT_EQ(money->infoText->text, "part: +5% \u0434\u043E\u0445\u043E\u0434\u0430");
+  EXPECT_EQ(money->percentLvl_label->text, "\u0435\u0449\u0451 5%");
+  EXPECT_EQ(video->infoText->text, "part: +30% \u0434\u043E\u0445\u043E\u0434\u0430");
+  // Its own icon box, whatever the row's icon is stretched to.
+  EXPECT_FLOAT_EQ(money->ico->Rect()->sizeDelta.x, 116);
+  // The video card is bought with its video alone.
+  EXPECT_FALSE(video->upgradeBt->gameObject->ActiveSelf());
+  EXPECT_TRUE(video->bt_for_ads->ActiveSelf());
+  EXPECT_EQ(video->bt_for_ads->Rect()->anchoredPosition.x,
+            video->upgradeBt->Rect()->anchoredPosition.x);
+  EXPECT_TRUE(money->upgradeBt->gameObject->ActiveSelf());
 }
 
 TEST_F(PartSlotTest, VideoSlotIsFreeShowsItsAdButtonAndWaitsForAVideo) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Quality.h"
 
 using namespace vk::anim;
 using vk::engine::Engine;
@@ -158,6 +159,45 @@ TEST(ParticleSystemTest, EmitsAtItsRateAndBurstsEachCycle) {
   EXPECT_NEAR(ps->ParticleCount(), 5 + 10, 1);
   engine.StepSeconds(1.0);
   EXPECT_NEAR(ps->ParticleCount(), 2 * 5 + 20, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The graphics quality thins bursts and streams out, never below one particle of a burst.
+TEST(ParticleSystemTest, QualityLevelScalesBurstsAndEmission) {
+  struct Case {
+    int level;
+    int burst, emitted;  // of a burst of 8 and a second at 40 a second
+  };
+  for (const Case c : {Case{0, 2, 10}, Case{1, 4, 20}, Case{3, 8, 40}, Case{5, 16, 80}}) {
+    vk::engine::QualitySettings::SetQualityLevel(c.level);
+    Engine engine;
+    ParticleSystem* burst = MakeSystem(engine, [](ParticleSystem& p) {
+      p.burstCount = 8;
+      p.emissionRate = 0;
+      p.startLifetime = 10;
+    });
+    ParticleSystem* stream = MakeSystem(engine, [](ParticleSystem& p) {
+      p.burstCount = 0;
+      p.emissionRate = 40;
+      p.startLifetime = 10;
+    });
+    engine.StepSeconds(1.0);
+    EXPECT_EQ(burst->ParticleCount(), c.burst) << c.level;
+    EXPECT_NEAR(stream->ParticleCount(), c.emitted, 1) << c.level;
+  }
+  vk::engine::QualitySettings::SetQualityLevel(0);
+  Engine engine;
+  ParticleSystem* one = MakeSystem(engine, [](ParticleSystem& p) {
+    p.burstCount = 1;
+    p.emissionRate = 0;
+    p.startLifetime = 10;
+  });
+  engine.StepFrames(2);
+  EXPECT_EQ(one->ParticleCount(), 1);
+  vk::engine::QualitySettings::ResetStatics();
 }
 
 }  // namespace

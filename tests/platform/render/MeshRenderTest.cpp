@@ -1,3 +1,4 @@
+#include "platform/engine/Quality.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/view3d/Camera.h"
 #include "platform/view3d/MeshFilter.h"
@@ -86,6 +87,19 @@ TEST_F(MeshRenderTest, BackdropBlendsTopToFootWithAGlowBehindTheSubject) {
   Draw();
   EXPECT_GT(Centre().r, 80) << "the glow's middle";
   EXPECT_EQ(target->ReadPixel(2, 2)->r, 0) << "no glow in the corner";
+}
+
+TEST_F(MeshRenderTest, TheFastQualityLevelsDrawTheStageWithoutItsGlow) {
+  camera->clearColor = engine::Color{0, 0, 0, 1};
+  camera->clearColorBottom = engine::Color{0, 0, 0, 1};
+  camera->glowColor = {1, 0, 0, 0.5f};
+  engine::QualitySettings::SetQualityLevel(1);
+  Draw();
+  EXPECT_EQ(Centre().r, 0);
+  engine::QualitySettings::SetQualityLevel(2);
+  Draw();
+  EXPECT_GT(Centre().r, 80);
+  engine::QualitySettings::ResetStatics();
 }
 
 TEST_F(MeshRenderTest, NearerMeshWinsAndHiddenOnesDoNotDraw) {

@@ -124,7 +124,9 @@ TEST(FontTable, MapsIdsToFilesAndFacesWithALatinFallback) {
       {"DejaVuSans", true, "DejaVuSans-Bold.ttf", 0},
       {"DejaVuSans-Bold", false, "DejaVuSans-Bold.ttf", 0},
       {"NotoSansCJK-JP", false, "NotoSansCJK-Regular.ttc", 0},
-      {"NotoSansCJK-KR", true, "NotoSansCJK-Regular.ttc", 1},
+      // CJK bold is the collection's own bold cut, the same face of it.
+      {"NotoSansCJK-KR", true, "NotoSansCJK-Bold.ttc", 1},
+      {"NotoSansCJK-SC", true, "NotoSansCJK-Bold.ttc", 2},
       {"NotoSansCJK-SC", false, "NotoSansCJK-Regular.ttc", 2},
       {"", false, "DejaVuSans.ttf", 0},
       {"Comic", false, "DejaVuSans.ttf", 0},

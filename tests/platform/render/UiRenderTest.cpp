@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/anim/ParticleSystem.h"
+#include "platform/engine/Quality.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -218,6 +219,11 @@ TEST_F(UiRenderTest, SupersamplingSmoothsEdgesAndSoftwareWindowsDoWithout) {
   EXPECT_GT(greys(), 100);
   EXPECT_EQ(At({0, 0}).r, 255) << "the inside keeps its colour";
   EXPECT_EQ(Renderer::WindowSupersampling(target->Renderer()), 1) << "a software renderer";
+  // A quality level without smoothing draws at 1x whatever the renderer could do.
+  engine::QualitySettings::SetQualityLevel(engine::QualitySettings::kNoSupersampling);
+  Draw();
+  EXPECT_EQ(greys(), 0);
+  engine::QualitySettings::ResetStatics();
 }
 
 }  // namespace

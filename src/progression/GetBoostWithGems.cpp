@@ -1,0 +1,47 @@
+#include "progression/GetBoostWithGems.h"
+
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "device/SoundController.h"
+#include "platform/log/Log.h"
+#include "platform/sdk/Haptics.h"
+#include "services/AdsController.h"
+
+namespace vk::progression {
+
+namespace {
+constexpr int kTutorialShopStep = 6;
+}
+
+void GetBoostWithGems::Buy() {
+  device::SoundController::PlaySoundReward();
+  sdk::Haptics::LightImpulse();
+  auto* ads = services::AdsController::Instance;
+  if (curType == typeBoost::spin && !addSpins) {
+    log::Warn("gem shop: no lucky spin to take {} spins; nothing charged", valueReward);
+    return;
+  }
+  if (core::GameController::curGems < costGems) {
+    if (ads) ads->OpenBuyMoreWindow();
+    return;
+  }
+  core::GameController::SubstructGems(costGems);
+  if (core::UiController::curStepTutor == kTutorialShopStep && core::UiController::tutorHand) {
+    core::UiController::curStepTutor += 1;
+    core::UiController::tutorHand->gameObject->SetActive(false);
+  }
+  if (core::UiController::Instance) core::UiController::Instance->CloseStore();
+  switch (curType) {
+    case typeBoost::spin:
+      if (addSpins) addSpins(static_cast<int>(valueReward));
+      break;
+    case typeBoost::earn:
+      core::GameController::AddMoney(valueReward);
+      break;
+    case typeBoost::timeTrevel:
+      if (ads) ads->OpenTimeTrevelWithtDiamonds(valueReward, costGems);
+      break;
+  }
+}
+
+}  // namespace vk::progression

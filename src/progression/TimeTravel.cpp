@@ -1,0 +1,110 @@
+#include <cmath>
+#include <string>
+
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "device/SoundController.h"
+#include "localization/LocalizationController.h"
+#include "platform/culture/Culture.h"
+#include "platform/log/Log.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/AdsController.h"
+
+// Time travel: the money the base income would earn in some seconds, paid at once after a short
+// travelling animation. The ad controller hosts it; these are its operations.
+namespace vk::services {
+
+namespace {
+void SetShown(engine::GameObject* obj, bool shown) {
+  if (obj) obj->SetActive(shown);
+}
+
+// A window of the travel opens in front of everything, the shared backdrop included, which a
+// message may have brought forward since.
+void Open(engine::GameObject* window) {
+  if (!window) return;
+  window->transform->SetAsLastSibling();
+  window->SetActive(true);
+}
+
+// The seconds as a plain number in the device's notation: no decimals for whole values.
+std::string PlainSeconds(double seconds) {
+  return culture::FormatGeneral(seconds, culture::Current());
+}
+}  // namespace
+
+void AdsController::ShowTimeTrevelOffer(double seconds, const std::string& prefix, double shown) {
+  sdk::Haptics::LightImpulse();
+  tempSecTimeTrevel = seconds;
+  const bool needsVideo = seconds == kVideoTimeTrevelSeconds;
+  if (timeTrevel_bt) timeTrevel_bt->color = needsVideo ? timeTrevel_bt_ads : timeTrevel_bt_noads;
+  SetShown(timeTrevel_bt_videoIcon, needsVideo);
+  // Only the video offer may be turned down; a gift can only be taken.
+  SetShown(timeTrevel_close_bt, needsVideo);
+  SetShown(timeTrevel_shop_bt, needsVideo);
+  SetShown(blackScreen, true);
+  Open(timeTrevel_window);
+  if (timeTrevel_sec_text)
+    timeTrevel_sec_text->SetText(prefix + PlainSeconds(shown) + " </color>" +
+                                 localization::LocalizationController::GetTranslate("sec"));
+}
+
+void AdsController::OpenTimeTrevel(float sec) {
+  if (!CanWatchVideo()) {
+    sdk::Haptics::LightImpulse();
+    ShowNoInternetWindow();
+    return;
+  }
+  ShowTimeTrevelOffer(sec, "<color=#fffff> ", sec);
+  if (core::UiController::Instance) core::UiController::Instance->CloseStore();
+}
+
+void AdsController::OpenTimeTrevelWithoutAds(float sec) {
+  const double whole = std::floor(static_cast<double>(sec));
+  ShowTimeTrevelOffer(whole, "  <color=#fffff> ", whole);
+}
+
+void AdsController::OpenTimeTrevelWithtDiamonds(double sec, int /*_diamonds*/) {
+  ShowTimeTrevelOffer(sec, " <color=#fffff> ", std::floor(sec));
+}
+
+void AdsController::GetTimeTrevel(float /*_sec*/) {
+  sdk::Haptics::LightImpulse();
+  if (tempSecTimeTrevel != kVideoTimeTrevelSeconds) {
+    SetShown(timeTrevel_window, false);
+    log::Info("GetTimeTrevel");
+    StartTimeTrevelAnimation();
+  } else {
+    // The window stays open; the video's reward starts the travel.
+    curAdsType = typeAdsReward::Time_Trevel;
+    ShowVideoReward();
+  }
+  log::Info("{}", PlainSeconds(tempSecTimeTrevel));
+}
+
+void AdsController::StartTimeTrevelAnimation() {
+  SetShown(timeTrevel_window, false);
+  Open(timeTrevel_window_anim);
+  animState = true;
+}
+
+void AdsController::CloseTimeTrevel() {
+  SetShown(timeTrevel_window, false);
+  SetShown(blackScreen, false);
+  sdk::Haptics::LightImpulse();
+}
+
+void AdsController::GetAward() {
+  SetShown(timeTrevel_window_get, false);
+  CloseTimeTrevel();
+  // The base income of this moment: neither the prestige nor a running boost multiplies it.
+  core::GameController::AddMoney(tempSecTimeTrevel *
+                                 static_cast<double>(core::GameController::curMoneyInSecond));
+  device::SoundController::PlaySoundReward();
+  sdk::Haptics::LightImpulse();
+  core::UiController::CreateCoin();
+}
+
+}  // namespace vk::services

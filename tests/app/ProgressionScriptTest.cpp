@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "MainSceneScriptFixture.h"
+#include "app/AdsCommands.h"
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "platform/culture/Culture.h"
+#include "platform/engine/Quality.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Text.h"
+#include "services/AdsController.h"
+#include "util/ScrollRect_fix.h"
+
+namespace vk::app {
+namespace {
+
+using core::GameController;
+using core::UiController;
+using services::AdsController;
+
+// Prestige, the boosts and the gem shop, played with the pointer on the real main scene.
+class ProgressionScriptTest : public test::MainSceneScriptFixture {
+ protected:
+  void SetUp() override {
+    MainSceneScriptFixture::SetUp();
+    RegisterAdsCommands();
+  }
+  void Play(const std::string& script) {
+    const Outcome r = Run(script);
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+  bool Shown(const char* name) { return engine.Find(name) != nullptr; }
+  std::set<std::string> Keys() {
+    std::set<std::string> keys;
+    for (const auto& e : Store().Entries()) keys.insert(e.key);
+    return keys;
+  }
+  // The earning ticks fall on whole seconds of a scene loaded before the first frame.
+  double Ticks(double from, double to) { return std::floor(to) - std::floor(from); }
+};
+
+TEST_F(ProgressionScriptTest, PrestigeWindowShowsBothMultipliersAndTheVideoDoublesThePoints) {
+  Store().SetFloat("curPrestigeLvl", 12);
+  Store().SetFloat("tempPrestige", 5);
+  Store().SetInt("curGems", 7);
+  Store().SetString("LastRewardDate", "12/20/2026 10:00:00");
+  Store().SetInt("DaysCount", 3);
+  Store().SetInt("Gun_0", 1);
+  Store().SetInt("lvl0-1", 40);
+  Start();
+  EXPECT_FALSE(Shown("prestige_bt")) << "hidden until the timer's first second";
+  Play("wait 1.2\ntap prestige_bt\nwait 0.4");
+  Play("expect-text labelOnButton 1.05x");
+  Play("expect-text prestigeBt_label : 1.17x");
+  Play("expect-text prestigeWithAdsBt_label 1.22x");
+  Play("expect-text prestigeMain_infoText 1.17x");
+
+  Play("ads ready\nwait 0.1\ntap prestigeWithAds_bt\nad watch\nwait 0.4");
+  EXPECT_FLOAT_EQ(UiController::curPrestigeLvl, 22);
+  EXPECT_FLOAT_EQ(UiController::tempPrestige, 0);
+  EXPECT_EQ(GameController::curGems, 7);
+  EXPECT_EQ(GameController::IdCurGunSelect->value, -1);
+  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 1);
+  EXPECT_FALSE(Shown("prestige_bt"));
+  EXPECT_EQ(engine.Find("prestigeMain_window")->transform->LocalScale().x, 0);
+
+  // Only the kept keys survive, with what the game writes again straight away.
+  EXPECT_FLOAT_EQ(Store().GetFloat("curPrestigeLvl"), 22);
+  EXPECT_FLOAT_EQ(Store().GetFloat("tempPrestige", -1), 0);
+  EXPECT_EQ(Store().GetInt("SecondPlay"), 1);
+  EXPECT_EQ(Store().GetInt("DaysCount"), 3);
+  EXPECT_EQ(Store().GetString("LastRewardDate"), "12/20/2026 10:00:00");
+  EXPECT_EQ(Store().GetInt("curGems"), 7);
+  const std::set<std::string> kept = {"curPrestigeLvl", "tempPrestige",   "SecondPlay",
+                                      "DaysCount",      "LastRewardDate", "curGems"};
+  // The wallet saves at every tick, the category at the reset, the ad count after the video.
+  const std::set<std::string> rewritten = {"curMoney",       "curMoneyInSecond", "curGear",
+                                           "maxTimeOffline", "cellProduction",   "IdCurGunSelect",
+                                           "LastCategoryId", "HowMuchAdsShowen", "PrestigeTime"};
+  for (const std::string& key : Keys())
+    EXPECT_TRUE(kept.count(key) || rewritten.count(key)) << key << " survived the reset";
+  EXPECT_FALSE(Store().HasKey("Gun_0"));
+  EXPECT_FALSE(Store().HasKey("lvl0-1"));
+  EXPECT_LT(GameController::curMoney, 1200) << "the money starts over";
+}
+
+TEST_F(ProgressionScriptTest, PrestigeMultipliersReadWithAPointInACommaCulture) {
+  culture::SetCurrent(*culture::Find("de-DE"));
+  Store().SetFloat("curPrestigeLvl", 12);
+  Store().SetFloat("tempPrestige", 5);
+  Start();
+  Play("wait 1.2\ntap prestige_bt\nwait 0.4");
+  for (const char* name :
+       {"prestigeMain_infoText", "prestigeBt_label", "prestigeWithAdsBt_label", "labelOnButton"}) {
+    const std::string text = engine.Find(name)->GetComponent<ui::Text>()->PlainText();
+    EXPECT_EQ(text.find(','), std::string::npos) << name << ": " << text;
+  }
+  Play("expect-text prestigeWithAdsBt_label 1.22x");
+  culture::SetCurrent(culture::Invariant());
+}
+
+TEST_F(ProgressionScriptTest, PrestigeNowAsksFirstAndCancelChangesNothing) {
+  Store().SetFloat("tempPrestige", 3);
+  Start();
+  Play("wait 1.2\ntap prestige_bt\nwait 0.4\ntap prestigeNow_bt\nwait 0.4");
+  EXPECT_TRUE(Shown("prestigeWarning_window"));
+  Play("tap prestigeCancel_bt\nwait 0.4");
+  EXPECT_FALSE(Shown("prestigeWarning_window"));
+  EXPECT_FALSE(Shown("blackScreenForWindow"));
+  EXPECT_FLOAT_EQ(UiController::tempPrestige, 3);
+
+  Play("tap prestige_bt\nwait 0.4\ntap prestigeNow_bt\nwait 0.4\ntap prestigeConfirm_bt\nwait 0.2");
+  EXPECT_FLOAT_EQ(UiController::curPrestigeLvl, 3);
+  EXPECT_TRUE(Shown("LoaderPanelGO")) << "the reset is covered while the game starts over";
+  Play("wait 5.2");
+  EXPECT_FALSE(Shown("LoaderPanelGO"));
+  // The earning tick now pays the lasting multiplier.
+  const double before = GameController::curMoney;
+  Play("wait 1");
+  EXPECT_DOUBLE_EQ(GameController::curMoney - before, 10 * 1.03f);
+}
+
+TEST_F(ProgressionScriptTest, PrestigeWithoutAVideoShowsTheNoInternetWindowAndResetsNothing) {
+  Store().SetFloat("tempPrestige", 2);
+  Start();
+  Play("ads none\nwait 1.2\ntap prestige_bt\nwait 0.4\ntap prestigeWithAds_bt\nwait 0.2");
+  EXPECT_TRUE(Shown("noInternet_window"));
+  EXPECT_FLOAT_EQ(UiController::curPrestigeLvl, 0);
+  EXPECT_FLOAT_EQ(UiController::tempPrestige, 2);
+  // The message brought the backdrop forward; the next window still opens in front of it.
+  Play("tap noInternet_window/close_bt\nwait 0.2\ntap prestigeClose_bt\nwait 0.4");
+  Play("tap prestige_bt\nwait 0.4\ntap prestigeNow_bt\nwait 0.2");
+  EXPECT_TRUE(Shown("prestigeWarning_window"));
+  Play("tap prestigeCancel_bt\nwait 0.2\ntap timeTrevelOpen_bt\nwait 0.2");
+  EXPECT_TRUE(Shown("noInternet_window"));
+  Play(
+      "tap noInternet_window/close_bt\nwait 0.2\ntap speedBoost_bt\nwait 0.4\ntap "
+      "speedBoostClose_bt\nwait 0.4");
+  EXPECT_EQ(engine.Find("speedBoost_window")->transform->LocalScale().x, 0);
+}
+
+TEST_F(ProgressionScriptTest, TimerSecondsLiveInTheStoreAndAMinuteEarnsAPoint) {
+  Store().SetFloat("PrestigeTime", 50);
+  Start();
+  Play("wait 5.1");
+  EXPECT_FLOAT_EQ(Store().GetFloat("PrestigeTime"), 55);
+  Start();  // a restart keeps the seconds
+  Play("wait 5.1");
+  EXPECT_FLOAT_EQ(UiController::tempPrestige, 1);
+  EXPECT_FLOAT_EQ(Store().GetFloat("PrestigeTime"), 0);
+  Play("expect-text labelOnButton 1.01x");
+  EXPECT_TRUE(Shown("prestige_bt"));
+}
+
+TEST_F(ProgressionScriptTest, SpeedBoostTakeButtonsFollowTheTimeLeft) {
+  Start();
+  Play("wait 1.2");
+  AdsController::curTimeX2Speed = 250;
+  Play("tap speedBoost_bt\nwait 0.4");
+  EXPECT_TRUE(Shown("speedBoost_window"));
+  EXPECT_FALSE(Shown("speedBoostGems_bt"));
+  Play("tap speedBoostClose_bt\nwait 0.6");
+  AdsController::curTimeX2Speed = 239;
+  Play("tap speedBoost_bt\nwait 0.4");
+  EXPECT_TRUE(Shown("speedBoostGems_bt"));
+  EXPECT_TRUE(Shown("speedBoostVideo_bt"));
+}
+
+TEST_F(ProgressionScriptTest, SpeedBoostForGemsChargesFiveOrOpensTheGemShopWindow) {
+  Store().SetInt("curGems", 4);
+  Start();
+  Play("wait 1.2\ntap speedBoost_bt\nwait 0.4\ntap speedBoostGems_bt\nwait 0.2");
+  EXPECT_TRUE(Shown("buymoreWindow"));
+  EXPECT_EQ(GameController::curGems, 4);
+  EXPECT_LE(AdsController::curTimeX2Speed, 0);
+
+  Play("tap buymoreWindow/close_bt\nwait 0.5");
+  EXPECT_FALSE(Shown("buymoreWindow"));
+  EXPECT_FLOAT_EQ(UiController::Instance->storePanelMain->anchoredPosition.y, 0)
+      << "the not-enough-gems window leads to the gem shop";
+  EXPECT_FLOAT_EQ(UiController::Instance->storePanelSR->VerticalNormalizedPosition(), 1);
+
+  GameController::AddGems(1);
+  Play("tap storeClose_bt\nwait 0.5\ntap speedBoostGems_bt\nwait 0.6");
+  EXPECT_EQ(GameController::curGems, 0);
+  EXPECT_GT(AdsController::curTimeX2Speed, 59);
+  EXPECT_EQ(engine.Find("speedBoost_window")->transform->LocalScale().x, 0);
+  const double before = GameController::curMoney;
+  Play("wait 1");
+  EXPECT_DOUBLE_EQ(GameController::curMoney - before, 20) << "a running boost pays double";
+}
+
+TEST_F(ProgressionScriptTest, TimeTravelPaysBaseIncomeWhateverThePrestigeOrABoost) {
+  Store().SetFloat("curPrestigeLvl", 50);
+  Start();
+  Play("wait 1.2");
+  AdsController::curTimeX2Speed = 1000;
+  // What the lucky spin hands out: two minutes, taken without a video.
+  AdsController::Instance->OpenTimeTrevelWithoutAds(120);
+  EXPECT_FALSE(Shown("timeTrevel_close_bt")) << "a gift can only be taken";
+  Play("tap timeTrevel_bt\nwait 3.2");
+  EXPECT_TRUE(Shown("timeTrevel_window_get"));
+  Play("expect-text timeTrevel_window_howMuch_get_text 1.20K");
+  const double before = GameController::curMoney;
+  const double from = engine.TimeSeconds();
+  Play("tap timeTrevelGet_bt");
+  const double ticks = Ticks(from, engine.TimeSeconds());
+  EXPECT_DOUBLE_EQ(GameController::curMoney - before, 1200 + ticks * 10 * 2.5f);
+  EXPECT_FALSE(Shown("timeTrevel_window_get"));
+  EXPECT_FALSE(Shown("blackScreenForWindow"));
+}
+
+TEST_F(ProgressionScriptTest, ThreeHundredSecondsNeedAVideoFromAnyOpener) {
+  Start();
+  Play("ads ready\nwait 1.2\ntap timeTrevelOpen_bt\nwait 0.2");
+  EXPECT_TRUE(Shown("timeTrevel_close_bt"));
+  Play("tap timeTrevel_bt\nad skip\nwait 0.2");
+  EXPECT_TRUE(Shown("timeTrevel_window")) << "a skipped video travels nowhere";
+  EXPECT_FALSE(AdsController::Instance->animState);
+  Play("tap timeTrevel_close_bt\nwait 0.2");
+  EXPECT_FALSE(Shown("timeTrevel_window"));
+
+  AdsController::Instance->OpenTimeTrevelWithoutAds(300);
+  EXPECT_TRUE(Shown("timeTrevel_close_bt")) << "300 s from a reward is the video offer too";
+  Play("wait 0.2\ntap timeTrevel_bt\nad watch\nwait 0.2");
+  EXPECT_TRUE(Shown("timeTrevel_window_anim"));
+  EXPECT_FALSE(Shown("timeTrevel_window"));
+}
+
+TEST_F(ProgressionScriptTest, AGemShopTimeTravelIsPaidAfterTheTravelWithoutAVideo) {
+  Store().SetInt("curGems", 40);
+  Start();
+  Play("wait 1.2\ntap store_bt\nwait 0.5");
+  EXPECT_FLOAT_EQ(UiController::Instance->storePanelMain->anchoredPosition.y, 0);
+  Play("tap storeTimeTrevel_bt\nwait 0.1");
+  EXPECT_NEAR(UiController::Instance->storePanelSR->VerticalNormalizedPosition(), 0.6f, 1e-4);
+  Play("tap storeItem_timeTrevel_3600/buy_bt\nwait 0.5");
+  EXPECT_EQ(GameController::curGems, 10);
+  EXPECT_FLOAT_EQ(UiController::Instance->storePanelMain->anchoredPosition.y, -2000);
+  EXPECT_TRUE(Shown("timeTrevel_window"));
+  EXPECT_FALSE(Shown("timeTrevel_close_bt"));
+  Play("expect-text timeTrevel_sec_text 3600 sec");
+  Play("tap timeTrevel_bt\nwait 3.2");
+  const double before = GameController::curMoney;
+  const double from = engine.TimeSeconds();
+  Play("tap timeTrevelGet_bt");
+  EXPECT_DOUBLE_EQ(GameController::curMoney - before,
+                   36000 + Ticks(from, engine.TimeSeconds()) * 10);
+
+  Play("tap store_bt\nwait 0.5\ntap storeItem_timeTrevel_3600/buy_bt\nwait 0.2");
+  EXPECT_TRUE(Shown("buymoreWindow")) << "10 gems do not buy a 30-gem item";
+  EXPECT_EQ(GameController::curGems, 10);
+}
+
+TEST_F(ProgressionScriptTest, TheShopSlidesInFromBelowEachTimeAndTheTimeTravelJumpOnlyScrolls) {
+  Start();
+  Play("wait 1.2\ntap store_bt\nwait 0.5");
+  UiController* ui = UiController::Instance;
+  EXPECT_FLOAT_EQ(ui->storePanelMain->anchoredPosition.y, 0);
+  Play("tap store_bt");
+  EXPECT_LT(ui->storePanelMain->anchoredPosition.y, -1000) << "opening again starts from below";
+  Play("wait 0.5\ntap storeClose_bt\nwait 0.5");
+  EXPECT_FLOAT_EQ(ui->storePanelMain->anchoredPosition.y, -2000);
+  // Only a button inside the open shop jumps; once closed, the jump leaves the body below.
+  ui->OpenStoreTimeTrevel();
+  EXPECT_NEAR(ui->storePanelSR->VerticalNormalizedPosition(), 0.6f, 1e-4);
+  Play("wait 0.5");
+  EXPECT_FLOAT_EQ(ui->storePanelMain->anchoredPosition.y, -2000);
+
+  // From the time-travel offer, the shop opens at its first time travel.
+  Play("ads ready\nwait 0.2\ntap timeTrevelOpen_bt\nwait 0.2\ntap timeTrevel_shop_bt\nwait 0.5");
+  EXPECT_FALSE(Shown("timeTrevel_window"));
+  // The view's own space has its origin at the view's foot.
+  const float centre =
+      ui->storePanelSR->transform->InverseTransformPoint(ui->_tartgetRect->Position()).y;
+  const float half = ui->_tartgetRect->Size().y / 2;
+  EXPECT_GT(ui->contentPanel->anchoredPosition.y, 0) << "the list scrolled";
+  EXPECT_GE(centre - half, 0) << "the item is in view";
+  EXPECT_LE(centre + half, ui->storePanelSR->gameObject->Rect()->Size().y);
+}
+
+TEST_F(ProgressionScriptTest, TheQualitySwitchInTheSettingsIsKeptBetweenRuns) {
+  Start();
+  Play("wait 1.2\ntap settings_bt\nwait 0.6\nexpect-text curLevelSettings 4");
+  Play(
+      "tap quality_down_bt\nwait 0.1\ntap quality_down_bt\nwait 0.1\nexpect-text curLevelSettings "
+      "2");
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
+  EXPECT_FALSE(engine::QualitySettings::Current().supersampling);
+  Start();
+  Play("wait 0.1\ntap settings_bt\nwait 0.6\nexpect-text curLevelSettings 2");
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
+  Play("tap quality_up_bt\nwait 0.1");
+  EXPECT_EQ(Store().GetInt("QualityLevel"), 2);
+  engine::QualitySettings::ResetStatics();
+}
+
+}  // namespace
+}  // namespace vk::app

@@ -22,6 +22,7 @@
 #include "platform/sdk/Device.h"
 #include "scenes/Scenes.h"
 #include "scenes/StoreNotice.h"
+#include "services/ServiceSettings.h"
 
 namespace vk::app {
 namespace {
@@ -157,6 +158,7 @@ int RunGame(const Options& options) {
   engine.wallClock.UseSystem();
   engine.input.SetDeveloper(options.developer);
   sdk::SetAdsSettingsOverrides(options.adsFill, options.adsLatency);
+  services::SetServiceOverrides(options.geoUrl, options.supportUrl);
   sdk::Device::ForceNetwork(options.network);
   device::ScreenshotMaker::folder = session->Dir() / "screenshots";
   if (const auto& aside = session->GetStore().SetAside(); !aside.empty())

@@ -70,6 +70,15 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
       return false;
     }
   }
+  for (const auto* url : {&o.geoUrl, &o.supportUrl}) {
+    if (!*url) continue;
+    const std::string& u = **url;
+    if (!u.starts_with("http://") && !u.starts_with("https://")) {
+      *error = fmt::format("{} needs an http or https address, got \"{}\"",
+                           url == &o.geoUrl ? "--geo-url" : "--support-url", u);
+      return false;
+    }
+  }
   if (!raw.network.empty()) {
     if (raw.network != "on" && raw.network != "off") {
       *error = fmt::format("--network needs on or off, got \"{}\"", raw.network);
@@ -79,7 +88,8 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
   }
   if (o.command == Options::Command::Play) return true;
   for (const char* flag : {"--headless", "--seconds", "--seed", "--culture", "--script",
-                           "--ads-fill", "--ads-latency", "--developer"}) {
+                           "--ads-fill", "--ads-latency", "--developer", "--geo-url",
+                           "--support-url"}) {
     if (app.get_option(flag)->count() > 0) {
       *error = fmt::format("{} does not apply to the prefs and notifications commands", flag);
       return false;
@@ -118,6 +128,10 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("F");
   app.add_option("--ads-latency", raw.adsLatency, "Seconds an ad load takes to answer")
       ->option_text("S");
+  app.add_option("--geo-url", o.geoUrl, "Base address of the country service for this run")
+      ->option_text("URL");
+  app.add_option("--support-url", o.supportUrl, "Base address of the support endpoint for this run")
+      ->option_text("URL");
   app.add_option("--network", raw.network,
                  "Whether the device has a network (default: a default route in the routing "
                  "table)")

@@ -19,6 +19,10 @@ struct Options {
   // Override the ads build settings: the share of loads that fill, the seconds a load takes.
   std::optional<double> adsFill;
   std::optional<double> adsLatency;
+  // Point the country service and the support endpoint elsewhere for this run (a loopback
+  // server in tests and demonstrations).
+  std::optional<std::string> geoUrl;
+  std::optional<std::string> supportUrl;
   // --network on|off: whether the device has a network, instead of asking the system.
   std::optional<bool> network;
 

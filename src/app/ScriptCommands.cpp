@@ -73,6 +73,12 @@ CommandResult Key(FrameLoop& loop, std::string_view args) {
   return loop.Step() ? CommandResult::Ok() : CommandResult::Stop();
 }
 
+// Text as a keyboard types it into the field that has the focus, in one frame.
+CommandResult Type(FrameLoop& loop, std::string_view args) {
+  loop.GetEngine().input.AddText(args);
+  return loop.Step() ? CommandResult::Ok() : CommandResult::Stop();
+}
+
 std::string KeyName(std::string_view args) {
   if (std::string why = OneWord(args, "a KEY"); !why.empty()) return why;
   return engine::KeyFromName(args) ? "" : fmt::format("unknown key \"{}\"", args);
@@ -124,6 +130,9 @@ void AddBuiltinCommands() {
   Script::RegisterCommand("press", WidgetCommand("press", PressWidget));
   Script::RegisterCommand("release", WidgetCommand("release", ReleaseWidget));
   Script::RegisterCommand("key", {Key, KeyName});
+  Script::RegisterCommand("type", {Type, [](std::string_view args) {
+                                     return args.empty() ? std::string("needs TEXT") : "";
+                                   }});
   Script::RegisterCommand("pause", {[](FrameLoop& loop, std::string_view) {
                                       loop.SendPause(true);
                                       loop.SendFocus(false);

@@ -58,6 +58,9 @@ void SdlInput::Handle(const SDL_Event& event, FrameLoop& loop, int windowWidth, 
       Pointer(loop, {PointerEvent::Kind::Wheel, 0, 0, notches}, windowWidth, windowHeight);
       return;
     }
+    case SDL_TEXTINPUT:
+      loop.GetEngine().input.AddText(event.text.text);
+      return;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (const auto key = KeyFromSdl(event.key.keysym.sym))

@@ -9,6 +9,8 @@
 #include "app/Options.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/Device.h"
+#include "platform/sdk/RemoteConfig.h"
 #include "platform/sdk/Notifications.h"
 
 namespace vk::app {
@@ -39,6 +41,8 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
   sdk::Notifications::RemoveLeftoverTemporaries(dir / kNotificationsFile);
   sdk::Notifications::SetStoreFile(dir / kNotificationsFile);
   sdk::Attribution::SetEventsFile(dir / kEventsFile);
+  sdk::Device::advertisingIdFile = dir / "advertising_id";
+  sdk::RemoteConfig::SetCacheFile(dir / "remote_config_cache.json");
   return session;
 }
 
@@ -50,6 +54,8 @@ Session::~Session() {
   prefs::Prefs::Bind(nullptr);
   sdk::Notifications::ResetStatics();
   sdk::Attribution::ResetStatics();
+  sdk::Device::advertisingIdFile.clear();
+  sdk::RemoteConfig::SetCacheFile({});
 }
 
 }  // namespace vk::app

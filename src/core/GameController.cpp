@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
+#include "services/RemoteCheat.h"
 
 namespace vk::core {
 
@@ -152,6 +153,7 @@ void GameController::Start() {
   if (_UiController) _UiController->InitPartyContainer(allGunsCreate);
   device::xNotifications::Launch();
   device::xNotifications::CancelAll();
+  services::RemoteCheat::Instance().Launch();
 }
 
 void GameController::Update() {

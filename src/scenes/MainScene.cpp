@@ -17,6 +17,7 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "scenes/ConsentWindow.h"
 #include "progression/GetBoostWithGems.h"
 #include "rewards/gallery/ShootingGalleryController.h"
 #include "scenes/Gallery.h"
@@ -28,7 +29,11 @@
 #include "scenes/Scenes.h"
 #include "scenes/StoreNotice.h"
 #include "scenes/Widgets.h"
+#include "services/ABTest.h"
 #include "services/AdsController.h"
+#include "services/GDPR.h"
+#include "services/GEO.h"
+#include "services/RemoteCheat.h"
 
 namespace vk::scenes {
 
@@ -71,6 +76,10 @@ void ResetGameStatics() {
   localization::LocalizationController::ResetStatics();
   sdk::Haptics::ResetStatics();
   sdk::Device::ResetStatics();
+  services::GEO::ResetStatics();
+  services::ABTest::ResetStatics();
+  services::GDPR::ResetStatics();
+  services::RemoteCheat::ResetStatics();
 }
 
 // The main scene's builders in the order they run. The loader runs one a frame so that its bar
@@ -152,6 +161,7 @@ bool MainSceneBuild::Step() {
       BuildProgression(screen);
       BuildDeviceServices(screen);
       BuildStoreNotice(screen.canvas);
+      BuildConsent(screen);
       break;
     case 8:
       if (!BuildGallery(screen, &error)) return stop(error);  // so does broken gallery content

@@ -14,6 +14,9 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "services/GDPR.h"
+#include "services/GEO.h"
+#include "services/RemoteCheat.h"
 
 namespace vk::services {
 
@@ -22,11 +25,6 @@ namespace {
 using sdk::Ads;
 using sdk::AppEvents;
 using sdk::Attribution;
-
-// Nobody is asked for consent yet: every player counts as outside the countries that need it,
-// with both consents given.
-constexpr bool kAnalyticsAllowed = true;
-constexpr bool kAdsAllowed = true;
 
 const char* TrueFalse(bool value) {
   return value ? "True" : "False";
@@ -52,6 +50,39 @@ void AdsController::Awake() {
   RegisterInvokable("LoadRewardedAd", [this] { LoadRewardedAd(); });
   RegisterInvokable("LoadInterstitial", [this] { LoadInterstitial(); });
   refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RefreshInfoAmmo(); });
+  if (GEO::LastGeoCode() == GEO::kNone) {
+    // The lookup may outlive this controller (a scene torn down mid-request).
+    GEO::Launch([] {
+      if (Instance) Instance->GDPRSwitch();
+    });
+  } else {
+    GEO::Info.Data.Code = GEO::LastGeoCode();
+    GEO::Info.Data.IP = GEO::kNoAddress;
+    GDPRSwitch();
+  }
+}
+
+void AdsController::GDPRSwitch() {
+  const std::string code = GEO::Info.Data.Code.value_or(GEO::kNone);
+  const bool european = GDPR::IsEuropeanCountry(code);
+  // A scene without the window (the ads alone, in tools and tests) cannot ask; the SDKs then
+  // start with the stored choices.
+  if (european && GDPR::FirstLaunch() && GDPR::Instance) {
+    GDPR::Instance->ShowWindow([] {
+      if (Instance) Instance->UpdateGDPRSettings();
+    });
+    // Loading is over: the game now waits for the player's answer, not for the SDKs. A loading
+    // screen kept until they start would wait for the window it stands beside, and a run that
+    // cannot answer (a script, a test) would never get past it.
+    CanCloseLoader = true;
+  } else {
+    if (european && GDPR::Instance) GDPR::Instance->ShowBanner();
+    LaunchSDKs();
+  }
+  if (GDPRButton::Instance) GDPRButton::Instance->Redraw();
+}
+
+void AdsController::UpdateGDPRSettings() {
   LaunchSDKs();
 }
 
@@ -170,7 +201,7 @@ void AdsController::CloseBuymoreWindow() {
 }
 
 void AdsController::LaunchSDKs() {
-  const bool analyticsAllowed = kAnalyticsAllowed;
+  const bool analyticsAllowed = GDPR::AnalyticsAllowed();
   if (!_sdksLaunched) {
     if (AppEvents::IsInitialized()) {
       AppEvents::ActivateApp();
@@ -191,7 +222,7 @@ void AdsController::LaunchSDKs() {
 }
 
 void AdsController::InitAds() {
-  Ads::SetUserConsent(kAdsAllowed);
+  Ads::SetUserConsent(GDPR::AdsAllowed());
   if (_sdksLaunched) return;
   // Settings given before the start (flags, tests) win over the build's file.
   if (Ads::Settings().rewardedAdUnitId.empty()) Ads::Configure(sdk::LoadAdsSettings());
@@ -334,7 +365,7 @@ void AdsController::Update() {
 void AdsController::LateUpdate() {
   if (!engine::Engine::Current().input.GetDeveloperKeyDown(engine::Key::E)) return;
   ShowInterstitial();
-  log::Info("{}<---", remoteStatusName ? remoteStatusName() : std::string("Off"));
+  log::Info("{}<---", RemoteCheat::StatusName(RemoteCheat::MoneyCheat));
 }
 
 void AdsController::ResetStatics() {

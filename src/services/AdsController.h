@@ -62,8 +62,6 @@ class AdsController : public engine::Component {
   static inline std::function<void()> onShootingGalleryRevive;
   // The gem shop opens at the top of its list.
   static inline std::function<void()> onOpenStore;
-  // The remote switch's status name ("Off" until a remote switch reports otherwise).
-  static inline std::function<std::string()> remoteStatusName;
   // The payouts of the reward features (spin, box, calendar), by the reward type they set.
   static inline std::array<std::function<void()>, 15> onReward;
 
@@ -153,6 +151,10 @@ class AdsController : public engine::Component {
   void OpenBuyMoreWindow();
   void CloseBuymoreWindow();
 
+  // Start-up after the country is known: the consent window for a European first start (the
+  // SDKs start when it closes), the SDKs at once for everyone else.
+  void GDPRSwitch();
+  void UpdateGDPRSettings();
   void LaunchSDKs();
   void InitAds();
   void RewardedVideoCallback();

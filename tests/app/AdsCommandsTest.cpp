@@ -124,5 +124,30 @@ TEST_F(AdsCommandsTest, BadArgumentsFailTheCheck) {
             Script::Status::Finished);
 }
 
+TEST(ServiceFlagsTest, TheCountryAndSupportAddressesMustBeHttpOrHttps) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {{"--geo-url", "http://127.0.0.1:8080"}, true},
+      {{"--geo-url", "https://geo.example.com"}, true},
+      {{"--support-url", "https://support.example.com"}, true},
+      {{"--geo-url", "file:///etc/passwd"}, false},
+      {{"--support-url", "127.0.0.1:8080"}, false},
+      {{"--geo-url", ""}, false},
+      {{"prefs", "dump", "--geo-url", "http://127.0.0.1"}, false},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = Parse(c.args);
+    EXPECT_EQ(std::holds_alternative<Options>(parsed), c.ok) << c.args[0] << " " << c.args[1];
+  }
+  const auto parsed = Parse({"--geo-url", "http://127.0.0.1:9", "--support-url",
+                                 "https://s.example.com"});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  EXPECT_EQ(std::get<Options>(parsed).geoUrl, "http://127.0.0.1:9");
+  EXPECT_EQ(std::get<Options>(parsed).supportUrl, "https://s.example.com");
+}
+
 }  // namespace
 }  // namespace vk::app

@@ -286,6 +286,13 @@ TEST_F(GoldenScreenTest, SharePrompt) {
   ExpectScreen("wait 2\ntap shareBt\nwait 1", "share_prompt");
 }
 
+// A first start in France: the consent window opens over the main screen on its settings tab.
+TEST_F(GoldenScreenTest, ConsentWindowOnAFirstStartInFrance) {
+  Store().SetString("LastGeoCode", "FR");
+  Start();
+  ExpectScreen(kSettle, "consent_settings");
+}
+
 TEST_F(GoldenScreenTest, LoaderHalfWay) {
   Start(/*showLoader=*/true);
   ExpectScreen("wait 0.1", "loader");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/Math.h"
@@ -100,6 +101,15 @@ class Input {
     pointerHeld_ = held;
   }
 
+  // Text typed since the last frame (UTF-8), as the keyboard's layout made it: the window's text
+  // events and the script's "type". Once any arrives, text fields read it rather than the keys.
+  void AddText(std::string_view utf8) {
+    text_.append(utf8);
+    textSource_ = true;
+  }
+  const std::string& TypedText() const { return text_; }
+  bool HasTextSource() const { return textSource_; }
+
   // Called by the engine after a frame: this frame's state becomes the previous one.
   void EndFrame();
 
@@ -114,6 +124,8 @@ class Input {
   bool wentDown_ = false, wentUp_ = false;
   float wheel_ = 0;
   bool developer_ = false;
+  std::string text_;
+  bool textSource_ = false;
 };
 
 }  // namespace vk::engine

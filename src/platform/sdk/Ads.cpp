@@ -298,6 +298,10 @@ const AdsSettings& Ads::Settings() {
   return S().settings;
 }
 
+bool Ads::UserConsent() {
+  return S().consent;
+}
+
 void Ads::SetUserConsent(bool consent) {
   S().consent = consent;
 }

@@ -60,6 +60,7 @@ class Ads {
   static void Configure(const AdsSettings& settings);
   static const AdsSettings& Settings();
   static void SetUserConsent(bool consent);
+  static bool UserConsent();
   static void SetSdkKey(const std::string& key);
   // Hooks the simulator into the engine's frames (events, latency, the overlay's countdown);
   // `overlayParent` is where the overlay is built (the canvas). `onInitialized` runs on a frame.

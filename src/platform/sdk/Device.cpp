@@ -4,27 +4,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Engine.h"
 #include <sstream>
 
 #include "platform/log/Log.h"
+#include "platform/web/WebClient.h"
 
 extern char** environ;
 
 namespace vk::sdk {
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::string> Device::NormaliseUrl(std::string_view url) {
   while (!url.empty() && (url.front() == ' ' || url.front() == '\t')) url.remove_prefix(1);
@@ -37,9 +33,9 @@ std::optional<std::string> Device::NormaliseUrl(std::string_view url) {
     if (u <= 0x20 || u == 0x7f) return std::nullopt;
   }
   std::string out;
-  if (StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://")) {
+  if (web::StartsWithNoCase(url, "https://") || web::StartsWithNoCase(url, "http://")) {
     out = std::string(url);
-  } else if (StartsWithNoCase(url, "www.")) {
+  } else if (web::StartsWithNoCase(url, "www.")) {
     out = "https://" + std::string(url);
   } else {
     return std::nullopt;
@@ -78,7 +74,88 @@ bool Device::IsNetworkReachable() {
   return HasDefaultRoute(text.str());
 }
 
+namespace {
+
+bool IsAdvertisingId(std::string_view id) {
+  if (id.size() != 36) return false;
+  for (size_t i = 0; i < id.size(); ++i) {
+    const char c = id[i];
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+uint64_t SystemRandomBits() {
+  std::random_device device;
+  return (uint64_t(device()) << 32) ^ uint64_t(device());
+}
+
+std::string NewAdvertisingId(const std::function<uint64_t()>& bits) {
+  const uint64_t hi = bits();
+  const uint64_t lo = bits();
+  // The layout of a version-4 UUID, as the phone platforms hand them out.
+  return fmt::format("{:08x}-{:04x}-4{:03x}-{:x}{:03x}-{:012x}", hi >> 32, (hi >> 16) & 0xffff,
+                     hi & 0xfff, 8 | ((lo >> 62) & 0x3), (lo >> 48) & 0xfff,
+                     lo & 0xffffffffffffULL);
+}
+
+}  // namespace
+
+void Device::RequestAdvertisingIdentifier(std::function<void(const std::string&)> onAnswer) {
+  engine::Engine& engine = engine::Engine::Current();
+  auto system = std::make_shared<engine::Engine::SystemId>(0);
+  auto framesLeft = std::make_shared<int>(kAdvertisingIdDelayFrames);
+  *system = engine.AddSystem(engine::Phase::Input, [&engine, system, framesLeft,
+                                                    onAnswer = std::move(onAnswer)] {
+    if (--*framesLeft > 0) return;
+    engine.RemoveSystem(*system);
+    if (advertisingId_.empty() && !advertisingIdFile.empty()) {
+      std::ifstream in(advertisingIdFile);
+      std::string stored;
+      if (in >> stored && IsAdvertisingId(stored)) advertisingId_ = stored;
+    }
+    if (advertisingId_.empty()) {
+      advertisingId_ = NewAdvertisingId(idBits ? idBits : SystemRandomBits);
+      if (!advertisingIdFile.empty()) {
+        std::ofstream out(advertisingIdFile, std::ios::trunc);
+        out << advertisingId_ << '\n';
+        if (!out) log::Warn("device: cannot keep the advertising identifier in the data dir");
+      }
+    }
+    if (onAnswer) onAnswer(advertisingId_);
+  });
+}
+
+std::string Device::LanguageOfLocale(std::string_view locale) {
+  if (locale.empty() || locale == "C" || locale == "POSIX") return "Unknown";
+  const std::string_view lang = locale.substr(0, locale.find_first_of("_.@"));
+  if (lang == "zh") {
+    const std::string_view rest = locale.substr(lang.size());
+    if (rest.starts_with("_CN") || rest.starts_with("_SG")) return "ChineseSimplified";
+    if (rest.starts_with("_TW") || rest.starts_with("_HK") || rest.starts_with("_MO"))
+      return "ChineseTraditional";
+    return "Chinese";
+  }
+  static const std::pair<std::string_view, const char*> kNames[] = {
+      {"en", "English"}, {"ru", "Russian"},  {"es", "Spanish"}, {"pt", "Portuguese"},
+      {"ja", "Japanese"}, {"ko", "Korean"}, {"de", "German"},  {"fr", "French"},
+  };
+  for (const auto& [code, name] : kNames)
+    if (lang == code) return name;
+  return "Unknown";
+}
+
+std::string Device::SystemLanguage() {
+  if (forcedLanguage_) return *forcedLanguage_;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = std::getenv(name); value && *value) return LanguageOfLocale(value);
+  }
+  return "Unknown";
+}
+
 void Device::ResetStatics() {
+  advertisingId_.clear();
   opened_.clear();
   shared_.clear();
   clipboard_.clear();

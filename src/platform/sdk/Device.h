@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,6 +46,26 @@ class Device {
   static const std::vector<std::string>& SharedTexts() { return shared_; }
   static const std::string& Clipboard() { return clipboard_; }
 
+  // The advertising identifier: a random id made once per install and kept in
+  // `advertisingIdFile` (the data dir, so a prestige reset keeps it; empty: kept for the process
+  // only). As on a phone it is not there at once: the answer comes a few frames after the ask,
+  // from the engine's frame.
+  static constexpr int kAdvertisingIdDelayFrames = 3;
+  static void RequestAdvertisingIdentifier(std::function<void(const std::string&)> onAnswer);
+  static inline std::filesystem::path advertisingIdFile;
+  // Where a new identifier's bits come from: the system's random device unless a test sets one.
+  // Never the game's seeded source: an identifier must differ between installs whatever the
+  // seed, and making one must not shift what the game draws.
+  static inline std::function<uint64_t()> idBits;
+
+  // The system language from the locale environment (LC_ALL, LC_MESSAGES, LANG), by name:
+  // "Chinese", "ChineseSimplified", "ChineseTraditional", "English", ... ("Unknown" when unset).
+  static std::string SystemLanguage();
+  static std::string LanguageOfLocale(std::string_view locale);
+  static void ForceSystemLanguage(std::optional<std::string> language) {
+    forcedLanguage_ = std::move(language);
+  }
+
   // Forgets what was opened and shared. The hooks and the forced network answer stay: they belong
   // to the run, not to a scene.
   static void ResetStatics();
@@ -55,6 +77,8 @@ class Device {
   static inline std::vector<std::string> shared_;
   static inline std::string clipboard_;
   static inline std::optional<bool> forcedNetwork_;
+  static inline std::optional<std::string> forcedLanguage_;
+  static inline std::string advertisingId_;
 };
 
 // True when a routing table in the /proc/net/route format holds a default route (destination

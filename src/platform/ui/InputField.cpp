@@ -124,14 +124,17 @@ void InputField::Update() {
   if (!focused_ || !interactable) return;
   using engine::Key;
   const engine::Input& input = gameObject->GetEngine().input;
-  std::string typed;
-  for (int k = static_cast<int>(Key::A); k <= static_cast<int>(Key::Z); ++k)
-    if (input.GetKeyDown(static_cast<Key>(k)))
-      typed.push_back(static_cast<char>('a' + (k - static_cast<int>(Key::A))));
-  for (int k = static_cast<int>(Key::Alpha0); k <= static_cast<int>(Key::Alpha9); ++k)
-    if (input.GetKeyDown(static_cast<Key>(k)))
-      typed.push_back(static_cast<char>('0' + (k - static_cast<int>(Key::Alpha0))));
-  if (input.GetKeyDown(Key::Space)) typed.push_back(' ');
+  std::string typed = input.TypedText();
+  // Without a source of typed text (a bare keyboard), letters and digits come from the keys.
+  if (!input.HasTextSource()) {
+    for (int k = static_cast<int>(Key::A); k <= static_cast<int>(Key::Z); ++k)
+      if (input.GetKeyDown(static_cast<Key>(k)))
+        typed.push_back(static_cast<char>('a' + (k - static_cast<int>(Key::A))));
+    for (int k = static_cast<int>(Key::Alpha0); k <= static_cast<int>(Key::Alpha9); ++k)
+      if (input.GetKeyDown(static_cast<Key>(k)))
+        typed.push_back(static_cast<char>('0' + (k - static_cast<int>(Key::Alpha0))));
+    if (input.GetKeyDown(Key::Space)) typed.push_back(' ');
+  }
   if (!typed.empty()) AppendText(typed);
   if (input.GetKeyDown(Key::Backspace)) Backspace();
   if (input.GetKeyDown(Key::Return)) EndEdit();
@@ -140,6 +143,18 @@ void InputField::Update() {
 void InputField::OnDisable() {
   Selectable::OnDisable();
   focused_ = false;
+  if (focusedField_ == this) focusedField_ = nullptr;
+}
+
+void InputField::OnDestroy() {
+  if (focusedField_ == this) focusedField_ = nullptr;
+}
+
+void InputField::OnClicked() {
+  // One field takes the keyboard at a time: typing never lands in two.
+  if (focusedField_ && focusedField_ != this) focusedField_->focused_ = false;
+  focusedField_ = this;
+  focused_ = true;
 }
 
 void InputField::ShowText() {

@@ -40,11 +40,13 @@ class InputField : public Selectable {
   void Update() override;
   void LateUpdate() override { ShowText(); }
   void OnDisable() override;
+  void OnDestroy() override;
 
  protected:
-  void OnClicked() override { focused_ = true; }
+  void OnClicked() override;
 
  private:
+  static inline InputField* focusedField_ = nullptr;
   std::string Filtered(std::string current, std::string_view typed) const;
   void ShowText();
   bool focused_ = false;

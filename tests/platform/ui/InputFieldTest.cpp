@@ -102,4 +102,26 @@ TEST(InputFieldTest, EditingRaisesEventsAndShowsText) {
   EXPECT_EQ(changes.size(), 6u);  // both keys of one frame in one change
 }
 
+// With a keyboard that types text (the window's text events), the field takes that text, and
+// only the field tapped last takes it.
+TEST(InputFieldTest, TypedTextGoesToTheOneFieldWithTheFocus) {
+  fixture::UiFixture ui;
+  auto* name = ui.Box("name", nullptr, {0, 100}, {400, 80})->AddComponent<InputField>();
+  auto* mail = ui.Box("mail", nullptr, {0, -100}, {400, 80})->AddComponent<InputField>();
+  mail->contentType = Type::EmailAddress;
+  EXPECT_TRUE(name->SimulateClick());
+  ui.engine.input.AddText("Zoë & #1");
+  ui.engine.input.TapKey(vk::engine::Key::A);  // the same press, as its key: not typed twice
+  ui.Frame();
+  EXPECT_EQ(name->text, "Zoë & #1");
+
+  EXPECT_TRUE(mail->SimulateClick());
+  EXPECT_FALSE(name->IsFocused());
+  ui.engine.input.AddText("zoe@example.com");
+  ui.Frame();
+  ui.Frame();  // typed text lasts one frame
+  EXPECT_EQ(mail->text, "zoe@example.com");
+  EXPECT_EQ(name->text, "Zoë & #1");
+}
+
 }  // namespace

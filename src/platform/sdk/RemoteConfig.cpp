@@ -1,0 +1,112 @@
+#include "platform/sdk/RemoteConfig.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/log/Log.h"
+
+namespace vk::sdk {
+namespace {
+
+struct State {
+  std::string source;
+  std::filesystem::path cacheFile;
+  std::string userId;
+  nlohmann::json values = nlohmann::json::object();
+};
+State& S() {
+  static State state;
+  return state;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::optional<nlohmann::json> ReadObject(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  return j;
+}
+
+std::optional<nlohmann::json> ReadSource(const std::string& source) {
+  if (source.empty()) return std::nullopt;
+  const std::filesystem::path path(source);
+  if (path.is_absolute()) return ReadObject(ReadFile(path));
+  return ReadObject(engine::resources::LoadText(source));
+}
+
+ConfigOrigin Fetch() {
+  State& s = S();
+  if (auto fetched = ReadSource(s.source)) {
+    s.values = std::move(*fetched);
+    if (!s.cacheFile.empty()) {
+      std::ofstream out(s.cacheFile, std::ios::trunc);
+      out << s.values.dump() << '\n';
+      if (!out) log::Warn("remote config: cannot write the cache {}", s.cacheFile.string());
+    }
+    return ConfigOrigin::Remote;
+  }
+  if (!s.cacheFile.empty()) {
+    if (auto cached = ReadObject(ReadFile(s.cacheFile))) {
+      s.values = std::move(*cached);
+      return ConfigOrigin::Cached;
+    }
+  }
+  s.values = nlohmann::json::object();
+  return ConfigOrigin::Default;
+}
+
+}  // namespace
+
+void RemoteConfig::SetSource(std::string source) {
+  S().source = std::move(source);
+}
+
+void RemoteConfig::SetCacheFile(std::filesystem::path file) {
+  S().cacheFile = std::move(file);
+}
+
+void RemoteConfig::SetCustomUserId(std::string id) {
+  S().userId = std::move(id);
+}
+
+const std::string& RemoteConfig::CustomUserId() {
+  return S().userId;
+}
+
+void RemoteConfig::FetchConfigs(const UserAttributes& /*user*/, const AppAttributes& /*app*/) {
+  engine::Engine& engine = engine::Engine::Current();
+  auto system = std::make_shared<engine::Engine::SystemId>(0);
+  *system = engine.AddSystem(engine::Phase::Input, [&engine, system] {
+    engine.RemoveSystem(*system);
+    const ConfigResponse response{Fetch()};
+    FetchCompleted.Invoke(response);
+  });
+}
+
+bool RemoteConfig::GetBool(const std::string& key, bool defaultValue) {
+  const nlohmann::json& values = S().values;
+  const auto it = values.find(key);
+  if (it == values.end() || !it->is_boolean()) return defaultValue;
+  return it->get<bool>();
+}
+
+void RemoteConfig::ResetStatics() {
+  State& s = S();
+  s.userId.clear();
+  s.values = nlohmann::json::object();
+  FetchCompleted.Clear();
+}
+
+}  // namespace vk::sdk

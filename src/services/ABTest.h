@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace vk::services {
+
+// The ad-frequency experiment: "ads_freq", variants "long" (A) and "short" (B). Every player is
+// in A: nothing fetched changes it and nothing in the game reads it yet, so all players see the
+// same ads.
+class ABTest : public engine::Component {
+ public:
+  enum class TestType { None = 0, A = 1, B = 2 };
+
+  static constexpr const char* kExperiment = "ads_freq";
+  static constexpr const char* kVariantA = "long";
+  static constexpr const char* kVariantB = "short";
+
+  static inline TestType CurrentType = TestType::None;
+
+  void Start() override { CurrentType = TestType::A; }
+
+  static void ResetStatics() { CurrentType = TestType::None; }
+};
+
+}  // namespace vk::services

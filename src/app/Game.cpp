@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/DataDir.h"
 #include "app/ExitCode.h"
+#include "app/GameBackups.h"
 #include "app/Runner.h"
 #include "app/Session.h"
 #include "app/Signals.h"
@@ -140,6 +141,7 @@ int RunGame(const Options& options) {
     PrintError(error);
     return failure;
   }
+  GameBackups backups(*session);
   culture::SetCurrent(*c.culture);
   const uint64_t seed = options.seed.value_or(DefaultSeed(options.headless));
   log::Info("Voskara {}", kVersion);
@@ -157,6 +159,7 @@ int RunGame(const Options& options) {
     return kExitFailure;
   }
   log::Info("running {}", options.headless ? "headless" : "in a window");
+  backups.Attach(engine);
 
   const RunPlan plan{c.script ? &*c.script : nullptr, options.seconds};
   RunOutcome outcome;

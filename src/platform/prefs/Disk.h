@@ -76,4 +76,9 @@ class Disk {
 std::filesystem::path MoveAside(const std::filesystem::path& file,
                                 std::chrono::system_clock::time_point now, std::string* error);
 
+// Reads a store file (a backup, say) without changing it: opened read-only, checked as Open
+// checks a live store, every row that fits its type into *rows. False with *error otherwise.
+bool ReadStoreFile(const std::filesystem::path& file, std::vector<Disk::Row>* rows,
+                   std::string* error);
+
 }  // namespace vk::prefs

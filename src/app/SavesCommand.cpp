@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <system_error>
 
@@ -12,11 +11,9 @@
 #include "app/ExitCode.h"
 #include "app/Session.h"
 #include "app/Version.h"
-#include "core/UiController.h"
-#include "platform/culture/CultureInfo.h"
-#include "platform/culture/NumberFormat.h"
 #include "platform/prefs/SafetyNet.h"
 #include "platform/prefs/SaveFile.h"
+#include "scenes/SaveWindows.h"
 
 namespace vk::app {
 namespace {
@@ -65,28 +62,6 @@ bool IsSavesCommand(Command command) {
          command == Command::SavesList || command == Command::SavesRestore;
 }
 
-std::string LocalTimeText(prefs::Clock::time_point time) {
-  const std::time_t seconds = prefs::Clock::to_time_t(time);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
-
-std::string BackupMoneyText(const prefs::BackupInfo& backup) {
-  std::vector<prefs::Disk::Row> rows;
-  std::string error;
-  if (!prefs::ReadStoreFile(backup.file, &rows, &error)) return "-";
-  for (const prefs::Disk::Row& row : rows) {
-    const std::string* text = std::get_if<std::string>(&row.value);
-    if (row.key != "curMoney" || !text) continue;
-    const auto money = culture::ParseNumberAnyCulture(*text, culture::Current(), nullptr);
-    return money ? core::UiController::FormattingNum(*money) : "-";
-  }
-  return "-";
-}
-
 int RunSavesCommand(const Options& options) {
   std::string error;
   const auto dir = ResolveDataDir(options.dataDir, std::getenv, &error);
@@ -126,8 +101,8 @@ int RunSavesCommand(const Options& options) {
       return Report(prefs::ImportSave(store, backups, importText));
     case Command::SavesList:
       for (const prefs::BackupInfo& b : backups.List())
-        std::printf("%s\t%s\t%s\n", b.name.c_str(), LocalTimeText(b.time).c_str(),
-                    BackupMoneyText(b).c_str());
+        std::printf("%s\t%s\t%s\n", b.name.c_str(), scenes::LocalTimeText(b.time).c_str(),
+                    scenes::BackupMoneyText(b).c_str());
       return kExitOk;
     case Command::SavesRestore: {
       const std::vector<prefs::BackupInfo> list = backups.List();

@@ -33,6 +33,7 @@ void Input::EndFrame() {
   pointerWasHeld_ = pointerHeld_;
   wentDown_ = wentUp_ = false;
   wheel_ = 0;
+  text_.clear();
 }
 
 }  // namespace vk::engine

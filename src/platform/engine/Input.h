@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/Math.h"
@@ -93,6 +94,15 @@ class Input {
   bool Developer() const { return developer_; }
   bool GetDeveloperKey(Key k) const { return developer_ && GetKey(k); }
   bool GetDeveloperKeyDown(Key k) const { return developer_ && GetKeyDown(k); }
+  // Text the keyboard typed (or a paste put in) since the last frame, as UTF-8. Once a run
+  // delivers text this way, fields read it instead of guessing characters from key presses.
+  void AddText(std::string_view typed) {
+    text_.append(typed);
+    textSeen_ = true;
+  }
+  const std::string& TextTyped() const { return text_; }
+  bool DeliversText() const { return textSeen_; }
+
   void SetPointer(Vector2 position, bool held) {
     pointer_ = position;
     if (held && !pointerHeld_) wentDown_ = true;
@@ -114,6 +124,8 @@ class Input {
   bool wentDown_ = false, wentUp_ = false;
   float wheel_ = 0;
   bool developer_ = false;
+  std::string text_;
+  bool textSeen_ = false;
 };
 
 }  // namespace vk::engine

@@ -124,6 +124,12 @@ void InputField::Update() {
   if (!focused_ || !interactable) return;
   using engine::Key;
   const engine::Input& input = gameObject->GetEngine().input;
+  if (input.DeliversText()) {
+    if (!input.TextTyped().empty()) AppendText(input.TextTyped());
+    if (input.GetKeyDown(Key::Backspace)) Backspace();
+    if (input.GetKeyDown(Key::Return)) EndEdit();
+    return;
+  }
   std::string typed;
   for (int k = static_cast<int>(Key::A); k <= static_cast<int>(Key::Z); ++k)
     if (input.GetKeyDown(static_cast<Key>(k)))

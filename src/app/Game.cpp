@@ -12,6 +12,7 @@
 #include "app/ExitCode.h"
 #include "app/GameBackups.h"
 #include "app/Runner.h"
+#include "app/SavesCommand.h"
 #include "app/Session.h"
 #include "app/Signals.h"
 #include "app/Version.h"
@@ -94,6 +95,7 @@ std::variant<Checked, int> Check(const Options& options) {
     }
   }
   RegisterAdsCommands();
+  RegisterTextCommands();
   if (options.script) {
     c.script = Script::Load(*options.script, &error);
     if (!c.script) {

@@ -9,10 +9,12 @@
 
 #include "app/DataDir.h"
 #include "app/ExitCode.h"
+#include "app/Script.h"
 #include "app/Session.h"
 #include "app/Version.h"
 #include "platform/prefs/SafetyNet.h"
 #include "platform/prefs/SaveFile.h"
+#include "platform/sdk/Device.h"
 #include "scenes/SaveWindows.h"
 
 namespace vk::app {
@@ -56,6 +58,22 @@ int Report(const prefs::SaveOutcome& outcome) {
 }
 
 }  // namespace
+
+void RegisterTextCommands() {
+  auto needsText = [](std::string_view args) {
+    return args.empty() ? std::string("needs the text") : std::string();
+  };
+  Script::RegisterCommand("type", {[](FrameLoop& loop, std::string_view args) {
+                                     loop.GetEngine().input.AddText(args);
+                                     return CommandResult::Ok();
+                                   },
+                                   needsText});
+  Script::RegisterCommand("clipboard", {[](FrameLoop&, std::string_view args) {
+                                          sdk::Device::PutClipboard(args);
+                                          return CommandResult::Ok();
+                                        },
+                                        needsText});
+}
 
 bool IsSavesCommand(Command command) {
   return command == Command::SavesExport || command == Command::SavesImport ||

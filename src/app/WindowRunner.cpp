@@ -11,7 +11,6 @@
 #include "platform/audio/MixerAudio.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
-#include "platform/sdk/Device.h"
 
 namespace vk::app {
 namespace {
@@ -91,22 +90,11 @@ class SdlWindowRunner : public Runner {
 
   RunOutcome Run(engine::Engine& engine, const RunPlan& plan) override {
     audio::Audio::Set(audio::MixerAudio::Open());
-    // The system clipboard, for what the game copies and what a player pastes.
-    sdk::Device::clipboardWriter = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
-    sdk::Device::clipboardReader = []() -> std::optional<std::string> {
-      if (!SDL_HasClipboardText()) return std::nullopt;
-      char* text = SDL_GetClipboardText();
-      std::string copy = text ? text : "";
-      SDL_free(text);
-      return copy;
-    };
     RunOutcome outcome;
     {
       WindowLoop loop(engine, plan.seconds, window_, renderer_, *painter_);
       outcome = RunOn(loop, plan);
     }
-    sdk::Device::clipboardWriter = nullptr;
-    sdk::Device::clipboardReader = nullptr;
     // The mixer goes before SDL does, and the game's sounds go with it.
     audio::Audio::Set(nullptr);
     return outcome;

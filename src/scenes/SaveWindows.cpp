@@ -36,6 +36,7 @@ constexpr float kInner = kCardWidth - 2 * space::kL;
 constexpr size_t kMaxRows = 15;  // eight newest and seven days at most
 constexpr float kRowHeight = 84;
 constexpr float kListTop = 170;
+constexpr float kPairOffset = 220;  // two buttons side by side at the foot of a card
 constexpr float kListBottom = 200;
 
 struct Window {
@@ -94,6 +95,7 @@ class SaveController : public engine::Component {
   ui::Text* exportDone = nullptr;
   ui::Text* exportPath = nullptr;
   ui::Button* exportConfirm = nullptr;
+  ui::Button* exportClose = nullptr;
   ui::InputField* importField = nullptr;
   ui::Text* importStatus = nullptr;
   ui::Text* noBackups = nullptr;
@@ -106,6 +108,7 @@ class SaveController : public engine::Component {
     exportDone->gameObject->SetActive(false);
     exportPath->text.clear();
     exportConfirm->gameObject->SetActive(true);
+    exportClose->gameObject->Rect()->anchoredPosition.x = kPairOffset;
     Open(exportWindow);
   }
 
@@ -124,6 +127,7 @@ class SaveController : public engine::Component {
     exportPath->color = colour::kTextMuted;
     exportPath->text = outcome.file.string();
     exportConfirm->gameObject->SetActive(false);
+    exportClose->gameObject->Rect()->anchoredPosition.x = 0;  // the one way on, in the middle
     sdk::Device::CopyText(outcome.file.string());
   }
 
@@ -251,9 +255,9 @@ void BuildExport(SaveController* c, engine::Transform* canvas) {
   c->exportDone = Body("done_text", card, 170, 150, "export_save_done", colour::kIncome);
   c->exportDone->gameObject->SetActive(false);
   c->exportPath = Body("export_path_text", card, 330, 130, "", colour::kTextMuted, type::kTiny);
-  c->exportConfirm = CardButton("export_confirm_bt", card, -220, space::kL, 400, colour::kAction,
+  c->exportConfirm = CardButton("export_confirm_bt", card, -kPairOffset, space::kL, 400, colour::kAction,
                                 "save_export_bt", [c] { c->ConfirmExport(); });
-  CardButton("export_close_bt", card, 220, space::kL, 400, colour::kCardRaised, "close",
+  c->exportClose = CardButton("export_close_bt", card, kPairOffset, space::kL, 400, colour::kCardRaised, "close",
              [c] { c->exportWindow.root->SetActive(false); });
 }
 
@@ -282,9 +286,9 @@ void BuildImport(SaveController* c, engine::Transform* canvas) {
   paste->transform->Find("text")->gameObject->GetComponent<ui::Text>()->fontSize = type::kTiny;
 
   c->importStatus = Body("import_status_text", card, 430, 200, "", colour::kAlert, type::kTiny);
-  CardButton("import_confirm_bt", card, -220, space::kL, 400, colour::kAction, "save_import_bt",
+  CardButton("import_confirm_bt", card, -kPairOffset, space::kL, 400, colour::kAction, "save_import_bt",
              [c] { c->ConfirmImport(); });
-  CardButton("import_close_bt", card, 220, space::kL, 400, colour::kCardRaised, "close",
+  CardButton("import_close_bt", card, kPairOffset, space::kL, 400, colour::kCardRaised, "close",
              [c] { c->importWindow.root->SetActive(false); });
 }
 
@@ -315,9 +319,9 @@ void BuildConfirm(SaveController* c, engine::Transform* canvas) {
   engine::Transform* card = c->confirmWindow.card;
   Body("confirm_text", card, 160, 200, "save_replace_ask");
   c->confirmDetail = Body("confirm_detail_text", card, 370, 120, "", colour::kTextMuted, type::kTiny);
-  CardButton("confirm_yes_bt", card, -220, space::kL, 400, colour::kAlert, "save_yes",
+  CardButton("confirm_yes_bt", card, -kPairOffset, space::kL, 400, colour::kAlert, "save_yes",
              [c] { c->Yes(); });
-  CardButton("confirm_no_bt", card, 220, space::kL, 400, colour::kCardRaised, "save_no",
+  CardButton("confirm_no_bt", card, kPairOffset, space::kL, 400, colour::kCardRaised, "save_no",
              [c] { c->No(); });
 }
 

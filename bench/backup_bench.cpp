@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -52,37 +53,44 @@ std::unique_ptr<Store> LateGame(const fs::path& dir, benchmark::State& state) {
   return store;
 }
 
-void ChangeMoney(Store& store, int64_t round) {
+// A money change, as the wallet makes one; each round differs, so no backup is skipped as
+// unchanged.
+bool ChangeMoney(Store& store, int64_t round) {
   store.SetString("curMoney", std::to_string(round * 1000 + 7));
   store.SetInt("curGems", int(round));
+  return store.Save();
 }
+
+// A late-game store in a folder of its own, with its backups beside it.
+struct LateGameBench {
+  explicit LateGameBench(benchmark::State& state) : store(LateGame(dir.Path(), state)) {
+    if (store) backups.emplace(store->File(), dir.Path() / "backups");
+  }
+  bool Change() { return ChangeMoney(*store, ++round); }
+
+  BenchDir dir;
+  std::unique_ptr<Store> store;
+  std::optional<Backups> backups;
+  int64_t round = 0;
+};
 
 // The game's flush of a money change.
 void BM_Flush(benchmark::State& state) {
-  const BenchDir dir;
-  const auto store = LateGame(dir.Path(), state);
-  if (!store) return;
-  int64_t round = 0;
-  for (auto _ : state) {
-    ChangeMoney(*store, ++round);
-    benchmark::DoNotOptimize(store->Save());
-  }
+  LateGameBench b(state);
+  if (!b.store) return;
+  for (auto _ : state) benchmark::DoNotOptimize(b.Change());
 }
 BENCHMARK(BM_Flush)->Unit(benchmark::kMicrosecond);
 
 // One whole backup as the backup thread takes it: the snapshot, its check, and retention.
 void BM_BackupTakeNow(benchmark::State& state) {
-  const BenchDir dir;
-  const auto store = LateGame(dir.Path(), state);
-  if (!store) return;
-  Backups backups(store->File(), dir.Path() / "backups");
-  int64_t round = 0;
+  LateGameBench b(state);
+  if (!b.store) return;
   for (auto _ : state) {
     state.PauseTiming();
-    ChangeMoney(*store, ++round);  // so that no backup is skipped as unchanged
-    store->Save();
+    b.Change();
     state.ResumeTiming();
-    const BackupResult result = backups.TakeNow();
+    const BackupResult result = b.backups->TakeNow();
     if (result.kind != BackupResult::Kind::Written) state.SkipWithError(result.error.c_str());
   }
 }
@@ -90,47 +98,38 @@ BENCHMARK(BM_BackupTakeNow)->Unit(benchmark::kMicrosecond);
 
 // What the game thread pays every ten minutes: the request, while the thread does the rest.
 void BM_BackupRequest(benchmark::State& state) {
-  const BenchDir dir;
-  const auto store = LateGame(dir.Path(), state);
-  if (!store) return;
-  Backups backups(store->File(), dir.Path() / "backups");
-  int64_t round = 0;
+  LateGameBench b(state);
+  if (!b.store) return;
   for (auto _ : state) {
     state.PauseTiming();
-    backups.WaitIdle();
-    ChangeMoney(*store, ++round);
-    store->Save();
+    b.backups->WaitIdle();
+    b.Change();
     state.ResumeTiming();
-    backups.Request();
+    b.backups->Request();
   }
-  backups.WaitIdle();
+  b.backups->WaitIdle();
 }
 // A fixed count: each iteration waits out a whole backup, off the clock.
 BENCHMARK(BM_BackupRequest)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // A flush while the backup thread is copying: the game's writes do not wait for the backup.
 void BM_FlushDuringBackup(benchmark::State& state) {
-  const BenchDir dir;
-  const auto store = LateGame(dir.Path(), state);
-  if (!store) return;
-  Backups backups(store->File(), dir.Path() / "backups");
-  int64_t round = 0;
+  LateGameBench b(state);
+  if (!b.store) return;
   for (auto _ : state) {
-    if (round % 16 == 0) backups.Request();
-    ChangeMoney(*store, ++round);
-    benchmark::DoNotOptimize(store->Save());
+    if (b.round % 16 == 0) b.backups->Request();
+    benchmark::DoNotOptimize(b.Change());
   }
-  backups.WaitIdle();
+  b.backups->WaitIdle();
 }
 BENCHMARK(BM_FlushDuringBackup)->Unit(benchmark::kMicrosecond);
 
 // The export of the same save to its portable text.
 void BM_ExportText(benchmark::State& state) {
-  const BenchDir dir;
-  const auto store = LateGame(dir.Path(), state);
-  if (!store) return;
+  LateGameBench b(state);
+  if (!b.store) return;
   for (auto _ : state)
-    benchmark::DoNotOptimize(savefile::Write(savefile::RowsOf(*store), "0.1.0", Clock::now()));
+    benchmark::DoNotOptimize(savefile::Write(savefile::RowsOf(*b.store), "0.1.0", Clock::now()));
 }
 BENCHMARK(BM_ExportText)->Unit(benchmark::kMicrosecond);
 

@@ -24,15 +24,6 @@ struct Closer {
 };
 using DbPtr = std::unique_ptr<sqlite3, Closer>;
 
-std::string Stamp(Clock::time_point t) {
-  const std::time_t seconds = Clock::to_time_t(t);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
-
 bool Digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -60,6 +51,14 @@ void RemoveQuietly(const fs::path& file) {
 }
 
 }  // namespace
+
+std::string UtcText(Clock::time_point t, const char* format) {
+  const std::time_t seconds = Clock::to_time_t(t);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[64];
+  return std::strftime(text, sizeof text, format, &utc) ? text : "";
+}
 
 std::optional<Clock::time_point> ParseBackupName(std::string_view name) {
   if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return std::nullopt;
@@ -173,7 +172,7 @@ BackupResult Backups::TakeNow() {
   }
   const std::vector<BackupInfo> before = ListBackups(dir_);
   const Clock::time_point now = now_();
-  const std::string base = std::string(kPrefix) + Stamp(now);
+  const std::string base = std::string(kPrefix) + UtcText(now, "%Y%m%d-%H%M%S");
   std::string name = base + std::string(kSuffix);
   for (int n = 2; fs::exists(dir_ / name, ec); ++n)
     name = fmt::format("{}-{}{}", base, n, kSuffix);

@@ -26,6 +26,9 @@ struct BackupInfo {
   Clock::time_point time;
 };
 
+// `t` in UTC through strftime's `format` ("%Y%m%d-%H%M%S" names files, so they sort by time).
+std::string UtcText(Clock::time_point t, const char* format);
+
 // The time a backup name stands for, or nullopt when the name is not one of ours.
 std::optional<Clock::time_point> ParseBackupName(std::string_view name);
 // The backups in `dir`, newest first; files of other names are not ours and are left alone.

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -51,15 +50,6 @@ SaveOutcome Put(Store& store, Backups& backups, const std::vector<Disk::Row>& ro
   return outcome;
 }
 
-std::string Stamp(Clock::time_point t) {
-  const std::time_t seconds = Clock::to_time_t(t);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
-
 }  // namespace
 
 bool WriteFileWhole(const fs::path& file, std::string_view text, std::string* error) {
@@ -93,7 +83,7 @@ SaveOutcome ExportSave(const Store& store, const fs::path& exportsDir, std::stri
     outcome.message = fmt::format("cannot create {}: {}", exportsDir.string(), ec.message());
     return outcome;
   }
-  const std::string base = "voskara-save-" + Stamp(now);
+  const std::string base = "voskara-save-" + UtcText(now, "%Y%m%d-%H%M%S");
   fs::path file = exportsDir / (base + ".json");
   for (int n = 2; fs::exists(file, ec); ++n) file = exportsDir / fmt::format("{}-{}.json", base, n);
   const std::vector<Disk::Row> rows = savefile::RowsOf(store);

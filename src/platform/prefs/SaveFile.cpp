@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -12,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/Backup.h"
 #include "platform/prefs/Sha256.h"
 
 namespace vk::prefs::savefile {
@@ -133,15 +133,6 @@ bool EntryFrom(const json& entry, Disk::Row* row, std::string* why) {
   return false;
 }
 
-std::string TimeText(std::chrono::system_clock::time_point t) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
 // Where the digest's digits sit in the text, or npos.
 size_t DigestAt(std::string_view text) {
   const size_t at = text.rfind(kChecksumMember);
@@ -166,7 +157,7 @@ std::string Write(const std::vector<Disk::Row>& rows, std::string_view gameVersi
   text += fmt::format("  \"format\": {},\n", json(kFormat).dump());
   text += fmt::format("  \"formatVersion\": {},\n", kFormatVersion);
   text += fmt::format("  \"gameVersion\": {},\n", json(std::string(gameVersion)).dump());
-  text += fmt::format("  \"exportedAt\": \"{}\",\n", TimeText(exportedAt));
+  text += fmt::format("  \"exportedAt\": \"{}\",\n", UtcText(exportedAt, "%Y-%m-%dT%H:%M:%SZ"));
   text += "  \"entries\": [";
   for (size_t i = 0; i < rows.size(); ++i)
     text += (i ? ",\n    " : "\n    ") + EntryText(rows[i]);

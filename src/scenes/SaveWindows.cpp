@@ -356,17 +356,17 @@ std::string PastedPath(std::string_view text) {
   if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
       text.back() == text.front())
     text = text.substr(1, text.size() - 2);
+  const auto hex = [](char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+  };
   std::string path;
   if (text.starts_with("file://")) {
     text.remove_prefix(7);
     for (size_t i = 0; i < text.size(); ++i) {
-      const auto hex = [](char ch) {
-        if (ch >= '0' && ch <= '9') return ch - '0';
-        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-        if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-        return -1;
-      };
-      if (text[i] == '%' && i + 2 < text.size() + 0 && hex(text[i + 1]) >= 0 &&
+      if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 &&
           hex(text[i + 2]) >= 0) {
         path.push_back(char(hex(text[i + 1]) * 16 + hex(text[i + 2])));
         i += 2;

@@ -82,10 +82,12 @@ TEST(InstallTest, TheInstalledGamePlaysAndDrawsFromAnotherFolder) {
   const fs::path elsewhere = tmp / "elsewhere";
   fs::create_directories(elsewhere);
   const fs::path script = tmp / "shot.txt";
-  std::ofstream(script) << "wait 1.5\nscreenshot " << (tmp / "installed.png").string() << "\n";
+  // Before the first frame: a window's frames follow the real clock, so any later picture would
+  // depend on how busy the machine is. Fonts and sprites are there from the start.
+  std::ofstream(script) << "screenshot " << (tmp / "installed.png").string() << "\n";
   ASSERT_EQ(Play(moved / "bin/voskara", elsewhere, script, tmp / "data", tmp / "installed.log"), 0)
       << Read(tmp / "installed.log");
-  std::ofstream(script) << "wait 1.5\nscreenshot " << (tmp / "built.png").string() << "\n";
+  std::ofstream(script) << "screenshot " << (tmp / "built.png").string() << "\n";
   ASSERT_EQ(Play(VOSKARA_BINARY, elsewhere, script, tmp / "data2", tmp / "built.log"), 0)
       << Read(tmp / "built.log");
 

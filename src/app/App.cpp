@@ -9,6 +9,7 @@
 #include "app/ExitCode.h"
 #include "app/NotificationsCommand.h"
 #include "app/PrefsCommand.h"
+#include "app/SavesCommand.h"
 #include "platform/log/Log.h"
 
 namespace vk::app {
@@ -34,6 +35,7 @@ int Main(int argc, const char* const* argv) {
     }
     log::SetEcho(options.verbose);
     if (options.command == Options::Command::Notifications) return RunNotificationsCommand(options);
+    if (IsSavesCommand(options.command)) return RunSavesCommand(options);
     if (options.command != Options::Command::Play) return RunPrefsCommand(options);
     return RunGame(options);
   } catch (const std::exception& e) {

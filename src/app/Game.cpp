@@ -10,7 +10,9 @@
 #include "app/App.h"
 #include "app/DataDir.h"
 #include "app/ExitCode.h"
+#include "app/GameBackups.h"
 #include "app/Runner.h"
+#include "app/SavesCommand.h"
 #include "app/Session.h"
 #include "app/Signals.h"
 #include "app/Version.h"
@@ -97,6 +99,7 @@ std::variant<Checked, int> Check(const Options& options) {
     }
   }
   RegisterAdsCommands();
+  RegisterTextCommands();
   if (options.script) {
     c.script = Script::Load(*options.script, &error);
     if (!c.script) {
@@ -146,6 +149,7 @@ int RunGame(const Options& options) {
     PrintError(error);
     return failure;
   }
+  GameBackups backups(*session);
   culture::SetCurrent(*c.culture);
   const uint64_t seed = options.seed.value_or(DefaultSeed(options.headless));
   log::Info("Voskara {}", kVersion);
@@ -171,6 +175,7 @@ int RunGame(const Options& options) {
   // Counted from the game scene's opening, as --seconds is.
   const int64_t loaderFrames = engine.FrameCount();
   if (loaderFrames > 0) log::Info("the loader handed over after {} frames", loaderFrames);
+  backups.Attach(engine);
 
   const RunPlan plan{c.script ? &*c.script : nullptr, options.seconds};
   RunOutcome outcome;

@@ -91,7 +91,7 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
                            "--ads-fill", "--ads-latency", "--developer", "--geo-url",
                            "--support-url"}) {
     if (app.get_option(flag)->count() > 0) {
-      *error = fmt::format("{} does not apply to the prefs and notifications commands", flag);
+      *error = fmt::format("{} does not apply to the prefs, notifications and saves commands", flag);
       return false;
     }
   }
@@ -162,6 +162,23 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
       app.add_subcommand("notifications", "List the notifications the game has scheduled");
   notifications->fallthrough();
 
+  CLI::App* saves =
+      app.add_subcommand("saves", "Export, import and restore the saved game");
+  saves->fallthrough();
+  saves->require_subcommand(1);
+  CLI::App* savesExport = saves->add_subcommand(
+      "export", "Write the saved game to one portable file (JSON with a checksum)");
+  savesExport->add_option("FILE", o.saveTarget, "The file to write, - for standard output")
+      ->required();
+  CLI::App* savesImport = saves->add_subcommand(
+      "import", "Replace the saved game with an exported file (a backup is taken first)");
+  savesImport->add_option("FILE", o.saveTarget, "The exported file, - for standard input")
+      ->required();
+  CLI::App* savesList = saves->add_subcommand("list", "List the backups, newest first");
+  CLI::App* savesRestore =
+      saves->add_subcommand("restore", "Put a backup back (the current save is backed up first)");
+  savesRestore->add_option("NAME", o.saveTarget, "A name from saves list, or latest")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -175,6 +192,10 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
   if (get->parsed()) o.command = Options::Command::PrefsGet;
   if (set->parsed()) o.command = Options::Command::PrefsSet;
   if (notifications->parsed()) o.command = Options::Command::Notifications;
+  if (savesExport->parsed()) o.command = Options::Command::SavesExport;
+  if (savesImport->parsed()) o.command = Options::Command::SavesImport;
+  if (savesList->parsed()) o.command = Options::Command::SavesList;
+  if (savesRestore->parsed()) o.command = Options::Command::SavesRestore;
   std::string error;
   if (!Finish(o, raw, app, &error)) {
     PrintError(error);

@@ -8,7 +8,17 @@
 namespace vk::app {
 
 struct Options {
-  enum class Command { Play, PrefsDump, PrefsGet, PrefsSet, Notifications };
+  enum class Command {
+    Play,
+    PrefsDump,
+    PrefsGet,
+    PrefsSet,
+    Notifications,
+    SavesExport,
+    SavesImport,
+    SavesList,
+    SavesRestore,
+  };
   Command command = Command::Play;
 
   bool headless = false;
@@ -36,6 +46,9 @@ struct Options {
   std::string key;
   std::string value;
   std::string type;
+
+  // saves export FILE | import FILE | restore NAME
+  std::string saveTarget;
 };
 
 // The options, or the exit code when there is nothing left to run: --help and --version have

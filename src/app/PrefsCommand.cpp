@@ -110,8 +110,7 @@ int RunPrefsCommand(const Options& options) {
       }
       store.Checkpoint();
       return kExitOk;
-    case Options::Command::Play:
-    case Options::Command::Notifications:
+    default:  // the other commands have runners of their own
       break;
   }
   return kExitFailure;

@@ -62,6 +62,14 @@ void SdlInput::Handle(const SDL_Event& event, FrameLoop& loop, int windowWidth, 
       loop.GetEngine().input.AddText(event.text.text);
       return;
     case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_v && (event.key.keysym.mod & KMOD_CTRL) != 0) {
+        if (char* pasted = SDL_GetClipboardText()) {
+          loop.GetEngine().input.AddText(pasted);
+          SDL_free(pasted);
+        }
+        return;
+      }
+      [[fallthrough]];
     case SDL_KEYUP:
       if (const auto key = KeyFromSdl(event.key.keysym.sym))
         loop.GetEngine().input.SetKey(*key, event.type == SDL_KEYDOWN);

@@ -1,5 +1,7 @@
 #include "app/WindowLoop.h"
 
+#include "platform/sdk/Device.h"
+
 namespace vk::app {
 namespace {
 
@@ -18,6 +20,20 @@ WindowLoop::WindowLoop(engine::Engine& engine, std::optional<double> limitSecond
       clock_(std::move(clock)),
       lastCounter_(clock_.now()) {
   FollowWindowSize();
+  // The system clipboard, for what the game copies and what a player pastes.
+  sdk::Device::clipboardWriter = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+  sdk::Device::clipboardReader = []() -> std::optional<std::string> {
+    if (!SDL_HasClipboardText()) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+  };
+}
+
+WindowLoop::~WindowLoop() {
+  sdk::Device::clipboardWriter = nullptr;
+  sdk::Device::clipboardReader = nullptr;
 }
 
 bool WindowLoop::Screenshot(const std::filesystem::path& file, std::string* error) {

@@ -35,6 +35,8 @@ class WindowLoop : public FrameLoop {
  public:
   WindowLoop(engine::Engine& engine, std::optional<double> limitSeconds, SDL_Window* window,
              SDL_Renderer* renderer, FramePainter& painter, FrameClock clock = {});
+  // The loop lends the game the system clipboard for as long as it runs.
+  ~WindowLoop() override;
 
   // Draws the current state again, so the picture is the frame the script stands at.
   bool Screenshot(const std::filesystem::path& file, std::string* error) override;

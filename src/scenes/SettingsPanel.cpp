@@ -10,6 +10,7 @@
 #include "look/Look.h"
 #include "platform/audio/AudioSource.h"
 #include "scenes/MainSceneParts.h"
+#include "scenes/SaveWindows.h"
 #include "scenes/Widgets.h"
 
 namespace vk::scenes {
@@ -187,6 +188,9 @@ void BuildSettings(MainScreen& screen) {
       [settings] { settings->ClickSettingBt(); }, "", "panel");
   static_cast<ui::Image*>(open->targetGraphic)->type = ui::Image::Type::Sliced;
   Deco("icon", open->transform, {{0.5f, 0.5f}, {}, {80, 80}}, colour::kText, "ico_settings");
+
+  // The save buttons and their windows.
+  BuildSaveWindows(screen, panel->transform);
 
   // Awake and Start must run even though the panel is shut: it is closed by its scale.
   panelObject->SetActive(true);

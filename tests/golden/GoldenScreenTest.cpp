@@ -30,6 +30,7 @@
 
 #include "app/AdsCommands.h"
 #include "app/App.h"
+#include "app/SavesCommand.h"
 #include "app/Script.h"
 #include "app/Session.h"
 #include "app/WindowLoop.h"
@@ -112,6 +113,7 @@ class GoldenScreenTest : public ::testing::Test {
     painter_.emplace(*window_.renderer);
     app::Script::ResetStatics();
     app::RegisterAdsCommands();
+    app::RegisterTextCommands();
     culture::SetCurrent(*culture::Find("en-US"));
     engine_.emplace(kSeed);
     engine_->wallClock.SetFixed(kWallClockMillis);
@@ -464,6 +466,17 @@ TEST_F(GoldenScreenTest, GalleryLevelInProgressAndItsShards) {
     }
   }
   EXPECT_EQ(pictures, 2);
+TEST_F(GoldenScreenTest, SettingsPanelWithTheSaveButtons) {
+  Start();
+  ExpectScreen("wait 2\ntap settings_bt\nwait 1", "settings_panel");
+}
+
+TEST_F(GoldenScreenTest, ImportWindowRefusingAMissingFile) {
+  Start();
+  ExpectScreen(
+      "wait 2\ntap settings_bt\nwait 1\ntap import_save_bt\nwait 0.5\n"
+      "tap import_path_field\ntype nowhere/save.json\ntap import_confirm_bt\nwait 0.5",
+      "import_refused");
 }
 
 }  // namespace

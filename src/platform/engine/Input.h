@@ -94,6 +94,7 @@ class Input {
   bool Developer() const { return developer_; }
   bool GetDeveloperKey(Key k) const { return developer_ && GetKey(k); }
   bool GetDeveloperKeyDown(Key k) const { return developer_ && GetKeyDown(k); }
+
   void SetPointer(Vector2 position, bool held) {
     pointer_ = position;
     if (held && !pointerHeld_) wentDown_ = true;

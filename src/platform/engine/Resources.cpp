@@ -22,14 +22,19 @@ std::filesystem::path ExecutableDir() {
 }
 }  // namespace
 
+// Relative to the binary, never a path of the machine it was built on: an installed game
+// (bin/voskara beside share/voskara), then the build tree's and a moved folder's assets/ beside
+// it, then one level up (the tests and benchmarks of the build tree).
 std::filesystem::path AssetsDir() {
   if (!Override().empty()) return Override();
   if (const char* env = std::getenv("VOSKARA_ASSETS"); env && *env) return env;
+  const std::filesystem::path exe = ExecutableDir();
   std::error_code ec;
-#ifdef VOSKARA_ASSETS_DIR
-  if (std::filesystem::is_directory(VOSKARA_ASSETS_DIR, ec)) return VOSKARA_ASSETS_DIR;
-#endif
-  return ExecutableDir() / "assets";
+  for (const std::filesystem::path& dir :
+       {exe.parent_path() / "share" / "voskara", exe / "assets", exe.parent_path() / "assets"})
+    if (std::filesystem::is_regular_file(dir / "Localizations" / "Localization.json", ec))
+      return dir;
+  return exe / "assets";
 }
 
 void SetAssetsDir(std::filesystem::path dir) {

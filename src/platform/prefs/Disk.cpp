@@ -421,4 +421,48 @@ bool HasOrphanedLog(const fs::path& file) {
          fs::exists(fs::symlink_status(file.string() + "-wal", ec));
 }
 
+bool ReadStoreFile(const fs::path& file, std::vector<Disk::Row>* rows, std::string* error) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  struct Closer {
+    void operator()(sqlite3* d) const { sqlite3_close_v2(d); }
+  };
+  const std::unique_ptr<sqlite3, Closer> owner(db);
+  if (rc != SQLITE_OK) {
+    *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return false;
+  }
+  std::string text;
+  auto query = [&](const char* sql) {
+    if (QueryText(db, sql, &text) == SQLITE_OK) return true;
+    *error = sqlite3_errmsg(db);
+    return false;
+  };
+  if (!query("PRAGMA integrity_check(1)")) return false;
+  if (text != "ok") {
+    *error = "integrity check failed: " + OneLine(text);
+    return false;
+  }
+  if (!query("PRAGMA user_version")) return false;
+  if (text != std::to_string(kSchemaVersion)) {
+    *error = fmt::format("unknown schema version {}", text);
+    return false;
+  }
+  if (!query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'")) return false;
+  if (text != kTableSql) {
+    *error = "not a Voskara store";
+    return false;
+  }
+  if (LoadRows(db, rows) != SQLITE_OK) {
+    *error = sqlite3_errmsg(db);
+    return false;
+  }
+  if (const std::string twice = DuplicateKey(*rows); !twice.empty()) {
+    *error = fmt::format("the key '{}' is stored twice", log::Quote(twice));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace vk::prefs

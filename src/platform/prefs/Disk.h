@@ -89,5 +89,9 @@ std::filesystem::path MoveAside(const std::filesystem::path& file,
 // A -wal with no database beside it: opening would create a fresh database and SQLite would then
 // delete that log, the newest commits of a store whose main file is gone.
 bool HasOrphanedLog(const std::filesystem::path& file);
+// Reads a store file (a backup, say) without changing it: opened read-only, checked as Open
+// checks a live store, every row that fits its type into *rows. False with *error otherwise.
+bool ReadStoreFile(const std::filesystem::path& file, std::vector<Disk::Row>* rows,
+                   std::string* error);
 
 }  // namespace vk::prefs

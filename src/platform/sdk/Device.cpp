@@ -65,6 +65,22 @@ void Device::ShareText(std::string_view text) {
   onToast.Invoke(std::string("Copied to the clipboard"));
 }
 
+void Device::CopyText(std::string_view text) {
+  PutClipboard(text);
+  onToast.Invoke(std::string("Copied to the clipboard"));
+}
+
+void Device::PutClipboard(std::string_view text) {
+  clipboard_ = std::string(text);
+  if (clipboardWriter) clipboardWriter(clipboard_);
+}
+
+std::string Device::ReadClipboard() {
+  if (clipboardReader)
+    if (std::optional<std::string> text = clipboardReader()) return *text;
+  return clipboard_;
+}
+
 bool Device::IsNetworkReachable() {
   if (forcedNetwork_) return *forcedNetwork_;
   std::ifstream in(routeTable);

@@ -28,6 +28,13 @@ class Device {
   // The share sheet of a desktop: the text goes to the clipboard and a toast says so.
   static void ShareText(std::string_view text);
 
+  // Puts text on the clipboard with the same toast, for what is copied rather than shared.
+  static void CopyText(std::string_view text);
+  // Puts text on the clipboard quietly, as another program would (scripts stand for one).
+  static void PutClipboard(std::string_view text);
+  // What a paste gives: the system clipboard where the window reads it, else what was put.
+  static std::string ReadClipboard();
+
   // Whether the device has a way out: a default route in the system's routing table, unless a
   // run forced the answer (--network on|off).
   static bool IsNetworkReachable();
@@ -37,6 +44,7 @@ class Device {
   using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
   static inline Launcher launcher;  // empty: the real xdg-open
   static inline std::function<void(const std::string&)> clipboardWriter;
+  static inline std::function<std::optional<std::string>()> clipboardReader;
   static inline engine::Event<const std::string&> onToast;
   // The path of the routing table read by IsNetworkReachable (tests point it at a fixture).
   static inline std::string routeTable = "/proc/net/route";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "support/GameWindow.h"
@@ -317,6 +319,37 @@ TEST_F(PlayTest, AMouseBuysATimeTravelInTheGemShopAndCollectsIt) {
   Tap(Centre("timeTrevelGet_bt"));
   EXPECT_GE(GameController::curMoney - before, 3600 * GameController::curMoneyInSecond);
   EXPECT_EQ(engine_->Find("timeTrevel_window_get"), nullptr);
+}
+
+// A path reaches the import field as a player gives it: typed through the window's text input
+// (any characters, a space or an umlaut included), or pasted with Ctrl+V from the clipboard.
+TEST_F(PlayTest, TypedAndPastedTextReachTheImportField) {
+  Start();
+  Tap(Centre("settings_bt"));
+  Frames(40);
+  Tap(Centre("import_save_bt"));
+  Frames(30);
+  Tap(Centre("import_path_field"));
+  auto* field = Object("import_path_field")->GetComponent<ui::InputField>();
+  ASSERT_NE(field, nullptr);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "/tmp/my saves/\xc3\xbc.json");
+  Push(text);
+  Frames(1);
+  EXPECT_EQ(field->text, "/tmp/my saves/\xc3\xbc.json");
+
+  if (SDL_SetClipboardText("/home/p/voskara-save.json") != 0 || !SDL_HasClipboardText())
+    GTEST_SKIP() << "this video driver keeps no clipboard: " << SDL_GetError();
+  Tap(Centre("paste_bt"));
+  EXPECT_EQ(field->text, "/home/p/voskara-save.json");
+  SDL_Event paste{};
+  paste.type = SDL_KEYDOWN;
+  paste.key.keysym.sym = SDLK_v;
+  paste.key.keysym.mod = KMOD_LCTRL;
+  Push(paste);
+  Frames(1);
+  EXPECT_EQ(field->text, "/home/p/voskara-save.json/home/p/voskara-save.json");
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// Draws the desktop icon from the game's own sprite book, so the icon and the game never drift
+// apart: make_icon SPRITES_JSON OUT_PNG [SIZE]. Runs at build time on SDL's offscreen driver.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "look/Look.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shapes.h"
+#include "platform/render/SpriteBook.h"
+
+namespace {
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "make_icon: %s\n", why.c_str());
+  return 1;
+}
+
+SDL_Color Sdl(vk::engine::Color c) {
+  auto byte = [](float v) { return Uint8(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vk;
+  if (argc < 3) return Fail("usage: make_icon SPRITES_JSON OUT_PNG [SIZE]");
+  const int size = argc > 3 ? std::atoi(argv[3]) : 256;
+  if (size < 16 || size > 1024) return Fail("the size must be 16 to 1024 pixels");
+  std::string error;
+  const auto book = render::SpriteBook::Load(argv[1], &error);
+  if (!book) return Fail(error);
+  const render::Sprite* gun = book->Find("ico_gun");
+  const render::Sprite* coin = book->Find("ico_coin");
+  if (!gun || !coin) return Fail("the sprite book has no ico_gun or ico_coin");
+
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  auto target = render::OffscreenTarget::Create(size, size, &error);
+  if (!target) return Fail(error);
+  auto renderer = render::Renderer::Create(target->Renderer(), &error);
+  if (!renderer) return Fail(error);
+  SDL_Renderer* sdl = target->Renderer();
+  // A texture of our own keeps the alpha that a window's surface would drop: round corners.
+  SDL_Texture* canvas = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          size, size);
+  if (!canvas || SDL_SetRenderTarget(sdl, canvas) != 0) return Fail(SDL_GetError());
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  SDL_RenderClear(sdl);
+
+  const float s = float(size);
+  auto quad = [&](float x, float y, float w, float h) {  // top-left corner, pixels
+    return render::ScreenQuad{{x, y + h}, {w, 0}, {0, -h}};
+  };
+  render::TriangleBatch batch;
+  const render::ScreenQuad whole = quad(0, 0, s, s);
+  batch.Fan(whole.At(0.5f, 0.5f), render::RoundedOutline(whole, 100, 100, 22), true,
+            Sdl(look::colour::kCard));
+  const render::ScreenQuad inner = quad(s * 0.06f, s * 0.06f, s * 0.88f, s * 0.88f);
+  batch.Fan(inner.At(0.5f, 0.5f), render::RoundedOutline(inner, 100, 100, 18), true,
+            Sdl(look::colour::kCardRaised));
+  const engine::Color white = engine::Color::White();
+  render::TessellateSprite(*gun, quad(s * 0.12f, s * 0.14f, s * 0.76f, s * 0.76f), 100, 100,
+                           look::colour::kText, white, batch, s * 0.76f);
+  render::TessellateSprite(*coin, quad(s * 0.58f, s * 0.58f, s * 0.34f, s * 0.34f), 100, 100,
+                           look::colour::kMoney, white, batch, s * 0.34f);
+  batch.Draw(sdl);
+  const bool saved = renderer->SaveScreenshot(argv[2], &error);
+  SDL_SetRenderTarget(sdl, nullptr);
+  SDL_DestroyTexture(canvas);
+  return saved ? 0 : Fail(error);
+}

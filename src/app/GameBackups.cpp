@@ -1,0 +1,53 @@
+#include "app/GameBackups.h"
+
+#include "app/Version.h"
+#include "platform/log/Log.h"
+
+namespace vk::app {
+
+GameBackups::GameBackups(const Session& session)
+    : store_(session.GetStore()),
+      backups_(session.GetStore().File(), session.Dir() / prefs::Backups::kDirName) {
+  Log(backups_.TakeNow(), "at start");
+  net_.backups = &backups_;
+  net_.dataDir = session.Dir();
+  net_.gameVersion = kVersion;
+  prefs::SafetyNet::Bind(&net_);
+}
+
+GameBackups::~GameBackups() {
+  if (prefs::SafetyNet::Current() == &net_) prefs::SafetyNet::Bind(nullptr);
+  backups_.WaitIdle();
+  LogReports();
+  if (store_.DirtyCount() > 0) store_.Save();
+  Log(backups_.TakeNow(), "at quit");
+}
+
+void GameBackups::Attach(engine::Engine& engine) {
+  lastTicks_ = engine.RealTicks();
+  engine.AddSystem(engine::Phase::Input, [this, &engine] {
+    if (engine.RealTicks() - lastTicks_ < engine::SecondsToTicks(kPlaySecondsBetween)) return;
+    lastTicks_ = engine.RealTicks();
+    LogReports();
+    backups_.Request();
+  });
+}
+
+void GameBackups::Log(const prefs::BackupResult& result, const char* when) {
+  switch (result.kind) {
+    case prefs::BackupResult::Kind::Written:
+      log::Info("backup {} {}", when, result.file.filename().string());
+      return;
+    case prefs::BackupResult::Kind::Failed:
+      log::Warn("backup {} failed: {}", when, result.error);
+      return;
+    default:
+      return;
+  }
+}
+
+void GameBackups::LogReports() {
+  for (const std::string& failure : backups_.TakeReports()) log::Warn("backup failed: {}", failure);
+}
+
+}  // namespace vk::app

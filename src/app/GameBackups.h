@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/Session.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Backup.h"
+#include "platform/prefs/SafetyNet.h"
+
+namespace vk::app {
+
+// The game's rolling backups: one at start before anything is written, one every ten minutes of
+// play from a thread of their own, and one when this goes, after the engine: objects destroyed
+// after the app left may still write, and those writes are saved first. A backup that fails is a
+// line in the log; the game goes on.
+class GameBackups {
+ public:
+  static constexpr double kPlaySecondsBetween = 600;
+
+  explicit GameBackups(const Session& session);
+  ~GameBackups();
+  GameBackups(const GameBackups&) = delete;
+  GameBackups& operator=(const GameBackups&) = delete;
+
+  // Counts the engine's frame time (a paused game plays none) and asks for a backup when due.
+  void Attach(engine::Engine& engine);
+  prefs::Backups& Get() { return backups_; }
+
+ private:
+  void Log(const prefs::BackupResult& result, const char* when);
+  void LogReports();
+
+  prefs::Store& store_;
+  prefs::Backups backups_;
+  prefs::SafetyNet net_;
+  int64_t lastTicks_ = 0;
+};
+
+}  // namespace vk::app

@@ -1,0 +1,116 @@
+#include "platform/prefs/SafetyNet.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "platform/prefs/SaveFile.h"
+
+namespace vk::prefs {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Saves what is in memory, then keeps a backup of it. The backup's file, or an empty path when
+// the store held nothing worth keeping; false with *error when the current save cannot be kept.
+bool KeepCurrent(Store& store, Backups& backups, fs::path* kept, std::string* error) {
+  if (!store.Save()) {
+    *error = "the current save could not be written first (see the log); nothing was changed";
+    return false;
+  }
+  store.Checkpoint();
+  const BackupResult backup = backups.TakeNow();
+  if (backup.kind == BackupResult::Kind::Failed) {
+    *error = fmt::format("could not back up the current save first ({}); nothing was changed",
+                         backup.error);
+    return false;
+  }
+  *kept = backup.file;
+  return true;
+}
+
+SaveOutcome Put(Store& store, Backups& backups, const std::vector<Disk::Row>& rows,
+                std::string_view verb, std::string_view from) {
+  SaveOutcome outcome;
+  if (!KeepCurrent(store, backups, &outcome.file, &outcome.message)) return outcome;
+  if (!savefile::Replace(store, rows, &outcome.message)) return outcome;
+  store.Checkpoint();
+  outcome.ok = true;
+  outcome.keys = rows.size();
+  outcome.message =
+      outcome.file.empty()
+          ? fmt::format("{} {} keys from {}", verb, rows.size(), from)
+          : fmt::format("{} {} keys from {}; the save it replaced is kept as {}", verb,
+                        rows.size(), from, outcome.file.filename().string());
+  return outcome;
+}
+
+}  // namespace
+
+bool WriteFileWhole(const fs::path& file, std::string_view text, std::string* error) {
+  const fs::path part = file.string() + ".part";
+  std::FILE* out = std::fopen(part.c_str(), "wb");
+  if (!out) {
+    *error = fmt::format("cannot write {}: {}", file.string(), std::strerror(errno));
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  ok = std::fflush(out) == 0 && ok;
+  ok = fsync(fileno(out)) == 0 && ok;
+  ok = std::fclose(out) == 0 && ok;
+  std::error_code ec;
+  if (ok) fs::rename(part, file, ec);
+  if (!ok || ec) {
+    *error = fmt::format("cannot write {}: {}", file.string(),
+                         ec ? ec.message() : std::string(std::strerror(errno)));
+    fs::remove(part, ec);
+    return false;
+  }
+  return true;
+}
+
+SaveOutcome ExportSave(const Store& store, const fs::path& exportsDir, std::string_view gameVersion,
+                       Clock::time_point now) {
+  SaveOutcome outcome;
+  std::error_code ec;
+  fs::create_directories(exportsDir, ec);
+  if (ec) {
+    outcome.message = fmt::format("cannot create {}: {}", exportsDir.string(), ec.message());
+    return outcome;
+  }
+  const std::string base = "voskara-save-" + UtcText(now, "%Y%m%d-%H%M%S");
+  fs::path file = exportsDir / (base + ".json");
+  for (int n = 2; fs::exists(file, ec); ++n) file = exportsDir / fmt::format("{}-{}.json", base, n);
+  const std::vector<Disk::Row> rows = savefile::RowsOf(store);
+  if (!WriteFileWhole(file, savefile::Write(rows, gameVersion, now), &outcome.message))
+    return outcome;
+  outcome.ok = true;
+  outcome.file = file;
+  outcome.keys = rows.size();
+  outcome.message = fmt::format("exported {} keys to {}", rows.size(), file.string());
+  return outcome;
+}
+
+SaveOutcome ImportSave(Store& store, Backups& backups, std::string_view text) {
+  std::vector<Disk::Row> rows;
+  SaveOutcome outcome;
+  if (!savefile::Parse(text, &rows, nullptr, &outcome.message)) return outcome;
+  return Put(store, backups, rows, "imported", "the save file");
+}
+
+SaveOutcome RestoreBackup(Store& store, Backups& backups, const BackupInfo& backup) {
+  std::vector<Disk::Row> rows;
+  SaveOutcome outcome;
+  if (!ReadStoreFile(backup.file, &rows, &outcome.message)) {
+    outcome.message = fmt::format("the backup {} cannot be read: {}", backup.name, outcome.message);
+    return outcome;
+  }
+  return Put(store, backups, rows, "restored", backup.name);
+}
+
+}  // namespace vk::prefs

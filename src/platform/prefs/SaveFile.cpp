@@ -1,0 +1,290 @@
+#include "platform/prefs/SaveFile.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <set>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/prefs/Backup.h"
+#include "platform/prefs/Sha256.h"
+
+namespace vk::prefs::savefile {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr std::string_view kChecksumMember = "\"sha256\": \"";
+constexpr size_t kDigestDigits = 64;
+
+bool IsUtf8(std::string_view text) {
+  try {
+    (void)json(std::string(text)).dump();
+    return true;
+  } catch (const json::exception&) {
+    return false;
+  }
+}
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char c : bytes) {
+    out.push_back(kDigits[c >> 4]);
+    out.push_back(kDigits[c & 15]);
+  }
+  return out;
+}
+
+bool FromHex(std::string_view hex, std::string* bytes) {
+  auto nibble = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  if (hex.size() % 2) return false;
+  bytes->clear();
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    bytes->push_back(char(hi << 4 | lo));
+  }
+  return true;
+}
+
+// Text, or hex when it is not UTF-8, under `name` or `name` + "Hex".
+void PutText(json& entry, const char* name, const std::string& text) {
+  if (IsUtf8(text))
+    entry[name] = text;
+  else
+    entry[std::string(name) + "Hex"] = Hex(text);
+}
+
+bool GetText(const json& entry, const char* name, std::string* text) {
+  if (const auto it = entry.find(name); it != entry.end()) {
+    if (!it->is_string()) return false;
+    *text = it->get<std::string>();
+    return entry.find(std::string(name) + "Hex") == entry.end();
+  }
+  const auto hex = entry.find(std::string(name) + "Hex");
+  return hex != entry.end() && hex->is_string() && FromHex(hex->get<std::string>(), text);
+}
+
+std::string EntryText(const Disk::Row& row) {
+  json entry = json::object();
+  PutText(entry, "key", row.key);
+  switch (TypeOf(row.value)) {
+    case Type::Int:
+      entry["type"] = "int";
+      entry["value"] = std::get<int>(row.value);
+      break;
+    case Type::Float:
+      // As the double it is exactly: the shortest text of that double reads back to it, and it
+      // narrows back to the very float (the sign of zero included).
+      entry["type"] = "float";
+      entry["value"] = double(std::get<float>(row.value));
+      break;
+    case Type::String:
+      entry["type"] = "string";
+      PutText(entry, "value", std::get<std::string>(row.value));
+      break;
+  }
+  return entry.dump();
+}
+
+bool EntryFrom(const json& entry, Disk::Row* row, std::string* why) {
+  if (!entry.is_object()) return *why = "is not an object", false;
+  if (!GetText(entry, "key", &row->key) || row->key.empty())
+    return *why = "has no key", false;
+  const auto type = entry.find("type");
+  if (type == entry.end() || !type->is_string()) return *why = "has no type", false;
+  const std::string& name = type->get_ref<const std::string&>();
+  if (name == "string") {
+    std::string text;
+    if (!GetText(entry, "value", &text)) return *why = "has no text value", false;
+    row->value = std::move(text);
+    return true;
+  }
+  const auto value = entry.find("value");
+  if (value == entry.end() || !value->is_number()) return *why = "has no number value", false;
+  if (name == "int") {
+    if (!value->is_number_integer()) return *why = "holds a fraction under type int", false;
+    const bool fits = value->is_number_unsigned()
+                          ? value->get<uint64_t>() <= uint64_t(INT32_MAX)
+                          : value->get<int64_t>() >= INT32_MIN && value->get<int64_t>() <= INT32_MAX;
+    if (!fits) return *why = "holds an int beyond 32 bits", false;
+    row->value = int(value->get<int64_t>());
+    return true;
+  }
+  if (name == "float") {
+    const double v = value->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+      return *why = "holds a float out of range", false;
+    row->value = float(v);
+    return true;
+  }
+  *why = fmt::format("has the unknown type \"{}\"", name);
+  return false;
+}
+
+// Where the digest's digits sit in the text, or npos.
+size_t DigestAt(std::string_view text) {
+  const size_t at = text.rfind(kChecksumMember);
+  if (at == std::string_view::npos) return at;
+  const size_t digits = at + kChecksumMember.size();
+  if (digits + kDigestDigits >= text.size() || text[digits + kDigestDigits] != '"')
+    return std::string_view::npos;
+  return digits;
+}
+
+std::string DigestOf(std::string_view text, size_t digits) {
+  std::string blank(text);
+  blank.replace(digits, kDigestDigits, kDigestDigits, '0');
+  return Sha256Hex(blank);
+}
+
+}  // namespace
+
+std::string Write(const std::vector<Disk::Row>& rows, std::string_view gameVersion,
+                  std::chrono::system_clock::time_point exportedAt) {
+  std::string text = "{\n";
+  text += fmt::format("  \"format\": {},\n", json(kFormat).dump());
+  text += fmt::format("  \"formatVersion\": {},\n", kFormatVersion);
+  text += fmt::format("  \"gameVersion\": {},\n", json(std::string(gameVersion)).dump());
+  text += fmt::format("  \"exportedAt\": \"{}\",\n", UtcText(exportedAt, "%Y-%m-%dT%H:%M:%SZ"));
+  text += "  \"entries\": [";
+  for (size_t i = 0; i < rows.size(); ++i)
+    text += (i ? ",\n    " : "\n    ") + EntryText(rows[i]);
+  text += rows.empty() ? "],\n" : "\n  ],\n";
+  text += std::string("  ") + std::string(kChecksumMember);
+  const size_t digits = text.size();
+  text += std::string(kDigestDigits, '0') + "\"\n}\n";
+  text.replace(digits, kDigestDigits, DigestOf(text, digits));
+  return text;
+}
+
+bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header,
+           std::string* error) {
+  if (text.empty()) return *error = "the file is empty", false;
+  if (text.size() > kMaxBytes)
+    return *error = fmt::format("the file is larger than {} MB", kMaxBytes >> 20), false;
+  const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded() || !doc.is_object())
+    return *error = "not a Voskara save file (it is not a JSON object)", false;
+  const auto format = doc.find("format");
+  if (format == doc.end() || *format != kFormat) return *error = "not a Voskara save file", false;
+  const auto version = doc.find("formatVersion");
+  if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() < 1)
+    return *error = "the save file has no valid format version", false;
+  if (version->get<int64_t>() > kFormatVersion)
+    return *error = fmt::format("the save file was made by a newer Voskara (format {}; this one "
+                                "reads format {})",
+                                version->get<int64_t>(), kFormatVersion),
+           false;
+  const size_t digits = DigestAt(text);
+  const auto digest = doc.find("sha256");
+  if (digits == std::string_view::npos || digest == doc.end() || !digest->is_string() ||
+      *digest != std::string(text.substr(digits, kDigestDigits)))
+    return *error = "the save file has no checksum", false;
+  if (DigestOf(text, digits) != text.substr(digits, kDigestDigits))
+    return *error = "the save file's checksum does not match: it was changed or damaged", false;
+
+  Header read;
+  read.formatVersion = int(version->get<int64_t>());
+  const auto gameVersion = doc.find("gameVersion");
+  const auto exportedAt = doc.find("exportedAt");
+  const auto entries = doc.find("entries");
+  if (gameVersion == doc.end() || !gameVersion->is_string() || exportedAt == doc.end() ||
+      !exportedAt->is_string() || entries == doc.end() || !entries->is_array())
+    return *error = "the save file lacks its game version, time or entries", false;
+  read.gameVersion = gameVersion->get<std::string>();
+  read.exportedAt = exportedAt->get<std::string>();
+
+  std::vector<Disk::Row> parsed;
+  parsed.reserve(entries->size());
+  std::set<std::string, std::less<>> seen;
+  for (size_t i = 0; i < entries->size(); ++i) {
+    Disk::Row row{{}, 0};
+    std::string why;
+    if (!EntryFrom((*entries)[i], &row, &why))
+      return *error = fmt::format("entry {} of the save file {}", i + 1, why), false;
+    if (!seen.insert(row.key).second)
+      return *error = fmt::format("the key \"{}\" is in the save file twice", row.key), false;
+    parsed.push_back(std::move(row));
+  }
+  *rows = std::move(parsed);
+  if (header) *header = std::move(read);
+  return true;
+}
+
+bool ReadFile(const fs::path& file, std::string* text, std::string* error) {
+  text->clear();
+  if (file == "-") {
+    char buffer[1 << 16];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
+      text->append(buffer, n);
+      if (text->size() > kMaxBytes)
+        return *error = fmt::format("the input is larger than {} MB", kMaxBytes >> 20), false;
+    }
+    return true;
+  }
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (ec) return *error = fmt::format("cannot read {}: {}", file.string(), ec.message()), false;
+  if (size > kMaxBytes)
+    return *error = fmt::format("{} is larger than {} MB, not a save file", file.string(),
+                                kMaxBytes >> 20),
+           false;
+  std::ifstream in(file, std::ios::binary);
+  text->resize(size);
+  if (!in || !in.read(text->data(), std::streamsize(size)))
+    return *error = fmt::format("cannot read {}", file.string()), false;
+  return true;
+}
+
+std::vector<Disk::Row> RowsOf(const Store& store) {
+  std::vector<Disk::Row> rows;
+  for (const Entry& e : store.Entries()) {
+    switch (e.type) {
+      case Type::Int:
+        rows.push_back({e.key, e.intValue});
+        break;
+      case Type::Float:
+        rows.push_back({e.key, e.floatValue});
+        break;
+      case Type::String:
+        rows.push_back({e.key, e.stringValue});
+        break;
+    }
+  }
+  return rows;
+}
+
+namespace {
+void Fill(Store& store, const std::vector<Disk::Row>& rows) {
+  store.DeleteAll();
+  for (const Disk::Row& row : rows) {
+    if (const int* i = std::get_if<int>(&row.value)) store.SetInt(row.key, *i);
+    if (const float* f = std::get_if<float>(&row.value)) store.SetFloat(row.key, *f);
+    if (const std::string* s = std::get_if<std::string>(&row.value)) store.SetString(row.key, *s);
+  }
+}
+}  // namespace
+
+bool Replace(Store& store, const std::vector<Disk::Row>& rows, std::string* error) {
+  // Unsaved changes are part of what is being replaced, so the way back is the store in memory.
+  const std::vector<Disk::Row> before = RowsOf(store);
+  Fill(store, rows);
+  if (store.Save()) return true;
+  Fill(store, before);
+  *error = "the store could not be written (see the log); nothing was changed";
+  return false;
+}
+
+}  // namespace vk::prefs::savefile

@@ -1,0 +1,401 @@
+#include "scenes/SaveWindows.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/UiController.h"
+#include "localization/LocalizationController.h"
+#include "look/Decorate.h"
+#include "look/Look.h"
+#include "platform/culture/CultureInfo.h"
+#include "platform/culture/NumberFormat.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/SafetyNet.h"
+#include "platform/prefs/SaveFile.h"
+#include "platform/sdk/Device.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/InputField.h"
+#include "scenes/Scenes.h"
+#include "scenes/Widgets.h"
+
+namespace vk::scenes {
+namespace {
+
+namespace colour = look::colour;
+namespace type = look::type;
+namespace space = look::space;
+using localization::LocalizationController;
+
+constexpr float kCardWidth = 940;
+constexpr float kInner = kCardWidth - 2 * space::kL;
+constexpr size_t kMaxRows = 15;  // eight newest and seven days at most
+constexpr float kRowHeight = 84;
+constexpr float kListTop = 170;
+constexpr float kPairOffset = 220;  // two buttons side by side at the foot of a card
+constexpr float kListBottom = 200;
+
+struct Window {
+  engine::GameObject* root = nullptr;
+  engine::Transform* card = nullptr;
+};
+
+// Full screen: a dark backdrop that swallows taps meant for what lies below, and a card.
+Window MakeWindow(const std::string& name, engine::Transform* canvas, float height,
+                  const char* titleKey) {
+  Window w;
+  ui::Image* backdrop = Panel(name, canvas, {}, colour::kBackdrop);
+  backdrop->gameObject->Rect()->StretchToParent();
+  w.root = backdrop->gameObject;
+  ui::Image* card = Panel("card", w.root->transform, {{0.5f, 0.5f}, {0, 0}, {kCardWidth, height}},
+                          colour::kCard, "panel");
+  card->type = ui::Image::Type::Sliced;
+  w.card = card->transform;
+  look::Bold(Label("title", w.card, {{0.5f, 1}, {0, -90}, {kInner, 100}}, titleKey, type::kHeading,
+                   colour::kText, titleKey));
+  w.root->SetActive(false);
+  return w;
+}
+
+ui::Text* Body(const std::string& name, engine::Transform* card, float fromTop, float height,
+               const std::string& key, engine::Color color = colour::kText,
+               float size = type::kBody) {
+  ui::Text* label =
+      Label(name, card, {{0.5f, 1}, {0, -fromTop - height / 2}, {kInner, height}}, key, size,
+            color, key);
+  label->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
+  return label;
+}
+
+ui::Button* CardButton(const std::string& name, engine::Transform* card, float x, float fromBottom,
+                       float width, engine::Color color, const char* key,
+                       std::function<void()> click) {
+  ui::Button* button = MakeButton(name, card, {{0.5f, 0}, {x, fromBottom + 55}, {width, 110}},
+                                  color, std::move(click), key, "panel");
+  static_cast<ui::Image*>(button->targetGraphic)->type = ui::Image::Type::Sliced;
+  return button;
+}
+
+void Open(const Window& w) {
+  w.root->SetActive(true);
+  w.root->transform->SetAsLastSibling();
+  w.card->SetLocalScale({0, 0, 1});
+  tween::Scale(w.card, 1.0f, 0.3f);
+}
+
+// Runs the cases of the panel; lives on the settings panel with the other settings.
+class SaveController : public engine::Component {
+ public:
+  Window exportWindow, importWindow, restoreWindow, confirmWindow;
+  ui::Text* exportAsk = nullptr;
+  ui::Text* exportDone = nullptr;
+  ui::Text* exportPath = nullptr;
+  ui::Button* exportConfirm = nullptr;
+  ui::Button* exportClose = nullptr;
+  ui::InputField* importField = nullptr;
+  ui::Text* importStatus = nullptr;
+  ui::Text* noBackups = nullptr;
+  std::vector<ui::Button*> rows;
+  std::vector<ui::Text*> rowTexts;
+  ui::Text* confirmDetail = nullptr;
+
+  void OpenExport() {
+    exportAsk->gameObject->SetActive(true);
+    exportDone->gameObject->SetActive(false);
+    exportPath->text.clear();
+    exportConfirm->gameObject->SetActive(true);
+    exportClose->gameObject->Rect()->anchoredPosition.x = kPairOffset;
+    Open(exportWindow);
+  }
+
+  void ConfirmExport() {
+    const prefs::SafetyNet* net = prefs::SafetyNet::Current();
+    prefs::Store& store = prefs::Prefs::Current();
+    if (!net) return ShowExportFailure("this run keeps no save on disk");
+    store.Save();
+    const prefs::SaveOutcome outcome =
+        prefs::ExportSave(store, net->dataDir / prefs::kExportsDirName, net->gameVersion,
+                          prefs::Clock::now());
+    if (!outcome.ok) return ShowExportFailure(outcome.message);
+    log::Info("saves: {}", outcome.message);
+    exportAsk->gameObject->SetActive(false);
+    exportDone->gameObject->SetActive(true);
+    exportPath->color = colour::kTextMuted;
+    exportPath->text = outcome.file.string();
+    exportConfirm->gameObject->SetActive(false);
+    exportClose->gameObject->Rect()->anchoredPosition.x = 0;  // the one way on, in the middle
+    sdk::Device::CopyText(outcome.file.string());
+  }
+
+  void OpenImport() {
+    importStatus->text.clear();
+    Open(importWindow);
+  }
+
+  void Paste() { importField->SetTextWithoutNotify(PastedPath(sdk::Device::ReadClipboard())); }
+
+  // The file is read and checked before anything is asked, so the question is only ever put
+  // about a file that can go in.
+  void ConfirmImport() {
+    const std::string path = PastedPath(importField->text);
+    std::string text, error;
+    std::vector<prefs::Disk::Row> rows;
+    if (path.empty()) {
+      error = LocalizationController::GetTranslate("import_save_no_path");
+    } else if (!prefs::savefile::ReadFile(path, &text, &error) ||
+               !prefs::savefile::Parse(text, &rows, nullptr, &error)) {
+      error = LocalizationController::GetTranslate("import_save_refused") + " " + error;
+    }
+    if (!error.empty()) {
+      importStatus->text = error;
+      return;
+    }
+    importStatus->text.clear();
+    Ask(path, [text](prefs::Store& store, prefs::Backups& backups) {
+      return prefs::ImportSave(store, backups, text);
+    });
+  }
+
+  void OpenRestore() {
+    const prefs::SafetyNet* net = prefs::SafetyNet::Current();
+    backups_ = net && net->backups ? net->backups->List() : std::vector<prefs::BackupInfo>{};
+    if (backups_.size() > kMaxRows) backups_.resize(kMaxRows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const bool shown = i < backups_.size();
+      rows[i]->gameObject->SetActive(shown);
+      if (shown)
+        rowTexts[i]->text =
+            LocalTimeText(backups_[i].time) + "     <sprite=1> " + BackupMoneyText(backups_[i]);
+    }
+    noBackups->gameObject->SetActive(backups_.empty());
+    // The card fits its list.
+    const size_t shownRows = std::max<size_t>(backups_.size(), 2);
+    restoreWindow.card->gameObject->Rect()->sizeDelta.y =
+        kListTop + kRowHeight * float(shownRows) + kListBottom;
+    Open(restoreWindow);
+  }
+
+  void PickBackup(size_t index) {
+    if (index >= backups_.size()) return;
+    const prefs::BackupInfo backup = backups_[index];
+    Ask(rowTexts[index]->text, [backup](prefs::Store& store, prefs::Backups& backups) {
+      return prefs::RestoreBackup(store, backups, backup);
+    });
+  }
+
+  // The store is replaced between two frames with no game scene alive: the old one is gone
+  // (nothing of it can write its stale values over the new ones) and the loader builds the new
+  // one from the replaced store on the next frame, as at a start.
+  void Yes() {
+    if (!job_) return;
+    engine::Engine& engine = gameObject->GetEngine();
+    auto job = std::move(job_);
+    auto system = std::make_shared<engine::Engine::SystemId>();
+    *system = engine.AddSystem(engine::Phase::Input, [&engine, system, job] {
+      engine.RemoveSystem(*system);
+      const prefs::SafetyNet* net = prefs::SafetyNet::Current();
+      prefs::Store& store = prefs::Prefs::Current();
+      store.Save();
+      engine.LoadScene(kLoaderScene);
+      if (!net || !net->backups) {
+        log::Warn("saves: this run keeps no save on disk; nothing was replaced");
+        return;
+      }
+      const prefs::SaveOutcome outcome = job(store, *net->backups);
+      if (outcome.ok)
+        log::Info("saves: {}", outcome.message);
+      else
+        log::Warn("saves: {}", outcome.message);
+    });
+    confirmWindow.root->SetActive(false);
+  }
+
+  void No() {
+    job_ = nullptr;
+    confirmWindow.root->SetActive(false);
+  }
+
+ private:
+  using Job = std::function<prefs::SaveOutcome(prefs::Store&, prefs::Backups&)>;
+
+  void Ask(const std::string& detail, Job job) {
+    job_ = std::move(job);
+    confirmDetail->text = detail;
+    Open(confirmWindow);
+  }
+
+  void ShowExportFailure(const std::string& why) {
+    exportPath->color = colour::kAlert;
+    exportPath->text = why;
+  }
+
+  std::vector<prefs::BackupInfo> backups_;
+  Job job_;
+};
+
+ui::Button* PanelButton(engine::Transform* panel, const char* name, float x, const char* key,
+                        std::function<void()> click) {
+  ui::Button* button = MakeButton(name, panel, {{0.5f, 1}, {x, -1090}, {290, 100}},
+                                  colour::kCardRaised, std::move(click), key, "panel");
+  static_cast<ui::Image*>(button->targetGraphic)->type = ui::Image::Type::Sliced;
+  ui::Text* caption = button->transform->Find("text")->gameObject->GetComponent<ui::Text>();
+  caption->fontSize = type::kTiny;
+  caption->color = colour::kText;
+  return button;
+}
+
+void BuildExport(SaveController* c, engine::Transform* canvas) {
+  c->exportWindow = MakeWindow("exportSaveWindow", canvas, 700, "export_save");
+  engine::Transform* card = c->exportWindow.card;
+  c->exportAsk = Body("ask_text", card, 170, 150, "export_save_ask");
+  c->exportDone = Body("done_text", card, 170, 150, "export_save_done", colour::kIncome);
+  c->exportDone->gameObject->SetActive(false);
+  c->exportPath = Body("export_path_text", card, 330, 130, "", colour::kTextMuted, type::kTiny);
+  c->exportConfirm = CardButton("export_confirm_bt", card, -kPairOffset, space::kL, 400, colour::kAction,
+                                "save_export_bt", [c] { c->ConfirmExport(); });
+  c->exportClose = CardButton("export_close_bt", card, kPairOffset, space::kL, 400, colour::kCardRaised, "close",
+             [c] { c->exportWindow.root->SetActive(false); });
+}
+
+void BuildImport(SaveController* c, engine::Transform* canvas) {
+  c->importWindow = MakeWindow("importSaveWindow", canvas, 860, "import_save");
+  engine::Transform* card = c->importWindow.card;
+  Body("ask_text", card, 160, 110, "import_save_ask");
+
+  ui::Image* well = Panel("import_path_field", card, {{0.5f, 1}, {-95, -355}, {kInner - 190, 110}},
+                          colour::kWell, "panel");
+  well->type = ui::Image::Type::Sliced;
+  auto* field = well->gameObject->AddComponent<ui::InputField>();
+  field->targetGraphic = well;
+  field->characterLimit = 4096;
+  const Place inside{{0.5f, 0.5f}, {0, 0}, {kInner - 190 - 2 * space::kM, 100}};
+  field->textComponent = look::Caption("text", well->transform, inside, type::kTiny, colour::kText);
+  field->textComponent->alignment = ui::TextAnchor::MiddleLeft;
+  field->placeholder =
+      Label("placeholder", well->transform, inside, "import_save_hint", type::kTiny,
+            colour::kTextMuted, "import_save_hint");
+  field->placeholder->alignment = ui::TextAnchor::MiddleLeft;
+  c->importField = field;
+  ui::Button* paste = MakeButton("paste_bt", card, {{0.5f, 1}, {kInner / 2 - 85, -355}, {170, 110}},
+                                 colour::kCardRaised, [c] { c->Paste(); }, "save_paste", "panel");
+  static_cast<ui::Image*>(paste->targetGraphic)->type = ui::Image::Type::Sliced;
+  paste->transform->Find("text")->gameObject->GetComponent<ui::Text>()->fontSize = type::kTiny;
+
+  c->importStatus = Body("import_status_text", card, 430, 200, "", colour::kAlert, type::kTiny);
+  CardButton("import_confirm_bt", card, -kPairOffset, space::kL, 400, colour::kAction, "save_import_bt",
+             [c] { c->ConfirmImport(); });
+  CardButton("import_close_bt", card, kPairOffset, space::kL, 400, colour::kCardRaised, "close",
+             [c] { c->importWindow.root->SetActive(false); });
+}
+
+void BuildRestore(SaveController* c, engine::Transform* canvas) {
+  const float listTop = kListTop;
+  const float height = listTop + kRowHeight * kMaxRows + kListBottom;
+  c->restoreWindow = MakeWindow("restoreBackupWindow", canvas, height, "restore_backup");
+  engine::Transform* card = c->restoreWindow.card;
+  c->noBackups = Body("no_backups_text", card, listTop, 120, "no_backups", colour::kTextMuted);
+  for (size_t i = 0; i < kMaxRows; ++i) {
+    const float y = -listTop - kRowHeight * float(i) - kRowHeight / 2;
+    ui::Button* row =
+        MakeButton("backup_" + std::to_string(i), card, {{0.5f, 1}, {0, y}, {kInner, kRowHeight - 10}},
+                   colour::kWell, [c, i] { c->PickBackup(i); }, "", "panel");
+    static_cast<ui::Image*>(row->targetGraphic)->type = ui::Image::Type::Sliced;
+    ui::Text* text = look::Caption("text", row->transform,
+                                   {{0.5f, 0.5f}, {0, 0}, {kInner - 2 * space::kM, kRowHeight - 10}},
+                                   type::kSmall, colour::kText);
+    c->rows.push_back(row);
+    c->rowTexts.push_back(text);
+  }
+  CardButton("restore_close_bt", card, 0, space::kL, 400, colour::kCardRaised, "close",
+             [c] { c->restoreWindow.root->SetActive(false); });
+}
+
+void BuildConfirm(SaveController* c, engine::Transform* canvas) {
+  c->confirmWindow = MakeWindow("saveConfirmWindow", canvas, 720, "save_confirm_title");
+  engine::Transform* card = c->confirmWindow.card;
+  Body("confirm_text", card, 160, 200, "save_replace_ask");
+  c->confirmDetail = Body("confirm_detail_text", card, 370, 120, "", colour::kTextMuted, type::kTiny);
+  CardButton("confirm_yes_bt", card, -kPairOffset, space::kL, 400, colour::kAlert, "save_yes",
+             [c] { c->Yes(); });
+  CardButton("confirm_no_bt", card, kPairOffset, space::kL, 400, colour::kCardRaised, "save_no",
+             [c] { c->No(); });
+}
+
+}  // namespace
+
+std::string LocalTimeText(prefs::Clock::time_point time) {
+  const std::time_t seconds = prefs::Clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::string BackupMoneyText(const prefs::BackupInfo& backup) {
+  std::vector<prefs::Disk::Row> rows;
+  std::string error;
+  if (!prefs::ReadStoreFile(backup.file, &rows, &error)) return "-";
+  for (const prefs::Disk::Row& row : rows) {
+    const std::string* text = std::get_if<std::string>(&row.value);
+    if (row.key != "curMoney" || !text) continue;
+    const auto money = culture::ParseNumberAnyCulture(*text, culture::Current(), nullptr);
+    return money ? core::UiController::FormattingNum(*money) : "-";
+  }
+  return "-";
+}
+
+std::string PastedPath(std::string_view text) {
+  auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+      text.back() == text.front())
+    text = text.substr(1, text.size() - 2);
+  const auto hex = [](char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+  };
+  std::string path;
+  if (text.starts_with("file://")) {
+    text.remove_prefix(7);
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 &&
+          hex(text[i + 2]) >= 0) {
+        path.push_back(char(hex(text[i + 1]) * 16 + hex(text[i + 2])));
+        i += 2;
+      } else {
+        path.push_back(text[i]);
+      }
+    }
+  } else {
+    path = std::string(text);
+  }
+  if (path.starts_with("~/"))
+    if (const char* home = std::getenv("HOME"); home && *home) path = home + path.substr(1);
+  return path;
+}
+
+void BuildSaveWindows(MainScreen& screen, engine::Transform* panel) {
+  auto* c = panel->gameObject->AddComponent<SaveController>();
+  // The panel grows by one row for the save buttons.
+  panel->gameObject->Rect()->sizeDelta.y += 200;
+  Label("save_title", panel, {{0.5f, 1}, {0, -990}, {900, 60}}, "save_section", type::kBody,
+        colour::kTextMuted, "save_section");
+  PanelButton(panel, "export_save_bt", -310, "export_save", [c] { c->OpenExport(); });
+  PanelButton(panel, "import_save_bt", 0, "import_save", [c] { c->OpenImport(); });
+  PanelButton(panel, "restore_backup_bt", 310, "restore_backup", [c] { c->OpenRestore(); });
+
+  BuildExport(c, screen.canvas);
+  BuildImport(c, screen.canvas);
+  BuildRestore(c, screen.canvas);
+  BuildConfirm(c, screen.canvas);
+}
+
+}  // namespace vk::scenes

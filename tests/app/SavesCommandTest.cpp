@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "AppTestSupport.h"
+
+namespace vk::app {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunVoskara;
+
+// The saves commands and the settings panel's save buttons, on the real program.
+class SavesTest : public ::testing::Test {
+ protected:
+  std::string Dir(const char* name = "data") const { return (tmp / name).string(); }
+  test::ProcessResult Voskara(std::vector<std::string> args, const char* dir = "data") {
+    args.insert(args.end(), {"--data-dir", Dir(dir)});
+    return RunVoskara(args);
+  }
+  void Set(const std::string& key, const std::string& value, const char* type,
+           const char* dir = "data") {
+    ASSERT_EQ(Voskara({"prefs", "set", key, value, "--type", type}, dir).exitCode, 0);
+  }
+  std::string Dump(const char* dir = "data") {
+    const auto r = Voskara({"prefs", "dump"}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out;
+  }
+  std::vector<std::string> Backups(const char* dir = "data") {
+    const auto r = Voskara({"saves", "list"}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> names;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find('\t')));
+    return names;
+  }
+  // A headless run of the real game through a script; the prefs-dump at its end, as JSON.
+  nlohmann::json Play(const std::string& script, const char* dir = "data") {
+    const fs::path file = tmp / "script.txt";
+    const fs::path dump = tmp / "dump.json";
+    test::WriteFile(file, script + "\nprefs-dump " + dump.string() + "\n");
+    const auto r = Voskara({"--headless", "--script", file.string()}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.exitCode == 0 ? nlohmann::json::parse(test::ReadFile(dump)) : nlohmann::json{};
+  }
+  test::TempDir tmp;
+};
+
+TEST_F(SavesTest, ExportThenImportCarriesEveryKeyUnderAGermanCulture) {
+  Set("curMoney", "1234567,5", "string");
+  Set("bigNumber", "-9223372036854775807", "string");
+  Set("curGems", "7", "int");
+  // The wallet writes its money text in the culture of the run.
+  ASSERT_EQ(Voskara({"--headless", "--seconds", "1", "--culture", "de-DE"}).exitCode, 0);
+  const std::string file = (tmp / "save.json").string();
+  const auto exported = Voskara({"saves", "export", file});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  const auto imported = Voskara({"saves", "import", file}, "other");
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(Dump("other"), Dump());
+  EXPECT_NE(Dump().find("\"curMoney\": \"1234"), std::string::npos) << Dump();
+  EXPECT_NE(Dump().find(","), std::string::npos);
+
+  // Standard output and input serve as well.
+  const auto out = Voskara({"saves", "export", "-"});
+  ASSERT_EQ(out.exitCode, 0);
+  EXPECT_TRUE(nlohmann::json::parse(out.out).contains("sha256"));
+}
+
+TEST_F(SavesTest, ABrokenFileIsRefusedInOneLineAndChangesNothing) {
+  Set("curGems", "7", "int");
+  const std::string file = (tmp / "save.json").string();
+  ASSERT_EQ(Voskara({"saves", "export", file}).exitCode, 0);
+  std::string text = test::ReadFile(file);
+  text[text.find("\"value\":7") + 8] = '8';
+  test::WriteFile(file, text);
+  const std::string before = Dump();
+  for (const std::string& bad : {file, (tmp / "missing.json").string()}) {
+    const auto r = Voskara({"saves", "import", bad});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(test::IsOneErrorLine(r.err)) << r.err;
+    EXPECT_EQ(r.err.find("not imported: "), 9u) << r.err;
+  }
+  EXPECT_EQ(Dump(), before);
+  EXPECT_TRUE(Backups().empty());
+  const auto unknown = Voskara({"saves", "restore", "prefs-19990101-000000.sqlite"});
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_TRUE(test::IsOneErrorLine(unknown.err)) << unknown.err;
+}
+
+// Start (nothing to keep yet), every ten minutes of play, quit; then restore puts one back and
+// keeps what it replaced.
+TEST_F(SavesTest, TheGameBacksUpAsItPlaysAndRestoreKeepsWhatItReplaces) {
+  const auto run = Voskara({"--headless", "--seconds", "1300"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Backups().size(), 3u);
+  const std::string played = Dump();
+  Set("curGems", "99", "int");
+  const auto restored = Voskara({"saves", "restore", "latest"});
+  ASSERT_EQ(restored.exitCode, 0) << restored.err;
+  EXPECT_NE(restored.out.find("kept as prefs-"), std::string::npos) << restored.out;
+  EXPECT_EQ(Dump(), played);
+  const std::vector<std::string> after = Backups();
+  ASSERT_EQ(after.size(), 4u);
+  ASSERT_EQ(Voskara({"saves", "restore", after.front()}).exitCode, 0);
+  EXPECT_NE(Dump().find("\"curGems\": 99"), std::string::npos);
+}
+
+TEST_F(SavesTest, ABackupThatFailsIsALogLineAndTheGamePlaysOn) {
+  fs::create_directories(tmp / "data");
+  test::WriteFile(tmp / "data" / "backups", "a file where the folder should be");
+  const fs::path log = tmp / "game.log";
+  const auto r = Voskara({"--headless", "--seconds", "2", "--log", log.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(test::ReadFile(log).find("backup at quit failed"), std::string::npos);
+  EXPECT_NE(Dump().find("curMoney"), std::string::npos);
+}
+
+TEST_F(SavesTest, RestoreBackupFromTheSettingsPanel) {
+  Set("curMoney", "500000", "string");
+  ASSERT_EQ(Voskara({"--headless", "--seconds", "1"}).exitCode, 0);  // kept at quit
+  Set("curMoney", "1000", "string");
+  const nlohmann::json after = Play(
+      "wait 1.2\ntap settings_bt\nwait 0.6\ntap restore_backup_bt\nwait 0.4\n"
+      "expect-text backup_0/text 1.00K\nexpect-text backup_1/text 500\n"
+      "tap backup_1\nwait 0.4\nexpect-text saveConfirmWindow/confirm_detail_text 500\n"
+      "tap confirm_yes_bt\nwait 1");
+  const double money = std::stod(after.value("curMoney", std::string("0")));
+  EXPECT_GE(money, 500000);
+  EXPECT_LT(money, 510000);
+  // What was replaced is the newest backup.
+  const std::vector<std::string> backups = Backups();
+  ASSERT_GE(backups.size(), 3u);
+}
+
+TEST_F(SavesTest, ImportAndExportFromTheSettingsPanel) {
+  Set("curGems", "42", "int", "other");
+  const std::string file = (tmp / "other.json").string();
+  ASSERT_EQ(Voskara({"saves", "export", file}, "other").exitCode, 0);
+  std::string broken = test::ReadFile(file);
+  broken.replace(broken.find("42"), 2, "43");
+  test::WriteFile(tmp / "broken.json", broken);
+
+  // A broken file, typed: refused on the window, nothing asked.
+  Play("wait 1.2\ntap settings_bt\nwait 0.6\ntap import_save_bt\nwait 0.4\n"
+       "tap import_path_field\ntype " + (tmp / "broken.json").string() + "\n"
+       "tap import_confirm_bt\nexpect-text import_status_text checksum\n"
+       "tap import_close_bt");
+  EXPECT_EQ(Dump().find("\"curGems\": 42"), std::string::npos);
+
+  // A good one, pasted as a file manager copies it.
+  const nlohmann::json after =
+      Play("clipboard file://" + file + "\nwait 1.2\ntap settings_bt\nwait 0.6\n"
+           "tap import_save_bt\nwait 0.4\ntap paste_bt\ntap import_confirm_bt\nwait 0.4\n"
+           "tap confirm_yes_bt\nwait 1\n"
+           "tap settings_bt\nwait 0.6\ntap export_save_bt\nwait 0.4\ntap export_confirm_bt\n"
+           "expect-text export_path_text /exports/voskara-save-");
+  EXPECT_EQ(after.value("curGems", 0), 42);
+  ASSERT_TRUE(fs::is_directory(tmp / "data" / "exports"));
+  const fs::path exported = fs::directory_iterator(tmp / "data" / "exports")->path();
+  ASSERT_EQ(Voskara({"saves", "import", exported.string()}, "third").exitCode, 0);
+  EXPECT_NE(Dump("third").find("\"curGems\": 42"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vk::app

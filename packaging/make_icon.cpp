@@ -1,5 +1,6 @@
 // Draws the desktop icon from the game's own sprite book, so the icon and the game never drift
 // apart: make_icon SPRITES_JSON OUT_PNG [SIZE]. Runs at build time on SDL's offscreen driver.
+#include <vector>
 #include <SDL.h>
 
 #include <cstdio>
@@ -57,11 +58,13 @@ int main(int argc, char** argv) {
   };
   render::TriangleBatch batch;
   const render::ScreenQuad whole = quad(0, 0, s, s);
-  batch.Fan(whole.At(0.5f, 0.5f), render::RoundedOutline(whole, 100, 100, 22), true,
-            Sdl(look::colour::kCard));
+  std::vector<engine::Vector2> outline;
+  // Radii in box units of 100 across, so a unit is s / 100 pixels.
+  render::RoundedOutline(whole, 100, 100, 22, render::ArcSteps(22 * s / 100, 90), outline);
+  batch.Fan(whole.At(0.5f, 0.5f), outline, true, Sdl(look::colour::kCard));
   const render::ScreenQuad inner = quad(s * 0.06f, s * 0.06f, s * 0.88f, s * 0.88f);
-  batch.Fan(inner.At(0.5f, 0.5f), render::RoundedOutline(inner, 100, 100, 18), true,
-            Sdl(look::colour::kCardRaised));
+  render::RoundedOutline(inner, 100, 100, 18, render::ArcSteps(18 * s * 0.88f / 100, 90), outline);
+  batch.Fan(inner.At(0.5f, 0.5f), outline, true, Sdl(look::colour::kCardRaised));
   const engine::Color white = engine::Color::White();
   render::TessellateSprite(*gun, quad(s * 0.12f, s * 0.14f, s * 0.76f, s * 0.76f), 100, 100,
                            look::colour::kText, white, batch, s * 0.76f);

@@ -466,6 +466,8 @@ TEST_F(GoldenScreenTest, GalleryLevelInProgressAndItsShards) {
     }
   }
   EXPECT_EQ(pictures, 2);
+}
+
 TEST_F(GoldenScreenTest, SettingsPanelWithTheSaveButtons) {
   Start();
   ExpectScreen("wait 2\ntap settings_bt\nwait 1", "settings_panel");

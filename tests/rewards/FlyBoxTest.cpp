@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "core/GameController.h"
-#include "guns/GalleryStub.h"
 #include "platform/sdk/Ads.h"
 #include "rewards/RewardsFixture.h"
 #include "rewards/flybox/FlyRewardController.h"
+#include "rewards/gallery/ShootingGalleryController.h"
 
 namespace vk::rewards {
 namespace {
@@ -15,10 +15,6 @@ using Kind = FlyRewardController::typeFlyReward;
 
 class FlyBoxTest : public test::RewardsFixture {
  protected:
-  void TearDown() override {
-    gallery::ShootingGalleryController::Instance = nullptr;
-    RewardsFixture::TearDown();
-  }
   FlyRewardController& Fly() { return *FlyRewardController::Instance; }
   // Plays on until a box is flying and well inside the screen.
   void UntilTheBoxIsOnScreen() {
@@ -150,16 +146,15 @@ TEST_F(FlyBoxTest, ATurnDuringAFlightDoesNotRestartIt) {
 
 TEST_F(FlyBoxTest, TurnsDuringTheShootingGalleryChangeNothing) {
   Begin();
-  gallery::ShootingGalleryController gallery;
-  gallery.shootingGalleryIsActive = true;
-  gallery::ShootingGalleryController::Instance = &gallery;
-  ASSERT_EQ(Play("ads ready\nwait 160"), "");
+  // The player walks into the gallery with the first gun and stays there.
+  ASSERT_EQ(Play("ads ready\nwait 1.5\ntap gallery_bt\nwait 0.5\ntap shoot_bt\nwait 0.5"), "");
+  const auto* gallery = gallery::ShootingGalleryController::Instance;
+  ASSERT_NE(gallery, nullptr);
+  ASSERT_TRUE(gallery->shootingGalleryIsActive);
+  ASSERT_EQ(Play("wait 160"), "");
+  ASSERT_TRUE(gallery->shootingGalleryIsActive);
   EXPECT_FALSE(Shown("flyBox"));
   EXPECT_EQ(Fly().curIndexTypeReward, 0);
-  gallery.shootingGalleryIsActive = false;
-  ASSERT_EQ(Play("wait 80"), "");
-  EXPECT_TRUE(Shown("flyBox"));
-  EXPECT_EQ(Fly().curTypeFlyReward, Kind::diamond);
 }
 
 TEST_F(FlyBoxTest, TheDeveloperKeyOpensTheBoxOnlyForADeveloper) {

@@ -210,7 +210,7 @@ bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header,
   parsed.reserve(entries->size());
   std::set<std::string, std::less<>> seen;
   for (size_t i = 0; i < entries->size(); ++i) {
-    Disk::Row row{{}, 0};
+    Disk::Row row{{}, 0, {}};
     std::string why;
     if (!EntryFrom((*entries)[i], &row, &why))
       return *error = fmt::format("entry {} of the save file {}", i + 1, why), false;
@@ -253,13 +253,13 @@ std::vector<Disk::Row> RowsOf(const Store& store) {
   for (const Entry& e : store.Entries()) {
     switch (e.type) {
       case Type::Int:
-        rows.push_back({e.key, e.intValue});
+        rows.push_back({e.key, e.intValue, {}});
         break;
       case Type::Float:
-        rows.push_back({e.key, e.floatValue});
+        rows.push_back({e.key, e.floatValue, {}});
         break;
       case Type::String:
-        rows.push_back({e.key, e.stringValue});
+        rows.push_back({e.key, e.stringValue, {}});
         break;
     }
   }
@@ -270,6 +270,9 @@ namespace {
 void Fill(Store& store, const std::vector<Disk::Row>& rows) {
   store.DeleteAll();
   for (const Disk::Row& row : rows) {
+    // A backup row that did not read as its type would come back as text under a key the game
+    // reads as a number; it is left out rather than poisoning the restored save.
+    if (!row.unreadableType.empty()) continue;
     if (const int* i = std::get_if<int>(&row.value)) store.SetInt(row.key, *i);
     if (const float* f = std::get_if<float>(&row.value)) store.SetFloat(row.key, *f);
     if (const std::string* s = std::get_if<std::string>(&row.value)) store.SetString(row.key, *s);

@@ -5,7 +5,6 @@
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "device/SoundController.h"
-#include "guns/GalleryStub.h"
 #include "localization/LocalizationController.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Tween.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Raycast.h"
 #include "platform/ui/Text.h"
+#include "rewards/gallery/ShootingGalleryController.h"
 #include "services/AdsController.h"
 
 namespace vk::rewards {

@@ -189,10 +189,12 @@ void BuildBanner(GDPR* gdpr, engine::Transform* root) {
 }
 
 void BuildButton(MainScreen& s) {
-  // Under the full-view button at the top left of the gun view; hidden unless the country needs it.
+  // At the end of the top row of openers in the gun view (full view, calendar, this); hidden
+  // unless the country needs it.
   engine::Transform* parent = s.gunView ? s.gunView : s.canvas;
-  const float top = s.gunView ? 225 : 485;
-  ui::Button* button = MakeButton("gdpr_bt", parent, {{0, 1}, {100, -top}, {110, 100}},
+  const float top = s.gunView ? 100 : 485;
+  const float left = s.gunView ? 370 : 100;
+  ui::Button* button = MakeButton("gdpr_bt", parent, {{0, 1}, {left, -top}, {104, 104}},
                                   colour::kCardRaised, [] {
                                     if (services::GDPRButton::Instance)
                                       services::GDPRButton::Instance->OpenWindow();

@@ -3,6 +3,7 @@
 #include "platform/anim/ParticleSystem.h"
 #include "rewards/gallery/ShootingGalleryController.h"
 #include "scenes/Gallery.h"
+#include "scenes/RewardsParts.h"
 #include "scenes/Widgets.h"
 
 namespace vk::scenes {
@@ -234,15 +235,12 @@ void BuildGalleryWindows(MainScreen& s, ShootingGalleryController& g) {
       layer->transform->SetSiblingIndex(at++);
   }
 
-  // The opener on the main screen, on the left under the full-view button (the right holds the
-  // prestige, gun and step buttons).
+  // The opener on the main screen, in the left cluster of round openers (the right holds the
+  // prestige, gun and step buttons): the lucky spin, the gallery, then the share prompt.
   ShootingGalleryController* gp = &g;
-  if (s.gunView) {
-    ui::Button* open = MakeButton("gallery_bt", s.gunView, {{0, 1}, {110, -232}, {180, 84}},
-                                  colour::kAlert, [gp] { gp->OpenChoiceGunPanel(); }, "", "pill");
-    look::Bold(Label("text", open->transform, {{0.5f, 0.5f}, {}, {170, 76}}, "gallery_open",
-                     type::kSmall, colour::kText, "gallery_open"));
-  }
+  if (s.gunView)
+    rewardui::Opener("gallery_bt", s.gunView, {{0, 1}, {235, -225}, {104, 104}}, "ico_scope",
+                     colour::kAlert, [gp] { gp->OpenChoiceGunPanel(); });
 }
 
 }  // namespace vk::scenes

@@ -239,7 +239,7 @@ class SaveController : public engine::Component {
 
 ui::Button* PanelButton(engine::Transform* panel, const char* name, float x, const char* key,
                         std::function<void()> click) {
-  ui::Button* button = MakeButton(name, panel, {{0.5f, 1}, {x, -1090}, {290, 100}},
+  ui::Button* button = MakeButton(name, panel, {{0.5f, 1}, {x, -1235}, {290, 100}},
                                   colour::kCardRaised, std::move(click), key, "panel");
   static_cast<ui::Image*>(button->targetGraphic)->type = ui::Image::Type::Sliced;
   ui::Text* caption = button->transform->Find("text")->gameObject->GetComponent<ui::Text>();
@@ -384,9 +384,9 @@ std::string PastedPath(std::string_view text) {
 
 void BuildSaveWindows(MainScreen& screen, engine::Transform* panel) {
   auto* c = panel->gameObject->AddComponent<SaveController>();
-  // The panel grows by one row for the save buttons.
-  panel->gameObject->Rect()->sizeDelta.y += 200;
-  Label("save_title", panel, {{0.5f, 1}, {0, -990}, {900, 60}}, "save_section", type::kBody,
+  // The panel grows by one row for the save buttons, under the graphics quality.
+  panel->gameObject->Rect()->sizeDelta.y += 230;
+  Label("save_title", panel, {{0.5f, 1}, {0, -1145}, {900, 60}}, "save_section", type::kBody,
         colour::kTextMuted, "save_section");
   PanelButton(panel, "export_save_bt", -310, "export_save", [c] { c->OpenExport(); });
   PanelButton(panel, "import_save_bt", 0, "import_save", [c] { c->OpenImport(); });

@@ -58,7 +58,7 @@ void BuildShare(MainScreen& s, engine::GameObject* holder) {
       [share] { share->CloseShareDonePanel(); }, "ok", colour::kText);
   share->panelShareDone = thanks.root;
 
-  share->shareBt = rewardui::Opener("shareBt", s.gunView, {{0, 1}, {235, -225}, {104, 104}},
+  share->shareBt = rewardui::Opener("shareBt", s.gunView, {{0, 1}, {370, -225}, {104, 104}},
                                     "ico_share", colour::kAction, [share] { share->OpenWindow(); })
                        ->gameObject;
   rewardui::PutBelow(parts.root->transform, "noInternet_window");

@@ -4,10 +4,10 @@
 
 #include "GalleryFixture.h"
 #include "core/GameController.h"
-#include "services/AdsController.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/AdsController.h"
 
 namespace vk::gallery::test {
 namespace {
@@ -79,39 +79,52 @@ TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillC
   prefs::Prefs::SetInt("lvlShootingGallery", 2);
   Start();
   Enter();
+  // With the place switched off there is nothing to hit yet: the shot still uses a bullet, and
+  // with no hit there is no kick, so the marker stays where the pointer put it.
+  Must("wait 0.8");  // the camera has glided in; the first target comes at 2 s
+  engine::GameObject* place = G().allLocation[size_t(G().curIdLocation)];
+  place->SetActive(false);
+  const float full = G().curBullets;
+  ClickAt({0, 3, 0});
+  Must("wait 0.3");
+  const engine::Vector3 aimed = G().spriteAim->LocalPosition();
+  Must("pointer-down\npointer-up\nwait 0.3");
+  EXPECT_FLOAT_EQ(G().curBullets, full - 2);
+  EXPECT_EQ(G().spriteAim->LocalPosition(), aimed);
+  EXPECT_EQ(G().BulletHoleCount(), 0u);
+  place->SetActive(true);
+
   ShootingRangeObject* target = NextTarget();
   ASSERT_NE(target, nullptr);
   target->hp = 3;
   target->curHp = 3;
   target->hitMe = true;  // hold still for the test's aim
-  const float full = G().curBullets;
+  G().curTarget = 1;     // this target is the level's last
   for (int shot = 1; shot <= 3; ++shot) {
-    ClickAt(FaceOf(*target));
-    EXPECT_FLOAT_EQ(G().curBullets, full - float(shot));
+    ClickAt(FaceOf(*target) + engine::Vector3{0, 0, 0.01f * float(shot)});
+    EXPECT_FLOAT_EQ(G().curBullets, full - 2 - float(shot));
     EXPECT_FLOAT_EQ(target->curHp, 3.0f - float(shot)) << "shot " << shot;
     if (shot < 3) {
       EXPECT_NEAR(target->hpBar->LocalScale().x, (3.0f - float(shot)) / 3, 1e-5f);
+      EXPECT_TRUE(target->hpContainer->ActiveSelf());
     }
-    EXPECT_TRUE(target->hpContainer->ActiveSelf() || shot == 3);
   }
-  EXPECT_EQ(G().curTarget, G().needTarget - 1);
+  EXPECT_EQ(G().curTarget, 0);
   EXPECT_FALSE(target->selfCollider->IsEnabled());
-  for (physics::Rigidbody* shard : target->allShardsObject) EXPECT_FALSE(shard->IsKinematic());
+  EXPECT_FALSE(target->hpContainer->ActiveSelf());
+  for (physics::Rigidbody* shard : target->allShardsObject) {
+    EXPECT_FALSE(shard->IsKinematic());
+    EXPECT_TRUE(shard->UseGravity());
+  }
   const uint64_t broken = target->gameObject->id;
 
-  // With the place switched off there is nothing to hit: the shot still uses a bullet.
-  G().allLocation[size_t(G().curIdLocation)]->SetActive(false);
-  for (ShootingRangeObject* t : G().allSpawnedShootingRangeObject) t->gameObject->SetActive(false);
-  const float before = G().curBullets;
-  const int holes = int(G().BulletHoleCount());
-  ClickAt({0, 4, 0});
-  EXPECT_FLOAT_EQ(G().curBullets, before - 1);
-  EXPECT_EQ(int(G().BulletHoleCount()), holes);
-
-  // Leaving takes the broken target along, though its own 7 s are not over.
+  // The win closes the gallery 3 s on and takes the broken target along, though its own 7 s
+  // are not over.
+  Must("wait 2.9");
   ASSERT_TRUE(engine.IsAlive(broken));
-  G().CloseShootingGallery();
-  Must("wait 0.1");
+  EXPECT_TRUE(G().shootingGalleryIsActive);
+  Must("wait 0.2");
+  EXPECT_FALSE(G().shootingGalleryIsActive);
   EXPECT_FALSE(engine.IsAlive(broken));
 }
 
@@ -141,8 +154,11 @@ TEST_F(GalleryPlayTest, ShotsPassThroughLayer13AndWallsTakeBulletHolesUpToTheirL
   G().maxBulletHoles = 5;
   for (int i = 0; i < 8; ++i) ClickAt({2.8f, 4.5f + 0.2f * float(i), -1.5f});
   EXPECT_EQ(G().BulletHoleCount(), 5u);
-  G().CloseShootingGallery();
+  EXPECT_EQ(HolesInTheWorld(), 5);
+  Leave();
   EXPECT_EQ(G().BulletHoleCount(), 0u);
+  Must("wait 0.1");
+  EXPECT_EQ(HolesInTheWorld(), 0);
 }
 
 TEST_F(GalleryPlayTest, AFlyingBulletCostsOneHitHoweverManyContactsFollow) {
@@ -160,7 +176,8 @@ TEST_F(GalleryPlayTest, AFlyingBulletCostsOneHitHoweverManyContactsFollow) {
   target->curHp = 12;
   const engine::Vector2 px = PixelOf(FaceOf(*target));
   // Aim first so the launcher has turned towards the target when it fires.
-  Must(fmt::format("pointer {:.1f} {:.1f}\nwait 1\npointer-down\npointer-up\nwait 1.5", px.x, px.y));
+  Must(
+      fmt::format("pointer {:.1f} {:.1f}\nwait 1\npointer-down\npointer-up\nwait 1.5", px.x, px.y));
   EXPECT_FLOAT_EQ(target->curHp, 7);
   EXPECT_FLOAT_EQ(G().curBullets, G().maxBullets);  // a magazine of one reloads at once
 
@@ -171,14 +188,25 @@ TEST_F(GalleryPlayTest, AFlyingBulletCostsOneHitHoweverManyContactsFollow) {
   EXPECT_EQ(G().curTarget, G().needTarget - 1);
 }
 
-TEST_F(GalleryPlayTest, TwoKillingHitsInsideTheDelayGiveOneWinAndTheRewardPaysFourTimesAfterAVideo) {
+TEST_F(GalleryPlayTest,
+       TwoKillingHitsInsideTheDelayGiveOneWinAndTheRewardPaysFourTimesAfterAVideo) {
   Start();
   Enter();
   EXPECT_EQ(G().lvlShootingGallery, 1);
+  // Two targets out at once, and the level wanting only one more.
+  Must("wait 4.2");
+  ASSERT_EQ(G().allSpawnedShootingRangeObject.size(), 2u);
+  ShootingRangeObject* first = G().allSpawnedShootingRangeObject[0];
+  ShootingRangeObject* second = G().allSpawnedShootingRangeObject[1];
+  first->hitMe = second->hitMe = true;
+  first->transform->SetPosition(first->transform->Position() + engine::Vector3{0, 0, -0.8f});
+  second->transform->SetPosition(first->transform->Position() + engine::Vector3{0, 0, 1.6f});
   G().curTarget = 1;
-  G().HitTarget();
+  Break(*first);
+  EXPECT_TRUE(G().winState);
   Must("wait 1");
-  G().HitTarget();  // a second last hit while the win is pending
+  Break(*second);  // a second last hit while the win is pending
+  EXPECT_EQ(G().curTarget, -1);
   Must("wait 2.1");
   EXPECT_EQ(G().lvlShootingGallery, 2);
   EXPECT_EQ(G().lvlObectSpawn, 1);
@@ -214,7 +242,22 @@ TEST_F(GalleryPlayTest, TimeRunsOutIntoTheReviveThenTheFailWindowAndEveryExitMov
   EXPECT_EQ(G().cam->glowColor.a, 0);
   Must("expect-text timer_label 00:30\nexpect-text lvlShootingGallery_label 6");
   EXPECT_EQ(G().needTarget, 5);
-  Must("wait 30.1");
+  // The last five seconds flash the red lines once a second, in their own red.
+  ui::Image* line = G().allRedLine.front();
+  Must("wait 24.8");
+  EXPECT_EQ(line->color.a, 0);
+  int flashes = 0;
+  float last = line->color.a;
+  for (int k = 0; k < 53; ++k) {
+    Must("wait 0.1");
+    if (line->color.a > last + 0.2f) {
+      ++flashes;
+      EXPECT_GT(line->color.r, 0.9f);
+      EXPECT_LT(line->color.g, 0.5f);
+    }
+    last = line->color.a;
+  }
+  EXPECT_EQ(flashes, 5);
   EXPECT_TRUE(G().stateRevive);
   Must("tap reviveGems_bt\nexpect-text timer_label 00:15");
   EXPECT_EQ(GameController::curGems, 7);
@@ -253,20 +296,22 @@ TEST_F(GalleryPlayTest, TimeRunsOutIntoTheReviveThenTheFailWindowAndEveryExitMov
   // The fourth visit is back at the first place, and only that place shows.
   Enter();
   EXPECT_EQ(G().curIdLocation, place);
-  for (int k = 0; k < places; ++k)
-    EXPECT_EQ(G().allLocation[size_t(k)]->ActiveSelf(), k == place);
+  for (int k = 0; k < places; ++k) EXPECT_EQ(G().allLocation[size_t(k)]->ActiveSelf(), k == place);
 }
 
 TEST_F(GalleryPlayTest, TheTargetSetCyclesThroughAllSixOverSixWins) {
   Start();
-  Enter();
   std::vector<int> sets;
   for (int win = 0; win < 6; ++win) {
-    G().curTarget = 1;
-    G().HitTarget();
+    Enter();
+    ShootingRangeObject* target = NextTarget();
+    ASSERT_NE(target, nullptr) << "win " << win;
+    target->hitMe = true;
+    G().curTarget = 1;  // one target to win, so six wins stay short
+    Break(*target);
     Must("wait 3.1\ntap reward_bt\nwait 0.5");
+    ASSERT_FALSE(G().shootingGalleryIsActive);
     sets.push_back(G().lvlObectSpawn);
-    if (win < 5) Enter();
   }
   EXPECT_EQ(sets, (std::vector<int>{1, 2, 3, 4, 5, 0}));
   EXPECT_EQ(Store().GetInt("lvlObectSpawn"), 0);

@@ -55,6 +55,10 @@ TEST_F(GalleryPlayTest, TheGunChoiceWrapsAndTakesOnlyGunsBuiltTo99Percent) {
   Build(10, 1);
   Must("tap gunLeft_bt\ntap gunRight_bt");
   EXPECT_TRUE(G().gunLocked);
+
+  Must("tap choiceClose_bt\nwait 0.4");
+  EXPECT_EQ(G().choiceGunPanel->transform->LocalScale().x, 0);
+  EXPECT_FALSE(G().shootingGalleryIsActive);
 }
 
 TEST_F(GalleryPlayTest, TheFirstLevelWaitsForTheInstructionsThenSpawnsEveryTwoSeconds) {
@@ -82,6 +86,11 @@ TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillC
   // With the place switched off there is nothing to hit yet: the shot still uses a bullet, and
   // with no hit there is no kick, so the marker stays where the pointer put it.
   Must("wait 0.8");  // the camera has glided in; the first target comes at 2 s
+  // The marker follows the mouse without a press: it is drawn under the pointer.
+  Must("pointer 150 300\nwait 0.1");
+  const engine::Vector2 drawn = PixelOf(G().spriteAim->Position());
+  EXPECT_NEAR(drawn.x, 150, 1.5f);
+  EXPECT_NEAR(drawn.y, 300, 1.5f);
   engine::GameObject* place = G().allLocation[size_t(G().curIdLocation)];
   place->SetActive(false);
   const float full = G().curBullets;

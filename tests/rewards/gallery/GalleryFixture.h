@@ -74,12 +74,12 @@ class GalleryFixture : public app::test::MainSceneScriptFixture {
     ASSERT_LE(target.curHp, 0) << "the target would not break";
   }
 
-  // Bullet holes on the gallery's walls, counted in the world rather than in the controller.
-  int HolesInTheWorld() {
-    int holes = 0;
+  // Bullet holes on the gallery's walls, found in the world rather than in the controller.
+  std::vector<engine::Transform*> HolesInTheWorld() {
+    std::vector<engine::Transform*> holes;
     for (engine::Transform* child : G().spawnPoint->Parent()->Children())
-      holes +=
-          child->gameObject->name.rfind("BulletHole_", 0) == 0 && !child->gameObject->IsDestroyed();
+      if (child->gameObject->name.rfind("BulletHole_", 0) == 0 && !child->gameObject->IsDestroyed())
+        holes.push_back(child);
     return holes;
   }
 

@@ -79,6 +79,33 @@ TEST_F(GalleryPlayTest, TheFirstLevelWaitsForTheInstructionsThenSpawnsEveryTwoSe
     EXPECT_LT(target->transform->Position().z, G().spawnPoint->Position().z - 1);
 }
 
+TEST_F(GalleryPlayTest, HaltedTargetsRideAgainOnceAsManyAsStillNeededHaveStopped) {
+  Start();
+  Enter();
+  auto& targets = G().allSpawnedShootingRangeObject;
+  const auto halted = [&] {
+    return std::count_if(targets.begin(), targets.end(), [](auto* t) { return t->stoped; });
+  };
+  // Three needed: two halted at the end are not enough to send them back.
+  for (int k = 0; k < 200 && halted() < 2; ++k) Must("wait 0.1");
+  ASSERT_EQ(halted(), 2);
+  Must("wait 1.1");
+  EXPECT_EQ(halted(), 2);
+  for (int k = 0; k < 2; ++k) EXPECT_LT(targets[size_t(k)]->transform->Position().z, -2.2f);
+  // The third halts; within a second all three are back at the start, two units apart.
+  for (int k = 0; k < 50 && halted() < 3; ++k) Must("wait 0.1");
+  ASSERT_EQ(halted(), 3);
+  for (int k = 0; k < 12 && halted() > 0; ++k) Must("wait 0.1");
+  EXPECT_EQ(halted(), 0);
+  ASSERT_EQ(targets.size(), 3u);
+  const float start = G().spawnPoint->Position().z;
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_GT(targets[k]->transform->Position().z, start - 0.5f + 2.0f * float(k)) << k;
+    EXPECT_LT(targets[k]->transform->Position().z, start + 2.0f * float(k)) << k;
+  }
+  EXPECT_FALSE(G().returnObjectsCall);
+}
+
 TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillCostsABullet) {
   prefs::Prefs::SetInt("lvlShootingGallery", 2);
   Start();
@@ -163,11 +190,20 @@ TEST_F(GalleryPlayTest, ShotsPassThroughLayer13AndWallsTakeBulletHolesUpToTheirL
   G().maxBulletHoles = 5;
   for (int i = 0; i < 8; ++i) ClickAt({2.8f, 4.5f + 0.2f * float(i), -1.5f});
   EXPECT_EQ(G().BulletHoleCount(), 5u);
-  EXPECT_EQ(HolesInTheWorld(), 5);
+  const auto holes = HolesInTheWorld();
+  ASSERT_EQ(holes.size(), 5u);
+  // The newest five, each facing out of the wall's face (x 2.85) and a tenth off it.
+  float lowest = 1e9f;
+  for (const engine::Transform* hole : holes) {
+    EXPECT_NEAR(hole->Position().x, 2.75f, 0.01f);
+    EXPECT_NEAR(hole->Forward().x, -1, 1e-3f);
+    lowest = std::min(lowest, hole->Position().y);
+  }
+  EXPECT_GT(lowest, 4.5f + 0.2f * 2.5f);  // the three oldest have gone
   Leave();
   EXPECT_EQ(G().BulletHoleCount(), 0u);
   Must("wait 0.1");
-  EXPECT_EQ(HolesInTheWorld(), 0);
+  EXPECT_TRUE(HolesInTheWorld().empty());
 }
 
 TEST_F(GalleryPlayTest, AFlyingBulletCostsOneHitHoweverManyContactsFollow) {

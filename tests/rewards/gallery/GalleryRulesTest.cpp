@@ -122,6 +122,15 @@ TEST_F(GalleryShotTest, FlashesStayTheirTimeAndAMagazineOfOneShowsEmptyForAMomen
   ASSERT_TRUE(G().curGunData->hideMuzle);
   Must("tap fire_bt\nwait 2");
   EXPECT_TRUE(G().curGunData->muzleFlash->ActiveSelf());
+
+  // Any other gun's flash stays 0.3 s.
+  Leave();
+  Must("tap gallery_bt\nwait 0.4\ntap gunRight_bt\ntap shoot_bt\nwait 0.5");
+  ASSERT_EQ(G().curGunSelect, 0);
+  Must("tap fire_bt\nwait 0.25");
+  EXPECT_TRUE(G().curGunData->muzleFlash->ActiveSelf());
+  Must("wait 0.1");
+  EXPECT_FALSE(G().curGunData->muzleFlash->ActiveSelf());
 }
 
 TEST_F(GalleryShotTest, ABulletThatMeetsNothingDiesAtTheShotsRange) {

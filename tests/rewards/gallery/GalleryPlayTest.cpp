@@ -154,9 +154,26 @@ TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillC
   }
   const uint64_t broken = target->gameObject->id;
 
+  // The shards fall, bounce and come to rest on the conveyor or the floor, never through it.
+  int bounces = 0;
+  std::vector<float> fallSpeed(target->allShardsObject.size(), 0);
+  for (int k = 0; k < 58; ++k) {
+    Must("wait 0.05");
+    for (size_t i = 0; i < fallSpeed.size(); ++i) {
+      const float vy = target->allShardsObject[i]->Velocity().y;
+      if (fallSpeed[i] < -1 && vy > 0.2f) ++bounces;
+      fallSpeed[i] = vy;
+    }
+  }
+  EXPECT_GT(bounces, 0);
+  for (physics::Rigidbody* shard : target->allShardsObject) {
+    EXPECT_GT(shard->transform->Position().y, -0.05f);
+    EXPECT_LT(shard->transform->Position().y, 1.3f);
+  }
+
   // The win closes the gallery 3 s on and takes the broken target along, though its own 7 s
   // are not over.
-  Must("wait 2.9");
+  Must("wait 0.01");
   ASSERT_TRUE(engine.IsAlive(broken));
   EXPECT_TRUE(G().shootingGalleryIsActive);
   Must("wait 0.2");

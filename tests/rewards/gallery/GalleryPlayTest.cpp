@@ -4,7 +4,9 @@
 
 #include "GalleryFixture.h"
 #include "core/GameController.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/physics/Physics.h"
+#include "platform/sdk/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
@@ -121,11 +123,16 @@ TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillC
   engine::GameObject* place = G().allLocation[size_t(G().curIdLocation)];
   place->SetActive(false);
   const float full = G().curBullets;
+  auto& audio = static_cast<audio::RecordingAudio&>(audio::Audio::Current());
+  const int sounds = audio.OneShotCount("Sounds/shot");
+  const int impulses = sdk::Haptics::LightCount();
   ClickAt({0, 3, 0});
   Must("wait 0.3");
   const engine::Vector3 aimed = G().spriteAim->LocalPosition();
   Must("pointer-down\npointer-up\nwait 0.3");
   EXPECT_FLOAT_EQ(G().curBullets, full - 2);
+  EXPECT_EQ(audio.OneShotCount("Sounds/shot") - sounds, 2);
+  EXPECT_EQ(sdk::Haptics::LightCount() - impulses, 2);
   EXPECT_EQ(G().spriteAim->LocalPosition(), aimed);
   EXPECT_EQ(G().BulletHoleCount(), 0u);
   place->SetActive(true);

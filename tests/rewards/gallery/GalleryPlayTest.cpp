@@ -150,9 +150,13 @@ TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillC
     if (shot < 3) {
       EXPECT_NEAR(target->hpBar->LocalScale().x, (3.0f - float(shot)) / 3, 1e-5f);
       EXPECT_TRUE(target->hpContainer->ActiveSelf());
+      EXPECT_TRUE(target->HitEffect->ActiveSelf() && target->HitEffect_second->ActiveSelf());
+      EXPECT_FALSE(target->deathEffect->ActiveSelf());
     }
   }
   EXPECT_EQ(G().curTarget, 0);
+  EXPECT_TRUE(target->deathEffect->ActiveSelf());
+  EXPECT_FALSE(target->normalObject->ActiveSelf() || target->shadow->ActiveSelf());
   EXPECT_FALSE(target->selfCollider->IsEnabled());
   EXPECT_FALSE(target->hpContainer->ActiveSelf());
   for (physics::Rigidbody* shard : target->allShardsObject) {

@@ -115,6 +115,8 @@ TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillC
   // With the place switched off there is nothing to hit yet: the shot still uses a bullet, and
   // with no hit there is no kick, so the marker stays where the pointer put it.
   Must("wait 0.8");  // the camera has glided in; the first target comes at 2 s
+  const engine::Transform* stop = engine.Find("pivotForShootingGallery")->transform;
+  EXPECT_LT(engine::Vector3::Distance(G().cam->transform->Position(), stop->Position()), 0.01f);
   // The marker follows the mouse without a press: it is drawn under the pointer.
   Must("pointer 150 300\nwait 0.1");
   const engine::Vector2 drawn = PixelOf(G().spriteAim->Position());

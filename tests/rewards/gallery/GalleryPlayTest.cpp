@@ -364,7 +364,17 @@ TEST_F(GalleryPlayTest, TimeRunsOutIntoTheReviveThenTheFailWindowAndEveryExitMov
   EXPECT_EQ(G().curIdLocation, (place + 2) % places);
   Must("wait 30.1");
   ASSERT_TRUE(G().stateRevive);
-  Must("wait 15.2");
+  // Too few gems: the shared window says so, nothing is taken and the revive window stays.
+  GameController::curGems = 4;
+  Must("tap reviveGems_bt\nwait 0.4");
+  EXPECT_TRUE(services::AdsController::Instance->buymoreWindow->ActiveInHierarchy());
+  EXPECT_EQ(GameController::curGems, 4);
+  EXPECT_TRUE(G().stateRevive);
+  EXPECT_TRUE(Open(G().revive_panel));
+  // Closing it opens the gem shop over the gallery, as everywhere; the player closes that too.
+  Must("tap buymoreWindow/close_bt\nwait 0.4\ntap storeClose_bt\nwait 0.4");
+  EXPECT_TRUE(G().stateRevive);
+  Must("wait 13.8");
   EXPECT_FALSE(G().stateRevive);
   EXPECT_GT(G().fail_panel->transform->LocalScale().x, 0.9f);
   Must("tap failClose_bt\nwait 0.5");

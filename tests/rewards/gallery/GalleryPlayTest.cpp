@@ -145,8 +145,13 @@ TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillC
   target->curHp = 3;
   target->hitMe = true;  // hold still for the test's aim
   G().curTarget = 1;     // this target is the level's last
+  const engine::Vector2 spread = G().curGunData->randomSpread;
   for (int shot = 1; shot <= 3; ++shot) {
-    ClickAt(FaceOf(*target) + engine::Vector3{0, 0, 0.01f * float(shot)});
+    const engine::Vector2 px =
+        PixelOf(FaceOf(*target) + engine::Vector3{0, 0, 0.01f * float(shot)});
+    Must(fmt::format("pointer {:.1f} {:.1f}\nwait 0.1", px.x, px.y));
+    const engine::Vector3 aim = G().spriteAim->LocalPosition();
+    Must("pointer-down\npointer-up");
     EXPECT_FLOAT_EQ(G().curBullets, full - 2 - float(shot));
     EXPECT_FLOAT_EQ(target->curHp, 3.0f - float(shot)) << "shot " << shot;
     if (shot < 3) {
@@ -154,10 +159,18 @@ TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillC
       EXPECT_TRUE(target->hpContainer->ActiveSelf());
       EXPECT_TRUE(target->HitEffect->ActiveSelf() && target->HitEffect_second->ActiveSelf());
       EXPECT_FALSE(target->deathEffect->ActiveSelf());
+    } else {
+      EXPECT_TRUE(target->deathEffect->ActiveSelf());
     }
+    Must("wait 0.25");
+    // A hit kicks the marker up by 0.1 to the spread's y and sideways by up to its x.
+    const engine::Vector3 kick = G().spriteAim->LocalPosition() - aim;
+    EXPECT_NEAR(kick.x, 0, 1e-4f);
+    EXPECT_GE(kick.y, 0.1f - 1e-4f);
+    EXPECT_LE(kick.y, spread.y + 1e-4f);
+    EXPECT_LE(std::abs(kick.z), spread.x + 1e-4f);
   }
   EXPECT_EQ(G().curTarget, 0);
-  EXPECT_TRUE(target->deathEffect->ActiveSelf());
   EXPECT_FALSE(target->normalObject->ActiveSelf() || target->shadow->ActiveSelf());
   EXPECT_FALSE(target->selfCollider->IsEnabled());
   EXPECT_FALSE(target->hpContainer->ActiveSelf());
@@ -170,8 +183,9 @@ TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillC
   // The shards fall, bounce and come to rest on the conveyor or the floor, never through it.
   int bounces = 0;
   std::vector<float> fallSpeed(target->allShardsObject.size(), 0);
-  for (int k = 0; k < 58; ++k) {
+  for (int k = 0; k < 52; ++k) {
     Must("wait 0.05");
+    ASSERT_TRUE(engine.IsAlive(broken)) << "gone after " << 0.05 * (k + 1) << " s";
     for (size_t i = 0; i < fallSpeed.size(); ++i) {
       const float vy = target->allShardsObject[i]->Velocity().y;
       if (fallSpeed[i] < -1 && vy > 0.2f) ++bounces;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -69,6 +72,18 @@ TEST_F(SavesTest, ExportThenImportCarriesEveryKeyUnderAGermanCulture) {
   const auto out = Voskara({"saves", "export", "-"});
   ASSERT_EQ(out.exitCode, 0);
   EXPECT_TRUE(nlohmann::json::parse(out.out).contains("sha256"));
+  test::WriteFile(tmp / "piped.json", out.out);
+  // Our own temp paths, so a shell line is safe here; it stands for `< file` at a terminal.
+  auto importPiped = [&](const fs::path& input, const char* dir) {
+    const std::string line = "'" + std::string(VOSKARA_BINARY) + "' saves import - --data-dir '" +
+                             Dir(dir) + "' < '" + input.string() + "' > /dev/null 2>&1";
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(importPiped(tmp / "piped.json", "piped"), 0);
+  EXPECT_EQ(Dump("piped"), Dump());
+  EXPECT_EQ(importPiped("/dev/null", "piped"), 1);
+  EXPECT_EQ(Dump("piped"), Dump());
 }
 
 TEST_F(SavesTest, ABrokenFileIsRefusedInOneLineAndChangesNothing) {

@@ -5,8 +5,10 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "core/GameController.h"
 #include "core/UiController.h"
 #include "localization/LocalizationController.h"
 #include "look/Decorate.h"
@@ -85,6 +87,28 @@ void Open(const Window& w) {
   w.card->SetLocalScale({0, 0, 1});
   tween::Scale(w.card, 1.0f, 0.3f);
 }
+
+// A replacement the player confirmed that then could not be made (the backup of the current save
+// failed, the disk refused the write): the game has already gone back to its loader, so the next
+// main scene says it, once.
+std::string& PendingFailure() {
+  static std::string why;
+  return why;
+}
+
+class SaveFailureNotice : public engine::Component {
+ public:
+  Window window;
+  ui::Text* detail = nullptr;
+
+  // On the scene's controller, which wakes once every part of the scene is built, so the notice
+  // opens over all of them.
+  void Start() override {
+    if (PendingFailure().empty()) return;
+    detail->text = std::exchange(PendingFailure(), {});
+    Open(window);
+  }
+};
 
 const char* ReasonKey(prefs::savefile::Problem problem) {
   using Problem = prefs::savefile::Problem;
@@ -227,10 +251,12 @@ class SaveController : public engine::Component {
         return;
       }
       const prefs::SaveOutcome outcome = job(store, *net->backups);
-      if (outcome.ok)
+      if (outcome.ok) {
         log::Info("saves: {}", outcome.message);
-      else
-        log::Warn("saves: {}", outcome.message);
+        return;
+      }
+      log::Warn("saves: {}", outcome.message);
+      PendingFailure() = outcome.message;
     });
     confirmWindow.root->SetActive(false);
   }
@@ -351,6 +377,17 @@ void BuildConfirm(SaveController* c, engine::Transform* canvas) {
              [c] { c->No(); });
 }
 
+void BuildFailureNotice(MainScreen& screen) {
+  auto* notice = screen.wallet->gameObject->AddComponent<SaveFailureNotice>();
+  notice->window = MakeWindow("saveFailedWindow", screen.canvas, 640, "save_failed_title");
+  engine::Transform* card = notice->window.card;
+  Body("failed_text", card, 160, 110, "save_failed");
+  notice->detail = Body("failed_detail_text", card, 290, 150, "", colour::kAlert, type::kTiny);
+  engine::GameObject* root = notice->window.root;
+  CardButton("failed_close_bt", card, 0, space::kL, 400, colour::kCardRaised, "close",
+             [root] { root->SetActive(false); });
+}
+
 }  // namespace
 
 std::string LocalTimeText(prefs::Clock::time_point time) {
@@ -421,6 +458,7 @@ void BuildSaveWindows(MainScreen& screen, engine::Transform* panel) {
   BuildImport(c, screen.canvas);
   BuildRestore(c, screen.canvas);
   BuildConfirm(c, screen.canvas);
+  BuildFailureNotice(screen);
 }
 
 }  // namespace vk::scenes

@@ -188,6 +188,25 @@ TEST_F(SavesTest, APathThatIsNoSaveFileIsRefusedUnreadInThePlayersLanguage) {
   EXPECT_NE(Dump().find("\"curGems\": 5"), std::string::npos);
 }
 
+// Confirmed, but the current save cannot be backed up first: nothing is replaced, and the game,
+// back from its loader, says so instead of carrying on as if the import had happened.
+TEST_F(SavesTest, AReplacementThatCannotBeMadeIsSaidAfterTheConfirmation) {
+  Set("curGems", "42", "int", "other");
+  const std::string file = (tmp / "other.json").string();
+  ASSERT_EQ(Voskara({"saves", "export", file}, "other").exitCode, 0);
+  Set("curGems", "5", "int");
+  test::WriteFile(tmp / "data" / "backups", "a file where the folder should be");
+  const nlohmann::json after =
+      Play("clipboard " + file +
+           "\nwait 1.2\ntap settings_bt\nwait 0.6\ntap import_save_bt\n"
+           "wait 0.4\ntap paste_bt\ntap import_confirm_bt\nwait 0.4\ntap confirm_yes_bt\n"
+           "wait 1.5\nexpect-text saveFailedWindow/title Nothing was replaced\n"
+           "expect-text failed_detail_text could not back up the current save first\n"
+           "tap failed_close_bt\nwait 0.5\ntap settings_bt\nwait 0.6\n"
+           "expect-text save_title Your save");
+  EXPECT_EQ(after.value("curGems", 0), 5);
+}
+
 TEST_F(SavesTest, ImportAndExportFromTheSettingsPanel) {
   Set("curGems", "42", "int", "other");
   const std::string file = (tmp / "other.json").string();

@@ -129,9 +129,14 @@ TEST_F(SavesTest, ABackupThatFailsIsALogLineAndTheGamePlaysOn) {
   fs::create_directories(tmp / "data");
   test::WriteFile(tmp / "data" / "backups", "a file where the folder should be");
   const fs::path log = tmp / "game.log";
-  const auto r = Voskara({"--headless", "--seconds", "2", "--log", log.string()});
+  const auto r = Voskara({"--headless", "--seconds", "605", "--log", log.string()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(test::ReadFile(log).find("backup at quit failed"), std::string::npos);
+  const std::string text = test::ReadFile(log);
+  EXPECT_NE(text.find("backup at quit failed"), std::string::npos) << text;
+  // The one taken in play by the thread is logged while the game runs, not only at its end.
+  const size_t played = text.find("backup failed: ");
+  ASSERT_NE(played, std::string::npos) << text;
+  EXPECT_LT(played, text.find("left after")) << text;
   EXPECT_NE(Dump().find("curMoney"), std::string::npos);
 }
 

@@ -116,11 +116,11 @@ CommandResult ExpectNear(FrameLoop& loop, std::string_view args) {
   const engine::Rect box = ui::WorldRectOf(*target->Rect());
   if (at.x >= box.x && at.x <= box.x + box.width && at.y >= box.y && at.y <= box.y + box.height)
     return CommandResult::Ok();
-  return Fail("expect-near",
-              fmt::format("\"{}\" is at ({:.0f}, {:.0f}), outside \"{}\" ({:.0f}, {:.0f}) to "
-                          "({:.0f}, {:.0f}), in canvas units",
-                          name, at.x, at.y, other, box.x, box.y, box.x + box.width,
-                          box.y + box.height));
+  return Fail(
+      "expect-near",
+      fmt::format("\"{}\" is at ({:.0f}, {:.0f}), outside \"{}\" ({:.0f}, {:.0f}) to "
+                  "({:.0f}, {:.0f}), in canvas units",
+                  name, at.x, at.y, other, box.x, box.y, box.x + box.width, box.y + box.height));
 }
 
 std::string TwoNames(std::string_view args) {

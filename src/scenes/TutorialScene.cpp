@@ -30,7 +30,9 @@ constexpr int kTutorialSortingOrder = 50;
 constexpr Vector2 kHandSize{170, 170};
 // The fingertip of the "tutor_hand" sprite, as a share of its box from the lower left.
 constexpr Vector2 kFingertip{0.34f, 0.98f};
-constexpr Vector2 kHintSize{470, 150};
+constexpr Vector2 kHintSize{450, 150};
+// Light, so a hint never reads as one of the money-coloured buttons it stands beside.
+constexpr engine::Color kHintFace = look::colour::kText;
 
 // The screen's own control of that name: a scene loaded again is built while the old one is
 // still there, so a search of the whole engine could find the old one's.
@@ -58,10 +60,10 @@ TutorialOverlay::Hint Hint(const char* name, const char* key, Transform* layer, 
   engine::GameObject* card = look::Box("card", panel->transform, {{0.5f, 0.5f}, {}, kHintSize});
   card->Rect()->StretchToParent();
   const float notchX = notchLeft ? -kHintSize.x / 2 + 6 : kHintSize.x / 2 - 6;
-  look::Deco("notch", card->transform, {{0.5f, 0.5f}, {notchX, 0}, {40, 40}}, colour::kMoney, "")
+  look::Deco("notch", card->transform, {{0.5f, 0.5f}, {notchX, 0}, {40, 40}}, kHintFace, "")
       ->transform->SetLocalEulerAngles({0, 0, 45});
   ui::Image* face =
-      look::Deco("face", card->transform, {{0.5f, 0.5f}, {}, kHintSize}, colour::kMoney, "panel");
+      look::Deco("face", card->transform, {{0.5f, 0.5f}, {}, kHintSize}, kHintFace, "panel");
   face->type = ui::Image::Type::Sliced;
   ui::Text* text =
       look::Caption("text", card->transform, {{0.5f, 0.5f}, {}, kHintSize - Vector2{40, 24}},
@@ -102,9 +104,9 @@ void BuildTutorial(MainScreen& s) {
   for (TutorialPivot* p : {bullet, x2Speed, x2SpeedBt, spin, spinBt, galleryBt, firstUpgrade})
     if (p) overlay->pivots.push_back(p);
   overlay->hints.push_back(Hint(tutorial::kHintBullet, "tutor_hint_tap", canvas->transform,
-                                bullet ? bullet->transform : nullptr, {385, 95, 0}, true));
+                                bullet ? bullet->transform : nullptr, {375, 95, 0}, true));
   overlay->hints.push_back(Hint(tutorial::kHintFirstUpgrade, "tutor_hint_upgrade",
-                                canvas->transform, firstUpgrade->transform, {-380, 120, 0}, false));
+                                canvas->transform, firstUpgrade->transform, {-415, 0, 0}, false));
   ui::Image* shown =
       look::Deco(tutorial::kHandShown, canvas->transform, {{0.5f, 0.5f}, {}, kHandSize, kFingertip},
                  engine::Color::White(), "tutor_hand");

@@ -30,7 +30,8 @@ engine::Vector3 Centre(const engine::Transform& t) {
 
 bool TutorialOverlay::Reachable(const engine::Transform& pivot) const {
   const auto* place = pivot.gameObject->GetComponent<TutorialPivot>();
-  if (!place || !place->button) return true;
+  if (!place) return true;
+  if (!place->button) return place->follow.empty();  // the row it stands for is not built yet
   if (!place->button->gameObject->ActiveInHierarchy()) return false;
   const engine::Vector3 at = pivot.Position();
   const ui::Graphic* hit = ui::RaycastUi(gameObject->GetEngine(), {at.x, at.y});
@@ -42,7 +43,8 @@ bool TutorialOverlay::Reachable(const engine::Transform& pivot) const {
 void TutorialOverlay::LateUpdate() {
   for (TutorialPivot* pivot : pivots) {
     if (!pivot || pivot->follow.empty()) continue;
-    if (!pivot->button || !pivot->button->gameObject->ActiveInHierarchy()) {
+    // Looked for until it is built; the rows live as long as the screen, hidden or not.
+    if (!pivot->button) {
       engine::GameObject* found = gameObject->GetEngine().Find(pivot->follow);
       pivot->button = found ? found->transform : nullptr;
     }

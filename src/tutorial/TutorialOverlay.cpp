@@ -53,8 +53,15 @@ void TutorialOverlay::LateUpdate() {
 
   const engine::RectTransform* hand = UiController::tutorHand;
   const engine::Transform* at = hand ? hand->Parent() : nullptr;
-  handShown_ =
-      hand && hand->gameObject->ActiveInHierarchy() && !Covered() && (!at || Reachable(*at));
+  // Asking what lies under a place walks the whole screen: a few times a second is enough to
+  // follow windows that open and close, and a new place is asked about at once.
+  const int64_t frame = gameObject->GetEngine().FrameCount();
+  if (at != reachableFor_ || frame - reachableFrame_ >= kReachableEveryFrames) {
+    reachable_ = !at || Reachable(*at);
+    reachableFor_ = at;
+    reachableFrame_ = frame;
+  }
+  handShown_ = hand && hand->gameObject->ActiveInHierarchy() && !Covered() && reachable_;
   if (shown) {
     if (shown->gameObject->ActiveSelf() != handShown_) shown->gameObject->SetActive(handShown_);
     if (handShown_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,12 @@ class TutorialOverlay : public engine::Component {
   bool HandShown() const { return handShown_; }
 
  private:
+  static constexpr int64_t kReachableEveryFrames = 6;
   bool Reachable(const engine::Transform& pivot) const;
   bool handShown_ = false;
+  bool reachable_ = false;
+  const engine::Transform* reachableFor_ = nullptr;
+  int64_t reachableFrame_ = -kReachableEveryFrames;
 };
 
 }  // namespace vk::tutorial

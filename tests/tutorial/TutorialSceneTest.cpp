@@ -177,5 +177,25 @@ TEST_F(TutorialSceneTest, TheHandNeverTakesATapAndItsHintsFollowIt) {
   ExpectHandOn("Row_0_-1/upgrade_bt");
 }
 
+TEST_F(TutorialSceneTest, ExpectNearFailsWithBothPlacesAndChecksItsWordsFirst) {
+  Start();
+  Play("wait 2\nexpect-near tutorHand_shown addMoneyButton");
+  const Outcome far = Run("expect-near tutorHand_shown luckySpin_bt");
+  EXPECT_FALSE(far.ok);
+  EXPECT_NE(far.message.find("outside \"luckySpin_bt\""), std::string::npos) << far.message;
+  const Outcome gone = Run("expect-near tutorHand_shown nothing_here");
+  EXPECT_FALSE(gone.ok);
+  EXPECT_NE(gone.message.find("no active object \"nothing_here\""), std::string::npos)
+      << gone.message;
+  // A line with a word too few or too many fails before the first frame.
+  for (const char* line : {"expect-near tutorHand_shown", "expect-near a b c"}) {
+    SCOPED_TRACE(line);
+    const int64_t before = engine.FrameCount();
+    const Outcome bad = Run(std::string("wait 1\n") + line);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(engine.FrameCount(), before);
+  }
+}
+
 }  // namespace
 }  // namespace vk::app

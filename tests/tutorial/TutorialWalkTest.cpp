@@ -14,10 +14,12 @@
 #include "app/Script.h"
 #include "app/WindowLoop.h"
 #include "core/UiController.h"
+#include "localization/LocalizationController.h"
 #include "platform/culture/CultureInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
+#include "platform/ui/Text.h"
 #include "support/GameWindow.h"
 #include "support/TempDir.h"
 
@@ -174,7 +176,8 @@ TEST_F(TutorialWalkTest, ANewPlayersFirstRun) {
   EXPECT_FALSE(HandShown());
 }
 
-// The two hints in every language, for a person to look at: the translation, never the key.
+// The two hints in every language (pictures for a person to look at): the player's language,
+// never the key.
 TEST_F(TutorialWalkTest, HintsInEveryLanguage) {
   const char* kSuffix[] = {"en", "ru", "es", "pt", "zh", "ja", "ko", "de", "fr"};
   for (int language = 0; language < 9; ++language) {
@@ -188,9 +191,13 @@ TEST_F(TutorialWalkTest, HintsInEveryLanguage) {
         "tap addMoneyButton\ntap addMoneyButton\ntap addMoneyButton\nwait 1.2\n"
         "expect-near tutorHand_shown Row_0_-1/upgrade_bt",
         fmt::format("hint_upgrade_{}", kSuffix[language]));
-    const engine::GameObject* text =
+    const engine::GameObject* hint =
         engine_->Find("UnlockPartyInfoPanel_for_hand_firstUpgrade/card/text");
-    ASSERT_NE(text, nullptr);
+    ASSERT_NE(hint, nullptr);
+    const std::string want =
+        localization::LocalizationController::GetTranslate("tutor_hint_upgrade");
+    EXPECT_NE(want, "tutor_hint_upgrade");
+    EXPECT_EQ(hint->GetComponent<ui::Text>()->text, want);
   }
 }
 

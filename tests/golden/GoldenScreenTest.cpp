@@ -326,6 +326,18 @@ TEST_F(GoldenScreenTest, GemShopOpen) {
   ExpectScreen("wait 2\ntap store_bt\nwait 1", "gem_shop");
 }
 
+// The first-run tutorial's hand with its hint: on the tap button, then on the first part row.
+TEST_F(GoldenScreenTest, TutorialHandOnTheTapButton) {
+  Start();
+  ExpectScreen(kSettle, "tutorial_tap");
+}
+
+TEST_F(GoldenScreenTest, TutorialHandOnTheFirstUpgrade) {
+  Start();
+  ExpectScreen("wait 2\ntap addMoneyButton\ntap addMoneyButton\ntap addMoneyButton\nwait 1.6",
+               "tutorial_first_upgrade");
+}
+
 // The main screen as a player finds it, in English and in two languages of other scripts and
 // lengths: Russian (long words) and Japanese (CJK faces, bold included).
 struct Language {

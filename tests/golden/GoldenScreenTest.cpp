@@ -131,9 +131,12 @@ class GoldenScreenTest : public ::testing::Test {
 
   // Values a saved game would have, written before the scene reads them.
   prefs::Store& Store() { return window_.session->GetStore(); }
+  bool firstRun_ = false;
 
-  // `showLoader`: the game as a player's window opens it, on the loader.
+  // `showLoader`: the game as a player's window opens it, on the loader. The screens are a
+  // returning player's, without the first run's hand, unless a test asks for the first run.
   void Start(bool showLoader = false) {
+    if (!firstRun_ && !Store().HasKey("SecondPlay")) Store().SetInt("SecondPlay", 1);
     std::string error;
     ASSERT_TRUE(app::LoadGame(*engine_, &error, showLoader)) << error;
     loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
@@ -328,11 +331,13 @@ TEST_F(GoldenScreenTest, GemShopOpen) {
 
 // The first-run tutorial's hand with its hint: on the tap button, then on the first part row.
 TEST_F(GoldenScreenTest, TutorialHandOnTheTapButton) {
+  firstRun_ = true;
   Start();
   ExpectScreen(kSettle, "tutorial_tap");
 }
 
 TEST_F(GoldenScreenTest, TutorialHandOnTheFirstUpgrade) {
+  firstRun_ = true;
   Start();
   ExpectScreen("wait 2\ntap addMoneyButton\ntap addMoneyButton\ntap addMoneyButton\nwait 1.6",
                "tutorial_first_upgrade");

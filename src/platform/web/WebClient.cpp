@@ -14,7 +14,6 @@
 
 #include <fmt/format.h>
 
-
 namespace vk::web {
 namespace {
 
@@ -121,6 +120,9 @@ struct WebClient::Impl {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A transfer dropped while its name is still being resolved would otherwise wait for the
+    // resolver thread (as long as the system's DNS takes) before a quit can finish.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(settings.connectTimeoutSeconds * 1000));

@@ -455,6 +455,61 @@ TEST_F(MainScreenGoldenTest, NoLabelUnderFourteenPixels) {
   }
 }
 
+// The consent window's four tabs in every offered language: each label reads at 14 px or more in
+// a 540 × 960 window and fits its box once shrunk as the renderer shrinks it.
+TEST_F(MainScreenGoldenTest, ConsentWindowLabelsReadAndFitInEveryLanguage) {
+  constexpr float kPixelsPerUnit = float(kWidth) / 1080.0f;
+  constexpr float kSmallestPixels = 14;
+  constexpr float kMostShrink = 0.55f;
+  const std::pair<const char*, const char*> tabs[] = {
+      {"settings", "wait 1.5"},
+      {"delete", "tap SettingsTab/delete_bt\nwait 0.5"},
+      {"modify", "tap DeleteDataTab/back_bt\nwait 0.2\ntap SettingsTab/modify_bt\nwait 0.5"},
+      {"sure",
+       "tap AccessModifyTab/back_bt\nwait 0.2\ntap AdsToggle\ntap AnalyticsToggle\n"
+       "tap SettingsTab/accept_bt\nwait 0.5"},
+  };
+  for (int language = 0; language < 8; ++language) {
+    Store().DeleteAll();
+    Store().SetInt("CurrentLanguage", language);
+    Store().SetString("LastGeoCode", "FR");
+    Start();
+    for (const auto& [tab, script] : tabs) {
+      const app::Script::Result r = RunScript(script);
+      ASSERT_EQ(r.status, app::Script::Status::Finished) << r.message;
+      int labels = 0;
+      std::vector<engine::Transform*> open = {GameEngine().Find("GDPRPanel")->transform};
+      while (!open.empty()) {
+        engine::Transform* t = open.back();
+        open.pop_back();
+        if (!t->gameObject->ActiveInHierarchy()) continue;
+        for (engine::Transform* child : t->Children()) open.push_back(child);
+        const auto* text = t->gameObject->GetComponent<ui::Text>();
+        if (!text || !text->IsEnabled() || text->PlainText().empty() || text->color.a <= 0)
+          continue;
+        ++labels;
+        const engine::Rect box = t->gameObject->Rect()->GetRect();
+        const bool wrap = text->horizontalOverflow == ui::HorizontalWrapMode::Wrap;
+        const engine::Vector2 size = ui::Text::measurer(*text, wrap ? box.width : -1);
+        const float over = std::max(size.x / (box.width * 1.04f), size.y / (box.height * 1.04f));
+        const float factor = std::clamp(over > 1 ? 1 / over : 1.0f, kMostShrink, 1.0f);
+        const float pixels = text->fontSize * factor * t->LossyScale().x * kPixelsPerUnit;
+        const std::string where = fmt::format("language {}, {} tab: {} \"{}\"", language, tab,
+                                              t->gameObject->name, text->PlainText());
+        EXPECT_GE(pixels + 0.05f, kSmallestPixels) << where << " at " << pixels << " px";
+        EXPECT_LE(over * kMostShrink, 1.0f) << where << " does not fit its box";
+      }
+      EXPECT_GE(labels, 4) << "language " << language << ", " << tab << " tab";
+    }
+  }
+}
+
+// The settings tab in the longest words and in CJK faces.
+TEST_F(MainScreenGoldenTest, ConsentWindowInOtherLanguages) {
+  EveryLanguage([this] { Store().SetString("LastGeoCode", "FR"); }, kSettle, "consent_settings",
+                /*englishToo=*/false);
+}
+
 // The shooting gallery: its gun panel, and one level of the playthrough script (the test of the
 // program plays the same file headless) at each "# picture NAME" line.
 TEST_F(GoldenScreenTest, GalleryGunPanel) {

@@ -68,6 +68,23 @@ TEST_F(DailyTest, JustUnderTheDayMarksTheCalendarWithoutAPopUp) {
   EXPECT_EQ(Store().GetInt("DaysCount", -1), 3);
 }
 
+// Each language puts the day's number where its grammar wants it.
+TEST_F(DailyTest, DayLabelsFollowTheLanguage) {
+  struct Case {
+    int language;
+    const char* label;
+  };
+  for (const Case c : {Case{0, "Day 3"}, Case{1, "День 3"}, Case{4, "第3天"}, Case{5, "3日目"},
+                       Case{6, "3일차"}, Case{7, "Tag 3"}}) {
+    Store().SetInt("CurrentLanguage", c.language);
+    Begin();
+    EXPECT_EQ(Play("wait 1\ntap dailyReward_bt\nwait 0.5\nexpect-text day_3/dayText " +
+                   std::string(c.label)),
+              "")
+        << c.language;
+  }
+}
+
 TEST_F(DailyTest, JustOverTheDayPopsUpAndTakingMovesOnOneDay) {
   TakenAgo(86001, 1);
   Begin();

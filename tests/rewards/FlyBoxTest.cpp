@@ -4,6 +4,7 @@
 
 #include "core/GameController.h"
 #include "platform/sdk/Ads.h"
+#include "platform/ui/Text.h"
 #include "rewards/RewardsFixture.h"
 #include "rewards/flybox/FlyRewardController.h"
 #include "rewards/gallery/ShootingGalleryController.h"
@@ -91,7 +92,10 @@ TEST_F(FlyBoxTest, ATapBoxAfterAVideoGives45SecondsOfAHundredfoldTap) {
   NextBoxIs(Kind::xTap);
   EXPECT_EQ(FlyRewardController::cellProdKof, 1);  // the boost starts empty
   UntilTheBoxIsOnScreen();
-  ASSERT_EQ(Play("tap flyBox\nwait 0.5\ntap ClickFlyRewardPickup_bt\nwait 1\nad watch"), "");
+  ASSERT_EQ(Play("tap flyBox\nwait 0.5"), "");
+  EXPECT_EQ(Fly().flyReward_tmpro->text,
+            "<size=80><sprite=3></size> <color=#6C6C6C>15  sec x100 tap income</color>");
+  ASSERT_EQ(Play("tap ClickFlyRewardPickup_bt\nwait 1\nad watch"), "");
   EXPECT_EQ(FlyRewardController::cellProdKof, 100);
   const double before = core::GameController::curMoney;
   ASSERT_EQ(Play("tap addMoneyButton"), "");

@@ -175,6 +175,18 @@ TEST_F(FlyBoxTest, TurnsDuringTheShootingGalleryChangeNothing) {
   EXPECT_EQ(Fly().curIndexTypeReward, 0);
 }
 
+TEST_F(FlyBoxTest, ABoxInFlightIsNotSeenOverTheShootingGallery) {
+  Begin();
+  UntilTheBoxIsOnScreen();
+  const int kind = Fly().curIndexTypeReward;
+  ASSERT_EQ(Play("tap gallery_bt\nwait 0.5\ntap shoot_bt\nwait 0.5"), "");
+  ASSERT_TRUE(gallery::ShootingGalleryController::Instance->shootingGalleryIsActive);
+  EXPECT_FALSE(Shown("flyBox"));
+  ASSERT_EQ(Play("wait 80"), "");
+  EXPECT_FALSE(Shown("flyBox"));
+  EXPECT_EQ(Fly().curIndexTypeReward, kind);
+}
+
 TEST_F(FlyBoxTest, TheDeveloperKeyOpensTheBoxOnlyForADeveloper) {
   Begin();
   ASSERT_EQ(Play("wait 1\nkey 1\nwait 0.2"), "");

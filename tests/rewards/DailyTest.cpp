@@ -101,6 +101,12 @@ TEST_F(DailyTest, JustOverTheDayPopsUpAndTakingMovesOnOneDay) {
   EXPECT_FALSE(Shown("dailyReward_mark"));
   EXPECT_EQ(Store().GetInt("DaysCount", -1), 2);
   EXPECT_EQ(Store().GetString("LastRewardDate"), core::FormatCloseTime(Now()));
+  // Looked at again, the day just taken is one of the taken days and tomorrow is today.
+  ASSERT_EQ(Play("tap dailyReward_bt\nwait 0.5"), "");
+  EXPECT_TRUE(Taken(1));
+  EXPECT_FALSE(Today(1));
+  EXPECT_TRUE(Today(2));
+  ASSERT_EQ(Play("tap ClosePanel_bt\nwait 0.5"), "");
   // Later saves of the run keep the moment of the reward.
   engine.wallClock.Advance(3600);
   Leave();
@@ -112,6 +118,12 @@ TEST_F(DailyTest, TheLastDayWrapsToTheFirst) {
   Begin();
   ASSERT_EQ(Play("wait 1\ntap GetReward_bt\nwait 0.5"), "");
   EXPECT_EQ(Store().GetInt("DaysCount", -1), 0);
+  // The calendar starts afresh at once: no day taken, the first one today.
+  ASSERT_EQ(Play("tap dailyReward_bt\nwait 0.5"), "");
+  EXPECT_TRUE(Today(0));
+  EXPECT_FALSE(Taken(13));
+  EXPECT_FALSE(Today(14));
+  ASSERT_EQ(Play("tap ClosePanel_bt\nwait 0.5"), "");
   Leave();
   engine.wallClock.Advance(86001);
   Begin();

@@ -197,6 +197,23 @@ TEST_F(LuckySpinTest, ADoublingVideoClosedEarlyGivesTheOfferBack) {
   EXPECT_FALSE(Shown("x2RewardPanel"));
 }
 
+TEST_F(LuckySpinTest, APrizeLeftOnOfferWaitsForTheWindowToOpenAgain) {
+  Store().SetInt("howSpin", 2);
+  Begin();
+  Rig(150);  // 6 gems
+  ASSERT_EQ(Play("wait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5\n"
+                 "tap window_main/CloseWindow_bt\nwait 1\ntap luckySpin_bt\nwait 1"),
+            "");
+  EXPECT_TRUE(Shown("x2RewardPanel"));
+  EXPECT_FALSE(Shown("spin_bt"));  // no second turn over the first prize
+  const int gems = core::GameController::curGems;
+  ASSERT_EQ(Play("tap GetReward_bt\nwait 1\ntap CloseYouWinPanel_bt\ntap luckySpin_bt\nwait 1"),
+            "");
+  EXPECT_EQ(core::GameController::curGems, gems + 6);
+  EXPECT_TRUE(Shown("spin_bt"));
+  EXPECT_EQ(Play("expect-text spin_bt_text 1 Spin"), "");
+}
+
 TEST_F(LuckySpinTest, SpinsBoughtInTheGemShopArriveOnTheWheel) {
   Begin();
   const int gems = core::GameController::curGems;

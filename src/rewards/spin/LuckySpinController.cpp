@@ -114,9 +114,9 @@ void LuckySpinController::OpenWinow() {
     tween::AnchorPos(window_main_rt, {0, 0}, kSlideSeconds);
   }
   RefreshInfo();
-  // A prize left on offer when the window was closed is still the one to take: another turn
-  // would draw over it.
-  if (prizeOnOffer_) SetButtonsShown(false);
+  // A turn still going, or a prize left on offer, when the window was closed: the buttons come
+  // back with the grant, as another turn would draw over the prize.
+  if (_isStarted || prizeOnOffer_) SetButtonsShown(false);
   if (UiController::curStepTutor == 7) {
     UiController::curStepTutor = 8;
     UiController::NextStepTutur();

@@ -17,7 +17,8 @@ nlohmann::json Saved(const std::filesystem::path& dir) {
   const auto dump = RunVoskara({"prefs", "dump", "--data-dir", dir.string()});
   EXPECT_EQ(dump.exitCode, 0) << dump.err;
   nlohmann::json saved = nlohmann::json::parse(dump.out, nullptr, false);
-  saved.erase("timeWhenClose");  // the real wall clock at the close
+  saved.erase("timeWhenClose");   // the real wall clock at the close
+  saved.erase("LastRewardDate");  // and at the calendar's first save
   return saved;
 }
 

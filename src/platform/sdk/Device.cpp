@@ -63,12 +63,12 @@ void Device::ShareText(std::string_view text) {
   shared_.emplace_back(text);
   clipboard_ = std::string(text);
   if (clipboardWriter) clipboardWriter(clipboard_);
-  onToast.Invoke(std::string("Copied to the clipboard"));
+  onToast.Invoke(std::string(kCopiedToast));
 }
 
 void Device::CopyText(std::string_view text) {
   PutClipboard(text);
-  onToast.Invoke(std::string("Copied to the clipboard"));
+  onToast.Invoke(std::string(kCopiedToast));
 }
 
 void Device::PutClipboard(std::string_view text) {

@@ -143,7 +143,7 @@ bool BuildDailyRewards(MainScreen& s, std::string* error) {
 
   ui::Button* opener =
       rewardui::Opener("dailyReward_bt", s.gunView, {{0, 1}, {235, -100}, {104, 104}},
-                       "ico_calendar", colour::kCardRaised, [daily] { daily->OpenPanel(); });
+                       "ico_calendar", colour::kIncomeDeep, [daily] { daily->OpenPanel(); });
   daily->dueMark = rewardui::Icon("dailyReward_mark", opener->transform,
                                   {{1, 1}, {-12, -12}, {40, 40}}, "exclamation", colour::kAlert)
                        ->gameObject;

@@ -10,6 +10,7 @@
 #include "app/NotificationsCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/SavesCommand.h"
+#include "app/Simulate.h"
 #include "platform/log/Log.h"
 
 namespace vk::app {
@@ -28,14 +29,15 @@ int Main(int argc, const char* const* argv) {
     if (options.logFile) {
       log::Info("log opened");
       if (!log::FileError().empty()) {
-        PrintError(fmt::format("cannot write the log file {}: {}", *options.logFile,
-                               log::FileError()));
+        PrintError(
+            fmt::format("cannot write the log file {}: {}", *options.logFile, log::FileError()));
         return kExitFailure;
       }
     }
     log::SetEcho(options.verbose);
     if (options.command == Options::Command::Notifications) return RunNotificationsCommand(options);
     if (IsSavesCommand(options.command)) return RunSavesCommand(options);
+    if (options.command == Options::Command::Simulate) return RunSimulate(options);
     if (options.command != Options::Command::Play) return RunPrefsCommand(options);
     return RunGame(options);
   } catch (const std::exception& e) {

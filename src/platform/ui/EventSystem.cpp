@@ -40,6 +40,9 @@ void EventSystem::Hover(uint64_t objectId) {
 
 void EventSystem::Process() {
   const engine::Input& input = engine_.input;
+  if (!trackHover && !pressing_ && !releasePending_ && !input.PointerDown() &&
+      input.WheelDelta() == 0)
+    return;
   const engine::Vector2 position = input.PointerPosition();
   Graphic* hit = RaycastUi(engine_, position);
   Selectable* under = hit ? hit->gameObject->GetComponentInParent<Selectable>() : nullptr;

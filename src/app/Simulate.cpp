@@ -1,0 +1,506 @@
+// The simulated player: the real main scene, driven through the automation script's own
+// commands (pointer taps, waits, the app going away and coming back), so that everything it does
+// could be typed into a script and replayed on a plain headless run.
+#include "app/Simulate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "app/AdsCommands.h"
+#include "app/App.h"
+#include "app/Script.h"
+#include "app/Text.h"
+#include "core/GameController.h"
+#include "core/UiController.h"
+#include "guns/UiPartyContainer.h"
+#include "guns/UiUpgradeContainer.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/sdk/Ads.h"
+#include "platform/sdk/Device.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+
+namespace vk::app {
+namespace {
+
+using core::GameController;
+using core::UiController;
+using guns::UiPartyContainer;
+using guns::UiUpgradeContainer;
+
+constexpr int64_t kFrameTicks = engine::kTicksPerSecond / 60;
+constexpr int kUpgradeTab = 5;
+// A player takes the prestige once the points earned would raise the income by this share.
+constexpr float kPrestigeShare = 1.0f;
+// The player's day: a session of play, then time away.
+constexpr double kSessionSeconds = 20 * 60;
+constexpr double kAwaySeconds = 3 * 3600;
+// How often the player model watches a video when one is offered.
+constexpr double kVideoShare = 0.3;
+// The longest the model waits for money before it looks at the screen again.
+constexpr double kLongestWaitSeconds = 30;
+
+double HoursOf(int64_t ticks) {
+  return engine::TicksToSeconds(ticks) / 3600.0;
+}
+
+int GunCount() {
+  return int(UiController::allUiPartyContainers.size());
+}
+
+float CompletionOf(int gun) {
+  if (gun < 0 || gun >= GunCount()) return 0;
+  const auto& rows = UiController::allUiPartyContainers[size_t(gun)];
+  if (rows.empty()) return 0;
+  float share = 0;
+  for (const UiPartyContainer* row : rows) share += row->curProgres / row->maxProgres;
+  return 100.0f * share / float(rows.size());
+}
+
+bool GunComplete(int gun) {
+  if (gun < 0 || gun >= GunCount()) return false;
+  const auto& rows = UiController::allUiPartyContainers[size_t(gun)];
+  return !rows.empty() && std::all_of(rows.begin(), rows.end(),
+                                      [](const UiPartyContainer* r) { return r->IsComplete(); });
+}
+
+// The income per second the earning tick pays, in its own arithmetic.
+float PayPerSecond() {
+  const float p = UiController::curPrestigeLvl / 100.0f + 1.0f;
+  return GameController::curMoneyInSecond * (UiController::x2_speed + p);
+}
+
+// A window counts as open once it has grown to its full size: before that a tap may miss it.
+bool WindowOpen(std::string_view name) {
+  engine::GameObject* w = engine::Engine::Current().Find(name);
+  return w && w->ActiveInHierarchy() && w->transform->LocalScale().x > 0.99f;
+}
+
+}  // namespace
+
+// --- the loop
+
+SimLoop::SimLoop(engine::Engine& engine, std::optional<double> limitSeconds, bool skipUnseen)
+    : FrameLoop(engine, limitSeconds), skipUnseen_(skipUnseen) {
+  if (auto* events = ui::EventSystem::Get(engine)) events->trackHover = !skipUnseen_;
+}
+
+SimLoop::~SimLoop() {
+  if (auto* events = ui::EventSystem::Get(GetEngine())) events->trackHover = true;
+}
+
+void SimLoop::RunFrame() {
+  const bool away = Paused();
+  FrameLoop::RunFrame();
+  if (!away) {
+    // Whole milliseconds, as the time away moves it, so hours of frames add up exactly.
+    playedTicks_ += kFrameTicks;
+    const int64_t millis = playedTicks_ * 1000 / engine::kTicksPerSecond;
+    GetEngine().wallClock.Advance(double(millis - playedMillisMoved_) / 1000.0);
+    playedMillisMoved_ = millis;
+  }
+  if (afterFrame) afterFrame();
+}
+
+// --- the recorder
+
+void Recorder::Observe() {
+  const int64_t now = loop_.RunTicks();
+  if (now >= nextSampleTicks_) {
+    Sample();
+    nextSampleTicks_ =
+        now - now % engine::SecondsToTicks(kSampleSeconds) + engine::SecondsToTicks(kSampleSeconds);
+  }
+  const float prestige = UiController::curPrestigeLvl;
+  if (prestige != lastPrestige_) {
+    if (lastPrestige_ >= 0) {
+      milestones_.push_back({now, "prestige", UiController::GetIdSelectedGun() + 1, prestige});
+      // A new run: every gun may be completed and unlocked again.
+      completeSeen_.assign(completeSeen_.size(), false);
+      unlockSeen_.assign(unlockSeen_.size(), false);
+    }
+    lastPrestige_ = prestige;
+  }
+  const int gun = UiController::GetIdSelectedGun();
+  const float income = GameController::curMoneyInSecond;
+  if (income != lastIncome_ || gun != lastGun_) {
+    lastIncome_ = income;
+    lastGun_ = gun;
+    CheckGuns();
+  }
+  if (now >= nextUnlockCheckTicks_) {
+    nextUnlockCheckTicks_ = now + engine::kTicksPerSecond;
+    unlockSeen_.resize(size_t(std::max(GunCount(), 0)), false);
+    // The first gun is open from the start; the others carry the flag "Gun_" + gun id.
+    for (int g = 1; g < GunCount(); ++g) {
+      if (unlockSeen_[size_t(g)]) continue;
+      if (prefs::Prefs::GetInt("Gun_" + std::to_string(g - 1), 0) != 1) continue;
+      unlockSeen_[size_t(g)] = true;
+      milestones_.push_back({now, "unlock", g + 1, prestige});
+    }
+  }
+}
+
+void Recorder::CheckGuns() {
+  completeSeen_.resize(size_t(std::max(GunCount(), 0)), false);
+  const int gun = UiController::GetIdSelectedGun();
+  if (gun < 0 || gun >= GunCount() || completeSeen_[size_t(gun)] || !GunComplete(gun)) return;
+  completeSeen_[size_t(gun)] = true;
+  milestones_.push_back({loop_.RunTicks(), "complete", gun + 1, UiController::curPrestigeLvl});
+}
+
+void Recorder::Sample() {
+  const int gun = UiController::GetIdSelectedGun();
+  const int64_t now = loop_.RunTicks();
+  if (!samples_.empty() && samples_.back().ticks == now) samples_.pop_back();
+  samples_.push_back({now, GameController::curMoney, double(PayPerSecond()),
+                      GameController::curGems, gun + 1, CompletionOf(gun),
+                      UiController::curPrestigeLvl});
+}
+
+void Recorder::Finish() {
+  Sample();
+}
+
+std::string Recorder::TimelineCsv() const {
+  std::string out = "hours,money,income_per_second,gems,gun,completion_percent,prestige_level\n";
+  for (const struct Sample& s : samples_)
+    out += fmt::format("{:.4f},{:.6g},{:.6g},{},{},{:.2f},{:g}\n", HoursOf(s.ticks), s.money,
+                       s.income, s.gems, s.gun, s.completion, s.prestige);
+  return out;
+}
+
+std::string Recorder::MilestonesCsv() const {
+  std::string out = "hours,event,gun,prestige_level\n";
+  for (const Milestone& m : milestones_)
+    out += fmt::format("{:.4f},{},{},{:g}\n", HoursOf(m.ticks), m.event, m.gun, m.prestige);
+  return out;
+}
+
+std::optional<double> Recorder::FirstCompletionHours(int gun) const {
+  for (const Milestone& m : milestones_)
+    if (m.event == "complete" && m.gun == gun) return HoursOf(m.ticks);
+  return std::nullopt;
+}
+
+// --- the player
+
+namespace {
+
+// Runs script lines on the loop and keeps those that did something as the run's script. Waits
+// in a row are one line: frames are whole ticks, so their sum replays exactly.
+class Driver {
+ public:
+  Driver(SimLoop& loop, const SimulationPlan& plan) : loop_(loop), plan_(plan) {}
+
+  bool Over() const { return loop_.Over(); }
+
+  // The outcome of one line; `Failed` lines ran no frame and are not kept.
+  CommandResult::Kind Do(std::string_view command, std::string_view args = {}) {
+    const ScriptCommand* c = Script::FindCommand(command);
+    if (!c) return CommandResult::Kind::Failed;
+    const CommandResult r = c->run(loop_, args);
+    if (r.kind == CommandResult::Kind::Failed) return r.kind;
+    pendingWaitTicks_ = Flush();
+    actions_ += args.empty() ? fmt::format("{}\n", command) : fmt::format("{} {}\n", command, args);
+    Progress();
+    return r.kind;
+  }
+
+  bool Tap(std::string_view name) { return Do("tap", name) == CommandResult::Kind::Done; }
+
+  // Plays `seconds` of frames (rounded up to whole frames), in slices so the progress shows.
+  bool Wait(double seconds) {
+    int64_t frames = std::max<int64_t>(1, int64_t(std::ceil(seconds * 60 - 1e-9)));
+    while (frames > 0 && !loop_.Over()) {
+      const int64_t slice = std::min<int64_t>(frames, 60 * 60);
+      const int64_t before = loop_.RunTicks();
+      const ScriptCommand* wait = Script::FindCommand("wait");
+      wait->run(loop_, fmt::format("{}", double(slice) / 60.0));
+      pendingWaitTicks_ += loop_.RunTicks() - before;
+      frames -= slice;
+      Progress();
+    }
+    return !loop_.Over();
+  }
+
+  std::string TakeActions() {
+    Flush();
+    return std::move(actions_);
+  }
+
+  engine::Engine& GetEngine() { return loop_.GetEngine(); }
+
+ private:
+  int64_t Flush() {
+    if (pendingWaitTicks_ > 0)
+      actions_ += fmt::format("wait {}\n", double(pendingWaitTicks_ / kFrameTicks) / 60.0);
+    pendingWaitTicks_ = 0;
+    return 0;
+  }
+  void Progress() {
+    if (plan_.progress) plan_.progress(loop_.ElapsedSeconds());
+  }
+
+  SimLoop& loop_;
+  const SimulationPlan& plan_;
+  std::string actions_;
+  int64_t pendingWaitTicks_ = 0;
+};
+
+struct Offer {
+  UiPartyContainer* row = nullptr;
+  UiUpgradeContainer* slot = nullptr;
+  int step = 1;
+  double price = 0;
+  double value = 0;  // income per second gained per coin
+};
+
+float GainOfRow(const UiPartyContainer& row, float units) {
+  const float inc = std::floor((units / 10.0f) * std::pow(float(row.id + 1), 1.05f) *
+                               std::pow(row.GunFactor(), 0.6f)) *
+                    10.0f;
+  return inc > 0 ? inc : 1.0f;
+}
+
+// What the screen offers for money on the gun being built: each open row at each buy step, and
+// the income slots of its parts. The best income per coin wins.
+std::optional<Offer> BestOffer() {
+  const int gun = UiController::GetIdSelectedGun();
+  if (gun < 0 || gun >= GunCount()) return std::nullopt;
+  std::optional<Offer> best;
+  // The step on the switch wins near-ties: a player does not flip it for a percent.
+  constexpr double kSameStepBonus = 1.03;
+  const auto consider = [&best](Offer o) {
+    if (!(o.price > 0)) return;
+    o.value /= o.price;
+    if (o.row && o.step == UiController::GlobalSecondX) o.value *= kSameStepBonus;
+    if (!best || o.value > best->value) best = o;
+  };
+  for (UiPartyContainer* row : UiController::allUiPartyContainers[size_t(gun)]) {
+    if (row->IsComplete() || !row->IsOpen()) continue;
+    for (const int step : {1, 10, 50, 100}) {
+      const float units = std::min(float(step), row->maxProgres - row->curProgres);
+      consider({row, nullptr, step, double(row->GetPrice() * units / 10.0f),
+                double(GainOfRow(*row, units))});
+      if (units < float(step)) break;  // the larger steps buy the same rest
+    }
+  }
+  if (UiController::Instance) {
+    for (UiUpgradeContainer* slot : UiController::Instance->allUiUpgradeContainer) {
+      if (slot->curTypeUpgrade != guns::typeUpgrade::partyUpgrade) continue;
+      const UiPartyContainer* row = slot->self_party_container;
+      if (!row || row->id_gun != gun - 1) continue;
+      slot->EnsureLoaded();
+      if (!slot->OnOffer() || slot->isUse) continue;
+      const double gain = row->countMoneyInSecondsAdded * 0.05;
+      consider({nullptr, slot, 1, double(slot->GetPrice(slot->curTypeUpgrade)), gain});
+    }
+  }
+  return best;
+}
+
+class Player {
+ public:
+  Player(Driver& d, const SimulationPlan& plan) : d_(d), plan_(plan), random_(plan.seed) {}
+
+  void Run() {
+    switch (plan_.strategy) {
+      case Strategy::Idle:
+        d_.Wait(plan_.hours * 3600 + 1);
+        return;
+      case Strategy::Tapper:
+        while (!d_.Over()) {
+          d_.Tap("addMoneyButton");  // three frames
+          d_.Wait(0.15);
+        }
+        return;
+      case Strategy::Greedy:
+        while (!d_.Over()) Decide();
+        return;
+      case Strategy::Player:
+        while (!d_.Over()) {
+          const double end = engine::TicksToSeconds(RunTicks()) + kSessionSeconds;
+          while (!d_.Over() && engine::TicksToSeconds(RunTicks()) < end) Decide();
+          if (d_.Over()) return;
+          d_.Do("pause");
+          d_.Wait(kAwaySeconds);
+          if (d_.Over()) return;
+          d_.Do("resume");
+          d_.Wait(1.5);  // the offline window and the calendar grow in
+        }
+        return;
+    }
+  }
+
+ private:
+  int64_t RunTicks() { return d_.GetEngine().RealTicks(); }
+
+  bool Video() {
+    if (plan_.strategy != Strategy::Player) return false;
+    return std::uniform_real_distribution<double>(0, 1)(random_) < kVideoShare;
+  }
+
+  // A video through the ad simulator: one is ready, the button asks for it, it is watched.
+  bool WatchVideoFor(std::string_view button) {
+    d_.Do("ads", "ready");
+    if (!d_.Tap(button)) return false;
+    if (!sdk::Ads::IsShowing()) return false;
+    d_.Do("ad", "watch");
+    d_.Wait(0.5);
+    return true;
+  }
+
+  // The windows a player closes or collects, in the order they would be on top.
+  bool CloseWindows() {
+    if (WindowOpen("noInternet_window")) return d_.Tap("noInternet_window/close_bt");
+    if (WindowOpen("buymoreWindow")) return d_.Tap("buymoreWindow/close_bt");
+    if (WindowOpen("DailyRewardPanel")) {
+      if (Video() && WatchVideoFor("DailyRewardPanel/ShowVideo_bt")) return true;
+      return d_.Tap("DailyRewardPanel/GetReward_bt") && d_.Wait(0.5);
+    }
+    if (WindowOpen("offlineWindow")) {
+      if (Video() && WatchVideoFor("offlineWindow/collect_video_bt")) return true;
+      return d_.Tap("offlineWindow/collect_bt") && d_.Wait(0.5);
+    }
+    if (WindowOpen("congratulation_panel"))
+      return d_.Tap("congratulation_panel/close_bt") && d_.Wait(1.5);
+    if (WindowOpen("panelShare")) return d_.Tap("panelShare/NotShare_bt") && d_.Wait(0.5);
+    if (WindowOpen("panelShareDone"))
+      return d_.Tap("panelShareDone/CloseShareDonePanel_bt") && d_.Wait(0.5);
+    if (WindowOpen("level_complete")) return d_.Tap("level_complete/reward_bt") && d_.Wait(0.5);
+    return false;
+  }
+
+  bool TakePrestige() {
+    const float cur = UiController::curPrestigeLvl;
+    const float gain = UiController::PrestigeMultiplier(cur + UiController::tempPrestige) /
+                       UiController::PrestigeMultiplier(cur);
+    if (UiController::tempPrestige <= 0 || gain < 1.0f + kPrestigeShare) return false;
+    if (!d_.Tap("prestige_bt")) return false;
+    d_.Wait(0.4);
+    if (!d_.Tap("prestigeNow_bt")) return false;
+    d_.Wait(0.4);
+    if (!d_.Tap("prestigeConfirm_bt")) return false;
+    d_.Wait(6);  // the loading panel covers the screen for five seconds
+    return true;
+  }
+
+  // Puts the row's button on screen: its category's tab, then the list scrolled to it.
+  bool Show(UiPartyContainer& row) {
+    if (!row.gameObject->ActiveInHierarchy()) {
+      d_.Tap("tab_" + std::to_string(row.id_party));
+      if (!row.gameObject->ActiveInHierarchy()) return false;
+    }
+    return ScrollTo(row.gameObject->transform);
+  }
+
+  bool ScrollTo(engine::Transform* target) {
+    for (int tries = 0; tries < 40; ++tries) {
+      const engine::RectTransform* rect = target->gameObject->Rect();
+      engine::GameObject* list = d_.GetEngine().Find("scrollRectMiddlePanel");
+      if (!rect || !list || !list->Rect()) return false;
+      const engine::Rect r = ui::WorldRectOf(*rect);
+      const engine::Rect view = ui::WorldRectOf(*list->Rect());
+      // Canvas units, y up: the row must sit inside the list's own rectangle.
+      if (r.y >= view.y && r.y + r.height <= view.y + view.height) return true;
+      const bool below = r.y < view.y;
+      if (d_.Do("wheel", fmt::format("scrollRectMiddlePanel {}", below ? -1 : 1)) !=
+          CommandResult::Kind::Done)
+        return false;
+      d_.Wait(0.2);
+    }
+    return false;
+  }
+
+  bool Buy(const Offer& o) {
+    if (o.row) {
+      if (!Show(*o.row)) return false;
+      for (int i = 0; i < 4 && UiController::GlobalSecondX != o.step; ++i) d_.Tap("secondX_bt");
+      return d_.Tap(fmt::format("{}/upgrade_bt", o.row->gameObject->name));
+    }
+    if (!o.slot->gameObject->ActiveInHierarchy()) d_.Tap("tab_" + std::to_string(kUpgradeTab));
+    if (!o.slot->gameObject->ActiveInHierarchy() || !ScrollTo(o.slot->gameObject->transform))
+      return false;
+    return d_.Tap(fmt::format("{}/upgradeBt", o.slot->gameObject->name));
+  }
+
+  void Decide() {
+    if (CloseWindows()) return;
+    if (TakePrestige()) return;
+    const std::optional<Offer> best = BestOffer();
+    if (!best) {
+      d_.Wait(kLongestWaitSeconds);
+      return;
+    }
+    const bool row = best->row != nullptr;
+    const bool lit =
+        row ? GameController::curMoney > best->price : GameController::curMoney >= best->price;
+    if (lit) {
+      if (!Buy(*best)) d_.Wait(1);
+      return;
+    }
+    const double pay = std::max(1.0f, PayPerSecond());
+    const double seconds = (best->price - GameController::curMoney) / pay;
+    d_.Wait(std::clamp(seconds + 1.0 / 60, 1.0 / 60, kLongestWaitSeconds));
+  }
+
+  Driver& d_;
+  const SimulationPlan& plan_;
+  std::mt19937_64 random_;
+};
+
+SimulationResult Collect(Recorder& recorder, SimLoop& loop, std::string actions) {
+  recorder.Finish();
+  SimulationResult result;
+  result.ok = true;
+  result.timelineCsv = recorder.TimelineCsv();
+  result.milestonesCsv = recorder.MilestonesCsv();
+  result.milestones = recorder.Milestones();
+  result.actions = std::move(actions);
+  result.frames = loop.GetEngine().FrameCount();
+  return result;
+}
+
+}  // namespace
+
+bool PrepareSimulation(engine::Engine& engine, std::string* error) {
+  engine.wallClock.SetFixed(kSimulationStartMillis);
+  sdk::Device::ForceNetwork(false);
+  RegisterAdsCommands();
+  return LoadGame(engine, error);
+}
+
+SimulationResult Simulate(engine::Engine& engine, const SimulationPlan& plan) {
+  SimLoop loop(engine, plan.hours * 3600, plan.skipUnseen);
+  Recorder recorder(loop);
+  loop.afterFrame = [&recorder] { recorder.Observe(); };
+  recorder.Observe();
+  Driver driver(loop, plan);
+  Player player(driver, plan);
+  player.Run();
+  return Collect(recorder, loop, driver.TakeActions());
+}
+
+SimulationResult Replay(engine::Engine& engine, const std::string& actions, double hours) {
+  SimLoop loop(engine, hours * 3600, false);
+  Recorder recorder(loop);
+  loop.afterFrame = [&recorder] { recorder.Observe(); };
+  recorder.Observe();
+  const Script script = Script::FromText(actions, "actions.txt");
+  const Script::Result r = script.Run(loop);
+  if (r.status == Script::Status::Failed) {
+    SimulationResult failed;
+    failed.error = r.message;
+    return failed;
+  }
+  while (loop.Step()) {
+  }
+  return Collect(recorder, loop, actions);
+}
+
+}  // namespace vk::app

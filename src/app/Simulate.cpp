@@ -17,12 +17,15 @@
 #include "core/UiController.h"
 #include "guns/UiPartyContainer.h"
 #include "guns/UiUpgradeContainer.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Device.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/DisplayWork.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Raycast.h"
 
 namespace vk::app {
 namespace {
@@ -86,11 +89,17 @@ bool WindowOpen(std::string_view name) {
 
 SimLoop::SimLoop(engine::Engine& engine, std::optional<double> limitSeconds, bool skipUnseen)
     : FrameLoop(engine, limitSeconds), skipUnseen_(skipUnseen) {
-  if (auto* events = ui::EventSystem::Get(engine)) events->trackHover = !skipUnseen_;
+  ui::DisplayWork::SetDeferred(skipUnseen_);
 }
 
 SimLoop::~SimLoop() {
-  if (auto* events = ui::EventSystem::Get(GetEngine())) events->trackHover = true;
+  ui::DisplayWork::SetDeferred(false);
+}
+
+void SimLoop::Look(bool looking) {
+  if (!skipUnseen_) return;
+  if (looking && ui::DisplayWork::Deferred()) ui::DisplayWork::CatchUp(GetEngine());
+  ui::DisplayWork::SetDeferred(!looking);
 }
 
 void SimLoop::RunFrame() {
@@ -203,8 +212,16 @@ class Driver {
   CommandResult::Kind Do(std::string_view command, std::string_view args = {}) {
     const ScriptCommand* c = Script::FindCommand(command);
     if (!c) return CommandResult::Kind::Failed;
+    // A finger on the glass: the screen must be as a player would see it, during the frames of
+    // the gesture too.
+    loop_.Look(true);
     const CommandResult r = c->run(loop_, args);
-    if (r.kind == CommandResult::Kind::Failed) return r.kind;
+    loop_.Look(false);
+    if (r.kind == CommandResult::Kind::Failed) {
+      log::Info("simulate {:.4f} h: {} {}: {}", loop_.ElapsedSeconds() / 3600, command, args,
+                r.message);
+      return r.kind;
+    }
     pendingWaitTicks_ = Flush();
     actions_ += args.empty() ? fmt::format("{}\n", command) : fmt::format("{} {}\n", command, args);
     Progress();
@@ -234,6 +251,11 @@ class Driver {
   }
 
   engine::Engine& GetEngine() { return loop_.GetEngine(); }
+  // Brings the screen up to date before the player model reads where things are.
+  void Look() {
+    loop_.Look(true);
+    loop_.Look(false);
+  }
 
  private:
   int64_t Flush() {
@@ -367,6 +389,10 @@ class Player {
       if (Video() && WatchVideoFor("offlineWindow/collect_video_bt")) return true;
       return d_.Tap("offlineWindow/collect_bt") && d_.Wait(0.5);
     }
+    if (WindowOpen("flyReward_window_pickup")) {
+      if (Video() && WatchVideoFor("flyReward_window_pickup/ClickFlyRewardPickup_bt")) return true;
+      return d_.Tap("flyReward_window_pickup/GetFlyRewardPickup_bt") && d_.Wait(0.5);
+    }
     if (WindowOpen("congratulation_panel"))
       return d_.Tap("congratulation_panel/close_bt") && d_.Wait(1.5);
     if (WindowOpen("panelShare")) return d_.Tap("panelShare/NotShare_bt") && d_.Wait(0.5);
@@ -401,6 +427,7 @@ class Player {
 
   bool ScrollTo(engine::Transform* target) {
     for (int tries = 0; tries < 40; ++tries) {
+      d_.Look();
       const engine::RectTransform* rect = target->gameObject->Rect();
       engine::GameObject* list = d_.GetEngine().Find("scrollRectMiddlePanel");
       if (!rect || !list || !list->Rect()) return false;
@@ -417,11 +444,45 @@ class Player {
     return false;
   }
 
+  // What covers a button that did not answer, for the log: a window the model does not know.
+  void ReportCovered(engine::GameObject& button) {
+    d_.Look();
+    const engine::Rect r = ui::WorldRectOf(*button.Rect());
+    const ui::Graphic* hit =
+        ui::RaycastUi(d_.GetEngine(), {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    std::string path;
+    for (const engine::Transform* t = hit ? hit->transform : nullptr; t; t = t->Parent())
+      path = path.empty() ? t->gameObject->name : t->gameObject->name + "/" + path;
+    log::Info("simulate {:.4f} h: {} did not answer; on top: {}",
+              engine::TicksToSeconds(d_.GetEngine().RealTicks()) / 3600, button.name,
+              path.empty() ? "nothing" : path);
+  }
+
   bool Buy(const Offer& o) {
     if (o.row) {
       if (!Show(*o.row)) return false;
       for (int i = 0; i < 4 && UiController::GlobalSecondX != o.step; ++i) d_.Tap("secondX_bt");
-      return d_.Tap(fmt::format("{}/upgrade_bt", o.row->gameObject->name));
+      if (UiController::GlobalSecondX != o.step) {
+        if (engine::GameObject* sw = d_.GetEngine().Find("secondX_bt")) ReportCovered(*sw);
+        return false;
+      }
+      // The button weighs the money against the price it last showed; a player waits for the
+      // new step's price to appear before pressing.
+      // The button also lights, and a newly opened row loses its lock cover, only at the row's
+      // next redraw.
+      const auto ready = [&o] {
+        const UiPartyContainer& r = *o.row;
+        return std::fabs(r.curPrice - float(o.price)) <= 1e-4f * float(o.price) && r.upgrade_bt &&
+               r.upgrade_bt->interactable && !(r.blockPanel && r.blockPanel->ActiveSelf());
+      };
+      for (int i = 0; i < 40 && !ready(); ++i) d_.Wait(1.0 / 60);
+      const float before = o.row->curProgres;
+      const bool tapped = d_.Tap(fmt::format("{}/upgrade_bt", o.row->gameObject->name));
+      if (tapped && o.row->curProgres == before)
+        if (engine::GameObject* bt =
+                d_.GetEngine().Find(fmt::format("{}/upgrade_bt", o.row->gameObject->name)))
+          ReportCovered(*bt);
+      return tapped && o.row->curProgres > before;
     }
     if (!o.slot->gameObject->ActiveInHierarchy()) d_.Tap("tab_" + std::to_string(kUpgradeTab));
     if (!o.slot->gameObject->ActiveInHierarchy() || !ScrollTo(o.slot->gameObject->transform))

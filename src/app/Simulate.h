@@ -31,6 +31,10 @@ class SimLoop : public FrameLoop {
   // Called after every frame, paused ones included: the recorder looks at the game there.
   std::function<void()> afterFrame;
 
+  // While a finger is on the glass (or the model reads the screen) nothing is left out: the
+  // deferred work is caught up first. Without `skipUnseen` this does nothing.
+  void Look(bool looking);
+
  protected:
   void RunFrame() override;
 

@@ -26,10 +26,6 @@ class EventSystem {
 
   float dragThreshold = 20;  // canvas units
   float pressDelay = 0.1f;   // seconds of real time, for controls inside a scrolling list
-  // Whether controls learn that the finger rests over them (their hover look). Without a screen
-  // nobody sees that look, and it costs a raycast every frame; presses, lifts and wheels are
-  // delivered the same either way.
-  bool trackHover = true;
 
   // Whether the finger is over a UI graphic now (the camera orbit ignores such touches).
   bool IsPointerOverUi() const;

@@ -80,7 +80,11 @@ float PayPerSecond() {
 // A window counts as open once it has grown to its full size: before that a tap may miss it.
 bool WindowOpen(std::string_view name) {
   engine::GameObject* w = engine::Engine::Current().Find(name);
-  return w && w->ActiveInHierarchy() && w->transform->LocalScale().x > 0.99f;
+  if (!w || !w->ActiveInHierarchy()) return false;
+  // Windows grow from zero on themselves or on a root above them.
+  float scale = 1;
+  for (const engine::Transform* t = w->transform; t; t = t->Parent()) scale *= t->LocalScale().x;
+  return scale > 0.99f;
 }
 
 }  // namespace
@@ -393,6 +397,20 @@ class Player {
       if (Video() && WatchVideoFor("flyReward_window_pickup/ClickFlyRewardPickup_bt")) return true;
       return d_.Tap("flyReward_window_pickup/GetFlyRewardPickup_bt") && d_.Wait(0.5);
     }
+    if (WindowOpen("timeTrevel_window_get"))
+      return d_.Tap("timeTrevel_window_get/timeTrevelGet_bt") && d_.Wait(0.5);
+    if (WindowOpen("timeTrevel_window")) {
+      engine::GameObject* cross = d_.GetEngine().Find("timeTrevel_window/timeTrevel_close_bt");
+      // Offered for a video (the cross shows) the model declines; a free one it takes.
+      if (cross && cross->ActiveInHierarchy())
+        return d_.Tap("timeTrevel_window/timeTrevel_close_bt");
+      return d_.Tap("timeTrevel_window/timeTrevel_bt") && d_.Wait(3);
+    }
+    if (!covering_.empty()) {
+      const std::string window = std::move(covering_);
+      covering_.clear();
+      return d_.Tap(window + "/close_bt");
+    }
     if (WindowOpen("congratulation_panel"))
       return d_.Tap("congratulation_panel/close_bt") && d_.Wait(1.5);
     if (WindowOpen("panelShare")) return d_.Tap("panelShare/NotShare_bt") && d_.Wait(0.5);
@@ -456,6 +474,13 @@ class Player {
     log::Info("simulate {:.4f} h: {} did not answer; on top: {}",
               engine::TicksToSeconds(d_.GetEngine().RealTicks()) / 3600, button.name,
               path.empty() ? "nothing" : path);
+    // "Canvas/<window>/...": the window is what the next look tries to close.
+    const size_t first = path.find('/');
+    if (first == std::string::npos) return;
+    const size_t second = path.find('/', first + 1);
+    const std::string window = path.substr(
+        first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (window != "scrollRectMiddlePanel") covering_ = window;
   }
 
   bool Buy(const Offer& o) {
@@ -513,6 +538,7 @@ class Player {
   Driver& d_;
   const SimulationPlan& plan_;
   std::mt19937_64 random_;
+  std::string covering_;  // a window found over a button that did not answer
 };
 
 SimulationResult Collect(Recorder& recorder, SimLoop& loop, std::string actions) {
@@ -532,6 +558,11 @@ SimulationResult Collect(Recorder& recorder, SimLoop& loop, std::string actions)
 bool PrepareSimulation(engine::Engine& engine, std::string* error) {
   engine.wallClock.SetFixed(kSimulationStartMillis);
   sdk::Device::ForceNetwork(false);
+  // The simulated phone reaches nothing outside: no browser opens for a prompt the model taps,
+  // and the machine's clipboard stays the user's.
+  sdk::Device::launcher = [](const std::vector<std::string>&) { return true; };
+  sdk::Device::clipboardWriter = [](const std::string&) {};
+  sdk::Device::clipboardReader = [] { return std::optional<std::string>(); };
   RegisterAdsCommands();
   return LoadGame(engine, error);
 }

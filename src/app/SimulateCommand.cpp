@@ -162,7 +162,8 @@ std::string ChartProgram(std::string_view strategy, bool anyGunFinished) {
     p += "set style fill solid 0.7 border -1\nset boxwidth 0.7\nset yrange [0:*]\n";
     p += anyGunFinished ? "plot 'guns.csv' skip 1 using 0:2:xtic(1) with boxes notitle\n"
                         : "set label 1 'no gun was finished' at graph 0.5,0.5 center\n"
-                          "plot [0:1] NaN notitle\nunset label 1\n";
+                          "set xrange [0:1]\nset yrange [0:1]\nplot 2 notitle\n"
+                          "unset label 1\nset xrange [*:*]\n";
     p += "set yrange [*:*]\nset output\n";
   }
   return p;

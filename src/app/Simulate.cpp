@@ -46,6 +46,8 @@ constexpr double kAwaySeconds = 3 * 3600;
 constexpr double kVideoShare = 0.3;
 // The longest the model waits for money before it looks at the screen again.
 constexpr double kLongestWaitSeconds = 30;
+// Waits shorter than this keep the display's work on (a tapper never looks away).
+constexpr int64_t kDeferAfterFrames = 30;
 
 double HoursOf(int64_t ticks) {
   return engine::TicksToSeconds(ticks) / 3600.0;
@@ -93,17 +95,25 @@ bool WindowOpen(std::string_view name) {
 
 SimLoop::SimLoop(engine::Engine& engine, std::optional<double> limitSeconds, bool skipUnseen)
     : FrameLoop(engine, limitSeconds), skipUnseen_(skipUnseen) {
-  ui::DisplayWork::SetDeferred(skipUnseen_);
+  ui::DisplayWork::SetHoverIgnored(skipUnseen_);
 }
 
 SimLoop::~SimLoop() {
   ui::DisplayWork::SetDeferred(false);
+  ui::DisplayWork::SetHoverIgnored(false);
 }
 
 void SimLoop::Look(bool looking) {
   if (!skipUnseen_) return;
   if (looking && ui::DisplayWork::Deferred()) ui::DisplayWork::CatchUp(GetEngine());
   ui::DisplayWork::SetDeferred(!looking);
+}
+
+void SimLoop::Glance() {
+  if (skipUnseen_ && ui::DisplayWork::Deferred()) {
+    ui::DisplayWork::CatchUp(GetEngine());
+    ui::DisplayWork::SetDeferred(false);
+  }
 }
 
 void SimLoop::RunFrame() {
@@ -217,10 +227,9 @@ class Driver {
     const ScriptCommand* c = Script::FindCommand(command);
     if (!c) return CommandResult::Kind::Failed;
     // A finger on the glass: the screen must be as a player would see it, during the frames of
-    // the gesture too.
-    loop_.Look(true);
+    // the gesture too. The display's work stays on until the player looks away for a while.
+    loop_.Glance();
     const CommandResult r = c->run(loop_, args);
-    loop_.Look(false);
     if (r.kind == CommandResult::Kind::Failed) {
       log::Info("simulate {:.4f} h: {} {}: {}", loop_.ElapsedSeconds() / 3600, command, args,
                 r.message);
@@ -237,6 +246,11 @@ class Driver {
   // Plays `seconds` of frames (rounded up to whole frames), in slices so the progress shows.
   bool Wait(double seconds) {
     int64_t frames = std::max<int64_t>(1, int64_t(std::ceil(seconds * 60 - 1e-9)));
+    // Catching up costs a walk of the whole screen: worth it only for a longer look away.
+    if (frames >= kDeferAfterFrames)
+      loop_.Look(false);
+    else
+      loop_.Glance();
     while (frames > 0 && !loop_.Over()) {
       const int64_t slice = std::min<int64_t>(frames, 60 * 60);
       const int64_t before = loop_.RunTicks();
@@ -256,10 +270,7 @@ class Driver {
 
   engine::Engine& GetEngine() { return loop_.GetEngine(); }
   // Brings the screen up to date before the player model reads where things are.
-  void Look() {
-    loop_.Look(true);
-    loop_.Look(false);
-  }
+  void Look() { loop_.Glance(); }
 
  private:
   int64_t Flush() {

@@ -32,8 +32,11 @@ class SimLoop : public FrameLoop {
   std::function<void()> afterFrame;
 
   // While a finger is on the glass (or the model reads the screen) nothing is left out: the
-  // deferred work is caught up first. Without `skipUnseen` this does nothing.
+  // deferred work is caught up first. Look(false) defers it again. Without `skipUnseen` these
+  // do nothing.
   void Look(bool looking);
+  // Look(true) and stay looking.
+  void Glance();
 
  protected:
   void RunFrame() override;

@@ -15,8 +15,13 @@ class DisplayWork {
   static void SetDeferred(bool deferred) { deferred_ = deferred; }
   static void CatchUp(engine::Engine& engine);
 
+  // The hover look alone needs no catching up: the next finger that moves sets it again.
+  static bool HoverIgnored() { return hoverIgnored_; }
+  static void SetHoverIgnored(bool ignored) { hoverIgnored_ = ignored; }
+
  private:
   static inline bool deferred_ = false;
+  static inline bool hoverIgnored_ = false;
 };
 
 }  // namespace vk::ui

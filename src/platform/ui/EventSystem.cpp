@@ -42,8 +42,8 @@ void EventSystem::Hover(uint64_t objectId) {
 void EventSystem::Process() {
   const engine::Input& input = engine_.input;
   // A resting finger only moves the hover look, which waits while display work is deferred.
-  if (DisplayWork::Deferred() && !pressing_ && !releasePending_ && !input.PointerDown() &&
-      input.WheelDelta() == 0)
+  if ((DisplayWork::Deferred() || DisplayWork::HoverIgnored()) && !pressing_ && !releasePending_ &&
+      !input.PointerDown() && input.WheelDelta() == 0)
     return;
   const engine::Vector2 position = input.PointerPosition();
   Graphic* hit = RaycastUi(engine_, position);

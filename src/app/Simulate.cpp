@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -80,9 +81,23 @@ float PayPerSecond() {
 }
 
 // A window counts as open once it has grown to its full size: before that a tap may miss it.
+// The windows hang under the canvas, shown or hidden; looked up once, since a search of the
+// whole scene for a hidden one would walk every object at every decision.
+engine::GameObject* WindowObject(std::string_view name) {
+  static std::unordered_map<std::string, std::pair<engine::Engine*, uint64_t>> found;
+  engine::Engine& engine = engine::Engine::Current();
+  const std::string key(name);
+  if (auto it = found.find(key); it != found.end() && it->second.first == &engine)
+    return engine.ObjectById(it->second.second);
+  engine::GameObject* canvas = engine.Find("Canvas");
+  engine::Transform* t = canvas ? canvas->transform->Find(name) : nullptr;
+  found[key] = {&engine, t ? t->gameObject->id : 0};
+  return t ? t->gameObject : nullptr;
+}
+
 bool WindowOpen(std::string_view name) {
-  engine::GameObject* w = engine::Engine::Current().Find(name);
-  if (!w || !w->ActiveInHierarchy()) return false;
+  engine::GameObject* w = WindowObject(name);
+  if (!w || w->IsDestroyed() || !w->ActiveInHierarchy()) return false;
   // Windows grow from zero on themselves or on a root above them.
   float scale = 1;
   for (const engine::Transform* t = w->transform; t; t = t->Parent()) scale *= t->LocalScale().x;

@@ -122,7 +122,8 @@ bool WriteText(const fs::path& file, const std::string& text, std::string* error
   return true;
 }
 
-// Hours from one gun's start to its completion, for the first time each gun was finished.
+// Hours from one gun's start (the completion before it, or the prestige) to its completion, for
+// the first time each gun was finished.
 std::string GunsCsv(const std::vector<Recorder::Milestone>& milestones) {
   std::string out = "gun,hours\n";
   std::map<int, bool> seen;
@@ -130,9 +131,9 @@ std::string GunsCsv(const std::vector<Recorder::Milestone>& milestones) {
   for (const Recorder::Milestone& m : milestones) {
     const double hours = engine::TicksToSeconds(m.ticks) / 3600.0;
     if (m.event == "prestige") since = hours;
-    if (m.event != "complete" || seen[m.gun]) continue;
+    if (m.event != "complete") continue;
+    if (!seen[m.gun]) out += fmt::format("{},{:.4f}\n", m.gun, hours - since);
     seen[m.gun] = true;
-    out += fmt::format("{},{:.4f}\n", m.gun, hours - since);
     since = hours;
   }
   return out;
@@ -150,14 +151,15 @@ std::string ChartProgram(std::string_view strategy, bool anyGunFinished) {
     p += ext == "png" ? "set terminal pngcairo size 1100,650 font 'DejaVu Sans,11'\n"
                       : "set terminal svg size 1100,650 font 'DejaVu Sans,11' dynamic\n";
     p += fmt::format("set output 'economy.{}'\n", ext);
-    p += fmt::format("set title 'Money and income, {} player'\n", strategy);
+    p += fmt::format("set title 'Money and income, the {} model'\n", strategy);
     p += "set xlabel 'game hours'\nset ylabel 'money'\nset logscale y\nset format y '10^{%T}'\n";
+    p += "set autoscale xfix\n";
     p += "set style data lines\nunset boxwidth\n";
     p += "plot 'timeline.csv' skip 1 using 1:($2 > 0 ? $2 : NaN) lw 2 title 'money', "
          "'' skip 1 using 1:($3 > 0 ? $3 : NaN) lw 2 title 'income per second'\n";
-    p += "unset logscale y\nset format y '%g'\n";
+    p += "unset logscale y\nset format y '%g'\nset autoscale x\n";
     p += fmt::format("set output 'guns.{}'\n", ext);
-    p += fmt::format("set title 'Hours to build each gun, {} player'\n", strategy);
+    p += fmt::format("set title 'Hours to build each gun, the {} model'\n", strategy);
     p += "set xlabel 'gun'\nset ylabel 'game hours'\n";
     p += "set style fill solid 0.7 border -1\nset boxwidth 0.7\nset yrange [0:*]\n";
     p += anyGunFinished ? "plot 'guns.csv' skip 1 using 0:2:xtic(1) with boxes notitle\n"

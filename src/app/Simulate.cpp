@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -18,6 +19,7 @@
 #include "core/UiController.h"
 #include "guns/UiPartyContainer.h"
 #include "guns/UiUpgradeContainer.h"
+#include "guns/UnlockWindow.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"
@@ -91,8 +93,10 @@ engine::GameObject* WindowObject(std::string_view name) {
     return engine.ObjectById(it->second.second);
   engine::GameObject* canvas = engine.Find("Canvas");
   engine::Transform* t = canvas ? canvas->transform->Find(name) : nullptr;
-  found[key] = {&engine, t ? t->gameObject->id : 0};
-  return t ? t->gameObject : nullptr;
+  // A window on a backdrop of its own sits deeper; it is found once it shows.
+  engine::GameObject* w = t ? t->gameObject : engine.Find(name);
+  if (w) found[key] = {&engine, w->id};
+  return w;
 }
 
 bool WindowOpen(std::string_view name) {
@@ -460,6 +464,63 @@ class Player {
     return true;
   }
 
+  // A finished gun with nothing after it on screen: the choice panel, the first gun not yet
+  // built, and its unlock with money once the wallet covers the price the window showed.
+  bool MoveOn() {
+    const int gun = UiController::GetIdSelectedGun();
+    if (!GunComplete(gun) || WindowOpen("congratulation_panel")) {
+      stuckSince_ = -1;
+      return false;
+    }
+    // The game puts the next gun on screen by itself when it can; the model steps in only when
+    // it has stayed on a finished one.
+    if (stuckSince_ < 0) stuckSince_ = RunTicks();
+    if (RunTicks() - stuckSince_ < engine::SecondsToTicks(5)) return false;
+    if (skipPrestige_ != UiController::curPrestigeLvl) {
+      skipPrestige_ = UiController::curPrestigeLvl;
+      skip_.clear();
+    }
+    const auto candidate = [this](int g) { return !GunComplete(g) && !skip_.count(g); };
+    int next = -1;
+    for (int g = gun + 1; g < GunCount() && next < 0; ++g)
+      if (candidate(g)) next = g;
+    for (int g = 0; g < GunCount() && next < 0; ++g)
+      if (candidate(g)) next = g;
+    if (next < 0 || GameController::curMoney <= unlockPrice_ || RunTicks() < nextChoiceTicks_)
+      return false;
+    nextChoiceTicks_ = RunTicks() + engine::SecondsToTicks(kLongestWaitSeconds);
+    if (!d_.Tap("choiseGun_bt")) return false;
+    d_.Wait(1);
+    // A gun unlocked by videos asks for one; the daily player watches it, the others pass.
+    const bool videos = plan_.strategy == Strategy::Player;
+    if (videos) d_.Do("ads", "ready");
+    if (d_.Tap("ChoiseGunBT_" + std::to_string(next - 1))) {
+      d_.Wait(0.5);
+      if (sdk::Ads::IsShowing()) {
+        d_.Do("ad", "watch");
+        d_.Wait(0.5);
+      } else if (UiController::GetIdSelectedGun() == gun && !WindowOpen("UnlockWindow")) {
+        skip_.insert(next);  // neither put on screen nor offered for money
+      }
+      if (WindowOpen("UnlockWindow") && guns::UnlockWindow::Instance) {
+        const double price = guns::UnlockWindow::Instance->_cost;
+        if (GameController::curMoney > price) {
+          d_.Tap("UnlockWindow/btUnlock");
+          unlockPrice_ = 0;
+        } else {
+          unlockPrice_ = price;
+          d_.Tap("UnlockWindow/close_bt");
+        }
+        d_.Wait(0.5);
+      }
+    }
+    if (engine::GameObject* close = d_.GetEngine().Find("choiceClose_bt");
+        close && close->ActiveInHierarchy())
+      d_.Tap("choiceClose_bt");
+    d_.Wait(1.5);
+    return true;
+  }
+
   // Puts the row's button on screen: its category's tab, then the list scrolled to it.
   bool Show(UiPartyContainer& row) {
     if (!row.gameObject->ActiveInHierarchy()) {
@@ -544,6 +605,7 @@ class Player {
   void Decide() {
     if (CloseWindows()) return;
     if (TakePrestige()) return;
+    if (MoveOn()) return;
     const std::optional<Offer> best = BestOffer();
     if (!best) {
       d_.Wait(kLongestWaitSeconds);
@@ -564,7 +626,12 @@ class Player {
   Driver& d_;
   const SimulationPlan& plan_;
   std::mt19937_64 random_;
-  std::string covering_;  // a window found over a button that did not answer
+  std::string covering_;    // a window found over a button that did not answer
+  double unlockPrice_ = 0;  // the money the next gun's unlock asks, once seen
+  int64_t nextChoiceTicks_ = 0;
+  int64_t stuckSince_ = -1;
+  std::set<int> skip_;       // guns the choice panel would not give in this run
+  float skipPrestige_ = -1;  // when the gun on screen was first seen finished and left there
 };
 
 SimulationResult Collect(Recorder& recorder, SimLoop& loop, std::string actions) {

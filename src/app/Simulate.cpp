@@ -42,9 +42,6 @@ constexpr int64_t kFrameTicks = engine::kTicksPerSecond / 60;
 constexpr int kUpgradeTab = 5;
 // A player takes the prestige once the points earned would raise the income by this share.
 constexpr float kPrestigeShare = 1.0f;
-// The player's day: a session of play, then time away.
-constexpr double kSessionSeconds = 20 * 60;
-constexpr double kAwaySeconds = 3 * 3600;
 // How often the player model watches a video when one is offered.
 constexpr double kVideoShare = 0.3;
 // The longest the model waits for money before it looks at the screen again.
@@ -380,11 +377,11 @@ class Player {
         return;
       case Strategy::Player:
         while (!d_.Over()) {
-          const double end = engine::TicksToSeconds(RunTicks()) + kSessionSeconds;
+          const double end = engine::TicksToSeconds(RunTicks()) + plan_.sessionSeconds;
           while (!d_.Over() && engine::TicksToSeconds(RunTicks()) < end) Decide();
           if (d_.Over()) return;
           d_.Do("pause");
-          d_.Wait(kAwaySeconds);
+          d_.Wait(plan_.awaySeconds);
           if (d_.Over()) return;
           d_.Do("resume");
           d_.Wait(1.5);  // the offline window and the calendar grow in

@@ -101,6 +101,9 @@ struct SimulationPlan {
   double hours = 1;
   uint64_t seed = 1;
   bool skipUnseen = true;
+  // The daily player's shape: a session of play, then time away.
+  double sessionSeconds = 20 * 60;
+  double awaySeconds = 3 * 3600;
   // Called now and then with the game seconds done; the command draws its progress bar there.
   std::function<void(double seconds)> progress;
 };

@@ -127,15 +127,17 @@ TEST_F(SimulateTest, GreedyFinishesTheFirstGunWhenAScriptOfItsPurchasesDoes) {
 }
 
 TEST_F(SimulateTest, ThePlayersDayAwayAndBackLeavesTheGameAsAPlainRunOfTheSameFrames) {
-  // Twenty minutes of play, three hours away (the offline window, videos through the ad
-  // simulator), and the return.
+  // Five minutes of play, an hour away (the offline window, videos through the ad simulator),
+  // and the return, twice.
   SimulationPlan plan;
   plan.strategy = Strategy::Player;
-  plan.hours = 3.45;
+  plan.sessionSeconds = 5 * 60;
+  plan.awaySeconds = 3600;
+  plan.hours = 2.3;
   plan.seed = 5;
   const Run player = Play(prefs::Store::InMemory(), plan);
   ASSERT_TRUE(player.result.ok) << player.result.error;
-  EXPECT_NE(player.result.actions.find("pause\nwait 10800\nresume"), std::string::npos)
+  EXPECT_NE(player.result.actions.find("pause\nwait 3600\nresume"), std::string::npos)
       << player.result.actions.substr(0, 2000);
   EXPECT_NE(player.result.actions.find("offlineWindow/collect"), std::string::npos);
 

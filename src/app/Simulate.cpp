@@ -491,7 +491,9 @@ class Player {
     // A gun unlocked by videos asks for one; the daily player watches it, the others pass.
     const bool videos = plan_.strategy == Strategy::Player;
     if (videos) d_.Do("ads", "ready");
-    if (d_.Tap("ChoiseGunBT_" + std::to_string(next - 1))) {
+    const std::string button = "ChoiseGunBT_" + std::to_string(next - 1);
+    engine::GameObject* card = d_.GetEngine().Find(button);
+    if (card && ScrollTo(card->transform, "gun_scroll") && d_.Tap(button)) {
       d_.Wait(0.5);
       if (sdk::Ads::IsShowing()) {
         d_.Do("ad", "watch");
@@ -527,18 +529,18 @@ class Player {
     return ScrollTo(row.gameObject->transform);
   }
 
-  bool ScrollTo(engine::Transform* target) {
+  bool ScrollTo(engine::Transform* target, std::string_view listName = "scrollRectMiddlePanel") {
     for (int tries = 0; tries < 40; ++tries) {
       d_.Look();
       const engine::RectTransform* rect = target->gameObject->Rect();
-      engine::GameObject* list = d_.GetEngine().Find("scrollRectMiddlePanel");
+      engine::GameObject* list = d_.GetEngine().Find(listName);
       if (!rect || !list || !list->Rect()) return false;
       const engine::Rect r = ui::WorldRectOf(*rect);
       const engine::Rect view = ui::WorldRectOf(*list->Rect());
       // Canvas units, y up: the row must sit inside the list's own rectangle.
       if (r.y >= view.y && r.y + r.height <= view.y + view.height) return true;
       const bool below = r.y < view.y;
-      if (d_.Do("wheel", fmt::format("scrollRectMiddlePanel {}", below ? -1 : 1)) !=
+      if (d_.Do("wheel", fmt::format("{} {}", listName, below ? -1 : 1)) !=
           CommandResult::Kind::Done)
         return false;
       d_.Wait(0.2);

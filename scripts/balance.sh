@@ -59,9 +59,10 @@ what a reviewer reads in the diff.
   3 hours away, back to collect the offline earnings and the daily reward; watches a video for a
   doubled reward three times in ten.
 
-Neither model plays the shooting gallery, buys a gun unlock with money or gems, or spends gems in
-the shop; what they show is the income path of the part rows, the slots, offline earnings and
-prestige.
+When the game stays on a finished gun, both open the gun choice panel for the next one and pay
+its unlock with money once the wallet covers it; a gun that asks for videos is unlocked only by
+the daily player. Neither plays the shooting gallery or spends gems in the shop: what they show
+is the income path of the part rows, the slots, offline earnings, unlocks and prestige.
 
 ## greedy
 

@@ -104,6 +104,10 @@ bool ReadStoreRows(const fs::path& file, std::vector<prefs::Disk::Row>* rows, st
   std::string why;
   const std::unique_ptr<prefs::Store> store = prefs::Store::Open(scratch.Path(), options, &why);
   if (!store) {
+    // The reason names the copy; the user knows the file by its own name.
+    for (size_t at = why.find(copy.string()); at != std::string::npos;
+         at = why.find(copy.string(), at + file.string().size()))
+      why.replace(at, copy.string().size(), file.string());
     *error = fmt::format("--store {}: not a Voskara store ({})", file.string(), why);
     return false;
   }

@@ -281,7 +281,15 @@ TEST(SimulateCommandTest, ACommandLineItCannotRunIsOneLine) {
       {{"--hours", "1", "--store", (tmp / "missing.sqlite").string(), "--out", out},
        1,
        "no such file"},
+      {{"--hours", "1", "--store", (tmp / "junk.sqlite").string(), "--out", out},
+       1,
+       "junk.sqlite is damaged"},
+      {{"--hours", "1", "--store", (tmp / "junk.json").string(), "--out", out},
+       1,
+       "not a Voskara save file"},
   };
+  test::WriteFile(tmp / "junk.sqlite", "not a database at all");
+  test::WriteFile(tmp / "junk.json", "{\"x\": 1}");
   for (const Case& c : cases) {
     const auto r = RunVoskara(Simulate(c.args));
     EXPECT_EQ(r.exitCode, c.code) << c.says << ": " << r.err;

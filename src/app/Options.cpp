@@ -122,12 +122,11 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
     }
     return true;
   }
-  for (const char* flag :
-       {"--headless", "--seconds", "--seed", "--culture", "--script", "--ads-fill", "--ads-latency",
-        "--developer", "--geo-url", "--support-url"}) {
+  for (const char* flag : {"--headless", "--seconds", "--seed", "--culture", "--script",
+                           "--ads-fill", "--ads-latency", "--developer", "--geo-url",
+                           "--support-url"}) {
     if (app.get_option(flag)->count() > 0) {
-      *error =
-          fmt::format("{} does not apply to the prefs, notifications and saves commands", flag);
+      *error = fmt::format("{} does not apply to the prefs, notifications and saves commands", flag);
       return false;
     }
   }
@@ -198,7 +197,8 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
       app.add_subcommand("notifications", "List the notifications the game has scheduled");
   notifications->fallthrough();
 
-  CLI::App* saves = app.add_subcommand("saves", "Export, import and restore the saved game");
+  CLI::App* saves =
+      app.add_subcommand("saves", "Export, import and restore the saved game");
   saves->fallthrough();
   saves->require_subcommand(1);
   CLI::App* savesExport = saves->add_subcommand(

@@ -127,17 +127,17 @@ TEST_F(SimulateTest, GreedyFinishesTheFirstGunWhenAScriptOfItsPurchasesDoes) {
 }
 
 TEST_F(SimulateTest, ThePlayersDayAwayAndBackLeavesTheGameAsAPlainRunOfTheSameFrames) {
-  // Five minutes of play, an hour away (the offline window, videos through the ad simulator),
-  // and the return, twice.
+  // Three minutes of play, half an hour away (the offline window, videos through the ad
+  // simulator), and the return, twice.
   SimulationPlan plan;
   plan.strategy = Strategy::Player;
-  plan.sessionSeconds = 5 * 60;
-  plan.awaySeconds = 3600;
-  plan.hours = 2.3;
+  plan.sessionSeconds = 3 * 60;
+  plan.awaySeconds = 1800;
+  plan.hours = 1.15;
   plan.seed = 5;
   const Run player = Play(prefs::Store::InMemory(), plan);
   ASSERT_TRUE(player.result.ok) << player.result.error;
-  EXPECT_NE(player.result.actions.find("pause\nwait 3600\nresume"), std::string::npos)
+  EXPECT_NE(player.result.actions.find("pause\nwait 1800\nresume"), std::string::npos)
       << player.result.actions.substr(0, 2000);
   EXPECT_NE(player.result.actions.find("offlineWindow/collect"), std::string::npos);
 

@@ -45,6 +45,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
 #include "support/GameWindow.h"
+#include "support/ShotPainter.h"
 #include "support/TempDir.h"
 
 namespace vk::golden {
@@ -62,39 +63,6 @@ bool Updating() {
   const char* v = std::getenv("VOSKARA_UPDATE_GOLDEN");
   return v && std::string_view(v) == "1";
 }
-
-std::filesystem::path OutDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (ec ? std::filesystem::current_path() : exe.parent_path()) / "golden-out";
-}
-
-// Draws only for the picture: the loop's own frame-by-frame drawing would cost a full software
-// render per frame and show nothing a test looks at, as the picture is drawn afresh from the
-// state the script stands at.
-class ShotPainter : public app::FramePainter {
- public:
-  explicit ShotPainter(render::Renderer& renderer) : renderer_(renderer) {}
-  void Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) override {
-    pending_ = Pending{&engine, pixelWidth, pixelHeight};
-  }
-  bool SaveScreenshot(const std::filesystem::path& png, std::string* error) override {
-    if (!pending_) {
-      *error = "nothing drawn yet";
-      return false;
-    }
-    renderer_.Draw(*pending_->engine, pending_->width, pending_->height);
-    return renderer_.SaveScreenshot(png, error);
-  }
-
- private:
-  struct Pending {
-    engine::Engine* engine;
-    int width, height;
-  };
-  render::Renderer& renderer_;
-  std::optional<Pending> pending_;
-};
 
 // What the program does on start, in its order, with the machine-dependent parts pinned: the
 // renderer comes first so the scene lays its text out with the real fonts.
@@ -184,7 +152,7 @@ class GoldenScreenTest : public ::testing::Test {
   static std::string WriteEvidence(const std::string& name, const std::filesystem::path& shot,
                                    const Comparison& c) {
     std::error_code ec;
-    const std::filesystem::path out = OutDir();
+    const std::filesystem::path out = test::PicturesDir("golden-out");
     std::filesystem::create_directories(out, ec);
     const std::filesystem::path actual = out / (name + ".actual.png");
     const std::filesystem::path diff = out / (name + ".diff.png");
@@ -207,7 +175,7 @@ class GoldenScreenTest : public ::testing::Test {
 
   test::TempDir dir_;
   test::GameWindow window_;
-  std::optional<ShotPainter> painter_;
+  std::optional<test::ShotPainter> painter_;
   std::optional<engine::Engine> engine_;
   std::optional<app::WindowLoop> loop_;
   uint64_t ticks_ = 0;

@@ -21,6 +21,7 @@
 #include "platform/sdk/Ads.h"
 #include "platform/ui/Text.h"
 #include "support/GameWindow.h"
+#include "support/ShotPainter.h"
 #include "support/TempDir.h"
 
 namespace vk::tutorial {
@@ -31,37 +32,6 @@ using core::UiController;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int64_t kWallClockMillis = 1797940800000;
-
-std::filesystem::path OutDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (ec ? std::filesystem::current_path() : exe.parent_path()) / "tutorial-out";
-}
-
-// Draws only when a picture is asked for: a software render of every frame would show nothing
-// the test looks at.
-class ShotPainter : public app::FramePainter {
- public:
-  explicit ShotPainter(render::Renderer& renderer) : renderer_(renderer) {}
-  void Draw(engine::Engine& engine, int width, int height) override {
-    engine_ = &engine;
-    width_ = width;
-    height_ = height;
-  }
-  bool SaveScreenshot(const std::filesystem::path& png, std::string* error) override {
-    if (!engine_) {
-      *error = "nothing drawn yet";
-      return false;
-    }
-    renderer_.Draw(*engine_, width_, height_);
-    return renderer_.SaveScreenshot(png, error);
-  }
-
- private:
-  render::Renderer& renderer_;
-  engine::Engine* engine_ = nullptr;
-  int width_ = 0, height_ = 0;
-};
 
 class TutorialWalkTest : public ::testing::Test {
  protected:
@@ -79,7 +49,7 @@ class TutorialWalkTest : public ::testing::Test {
     engine_.emplace(1);
     engine_->wallClock.SetFixed(kWallClockMillis);
     sdk::SetAdsSettingsOverrides(std::nullopt, std::nullopt);
-    std::filesystem::create_directories(OutDir());
+    std::filesystem::create_directories(test::PicturesDir("tutorial-out"));
   }
   void TearDown() override {
     loop_.reset();
@@ -98,7 +68,8 @@ class TutorialWalkTest : public ::testing::Test {
   // Plays the lines, then takes the step's picture.
   void Step(const std::string& lines, const std::string& picture) {
     const std::string text =
-        fmt::format("{}\nscreenshot {}\n", lines, (OutDir() / (picture + ".png")).string());
+        fmt::format("{}\nscreenshot {}\n", lines,
+                    (test::PicturesDir("tutorial-out") / (picture + ".png")).string());
     const app::Script::Result r = app::Script::FromText(text, picture + ".txt").Run(*loop_);
     ASSERT_EQ(r.status, app::Script::Status::Finished) << picture << ": " << r.message;
   }
@@ -110,7 +81,7 @@ class TutorialWalkTest : public ::testing::Test {
  private:
   test::TempDir dir_;
   test::GameWindow window_;
-  std::optional<ShotPainter> painter_;
+  std::optional<test::ShotPainter> painter_;
   std::optional<app::WindowLoop> loop_;
   uint64_t ticks_ = 0;
 };

@@ -4,6 +4,7 @@
 # crash, a leak or a broken promise stops with a non-zero exit and leaves the input that caused it
 # in build-fuzz/artifacts/. Without clang 14 it says so and does nothing.
 # Usage: fuzz.sh [SECONDS] [TARGET...]   (targets by short name: richtext, store, ...)
+# JOBS sets the build's parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,9 +16,11 @@ if ! command -v clang++-14 >/dev/null 2>&1; then
 fi
 
 dir=build-fuzz
-cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVOSKARA_FUZZ=ON -DVOSKARA_BENCH=OFF >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target fuzz_all >/dev/null
+# -O1 with line tables only: what a fuzzing build needs (stacks with lines, asserts left on) at
+# about three quarters of the compile time of -O2 with full debug information.
+cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Fuzz \
+  -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" -DVOSKARA_FUZZ=ON -DVOSKARA_BENCH=OFF >/dev/null
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target fuzz_all >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -25,6 +28,8 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 mkdir -p "$dir/artifacts"
+# The store and notifications targets write a file per input: in memory where there is room.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=0

@@ -396,8 +396,12 @@ bool Disk::Checkpoint(std::string* error) {
   return false;
 }
 
+void RenameOnDisk(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  fs::rename(from, to, ec);
+}
+
 fs::path MoveAside(const fs::path& file, std::chrono::system_clock::time_point now,
-                   std::string* error) {
+                   std::string* error, RenameFile rename) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
@@ -416,7 +420,7 @@ fs::path MoveAside(const fs::path& file, std::chrono::system_clock::time_point n
   for (const char* suffix : {"-wal", "-shm", ""}) {
     const fs::path from = file.string() + suffix;
     if (!fs::exists(fs::symlink_status(from, ec))) continue;
-    fs::rename(from, target.string() + suffix, ec);
+    rename(from, target.string() + suffix, ec);
     if (ec) {
       *error = fmt::format("cannot move {} aside: {}", from.string(), ec.message());
       return {};

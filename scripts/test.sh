@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test.
-# Usage: test.sh [--sanitize | --release]
+# Usage: test.sh [--sanitize]
+#   (none)      the optimised build players get (-O3) in build, so what is tested is what ships
 #   --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer in build-asan
-#   --release   the optimised build (-O3) in build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +16,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
   dir=build
-  bash scripts/build.sh ${1:+"$1"} "$dir"
+  bash scripts/build.sh --release "$dir"
 fi
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"

@@ -10,6 +10,7 @@
 #include "app/NotificationsCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/SavesCommand.h"
+#include "app/Simulate.h"
 #include "platform/log/Log.h"
 
 namespace vk::app {
@@ -36,6 +37,7 @@ int Main(int argc, const char* const* argv) {
     log::SetEcho(options.verbose);
     if (options.command == Options::Command::Notifications) return RunNotificationsCommand(options);
     if (IsSavesCommand(options.command)) return RunSavesCommand(options);
+    if (options.command == Options::Command::Simulate) return RunSimulate(options);
     if (options.command != Options::Command::Play) return RunPrefsCommand(options);
     return RunGame(options);
   } catch (const std::exception& e) {

@@ -26,10 +26,15 @@ GameBackups::~GameBackups() {
 void GameBackups::Attach(engine::Engine& engine) {
   lastTicks_ = engine.RealTicks();
   engine.AddSystem(engine::Phase::Input, [this, &engine] {
+    // A failure is logged on the frame after the thread gave up, not ten minutes later.
+    if (awaiting_ && backups_.Idle()) {
+      awaiting_ = false;
+      LogReports();
+    }
     if (engine.RealTicks() - lastTicks_ < engine::SecondsToTicks(kPlaySecondsBetween)) return;
     lastTicks_ = engine.RealTicks();
-    LogReports();
     backups_.Request();
+    awaiting_ = true;
   });
 }
 

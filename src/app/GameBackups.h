@@ -34,6 +34,7 @@ class GameBackups {
   prefs::Backups backups_;
   prefs::SafetyNet net_;
   int64_t lastTicks_ = 0;
+  bool awaiting_ = false;  // a background backup was asked for and its outcome not yet read
 };
 
 }  // namespace vk::app

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ExitCode.h"
+#include "app/SimulateStrategy.h"
 #include "app/Text.h"
 #include "app/Version.h"
 #include "platform/log/Quote.h"
@@ -15,6 +16,9 @@ namespace {
 
 // --seconds beyond this would not fit the engine's tick counter anyway.
 constexpr double kMaxSeconds = 1e9;
+// A simulated year is already far beyond any balance question; the bound keeps a typo from
+// running for days.
+constexpr double kMaxSimHours = 24 * 365;
 
 constexpr const char* kFooter =
     R"(Headless runs use seed 1 unless --seed says otherwise, so they repeat exactly;
@@ -26,7 +30,7 @@ dir; 128 + the signal number when SIGINT or SIGTERM stopped the run (after savin
 )";
 
 struct Raw {
-  std::string seconds, seed, adsFill, adsLatency, network;
+  std::string seconds, seed, adsFill, adsLatency, network, hours;
 };
 
 std::string OneLine(std::string text) {
@@ -87,6 +91,37 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
     o.network = raw.network == "on";
   }
   if (o.command == Options::Command::Play) return true;
+  if (o.command == Options::Command::Simulate) {
+    // The simulator plays on a copy in memory with its own clock and no network; these would
+    // either touch the player's own game or mean nothing here.
+    for (const char* flag :
+         {"--headless", "--seconds", "--culture", "--script", "--ads-fill", "--ads-latency",
+          "--developer", "--geo-url", "--support-url", "--network", "--data-dir"}) {
+      if (app.get_option(flag)->count() > 0) {
+        *error = fmt::format("{} does not apply to simulate{}", flag,
+                             std::string_view(flag) == "--data-dir"
+                                 ? " (it never opens a data dir; --store FILE plays a copy)"
+                                 : "");
+        return false;
+      }
+    }
+    const auto hours = ParseDouble(raw.hours);
+    if (!hours || !(*hours > 0 && *hours <= kMaxSimHours)) {
+      *error = fmt::format("--hours needs a number of game hours above 0 and up to {}, got \"{}\"",
+                           kMaxSimHours, raw.hours);
+      return false;
+    }
+    o.simHours = *hours;
+    if (!FindStrategy(o.strategy)) {
+      *error = fmt::format("unknown strategy \"{}\" (known: {})", o.strategy, StrategyNames());
+      return false;
+    }
+    if (o.outDir.empty()) {
+      *error = "--out needs a folder";
+      return false;
+    }
+    return true;
+  }
   for (const char* flag : {"--headless", "--seconds", "--seed", "--culture", "--script",
                            "--ads-fill", "--ads-latency", "--developer", "--geo-url",
                            "--support-url"}) {
@@ -179,6 +214,28 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
       saves->add_subcommand("restore", "Put a backup back (the current save is backed up first)");
   savesRestore->add_option("NAME", o.saveTarget, "A name from saves list, or latest")->required();
 
+  CLI::App* simulate = app.add_subcommand(
+      "simulate",
+      "Play the real game headless with a player model and chart its economy (CSV and gnuplot)");
+  simulate->fallthrough();
+  simulate->add_option("--hours", raw.hours, "Game hours to play, time away included")
+      ->option_text("H")
+      ->required();
+  simulate
+      ->add_option("--strategy", o.strategy,
+                   "The player: idle, tapper, greedy or player (default greedy)")
+      ->option_text("NAME");
+  simulate
+      ->add_option("--out", o.outDir,
+                   "Folder for timeline.csv, milestones.csv, actions.txt and the charts (default "
+                   "simulation)")
+      ->option_text("DIR");
+  simulate
+      ->add_option("--store", o.storeFile,
+                   "Start from a copy of this store (prefs.sqlite or a saves export); the file "
+                   "is only read")
+      ->option_text("FILE");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -196,6 +253,7 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
   if (savesImport->parsed()) o.command = Options::Command::SavesImport;
   if (savesList->parsed()) o.command = Options::Command::SavesList;
   if (savesRestore->parsed()) o.command = Options::Command::SavesRestore;
+  if (simulate->parsed()) o.command = Options::Command::Simulate;
   std::string error;
   if (!Finish(o, raw, app, &error)) {
     PrintError(error);

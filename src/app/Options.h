@@ -18,6 +18,7 @@ struct Options {
     SavesImport,
     SavesList,
     SavesRestore,
+    Simulate,
   };
   Command command = Command::Play;
 
@@ -49,6 +50,12 @@ struct Options {
 
   // saves export FILE | import FILE | restore NAME
   std::string saveTarget;
+
+  // simulate --hours H [--strategy NAME] [--out DIR] [--store FILE]; the seed is --seed's.
+  double simHours = 0;
+  std::string strategy = "greedy";
+  std::string outDir = "simulation";
+  std::optional<std::string> storeFile;
 };
 
 // The options, or the exit code when there is nothing left to run: --help and --version have

@@ -86,8 +86,10 @@ int RunSavesCommand(const Options& options) {
   std::string importText;
   if (options.command == Command::SavesImport) {
     std::vector<prefs::Disk::Row> rows;
-    if (!prefs::savefile::ReadFile(options.saveTarget, &importText, &error) ||
-        !prefs::savefile::Parse(importText, &rows, nullptr, &error)) {
+    const bool read = options.saveTarget == "-"
+                          ? prefs::savefile::ReadStandardInput(&importText, &error)
+                          : prefs::savefile::ReadFile(options.saveTarget, &importText, &error);
+    if (!read || !prefs::savefile::Parse(importText, &rows, nullptr, &error)) {
       PrintError(fmt::format("not imported: {}", error));
       return kExitFailure;
     }

@@ -7,6 +7,7 @@
 #include "app/Text.h"
 #include "platform/engine/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Graphic.h"
 
 namespace vk::app {
 namespace {
@@ -96,6 +97,40 @@ CommandResult ExpectText(FrameLoop& loop, std::string_view args) {
   return CommandResult::Ok();
 }
 
+// Where an object points on the screen: its pivot, which for the tutorial's hand is the fingertip.
+engine::Vector2 PointOf(const engine::GameObject& object) {
+  const engine::Vector3 p = object.transform->Position();
+  return {p.x, p.y};
+}
+
+// NAME's point must lie on OTHER's on-screen rectangle: the hand points at the button.
+CommandResult ExpectNear(FrameLoop& loop, std::string_view args) {
+  const auto [name, other] = SplitFirst(args);
+  const engine::GameObject* object = Resolve(loop, name);
+  if (!object) return Fail("expect-near", fmt::format("no active object \"{}\"", name));
+  const engine::GameObject* target = Resolve(loop, other);
+  if (!target) return Fail("expect-near", fmt::format("no active object \"{}\"", other));
+  if (!target->Rect())
+    return Fail("expect-near", fmt::format("\"{}\" is not on the screen (no rectangle)", other));
+  const engine::Vector2 at = PointOf(*object);
+  const engine::Rect box = ui::WorldRectOf(*target->Rect());
+  if (at.x >= box.x && at.x <= box.x + box.width && at.y >= box.y && at.y <= box.y + box.height)
+    return CommandResult::Ok();
+  return Fail(
+      "expect-near",
+      fmt::format("\"{}\" is at ({:.0f}, {:.0f}), outside \"{}\" ({:.0f}, {:.0f}) to "
+                  "({:.0f}, {:.0f}), in canvas units",
+                  name, at.x, at.y, other, box.x, box.y, box.x + box.width, box.y + box.height));
+}
+
+std::string TwoNames(std::string_view args) {
+  const auto [name, rest] = SplitFirst(args);
+  if (name.empty() || rest.empty()) return "needs an object NAME and the OTHER it must be near";
+  if (!SplitFirst(rest).second.empty())
+    return fmt::format("takes only NAME and OTHER, got \"{}\"", args);
+  return "";
+}
+
 std::string NameAndText(std::string_view args) {
   const auto [name, text] = SplitFirst(args);
   return name.empty() || text.empty() ? "needs an object NAME and the TEXT it must contain" : "";
@@ -166,6 +201,7 @@ void AddBuiltinCommands() {
   Script::RegisterCommand(
       "screenshot", {Screenshot, [](std::string_view args) { return OneWord(args, "a FILE"); }});
   Script::RegisterCommand("expect-text", {ExpectText, NameAndText});
+  Script::RegisterCommand("expect-near", {ExpectNear, TwoNames});
   Script::RegisterCommand(
       "prefs-dump", {PrefsDump, [](std::string_view args) { return OneWord(args, "a FILE"); }});
   AddPointerCommands();

@@ -92,7 +92,10 @@ void UiController::ResetStatics() {
   animationCompletedPlayed = true;
   fullscreenModeState = true;
   curStepTutor = 1;
+  timerTutor = 0;
   tutorHand = nullptr;
+  pivot_for_Bullet = pivot_for_FirstUpgrade = pivot_for_x2Speed = pivot_for_x2Speed_bt = nullptr;
+  pivot_for_LuckySpin = pivot_for_LuckySpin_bt = pivot_for_Gallery = nullptr;
   tempPrestige = 0;
 }
 

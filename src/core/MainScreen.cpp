@@ -53,6 +53,7 @@ void UiController::Awake() {
   GameController::OnRefreshReceived.Add([this] { CheckCanUpgrade(); });
   GameController::OnEarned.Add([this](double pay) { ShowEarned(pay); });
   _GameController = GetComponent<GameController>();
+  InitTutor();
   curPrestigeLvl = Prefs::GetFloat("curPrestigeLvl", 0);
   tempPrestige = Prefs::GetFloat("tempPrestige", 0);
   if (labelOnButton && labelOnButton->transform->Parent())

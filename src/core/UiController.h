@@ -154,12 +154,27 @@ class UiController : public engine::Component {
   // while it runs), then the tutorial hand follows its target.
   void UpdateGunCamera(float dt);
 
-  // --- tutorial (its steps come with the tutorial)
+  // --- first-run tutorial (src/tutorial)
   static inline int curStepTutor = 1;
+  static inline int timerTutor = 0;  // seconds in the steps above 2, this run only
   static inline engine::RectTransform* tutorHand = nullptr;
+  // What the hand points at, found by name when the controller is created.
+  static inline engine::Transform* pivot_for_Bullet = nullptr;
+  static inline engine::Transform* pivot_for_FirstUpgrade = nullptr;
+  static inline engine::Transform* pivot_for_x2Speed = nullptr;
+  static inline engine::Transform* pivot_for_x2Speed_bt = nullptr;
+  static inline engine::Transform* pivot_for_LuckySpin = nullptr;
+  static inline engine::Transform* pivot_for_LuckySpin_bt = nullptr;
+  static inline engine::Transform* pivot_for_Gallery = nullptr;
+  engine::GameObject* unlockPartyInfoPanel_for_hand_bullet = nullptr;
   engine::GameObject* unlockPartyInfoPanel_for_hand_firstUpgrade = nullptr;
-  // The entry action of the current step (progression/Tutorial.cpp).
+  void InitTutor();
+  // The entry action of the current step; features call it right after they change the step.
   static void NextStepTutur();
+  engine::Routine CheckStepTutor();
+  void ActiveTutorHand();
+  // The hand drifts after the buttons that slide or grow into place (steps 4 and 8).
+  static void GlideTutorHand(float dt);
 
   // --- prestige (progression/Prestige.cpp)
   static constexpr float kPrestigeSecondsPerPoint = 60;

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <string_view>
 #include <vector>
 
 #include "core/UiController.h"
@@ -15,7 +14,6 @@ using engine::Vector3;
 namespace {
 
 constexpr float kGalleryGlide = 10;
-constexpr float kHandGlide = 2;
 constexpr int kFirstView = 1;
 constexpr int kLastView = 5;
 
@@ -52,14 +50,6 @@ const Transform* StopFor(const std::vector<guns::DataPivotForCam>* all, int view
   return stops[k]->transform;
 }
 
-// The hand drifts after the buttons that slide into place in the speed boost and lucky spin
-// steps; in the other steps it sits where its entry put it.
-std::string_view HandTargetFor(int step) {
-  if (step == 4) return "handForX2Speed_bt";
-  if (step == 8) return "handForLuckySpin_bt";
-  return {};
-}
-
 }  // namespace
 
 void UiController::UpdateGunCamera(float dt) {
@@ -78,11 +68,7 @@ void UiController::UpdateGunCamera(float dt) {
       GlideTo(*_cameraGun, *stop, dt * camSpeedFlow);
   }
 
-  const std::string_view targetName = HandTargetFor(curStepTutor);
-  if (!tutorHand || targetName.empty()) return;
-  if (const engine::GameObject* target = engine::GameObject::Find(targetName))
-    tutorHand->SetPosition(
-        Vector3::Lerp(tutorHand->Position(), target->transform->Position(), kHandGlide * dt));
+  GlideTutorHand(dt);
 }
 
 }  // namespace vk::core

@@ -49,6 +49,16 @@ std::string InfoText(typeDaily type, float value) {
   return "+" + Amount(value);
 }
 
+// "Day 3", "第3天", "3日目": the language decides where the number goes. A translation without
+// the place for it still shows the number after it.
+std::string DayLabel(int number) {
+  std::string label = LocalizationController::GetTranslate("day");
+  const std::string n = std::to_string(number);
+  const size_t at = label.find("{0}");
+  if (at == std::string::npos) return label + " " + n;
+  return label.replace(at, 3, n);
+}
+
 DailyRewardController* BuildDay(Transform* grid, int index, const rewards::CalendarDay& content) {
   const int row = index / kColumns, column = index % kColumns;
   const float width = kColumns * kCell.x + (kColumns - 1) * kGap;
@@ -78,8 +88,7 @@ DailyRewardController* BuildDay(Transform* grid, int index, const rewards::Calen
   day->infoText = rewardui::Label("infoText", t, {{0.5f, 0}, {0, 34}, {kCell.x - 12, 48}},
                                   type::kSmall, colour::kText, "", ui::FontStyle::Bold);
   auto relabel = [day, index] {
-    day->dayText->SetText(LocalizationController::GetTranslate("day") + " " +
-                          std::to_string(index + 1));
+    day->dayText->SetText(DayLabel(index + 1));
     day->infoText->SetText(InfoText(day->curTypeDaily, day->valueReward));
   };
   relabel();
@@ -134,7 +143,7 @@ bool BuildDailyRewards(MainScreen& s, std::string* error) {
 
   ui::Button* opener =
       rewardui::Opener("dailyReward_bt", s.gunView, {{0, 1}, {235, -100}, {104, 104}},
-                       "ico_calendar", colour::kCardRaised, [daily] { daily->OpenPanel(); });
+                       "ico_calendar", colour::kIncomeDeep, [daily] { daily->OpenPanel(); });
   daily->dueMark = rewardui::Icon("dailyReward_mark", opener->transform,
                                   {{1, 1}, {-12, -12}, {40, 40}}, "exclamation", colour::kAlert)
                        ->gameObject;

@@ -3,10 +3,12 @@
 #include "look/Decorate.h"
 #include "look/Look.h"
 #include "platform/ui/Canvas.h"
+#include "platform/web/WebClient.h"
 #include "progression/LoaderPanel.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
+#include "services/GEO.h"
 
 namespace vk::scenes {
 
@@ -71,6 +73,13 @@ bool OpenGameScene(engine::Engine& engine, int maxFrames) {
   for (int frame = 0; frame < maxFrames; ++frame) {
     if (!engine.GetScene(kLoaderScene) && engine.GetScene(kMainScene)) return true;
     if (!ContentError().empty() || engine.QuitRequested()) return false;
+    // These frames pass as fast as the machine runs them, so a country lookup, which holds the
+    // loader until the SDKs start, would lose against the frame count however quick the server.
+    // Its answer (or its timeout) is waited for instead, which also keeps the number of frames
+    // before the game opens the same from run to run.
+    if (services::GEO::IsRunning())
+      if (web::WebClient* client = web::WebClient::Current())
+        client->WaitForAnswer(client->Settings().requestTimeoutSeconds + 1);
     engine.Step(1.0 / 60.0);
   }
   return false;

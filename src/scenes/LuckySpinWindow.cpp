@@ -171,7 +171,7 @@ void BuildLuckySpin(MainScreen& s) {
   // The opener, with the number of spins held on its badge.
   ui::Button* opener =
       rewardui::Opener("luckySpin_bt", s.gunView, {{0, 1}, {100, -225}, {104, 104}}, "ico_spin",
-                       colour::kCardRaised, [spin] { spin->OpenWinow(); });
+                       colour::kMoneyDeep, [spin] { spin->OpenWinow(); });
   ui::Image* badge = rewardui::Icon("counterSpin_badge", opener->transform,
                                     {{1, 1}, {-10, -10}, {48, 48}}, "circle", colour::kAlert);
   spin->counterSpin_text =

@@ -170,6 +170,7 @@ bool MainSceneBuild::Step() {
       BuildLuckySpin(screen);
       BuildFlyBox(screen);
       if (!BuildDailyRewards(screen, &error) || !BuildPrompts(screen, &error)) return stop(error);
+      BuildTutorial(screen);
       break;
     default:
       state_->controller->SetActive(true);

@@ -65,6 +65,8 @@ struct LoadingCover {
 };
 LoadingCover BuildLoadingCover(engine::Transform* parent, const std::string& name,
                                const std::string& barName);
+// The first-run tutorial: the places its hand points at, the hand and its hints.
+void BuildTutorial(MainScreen& screen);
 // The notch and banner adapters and the developer's screenshot key.
 void BuildDeviceServices(MainScreen& screen);
 

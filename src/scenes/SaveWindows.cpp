@@ -5,8 +5,10 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "core/GameController.h"
 #include "core/UiController.h"
 #include "localization/LocalizationController.h"
 #include "look/Decorate.h"
@@ -64,9 +66,8 @@ Window MakeWindow(const std::string& name, engine::Transform* canvas, float heig
 ui::Text* Body(const std::string& name, engine::Transform* card, float fromTop, float height,
                const std::string& key, engine::Color color = colour::kText,
                float size = type::kBody) {
-  ui::Text* label =
-      Label(name, card, {{0.5f, 1}, {0, -fromTop - height / 2}, {kInner, height}}, key, size,
-            color, key);
+  ui::Text* label = Label(name, card, {{0.5f, 1}, {0, -fromTop - height / 2}, {kInner, height}},
+                          key, size, color, key);
   label->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
   return label;
 }
@@ -85,6 +86,49 @@ void Open(const Window& w) {
   w.root->transform->SetAsLastSibling();
   w.card->SetLocalScale({0, 0, 1});
   tween::Scale(w.card, 1.0f, 0.3f);
+}
+
+// A replacement the player confirmed that then could not be made (the backup of the current save
+// failed, the disk refused the write): the game has already gone back to its loader, so the next
+// main scene says it, once.
+std::string& PendingFailure() {
+  static std::string why;
+  return why;
+}
+
+class SaveFailureNotice : public engine::Component {
+ public:
+  Window window;
+  ui::Text* detail = nullptr;
+
+  // On the scene's controller, which wakes once every part of the scene is built, so the notice
+  // opens over all of them.
+  void Start() override {
+    if (PendingFailure().empty()) return;
+    detail->text = std::exchange(PendingFailure(), {});
+    Open(window);
+  }
+};
+
+const char* ReasonKey(prefs::savefile::Problem problem) {
+  using Problem = prefs::savefile::Problem;
+  switch (problem) {
+    case Problem::Unreadable:
+      return "import_why_unreadable";
+    case Problem::Empty:
+      return "import_why_empty";
+    case Problem::TooLarge:
+      return "import_why_too_big";
+    case Problem::NotASave:
+      return "import_why_not_save";
+    case Problem::Newer:
+      return "import_why_newer";
+    case Problem::Checksum:
+      return "import_why_checksum";
+    case Problem::BadEntry:
+      return "import_why_entries";
+  }
+  return "import_why_not_save";
 }
 
 // Runs the cases of the panel; lives on the settings panel with the other settings.
@@ -117,9 +161,8 @@ class SaveController : public engine::Component {
     prefs::Store& store = prefs::Prefs::Current();
     if (!net) return ShowExportFailure("this run keeps no save on disk");
     store.Save();
-    const prefs::SaveOutcome outcome =
-        prefs::ExportSave(store, net->dataDir / prefs::kExportsDirName, net->gameVersion,
-                          prefs::Clock::now());
+    const prefs::SaveOutcome outcome = prefs::ExportSave(
+        store, net->dataDir / prefs::kExportsDirName, net->gameVersion, prefs::Clock::now());
     if (!outcome.ok) return ShowExportFailure(outcome.message);
     log::Info("saves: {}", outcome.message);
     exportAsk->gameObject->SetActive(false);
@@ -142,16 +185,18 @@ class SaveController : public engine::Component {
   // about a file that can go in.
   void ConfirmImport() {
     const std::string path = PastedPath(importField->text);
+    if (path.empty()) {
+      importStatus->text = LocalizationController::GetTranslate("import_save_no_path");
+      return;
+    }
     std::string text, error;
     std::vector<prefs::Disk::Row> rows;
-    if (path.empty()) {
-      error = LocalizationController::GetTranslate("import_save_no_path");
-    } else if (!prefs::savefile::ReadFile(path, &text, &error) ||
-               !prefs::savefile::Parse(text, &rows, nullptr, &error)) {
-      error = LocalizationController::GetTranslate("import_save_refused") + " " + error;
-    }
-    if (!error.empty()) {
-      importStatus->text = error;
+    prefs::savefile::Problem problem{};
+    if (!prefs::savefile::ReadFile(path, &text, &error, &problem) ||
+        !prefs::savefile::Parse(text, &rows, nullptr, &error, &problem)) {
+      log::Info("saves: not imported: {}", error);
+      importStatus->text = LocalizationController::GetTranslate("import_save_refused") + "\n" +
+                           LocalizationController::GetTranslate(ReasonKey(problem));
       return;
     }
     importStatus->text.clear();
@@ -206,10 +251,12 @@ class SaveController : public engine::Component {
         return;
       }
       const prefs::SaveOutcome outcome = job(store, *net->backups);
-      if (outcome.ok)
+      if (outcome.ok) {
         log::Info("saves: {}", outcome.message);
-      else
-        log::Warn("saves: {}", outcome.message);
+        return;
+      }
+      log::Warn("saves: {}", outcome.message);
+      PendingFailure() = outcome.message;
     });
     confirmWindow.root->SetActive(false);
   }
@@ -245,6 +292,9 @@ ui::Button* PanelButton(engine::Transform* panel, const char* name, float x, con
   ui::Text* caption = button->transform->Find("text")->gameObject->GetComponent<ui::Text>();
   caption->fontSize = type::kTiny;
   caption->color = colour::kText;
+  // Long captions (Russian, German) wrap inside the button instead of touching its edges.
+  caption->gameObject->Rect()->sizeDelta.x = 290 - 2 * space::kS;
+  caption->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
   return button;
 }
 
@@ -255,10 +305,11 @@ void BuildExport(SaveController* c, engine::Transform* canvas) {
   c->exportDone = Body("done_text", card, 170, 150, "export_save_done", colour::kIncome);
   c->exportDone->gameObject->SetActive(false);
   c->exportPath = Body("export_path_text", card, 330, 130, "", colour::kTextMuted, type::kTiny);
-  c->exportConfirm = CardButton("export_confirm_bt", card, -kPairOffset, space::kL, 400, colour::kAction,
-                                "save_export_bt", [c] { c->ConfirmExport(); });
-  c->exportClose = CardButton("export_close_bt", card, kPairOffset, space::kL, 400, colour::kCardRaised, "close",
-             [c] { c->exportWindow.root->SetActive(false); });
+  c->exportConfirm = CardButton("export_confirm_bt", card, -kPairOffset, space::kL, 400,
+                                colour::kAction, "save_export_bt", [c] { c->ConfirmExport(); });
+  c->exportClose =
+      CardButton("export_close_bt", card, kPairOffset, space::kL, 400, colour::kCardRaised, "close",
+                 [c] { c->exportWindow.root->SetActive(false); });
 }
 
 void BuildImport(SaveController* c, engine::Transform* canvas) {
@@ -275,19 +326,19 @@ void BuildImport(SaveController* c, engine::Transform* canvas) {
   const Place inside{{0.5f, 0.5f}, {0, 0}, {kInner - 190 - 2 * space::kM, 100}};
   field->textComponent = look::Caption("text", well->transform, inside, type::kTiny, colour::kText);
   field->textComponent->alignment = ui::TextAnchor::MiddleLeft;
-  field->placeholder =
-      Label("placeholder", well->transform, inside, "import_save_hint", type::kTiny,
-            colour::kTextMuted, "import_save_hint");
+  field->placeholder = Label("placeholder", well->transform, inside, "import_save_hint",
+                             type::kTiny, colour::kTextMuted, "import_save_hint");
   field->placeholder->alignment = ui::TextAnchor::MiddleLeft;
   c->importField = field;
-  ui::Button* paste = MakeButton("paste_bt", card, {{0.5f, 1}, {kInner / 2 - 85, -355}, {170, 110}},
-                                 colour::kCardRaised, [c] { c->Paste(); }, "save_paste", "panel");
+  ui::Button* paste = MakeButton(
+      "paste_bt", card, {{0.5f, 1}, {kInner / 2 - 85, -355}, {170, 110}}, colour::kCardRaised,
+      [c] { c->Paste(); }, "save_paste", "panel");
   static_cast<ui::Image*>(paste->targetGraphic)->type = ui::Image::Type::Sliced;
   paste->transform->Find("text")->gameObject->GetComponent<ui::Text>()->fontSize = type::kTiny;
 
   c->importStatus = Body("import_status_text", card, 430, 200, "", colour::kAlert, type::kTiny);
-  CardButton("import_confirm_bt", card, -kPairOffset, space::kL, 400, colour::kAction, "save_import_bt",
-             [c] { c->ConfirmImport(); });
+  CardButton("import_confirm_bt", card, -kPairOffset, space::kL, 400, colour::kAction,
+             "save_import_bt", [c] { c->ConfirmImport(); });
   CardButton("import_close_bt", card, kPairOffset, space::kL, 400, colour::kCardRaised, "close",
              [c] { c->importWindow.root->SetActive(false); });
 }
@@ -300,13 +351,13 @@ void BuildRestore(SaveController* c, engine::Transform* canvas) {
   c->noBackups = Body("no_backups_text", card, listTop, 120, "no_backups", colour::kTextMuted);
   for (size_t i = 0; i < kMaxRows; ++i) {
     const float y = -listTop - kRowHeight * float(i) - kRowHeight / 2;
-    ui::Button* row =
-        MakeButton("backup_" + std::to_string(i), card, {{0.5f, 1}, {0, y}, {kInner, kRowHeight - 10}},
-                   colour::kWell, [c, i] { c->PickBackup(i); }, "", "panel");
+    ui::Button* row = MakeButton(
+        "backup_" + std::to_string(i), card, {{0.5f, 1}, {0, y}, {kInner, kRowHeight - 10}},
+        colour::kWell, [c, i] { c->PickBackup(i); }, "", "panel");
     static_cast<ui::Image*>(row->targetGraphic)->type = ui::Image::Type::Sliced;
-    ui::Text* text = look::Caption("text", row->transform,
-                                   {{0.5f, 0.5f}, {0, 0}, {kInner - 2 * space::kM, kRowHeight - 10}},
-                                   type::kSmall, colour::kText);
+    ui::Text* text = look::Caption(
+        "text", row->transform, {{0.5f, 0.5f}, {0, 0}, {kInner - 2 * space::kM, kRowHeight - 10}},
+        type::kSmall, colour::kText);
     c->rows.push_back(row);
     c->rowTexts.push_back(text);
   }
@@ -318,11 +369,23 @@ void BuildConfirm(SaveController* c, engine::Transform* canvas) {
   c->confirmWindow = MakeWindow("saveConfirmWindow", canvas, 720, "save_confirm_title");
   engine::Transform* card = c->confirmWindow.card;
   Body("confirm_text", card, 160, 200, "save_replace_ask");
-  c->confirmDetail = Body("confirm_detail_text", card, 370, 120, "", colour::kTextMuted, type::kTiny);
+  c->confirmDetail =
+      Body("confirm_detail_text", card, 370, 120, "", colour::kTextMuted, type::kTiny);
   CardButton("confirm_yes_bt", card, -kPairOffset, space::kL, 400, colour::kAlert, "save_yes",
              [c] { c->Yes(); });
   CardButton("confirm_no_bt", card, kPairOffset, space::kL, 400, colour::kCardRaised, "save_no",
              [c] { c->No(); });
+}
+
+void BuildFailureNotice(MainScreen& screen) {
+  auto* notice = screen.wallet->gameObject->AddComponent<SaveFailureNotice>();
+  notice->window = MakeWindow("saveFailedWindow", screen.canvas, 640, "save_failed_title");
+  engine::Transform* card = notice->window.card;
+  Body("failed_text", card, 160, 110, "save_failed");
+  notice->detail = Body("failed_detail_text", card, 290, 150, "", colour::kAlert, type::kTiny);
+  engine::GameObject* root = notice->window.root;
+  CardButton("failed_close_bt", card, 0, space::kL, 400, colour::kCardRaised, "close",
+             [root] { root->SetActive(false); });
 }
 
 }  // namespace
@@ -366,8 +429,7 @@ std::string PastedPath(std::string_view text) {
   if (text.starts_with("file://")) {
     text.remove_prefix(7);
     for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 &&
-          hex(text[i + 2]) >= 0) {
+      if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
         path.push_back(char(hex(text[i + 1]) * 16 + hex(text[i + 2])));
         i += 2;
       } else {
@@ -396,6 +458,7 @@ void BuildSaveWindows(MainScreen& screen, engine::Transform* panel) {
   BuildImport(c, screen.canvas);
   BuildRestore(c, screen.canvas);
   BuildConfirm(c, screen.canvas);
+  BuildFailureNotice(screen);
 }
 
 }  // namespace vk::scenes

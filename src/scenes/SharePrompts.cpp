@@ -1,6 +1,8 @@
 #include <string>
 
+#include "localization/LocalizationController.h"
 #include "look/Look.h"
+#include "platform/sdk/Device.h"
 #include "platform/ui/Text.h"
 #include "rewards/prompts/AdsGadgetItem.h"
 #include "rewards/prompts/Prompts.h"
@@ -18,6 +20,47 @@ namespace colour = look::colour;
 namespace type = look::type;
 
 constexpr engine::Vector2 kPrompt{900, 900};
+
+// The device layer's toasts ("copied to the clipboard" after a share): a strip over everything
+// near the bottom of the screen for a moment. It takes no taps, so play goes on under it.
+struct Toast : engine::Component {
+  static constexpr float kSeconds = 2.5f;
+  engine::GameObject* strip = nullptr;
+  ui::Text* label = nullptr;
+  float left = 0;
+
+  void Awake() override {
+    token_ = sdk::Device::onToast.Add([this](const std::string& key) { Show(key); });
+  }
+  void OnDestroy() override { sdk::Device::onToast.Remove(token_); }
+  void Show(const std::string& key) {
+    if (!strip || !label) return;
+    label->SetText(localization::LocalizationController::GetTranslate(key));
+    strip->transform->SetAsLastSibling();
+    strip->SetActive(true);
+    left = kSeconds;
+  }
+  // Real time: a toast reads the same whatever the game's time scale.
+  void Update() override {
+    if (left <= 0) return;
+    left -= engine::Time::UnscaledDeltaTime();
+    if (left <= 0 && strip) strip->SetActive(false);
+  }
+
+ private:
+  engine::Event<const std::string&>::Token token_ = 0;
+};
+
+void BuildToast(MainScreen& s, engine::GameObject* holder) {
+  auto* toast = holder->AddComponent<Toast>();
+  ui::Image* strip = look::Panel("toast", s.canvas, {{0.5f, 0}, {0, 150}, {820, 110}},
+                                 look::Rgb(0x05090E), "pill");
+  strip->raycastTarget = false;
+  toast->label = rewardui::Label("toast_text", strip->transform, {{0.5f, 0.5f}, {}, {760, 90}},
+                                 type::kBody, colour::kText);
+  toast->strip = strip->gameObject;
+  strip->gameObject->SetActive(false);
+}
 
 // A prompt: what it is about, why, and two answers, the wanted one first.
 rewardui::WindowParts Prompt(const std::string& name, Transform* canvas,
@@ -111,6 +154,7 @@ bool BuildPrompts(MainScreen& s, std::string* error) {
   engine::GameObject* holder = look::Box("prompts", s.canvas, {});
   BuildShare(s, holder);
   BuildRate(s, holder);
+  BuildToast(s, holder);
   return BuildGadgets(s, error);
 }
 

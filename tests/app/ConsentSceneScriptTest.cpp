@@ -77,9 +77,7 @@ class ConsentScene : public MainSceneScriptFixture {
   }
   bool WindowOpen() { return GDPR::Instance && GDPR::Instance->IsWindowOpen(); }
   bool Launched() { return AdsController::Instance && AdsController::Instance->_sdksLaunched; }
-  bool ToggleOn(const char* name) {
-    return engine.Find(name)->GetComponent<ui::Toggle>()->isOn;
-  }
+  bool ToggleOn(const char* name) { return engine.Find(name)->GetComponent<ui::Toggle>()->isOn; }
 
   vk::test::LoopbackServer geo, support;
   std::atomic<int> geoHits{0};
@@ -207,8 +205,9 @@ TEST_F(ConsentScene, TheHelpLinkOpensExactlyItsAddressAndTheFormsCarryTheIdentif
             std::vector<std::string>{"https://www.voskara.example/help/advertising-id"});
 
   // Typed as a player types: a tap on the field, then the keyboard's text.
-  Play("tap DeleteNameInput\ntype Zoë & Co = #1 Привет\ntap DeleteEmailInput\n"
-       "type zoe@example.com\n");
+  Play(
+      "tap DeleteNameInput\ntype Zoë & Co = #1 Привет\ntap DeleteEmailInput\n"
+      "type zoe@example.com\n");
   Play("tap DeleteDataTab/send_bt\nwait 0.5\n");
   ASSERT_TRUE(Pump([this] {
     std::lock_guard lock(mutex);
@@ -222,6 +221,23 @@ TEST_F(ConsentScene, TheHelpLinkOpensExactlyItsAddressAndTheFormsCarryTheIdentif
             "Type: <b>Delete Request</b><br><br>Name: Zoë & Co = #1 Привет<br>Email: "
             "zoe@example.com<br>IDFA: " +
                 idfa);
+}
+
+// A double tap on the send button mails one request: the second lands while the window shrinks.
+TEST_F(ConsentScene, ADoubleTapOnSendMailsOneRequest) {
+  StartIn("DE");
+  Play(
+      "wait 0.5\ntap SettingsTab/modify_bt\nwait 0.5\ntap ModifyMessageInput\n"
+      "type Please send me a copy\ntap AccessModifyTab/send_bt\npointer-down\npointer-up\n"
+      "tap AccessModifyTab/send_bt\n");
+  ASSERT_TRUE(Pump([this] {
+    std::lock_guard lock(mutex);
+    return !requests.empty() && web::WebClient::Current()->Pending() == 0;
+  }));
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(requests.size(), 1u);
+  EXPECT_NE(web::WebClient::Unescape(requests.front()).find("Type: <b>Modify Request</b>"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "AppTestSupport.h"
@@ -32,7 +37,8 @@ class SavesTest : public ::testing::Test {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> names;
     std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find('\t')));
+    for (std::string line; std::getline(lines, line);)
+      names.push_back(line.substr(0, line.find('\t')));
     return names;
   }
   // A headless run of the real game through a script; the prefs-dump at its end, as JSON.
@@ -66,6 +72,18 @@ TEST_F(SavesTest, ExportThenImportCarriesEveryKeyUnderAGermanCulture) {
   const auto out = Voskara({"saves", "export", "-"});
   ASSERT_EQ(out.exitCode, 0);
   EXPECT_TRUE(nlohmann::json::parse(out.out).contains("sha256"));
+  test::WriteFile(tmp / "piped.json", out.out);
+  // Our own temp paths, so a shell line is safe here; it stands for `< file` at a terminal.
+  auto importPiped = [&](const fs::path& input, const char* dir) {
+    const std::string line = "'" + std::string(VOSKARA_BINARY) + "' saves import - --data-dir '" +
+                             Dir(dir) + "' < '" + input.string() + "' > /dev/null 2>&1";
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(importPiped(tmp / "piped.json", "piped"), 0);
+  EXPECT_EQ(Dump("piped"), Dump());
+  EXPECT_EQ(importPiped("/dev/null", "piped"), 1);
+  EXPECT_EQ(Dump("piped"), Dump());
 }
 
 TEST_F(SavesTest, ABrokenFileIsRefusedInOneLineAndChangesNothing) {
@@ -111,9 +129,14 @@ TEST_F(SavesTest, ABackupThatFailsIsALogLineAndTheGamePlaysOn) {
   fs::create_directories(tmp / "data");
   test::WriteFile(tmp / "data" / "backups", "a file where the folder should be");
   const fs::path log = tmp / "game.log";
-  const auto r = Voskara({"--headless", "--seconds", "2", "--log", log.string()});
+  const auto r = Voskara({"--headless", "--seconds", "605", "--log", log.string()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(test::ReadFile(log).find("backup at quit failed"), std::string::npos);
+  const std::string text = test::ReadFile(log);
+  EXPECT_NE(text.find("backup at quit failed"), std::string::npos) << text;
+  // The one taken in play by the thread is logged while the game runs, not only at its end.
+  const size_t played = text.find("backup failed: ");
+  ASSERT_NE(played, std::string::npos) << text;
+  EXPECT_LT(played, text.find("left after")) << text;
   EXPECT_NE(Dump().find("curMoney"), std::string::npos);
 }
 
@@ -129,9 +152,64 @@ TEST_F(SavesTest, RestoreBackupFromTheSettingsPanel) {
   const double money = std::stod(after.value("curMoney", std::string("0")));
   EXPECT_GE(money, 500000);
   EXPECT_LT(money, 510000);
-  // What was replaced is the newest backup.
-  const std::vector<std::string> backups = Backups();
-  ASSERT_GE(backups.size(), 3u);
+  // What was replaced is kept: the save with the thousand, just before the one kept at quit.
+  const auto list = Voskara({"saves", "list"});
+  std::vector<std::string> lines;
+  std::istringstream in(list.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 4u) << list.out;
+  EXPECT_NE(lines[1].find("\t1.0"), std::string::npos) << list.out;
+  EXPECT_NE(lines[1].find('K'), std::string::npos) << list.out;
+}
+
+// A typed path names one file to read, nothing more: not standard input, not a folder, not a
+// pipe that would hold the game. Each is refused on the window, in the player's language, and
+// the game goes on.
+TEST_F(SavesTest, APathThatIsNoSaveFileIsRefusedUnreadInThePlayersLanguage) {
+  Set("curGems", "5", "int");
+  fs::create_directories(tmp / "folder");
+  const fs::path fifo = tmp / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string script = "wait 1.2\ntap settings_bt\nwait 0.6\ntap import_save_bt\nwait 0.4\n";
+  for (const std::string& path : {std::string("-"), (tmp / "folder").string(), fifo.string()})
+    script += "clipboard " + path + "\ntap paste_bt\ntap import_confirm_bt\n" +
+              "expect-text import_status_text The file cannot be read\n";
+  script += "tap import_close_bt\nwait 1";
+  EXPECT_EQ(Play(script).value("curGems", 0), 5);
+
+  Set("CurrentLanguage", "7", "int");  // German
+  const std::string file = (tmp / "save.json").string();
+  ASSERT_EQ(Voskara({"saves", "export", file}).exitCode, 0);
+  std::string text = test::ReadFile(file);
+  text[text.find("\"value\":5") + 8] = '6';
+  test::WriteFile(file, text);
+  Play(
+      "wait 1.2\ntap settings_bt\nwait 0.6\ntap import_save_bt\nwait 0.4\n"
+      "tap import_path_field\ntype " +
+      file +
+      "\ntap import_confirm_bt\n"
+      "expect-text import_status_text Nicht importiert\n"
+      "expect-text import_status_text Prüfsumme stimmt nicht");
+  EXPECT_NE(Dump().find("\"curGems\": 5"), std::string::npos);
+}
+
+// Confirmed, but the current save cannot be backed up first: nothing is replaced, and the game,
+// back from its loader, says so instead of carrying on as if the import had happened.
+TEST_F(SavesTest, AReplacementThatCannotBeMadeIsSaidAfterTheConfirmation) {
+  Set("curGems", "42", "int", "other");
+  const std::string file = (tmp / "other.json").string();
+  ASSERT_EQ(Voskara({"saves", "export", file}, "other").exitCode, 0);
+  Set("curGems", "5", "int");
+  test::WriteFile(tmp / "data" / "backups", "a file where the folder should be");
+  const nlohmann::json after =
+      Play("clipboard " + file +
+           "\nwait 1.2\ntap settings_bt\nwait 0.6\ntap import_save_bt\n"
+           "wait 0.4\ntap paste_bt\ntap import_confirm_bt\nwait 0.4\ntap confirm_yes_bt\n"
+           "wait 1.5\nexpect-text saveFailedWindow/title Nothing was replaced\n"
+           "expect-text failed_detail_text could not back up the current save first\n"
+           "tap failed_close_bt\nwait 0.5\ntap settings_bt\nwait 0.6\n"
+           "expect-text save_title Your save");
+  EXPECT_EQ(after.value("curGems", 0), 5);
 }
 
 TEST_F(SavesTest, ImportAndExportFromTheSettingsPanel) {
@@ -143,15 +221,19 @@ TEST_F(SavesTest, ImportAndExportFromTheSettingsPanel) {
   test::WriteFile(tmp / "broken.json", broken);
 
   // A broken file, typed: refused on the window, nothing asked.
-  Play("wait 1.2\ntap settings_bt\nwait 0.6\ntap import_save_bt\nwait 0.4\n"
-       "tap import_path_field\ntype " + (tmp / "broken.json").string() + "\n"
-       "tap import_confirm_bt\nexpect-text import_status_text checksum\n"
-       "tap import_close_bt");
+  Play(
+      "wait 1.2\ntap settings_bt\nwait 0.6\ntap import_save_bt\nwait 0.4\n"
+      "tap import_path_field\ntype " +
+      (tmp / "broken.json").string() +
+      "\n"
+      "tap import_confirm_bt\nexpect-text import_status_text checksum\n"
+      "tap import_close_bt");
   EXPECT_EQ(Dump().find("\"curGems\": 42"), std::string::npos);
 
   // A good one, pasted as a file manager copies it.
   const nlohmann::json after =
-      Play("clipboard file://" + file + "\nwait 1.2\ntap settings_bt\nwait 0.6\n"
+      Play("clipboard file://" + file +
+           "\nwait 1.2\ntap settings_bt\nwait 0.6\n"
            "tap import_save_bt\nwait 0.4\ntap paste_bt\ntap import_confirm_bt\nwait 0.4\n"
            "tap confirm_yes_bt\nwait 1\n"
            "tap settings_bt\nwait 0.6\ntap export_save_bt\nwait 0.4\ntap export_confirm_bt\n"

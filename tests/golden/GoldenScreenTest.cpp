@@ -131,9 +131,12 @@ class GoldenScreenTest : public ::testing::Test {
 
   // Values a saved game would have, written before the scene reads them.
   prefs::Store& Store() { return window_.session->GetStore(); }
+  bool firstRun_ = false;
 
-  // `showLoader`: the game as a player's window opens it, on the loader.
+  // `showLoader`: the game as a player's window opens it, on the loader. The screens are a
+  // returning player's, without the first run's hand, unless a test asks for the first run.
   void Start(bool showLoader = false) {
+    if (!firstRun_ && !Store().HasKey("SecondPlay")) Store().SetInt("SecondPlay", 1);
     std::string error;
     ASSERT_TRUE(app::LoadGame(*engine_, &error, showLoader)) << error;
     loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
@@ -326,6 +329,20 @@ TEST_F(GoldenScreenTest, GemShopOpen) {
   ExpectScreen("wait 2\ntap store_bt\nwait 1", "gem_shop");
 }
 
+// The first-run tutorial's hand with its hint: on the tap button, then on the first part row.
+TEST_F(GoldenScreenTest, TutorialHandOnTheTapButton) {
+  firstRun_ = true;
+  Start();
+  ExpectScreen(kSettle, "tutorial_tap");
+}
+
+TEST_F(GoldenScreenTest, TutorialHandOnTheFirstUpgrade) {
+  firstRun_ = true;
+  Start();
+  ExpectScreen("wait 2\ntap addMoneyButton\ntap addMoneyButton\ntap addMoneyButton\nwait 1.6",
+               "tutorial_first_upgrade");
+}
+
 // The main screen as a player finds it, in English and in two languages of other scripts and
 // lengths: Russian (long words) and Japanese (CJK faces, bold included).
 struct Language {
@@ -436,6 +453,61 @@ TEST_F(MainScreenGoldenTest, NoLabelUnderFourteenPixels) {
       }
     }
   }
+}
+
+// The consent window's four tabs in every offered language: each label reads at 14 px or more in
+// a 540 × 960 window and fits its box once shrunk as the renderer shrinks it.
+TEST_F(MainScreenGoldenTest, ConsentWindowLabelsReadAndFitInEveryLanguage) {
+  constexpr float kPixelsPerUnit = float(kWidth) / 1080.0f;
+  constexpr float kSmallestPixels = 14;
+  constexpr float kMostShrink = 0.55f;
+  const std::pair<const char*, const char*> tabs[] = {
+      {"settings", "wait 1.5"},
+      {"delete", "tap SettingsTab/delete_bt\nwait 0.5"},
+      {"modify", "tap DeleteDataTab/back_bt\nwait 0.2\ntap SettingsTab/modify_bt\nwait 0.5"},
+      {"sure",
+       "tap AccessModifyTab/back_bt\nwait 0.2\ntap AdsToggle\ntap AnalyticsToggle\n"
+       "tap SettingsTab/accept_bt\nwait 0.5"},
+  };
+  for (int language = 0; language < 8; ++language) {
+    Store().DeleteAll();
+    Store().SetInt("CurrentLanguage", language);
+    Store().SetString("LastGeoCode", "FR");
+    Start();
+    for (const auto& [tab, script] : tabs) {
+      const app::Script::Result r = RunScript(script);
+      ASSERT_EQ(r.status, app::Script::Status::Finished) << r.message;
+      int labels = 0;
+      std::vector<engine::Transform*> open = {GameEngine().Find("GDPRPanel")->transform};
+      while (!open.empty()) {
+        engine::Transform* t = open.back();
+        open.pop_back();
+        if (!t->gameObject->ActiveInHierarchy()) continue;
+        for (engine::Transform* child : t->Children()) open.push_back(child);
+        const auto* text = t->gameObject->GetComponent<ui::Text>();
+        if (!text || !text->IsEnabled() || text->PlainText().empty() || text->color.a <= 0)
+          continue;
+        ++labels;
+        const engine::Rect box = t->gameObject->Rect()->GetRect();
+        const bool wrap = text->horizontalOverflow == ui::HorizontalWrapMode::Wrap;
+        const engine::Vector2 size = ui::Text::measurer(*text, wrap ? box.width : -1);
+        const float over = std::max(size.x / (box.width * 1.04f), size.y / (box.height * 1.04f));
+        const float factor = std::clamp(over > 1 ? 1 / over : 1.0f, kMostShrink, 1.0f);
+        const float pixels = text->fontSize * factor * t->LossyScale().x * kPixelsPerUnit;
+        const std::string where = fmt::format("language {}, {} tab: {} \"{}\"", language, tab,
+                                              t->gameObject->name, text->PlainText());
+        EXPECT_GE(pixels + 0.05f, kSmallestPixels) << where << " at " << pixels << " px";
+        EXPECT_LE(over * kMostShrink, 1.0f) << where << " does not fit its box";
+      }
+      EXPECT_GE(labels, 4) << "language " << language << ", " << tab << " tab";
+    }
+  }
+}
+
+// The settings tab in the longest words and in CJK faces.
+TEST_F(MainScreenGoldenTest, ConsentWindowInOtherLanguages) {
+  EveryLanguage([this] { Store().SetString("LastGeoCode", "FR"); }, kSettle, "consent_settings",
+                /*englishToo=*/false);
 }
 
 // The shooting gallery: its gun panel, and one level of the playthrough script (the test of the

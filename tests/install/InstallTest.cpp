@@ -91,6 +91,16 @@ TEST(InstallTest, TheInstalledGamePlaysAndDrawsFromAnotherFolder) {
   ASSERT_EQ(Play(VOSKARA_BINARY, elsewhere, script, tmp / "data2", tmp / "built.log"), 0)
       << Read(tmp / "built.log");
 
+  // And it plays headless from there: a minute of frames, the earnings saved in its store.
+  ASSERT_EQ(Shell("cd " + Quoted(elsewhere) + " && env -u VOSKARA_ASSETS " +
+                  Quoted(moved / "bin/voskara") + " --headless --seconds 60 --data-dir " +
+                  Quoted(tmp / "played") + " > " + Quoted(tmp / "played.log") + " 2>&1 && " +
+                  Quoted(moved / "bin/voskara") + " prefs get curMoney --data-dir " +
+                  Quoted(tmp / "played") + " > " + Quoted(tmp / "money.txt") + " 2>&1"),
+            0)
+      << Read(tmp / "played.log") << Read(tmp / "money.txt");
+  EXPECT_GT(std::stod(Read(tmp / "money.txt")), 0) << Read(tmp / "money.txt");
+
   const auto installed = golden::LoadPng(tmp / "installed.png", &error);
   const auto built = golden::LoadPng(tmp / "built.png", &error);
   ASSERT_TRUE(installed && built) << error;

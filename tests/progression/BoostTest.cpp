@@ -104,7 +104,8 @@ TEST_F(BoostTest, TutorialMovesOnFromTheGemButtonEvenWithoutGems) {
   GameController::curGems = 0;
   ads->GetSpeedBoostWithGems();
   EXPECT_EQ(UiController::curStepTutor, 7);
-  EXPECT_FALSE(hand->ActiveSelf());
+  // Hidden here, then shown again by the entry of step 7, which points at the lucky spin.
+  EXPECT_TRUE(hand->ActiveSelf());
   UiController::tutorHand = nullptr;
 }
 

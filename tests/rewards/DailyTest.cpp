@@ -68,6 +68,23 @@ TEST_F(DailyTest, JustUnderTheDayMarksTheCalendarWithoutAPopUp) {
   EXPECT_EQ(Store().GetInt("DaysCount", -1), 3);
 }
 
+// Each language puts the day's number where its grammar wants it.
+TEST_F(DailyTest, DayLabelsFollowTheLanguage) {
+  struct Case {
+    int language;
+    const char* label;
+  };
+  for (const Case c : {Case{0, "Day 3"}, Case{1, "День 3"}, Case{4, "第3天"}, Case{5, "3日目"},
+                       Case{6, "3일차"}, Case{7, "Tag 3"}}) {
+    Store().SetInt("CurrentLanguage", c.language);
+    Begin();
+    EXPECT_EQ(Play("wait 1\ntap dailyReward_bt\nwait 0.5\nexpect-text day_3/dayText " +
+                   std::string(c.label)),
+              "")
+        << c.language;
+  }
+}
+
 TEST_F(DailyTest, JustOverTheDayPopsUpAndTakingMovesOnOneDay) {
   TakenAgo(86001, 1);
   Begin();
@@ -84,6 +101,12 @@ TEST_F(DailyTest, JustOverTheDayPopsUpAndTakingMovesOnOneDay) {
   EXPECT_FALSE(Shown("dailyReward_mark"));
   EXPECT_EQ(Store().GetInt("DaysCount", -1), 2);
   EXPECT_EQ(Store().GetString("LastRewardDate"), core::FormatCloseTime(Now()));
+  // Looked at again, the day just taken is one of the taken days and tomorrow is today.
+  ASSERT_EQ(Play("tap dailyReward_bt\nwait 0.5"), "");
+  EXPECT_TRUE(Taken(1));
+  EXPECT_FALSE(Today(1));
+  EXPECT_TRUE(Today(2));
+  ASSERT_EQ(Play("tap ClosePanel_bt\nwait 0.5"), "");
   // Later saves of the run keep the moment of the reward.
   engine.wallClock.Advance(3600);
   Leave();
@@ -95,6 +118,12 @@ TEST_F(DailyTest, TheLastDayWrapsToTheFirst) {
   Begin();
   ASSERT_EQ(Play("wait 1\ntap GetReward_bt\nwait 0.5"), "");
   EXPECT_EQ(Store().GetInt("DaysCount", -1), 0);
+  // The calendar starts afresh at once: no day taken, the first one today.
+  ASSERT_EQ(Play("tap dailyReward_bt\nwait 0.5"), "");
+  EXPECT_TRUE(Today(0));
+  EXPECT_FALSE(Taken(13));
+  EXPECT_FALSE(Today(14));
+  ASSERT_EQ(Play("tap ClosePanel_bt\nwait 0.5"), "");
   Leave();
   engine.wallClock.Advance(86001);
   Begin();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/GameController.h"
 #include "platform/sdk/Ads.h"
+#include "platform/ui/Text.h"
 #include "rewards/RewardsFixture.h"
 #include "rewards/flybox/FlyRewardController.h"
 #include "rewards/gallery/ShootingGalleryController.h"
@@ -16,13 +19,30 @@ using Kind = FlyRewardController::typeFlyReward;
 class FlyBoxTest : public test::RewardsFixture {
  protected:
   FlyRewardController& Fly() { return *FlyRewardController::Instance; }
-  // Plays on until a box is flying and well inside the screen.
-  void UntilTheBoxIsOnScreen() {
+  // Plays on until a box is flying well inside the screen (a later box may come while the last
+  // flight, hidden by its tap, is still under way, and go on from where that one was).
+  // With a kind, every box until then carries it.
+  void UntilTheBoxIsOnScreen(std::optional<Kind> kind = std::nullopt) {
     ASSERT_EQ(Play("ads ready"), "");
-    for (int i = 0; i < 200 && !(Shown("flyBox") && Fly().animState); ++i)
+    auto onScreen = [this] {
+      return Shown("flyBox") && Fly().animState &&
+             std::abs(Fly().flyReward_box->transform->LocalPosition().x) < 300;
+    };
+    for (int i = 0; i < 300 && !onScreen(); ++i) {
+      if (kind) NextBoxIs(*kind);
       ASSERT_EQ(Play("wait 1"), "");
-    ASSERT_TRUE(Shown("flyBox"));
-    ASSERT_EQ(Play("wait 20"), "");
+      // The rate and share prompts come at their minutes of play and cover the box.
+      if (Shown("panelRateUs")) {
+        ASSERT_EQ(Play("tap NotSetRate_bt"), "");
+      }
+      if (Shown("panelShare")) {
+        ASSERT_EQ(Play("tap NotShare_bt"), "");
+      }
+    }
+    ASSERT_TRUE(onScreen());
+    if (kind) {
+      ASSERT_EQ(Fly().curTypeFlyReward, *kind);
+    }
   }
   // The next box carries `kind`.
   void NextBoxIs(Kind kind) { Fly().curIndexTypeReward = (static_cast<int>(kind) + 3) % 4; }
@@ -46,8 +66,7 @@ TEST_F(FlyBoxTest, TheFirstFourBoxesCarryDiamondTimeTravelTapAndMoney) {
 
 TEST_F(FlyBoxTest, AMoneyBoxAtAnIncomeOfTenPays3000) {
   Begin();
-  NextBoxIs(Kind::money);
-  UntilTheBoxIsOnScreen();
+  UntilTheBoxIsOnScreen(Kind::money);
   ASSERT_EQ(Play("tap flyBox\nwait 0.5"), "");
   EXPECT_TRUE(Shown("flyReward_window_pickup"));
   EXPECT_FALSE(Shown("flyBox"));
@@ -61,8 +80,7 @@ TEST_F(FlyBoxTest, AMoneyBoxAtAnIncomeOfTenPays3000) {
 
 TEST_F(FlyBoxTest, AMoneyBoxPays9000AfterAVideo) {
   Begin();
-  NextBoxIs(Kind::money);
-  UntilTheBoxIsOnScreen();
+  UntilTheBoxIsOnScreen(Kind::money);
   ASSERT_EQ(Play("tap flyBox\nwait 0.5\ntap ClickFlyRewardPickup_bt\nwait 1"), "");
   ASSERT_TRUE(sdk::Ads::IsShowing());
   const double before = core::GameController::curMoney;
@@ -78,9 +96,7 @@ TEST_F(FlyBoxTest, ADiamondBoxPaysThreeGemsOrNineAfterAVideo) {
   ASSERT_EQ(Play("tap flyBox\nwait 0.5\ntap GetFlyRewardPickup_bt"), "");
   EXPECT_EQ(core::GameController::curGems, gems + 3);
 
-  NextBoxIs(Kind::diamond);
-  Fly().animState = false;  // the next turn starts a flight of its own
-  UntilTheBoxIsOnScreen();
+  UntilTheBoxIsOnScreen(Kind::diamond);
   gems = core::GameController::curGems;
   ASSERT_EQ(Play("tap flyBox\nwait 0.5\ntap ClickFlyRewardPickup_bt\nwait 1\nad watch"), "");
   EXPECT_EQ(core::GameController::curGems, gems + 9);
@@ -88,10 +104,12 @@ TEST_F(FlyBoxTest, ADiamondBoxPaysThreeGemsOrNineAfterAVideo) {
 
 TEST_F(FlyBoxTest, ATapBoxAfterAVideoGives45SecondsOfAHundredfoldTap) {
   Begin();
-  NextBoxIs(Kind::xTap);
   EXPECT_EQ(FlyRewardController::cellProdKof, 1);  // the boost starts empty
-  UntilTheBoxIsOnScreen();
-  ASSERT_EQ(Play("tap flyBox\nwait 0.5\ntap ClickFlyRewardPickup_bt\nwait 1\nad watch"), "");
+  UntilTheBoxIsOnScreen(Kind::xTap);
+  ASSERT_EQ(Play("tap flyBox\nwait 0.5"), "");
+  EXPECT_EQ(Fly().flyReward_tmpro->text,
+            "<size=80><sprite=3></size> <color=#6C6C6C>15  sec x100 tap income</color>");
+  ASSERT_EQ(Play("tap ClickFlyRewardPickup_bt\nwait 1\nad watch"), "");
   EXPECT_EQ(FlyRewardController::cellProdKof, 100);
   const double before = core::GameController::curMoney;
   ASSERT_EQ(Play("tap addMoneyButton"), "");
@@ -155,6 +173,18 @@ TEST_F(FlyBoxTest, TurnsDuringTheShootingGalleryChangeNothing) {
   ASSERT_TRUE(gallery->shootingGalleryIsActive);
   EXPECT_FALSE(Shown("flyBox"));
   EXPECT_EQ(Fly().curIndexTypeReward, 0);
+}
+
+TEST_F(FlyBoxTest, ABoxInFlightIsNotSeenOverTheShootingGallery) {
+  Begin();
+  UntilTheBoxIsOnScreen();
+  const int kind = Fly().curIndexTypeReward;
+  ASSERT_EQ(Play("tap gallery_bt\nwait 0.5\ntap shoot_bt\nwait 0.5"), "");
+  ASSERT_TRUE(gallery::ShootingGalleryController::Instance->shootingGalleryIsActive);
+  EXPECT_FALSE(Shown("flyBox"));
+  ASSERT_EQ(Play("wait 80"), "");
+  EXPECT_FALSE(Shown("flyBox"));
+  EXPECT_EQ(Fly().curIndexTypeReward, kind);
 }
 
 TEST_F(FlyBoxTest, TheDeveloperKeyOpensTheBoxOnlyForADeveloper) {

@@ -128,48 +128,52 @@ TEST_F(LuckySpinTest, ADrawOf360RestsAtZeroAndGrantsA120SecondTimeTravel) {
 }
 
 // The second spin sector pays a spin back. Up to the 100th counted turn a draw of it is drawn
-// again; after it, it stands only on one extra draw in 100 000. The wheel's draws are replayed
-// on a copy of the seeded random source.
+// again; after it, it stands only on one extra draw in 100 000, and is drawn again otherwise.
+// The wheel is rigged from the seeded random source so that the first draw is that sector and
+// the sector a redraw lands on tells whether the extra draw was taken.
 TEST_F(LuckySpinTest, TheSecondSpinSectorIsDrawnAgainAroundTheHundredthTurn) {
-  Begin();
-  ASSERT_EQ(Play("wait 1"), "");
-  LuckySpinController& spin = Spin();
-  engine::Random& random = engine.random;
-  auto rigFirstDrawToSixty = [&] {
-    engine::Random peek = random;
-    const int first = peek.Range(0, 12);
-    spin._sectorsAngles.fill(30);
-    spin._sectorsAngles[static_cast<size_t>(first)] = 60;
-    return peek;  // positioned after the first draw
+  // A seed whose first draws give three different sectors, with or without an extra draw of 1.
+  auto seedWhere = [](bool extraIsOne) {
+    for (uint64_t seed = 1;; ++seed) {
+      engine::Random a(seed), b(seed);
+      const int first = a.Range(0, 12), redraw = a.Range(0, 12);
+      b.Range(0, 12);
+      const int extra = b.Range(0, 100000), late = b.Range(0, 12);
+      if (first != redraw && first != late && redraw != late && (extra == 1) == extraIsOne)
+        return seed;
+    }
   };
   struct Case {
-    int countTurned;
-    bool extraDraw;
+    int turnedBefore;  // this turn is counted as the next one
+    bool extraIsOne;
+    float rests;  // the sector the turn ends on
   };
-  for (const Case c : {Case{0, false}, Case{100, false}, Case{101, true}, Case{5000, true}}) {
-    LuckySpinController::countTurned = c.countTurned;
-    engine::Random peek = rigFirstDrawToSixty();
-    if (c.extraDraw) {
-      EXPECT_NE(peek.Range(0, 100000), 1);
-    }
-    const float expected = spin._sectorsAngles[static_cast<size_t>(peek.Range(0, 12))];
-    spin.StartSpin();
-    EXPECT_FLOAT_EQ(spin._finalAngle, -(expected + 1800)) << c.countTurned;
-    spin._isStarted = false;
-  }
-
-  // A seed whose extra draw gives exactly 1 keeps the sector.
-  uint64_t seed = 1;
-  for (;; ++seed) {
+  const Case cases[] = {
+      {0, false, 150},   {99, false, 150},    // the 1st and the 100th: drawn again at once
+      {100, false, 270}, {4999, false, 270},  // the 101st on: drawn again after the extra draw
+      {100, true, 60},                        // ... unless the extra draw is exactly 1
+  };
+  for (const Case& c : cases) {
+    Store().SetInt("countTurned", c.turnedBefore);
+    Store().SetInt("howSpin", 1);
+    Begin();
+    ASSERT_EQ(Play("wait 1\ntap luckySpin_bt\nwait 1"), "");
+    const uint64_t seed = seedWhere(c.extraIsOne);
     engine::Random probe(seed);
-    probe.Range(0, 12);
-    if (probe.Range(0, 100000) == 1) break;
+    const int first = probe.Range(0, 12), redraw = probe.Range(0, 12);
+    engine::Random late(seed);
+    late.Range(0, 12);
+    late.Range(0, 100000);
+    Spin()._sectorsAngles.fill(30);
+    Spin()._sectorsAngles[size_t(first)] = 60;
+    Spin()._sectorsAngles[size_t(redraw)] = 150;
+    Spin()._sectorsAngles[size_t(late.Range(0, 12))] = 270;
+    engine.random.Seed(seed);
+    ASSERT_EQ(Play("tap spin_bt"), "");
+    EXPECT_TRUE(Spin()._isStarted) << c.turnedBefore;
+    EXPECT_EQ(LuckySpinController::countTurned, c.turnedBefore + 1);
+    EXPECT_FLOAT_EQ(Spin()._finalAngle, -(c.rests + 1800)) << c.turnedBefore;
   }
-  random.Seed(seed);
-  LuckySpinController::countTurned = 101;
-  rigFirstDrawToSixty();
-  spin.StartSpin();
-  EXPECT_FLOAT_EQ(spin._finalAngle, -1860);
 }
 
 TEST_F(LuckySpinTest, SpinsWonAndNotYetUsedOutliveTheRun) {
@@ -191,6 +195,23 @@ TEST_F(LuckySpinTest, ADoublingVideoClosedEarlyGivesTheOfferBack) {
   ASSERT_EQ(Play("tap GetReward_bt"), "");
   EXPECT_EQ(core::GameController::curGems, gems + 3);
   EXPECT_FALSE(Shown("x2RewardPanel"));
+}
+
+TEST_F(LuckySpinTest, APrizeLeftOnOfferWaitsForTheWindowToOpenAgain) {
+  Store().SetInt("howSpin", 2);
+  Begin();
+  Rig(150);  // 6 gems
+  ASSERT_EQ(Play("wait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5\n"
+                 "tap window_main/CloseWindow_bt\nwait 1\ntap luckySpin_bt\nwait 1"),
+            "");
+  EXPECT_TRUE(Shown("x2RewardPanel"));
+  EXPECT_FALSE(Shown("spin_bt"));  // no second turn over the first prize
+  const int gems = core::GameController::curGems;
+  ASSERT_EQ(Play("tap GetReward_bt\nwait 1\ntap CloseYouWinPanel_bt\ntap luckySpin_bt\nwait 1"),
+            "");
+  EXPECT_EQ(core::GameController::curGems, gems + 6);
+  EXPECT_TRUE(Shown("spin_bt"));
+  EXPECT_EQ(Play("expect-text spin_bt_text 1 Spin"), "");
 }
 
 TEST_F(LuckySpinTest, SpinsBoughtInTheGemShopArriveOnTheWheel) {

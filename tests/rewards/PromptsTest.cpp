@@ -85,9 +85,12 @@ TEST_F(PromptsTest, ASharePaysTwentyGemsOnceJustAfterTheReturnToTheGame) {
   ASSERT_EQ(sdk::Device::SharedTexts().size(), 1u);
   EXPECT_EQ(sdk::Device::Clipboard(),
             std::string(ShareController::kShareText) + CurrentStoreLink());
+  EXPECT_TRUE(Shown("toast"));
+  EXPECT_EQ(Play("expect-text toast_text Copied to the clipboard"), "");
   // Nothing yet: the player is still in the share sheet.
   ASSERT_EQ(Play("wait 3"), "");
   EXPECT_EQ(core::GameController::curGems, gems);
+  EXPECT_FALSE(Shown("toast"));
   // Away to paste the link and back (twice, quickly); whatever was done there, the reward comes.
   ASSERT_EQ(Play("focus off\nfocus on\nfocus off\nfocus on\nwait 1.4"), "");
   EXPECT_EQ(core::GameController::curGems, gems);

@@ -27,12 +27,12 @@ class GeoTest : public WebFixture {
 
   // One lookup against a server that answers `body` with `status`; true when the callback ran.
   bool Lookup(int status, std::string body, web::WebSettings settings = {}) {
-    server.server.Get("/me.json", [this, status, body](const httplib::Request&,
-                                                        httplib::Response& res) {
-      ++hits;
-      res.status = status;
-      res.set_content(body, "application/json");
-    });
+    server.server.Get("/me.json",
+                      [this, status, body](const httplib::Request&, httplib::Response& res) {
+                        ++hits;
+                        res.status = status;
+                        res.set_content(body, "application/json");
+                      });
     StartServer();
     services::SetServiceOverrides(server.Base() + "/", std::nullopt);
     Host(settings);
@@ -67,6 +67,8 @@ TEST_F(GeoTest, EveryBadAnswerBecomesNoneWithOneLogLine) {
       {"server error", 500, R"({"ip":{"ip":"203.0.113.7","country_code":"DE"}})"},
       {"not JSON", 200, "<html>hello</html>"},
       {"a JSON array", 200, "[1,2]"},
+      {"arrays nested thirty thousand deep", 200,
+       std::string(30000, '[') + std::string(30000, ']')},
       {"ten megabytes", 200, std::string(10 * 1024 * 1024, ' ')},
   };
   for (const Case& c : cases) {
@@ -96,7 +98,8 @@ TEST_F(GeoTest, EveryBadAnswerBecomesNoneWithOneLogLine) {
     EXPECT_EQ(GEO::Info.Data.IP, "0.0.0.0");
     EXPECT_EQ(prefs::Prefs::GetString("LastGeoCode"), "None");
     int lines = 0;
-    for (const std::string& line : log::Recent()) lines += line.find("country lookup") != std::string::npos;
+    for (const std::string& line : log::Recent())
+      lines += line.find("country lookup") != std::string::npos;
     EXPECT_EQ(lines, 1);
   }
 }
@@ -135,9 +138,12 @@ TEST_F(GeoTest, IsCountryFollowsTheCodeAndTheChineseLanguage) {
     bool any, en, ch;
   };
   const std::vector<Case> cases = {
-      {"EN", "English", true, true, false},   {"GB", "English", true, false, false},
-      {"CH", "German", true, false, true},    {"US", "ChineseSimplified", true, false, true},
-      {"US", "ChineseTraditional", true, false, true}, {"US", "Chinese", true, false, true},
+      {"EN", "English", true, true, false},
+      {"GB", "English", true, false, false},
+      {"CH", "German", true, false, true},
+      {"US", "ChineseSimplified", true, false, true},
+      {"US", "ChineseTraditional", true, false, true},
+      {"US", "Chinese", true, false, true},
       {"en", "English", true, false, false},
   };
   for (const Case& c : cases) {
@@ -155,9 +161,9 @@ TEST_F(GeoTest, IsCountryFollowsTheCodeAndTheChineseLanguage) {
 }
 
 TEST(EuropeanCountries, TheListIsExactAndCaseSensitive) {
-  for (const char* code : {"AT", "BE", "BG", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU",
-                           "IE", "IT", "LV", "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI",
-                           "ES", "SE", "GB"})
+  for (const char* code :
+       {"AT", "BE", "BG", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE", "IT",
+        "LV", "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "GB"})
     EXPECT_TRUE(services::GDPR::IsEuropeanCountry(code)) << code;
   for (const char* code : {"HR", "fr", "None", "US", "", "FRA", "CH"})
     EXPECT_FALSE(services::GDPR::IsEuropeanCountry(code)) << code;
@@ -174,8 +180,7 @@ class GeoStartTest : public AdsFixture {
   void Serve(const char* code) {
     server.server.Get("/me.json", [this, code](const httplib::Request&, httplib::Response& res) {
       ++hits;
-      res.set_content(std::string(R"({"ip":{"ip":"198.51.100.1","country_code":")") + code +
-                          "\"}}",
+      res.set_content(std::string(R"({"ip":{"ip":"198.51.100.1","country_code":")") + code + "\"}}",
                       "application/json");
     });
     ASSERT_TRUE(server.Start());

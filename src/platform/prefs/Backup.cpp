@@ -174,8 +174,7 @@ BackupResult Backups::TakeNow() {
   const Clock::time_point now = now_();
   const std::string base = std::string(kPrefix) + UtcText(now, "%Y%m%d-%H%M%S");
   std::string name = base + std::string(kSuffix);
-  for (int n = 2; fs::exists(dir_ / name, ec); ++n)
-    name = fmt::format("{}-{}{}", base, n, kSuffix);
+  for (int n = 2; fs::exists(dir_ / name, ec); ++n) name = fmt::format("{}-{}{}", base, n, kSuffix);
   // Written under a name no listing takes for a backup, then renamed: a crash half way leaves
   // no half backup among the real ones.
   const fs::path part = dir_ / ("." + name + ".part");
@@ -229,6 +228,11 @@ void Backups::Request() {
 void Backups::WaitIdle() {
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return !requested_ && !running_; });
+}
+
+bool Backups::Idle() {
+  std::lock_guard lock(mutex_);
+  return !requested_ && !running_;
 }
 
 std::vector<std::string> Backups::TakeReports() {

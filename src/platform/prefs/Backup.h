@@ -63,8 +63,9 @@ class Backups {
  public:
   static constexpr const char* kDirName = "backups";
 
-  Backups(std::filesystem::path storeFile, std::filesystem::path dir,
-          std::function<Clock::time_point()> now = [] { return Clock::now(); });
+  Backups(
+      std::filesystem::path storeFile, std::filesystem::path dir,
+      std::function<Clock::time_point()> now = [] { return Clock::now(); });
   ~Backups();
   Backups(const Backups&) = delete;
   Backups& operator=(const Backups&) = delete;
@@ -73,6 +74,8 @@ class Backups {
   // Asks the thread for a backup and returns at once; the outcome comes from TakeReports.
   void Request();
   void WaitIdle();
+  // Whether no backup is asked for or running; never waits.
+  bool Idle();
   // One line for every background backup that failed since the last call. The thread leaves
   // the log to its owner, who reads these on the main thread.
   std::vector<std::string> TakeReports();

@@ -1,9 +1,13 @@
 #include "platform/prefs/SaveFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <system_error>
@@ -100,8 +104,7 @@ std::string EntryText(const Disk::Row& row) {
 
 bool EntryFrom(const json& entry, Disk::Row* row, std::string* why) {
   if (!entry.is_object()) return *why = "is not an object", false;
-  if (!GetText(entry, "key", &row->key) || row->key.empty())
-    return *why = "has no key", false;
+  if (!GetText(entry, "key", &row->key) || row->key.empty()) return *why = "has no key", false;
   const auto type = entry.find("type");
   if (type == entry.end() || !type->is_string()) return *why = "has no type", false;
   const std::string& name = type->get_ref<const std::string&>();
@@ -115,9 +118,9 @@ bool EntryFrom(const json& entry, Disk::Row* row, std::string* why) {
   if (value == entry.end() || !value->is_number()) return *why = "has no number value", false;
   if (name == "int") {
     if (!value->is_number_integer()) return *why = "holds a fraction under type int", false;
-    const bool fits = value->is_number_unsigned()
-                          ? value->get<uint64_t>() <= uint64_t(INT32_MAX)
-                          : value->get<int64_t>() >= INT32_MIN && value->get<int64_t>() <= INT32_MAX;
+    const bool fits = value->is_number_unsigned() ? value->get<uint64_t>() <= uint64_t(INT32_MAX)
+                                                  : value->get<int64_t>() >= INT32_MIN &&
+                                                        value->get<int64_t>() <= INT32_MAX;
     if (!fits) return *why = "holds an int beyond 32 bits", false;
     row->value = int(value->get<int64_t>());
     return true;
@@ -159,8 +162,7 @@ std::string Write(const std::vector<Disk::Row>& rows, std::string_view gameVersi
   text += fmt::format("  \"gameVersion\": {},\n", json(std::string(gameVersion)).dump());
   text += fmt::format("  \"exportedAt\": \"{}\",\n", UtcText(exportedAt, "%Y-%m-%dT%H:%M:%SZ"));
   text += "  \"entries\": [";
-  for (size_t i = 0; i < rows.size(); ++i)
-    text += (i ? ",\n    " : "\n    ") + EntryText(rows[i]);
+  for (size_t i = 0; i < rows.size(); ++i) text += (i ? ",\n    " : "\n    ") + EntryText(rows[i]);
   text += rows.empty() ? "],\n" : "\n  ],\n";
   text += std::string("  ") + std::string(kChecksumMember);
   const size_t digits = text.size();
@@ -169,31 +171,38 @@ std::string Write(const std::vector<Disk::Row>& rows, std::string_view gameVersi
   return text;
 }
 
-bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header,
-           std::string* error) {
-  if (text.empty()) return *error = "the file is empty", false;
+bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header, std::string* error,
+           Problem* problem) {
+  auto refuse = [&](Problem why, std::string message) {
+    *error = std::move(message);
+    if (problem) *problem = why;
+    return false;
+  };
+  if (text.empty()) return refuse(Problem::Empty, "the file is empty");
   if (text.size() > kMaxBytes)
-    return *error = fmt::format("the file is larger than {} MB", kMaxBytes >> 20), false;
+    return refuse(Problem::TooLarge, fmt::format("the file is larger than {} MB", kMaxBytes >> 20));
   const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object())
-    return *error = "not a Voskara save file (it is not a JSON object)", false;
+    return refuse(Problem::NotASave, "not a Voskara save file (it is not a JSON object)");
   const auto format = doc.find("format");
-  if (format == doc.end() || *format != kFormat) return *error = "not a Voskara save file", false;
+  if (format == doc.end() || *format != kFormat)
+    return refuse(Problem::NotASave, "not a Voskara save file");
   const auto version = doc.find("formatVersion");
   if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() < 1)
-    return *error = "the save file has no valid format version", false;
+    return refuse(Problem::NotASave, "the save file has no valid format version");
   if (version->get<int64_t>() > kFormatVersion)
-    return *error = fmt::format("the save file was made by a newer Voskara (format {}; this one "
-                                "reads format {})",
-                                version->get<int64_t>(), kFormatVersion),
-           false;
+    return refuse(Problem::Newer,
+                  fmt::format("the save file was made by a newer Voskara (format {}; this one "
+                              "reads format {})",
+                              version->get<int64_t>(), kFormatVersion));
   const size_t digits = DigestAt(text);
   const auto digest = doc.find("sha256");
   if (digits == std::string_view::npos || digest == doc.end() || !digest->is_string() ||
       *digest != std::string(text.substr(digits, kDigestDigits)))
-    return *error = "the save file has no checksum", false;
+    return refuse(Problem::Checksum, "the save file has no checksum");
   if (DigestOf(text, digits) != text.substr(digits, kDigestDigits))
-    return *error = "the save file's checksum does not match: it was changed or damaged", false;
+    return refuse(Problem::Checksum,
+                  "the save file's checksum does not match: it was changed or damaged");
 
   Header read;
   read.formatVersion = int(version->get<int64_t>());
@@ -202,7 +211,7 @@ bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header,
   const auto entries = doc.find("entries");
   if (gameVersion == doc.end() || !gameVersion->is_string() || exportedAt == doc.end() ||
       !exportedAt->is_string() || entries == doc.end() || !entries->is_array())
-    return *error = "the save file lacks its game version, time or entries", false;
+    return refuse(Problem::BadEntry, "the save file lacks its game version, time or entries");
   read.gameVersion = gameVersion->get<std::string>();
   read.exportedAt = exportedAt->get<std::string>();
 
@@ -213,9 +222,10 @@ bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header,
     Disk::Row row{{}, 0, {}};
     std::string why;
     if (!EntryFrom((*entries)[i], &row, &why))
-      return *error = fmt::format("entry {} of the save file {}", i + 1, why), false;
+      return refuse(Problem::BadEntry, fmt::format("entry {} of the save file {}", i + 1, why));
     if (!seen.insert(row.key).second)
-      return *error = fmt::format("the key \"{}\" is in the save file twice", row.key), false;
+      return refuse(Problem::BadEntry,
+                    fmt::format("the key \"{}\" is in the save file twice", row.key));
     parsed.push_back(std::move(row));
   }
   *rows = std::move(parsed);
@@ -223,28 +233,58 @@ bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header,
   return true;
 }
 
-bool ReadFile(const fs::path& file, std::string* text, std::string* error) {
+bool ReadStandardInput(std::string* text, std::string* error) {
   text->clear();
-  if (file == "-") {
-    char buffer[1 << 16];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
-      text->append(buffer, n);
-      if (text->size() > kMaxBytes)
-        return *error = fmt::format("the input is larger than {} MB", kMaxBytes >> 20), false;
-    }
-    return true;
+  char buffer[1 << 16];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
+    text->append(buffer, n);
+    if (text->size() > kMaxBytes)
+      return *error = fmt::format("the input is larger than {} MB", kMaxBytes >> 20), false;
   }
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec) return *error = fmt::format("cannot read {}: {}", file.string(), ec.message()), false;
-  if (size > kMaxBytes)
-    return *error = fmt::format("{} is larger than {} MB, not a save file", file.string(),
-                                kMaxBytes >> 20),
-           false;
-  std::ifstream in(file, std::ios::binary);
-  text->resize(size);
-  if (!in || !in.read(text->data(), std::streamsize(size)))
-    return *error = fmt::format("cannot read {}", file.string()), false;
+  return true;
+}
+
+bool ReadFile(const fs::path& file, std::string* text, std::string* error, Problem* problem) {
+  text->clear();
+  auto refuse = [&](Problem why, std::string message) {
+    *error = std::move(message);
+    if (problem) *problem = why;
+    return false;
+  };
+  // The name comes from a player: whatever it names, only the one regular file behind it is
+  // read. Opened without blocking so that a pipe or a device answers the check below instead of
+  // holding the game, and that check is made on what was opened, not on the name again.
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0)
+    return refuse(Problem::Unreadable,
+                  fmt::format("cannot read {}: {}", file.string(), std::strerror(errno)));
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (fstat(fd, &info) != 0)
+    return refuse(Problem::Unreadable,
+                  fmt::format("cannot read {}: {}", file.string(), std::strerror(errno)));
+  if (!S_ISREG(info.st_mode))
+    return refuse(Problem::Unreadable, fmt::format("{} is not a file", file.string()));
+  if (uint64_t(info.st_size) > kMaxBytes)
+    return refuse(Problem::TooLarge, fmt::format("{} is larger than {} MB, not a save file",
+                                                 file.string(), kMaxBytes >> 20));
+  text->resize(size_t(info.st_size));
+  size_t got = 0;
+  while (got < text->size()) {
+    const ssize_t n = read(fd, text->data() + got, text->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      text->clear();
+      return refuse(Problem::Unreadable,
+                    fmt::format("cannot read {}: {}", file.string(), std::strerror(errno)));
+    }
+    if (n == 0) break;  // shrank while we read: what is there is checked like any other text
+    got += size_t(n);
+  }
+  text->resize(got);
   return true;
 }
 

@@ -31,14 +31,21 @@ struct Header {
   std::string exportedAt;
 };
 
+// Why a file was refused, for a player who reads the reason in their own language; *error
+// carries the details in English for the log and the command line.
+enum class Problem { Unreadable, Empty, TooLarge, NotASave, Newer, Checksum, BadEntry };
+
 // Checks the format, its version, the checksum and every entry. False with *error, one line,
 // when anything is wrong; *rows is then untouched.
-bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header,
-           std::string* error);
+bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header, std::string* error,
+           Problem* problem = nullptr);
 
-// Reads a save file, or standard input for "-", refusing one larger than kMaxBytes before
-// reading it whole.
-bool ReadFile(const std::filesystem::path& file, std::string* text, std::string* error);
+// Reads one regular file, refusing one larger than kMaxBytes before reading it whole; anything
+// else a name can stand for (a folder, a pipe, a device) is refused unread. "-" is a file name
+// here like any other: standard input is the command line's own, ReadStandardInput.
+bool ReadFile(const std::filesystem::path& file, std::string* text, std::string* error,
+              Problem* problem = nullptr);
+bool ReadStandardInput(std::string* text, std::string* error);
 
 // The store's rows, sorted by key.
 std::vector<Disk::Row> RowsOf(const Store& store);

@@ -448,8 +448,15 @@ void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
       if (!cached) continue;
       FlushShapes();
       SDL_SetTextureAlphaMod(cached->texture, piece.color.a);
-      const SDL_FRect dst{topLeft.x + (x + piece.x) * sx, topLeft.y + (y + piece.y) * sy,
-                          float(cached->width) * sx, float(cached->height) * sy};
+      SDL_FRect dst{topLeft.x + (x + piece.x) * sx, topLeft.y + (y + piece.y) * sy,
+                    float(cached->width) * sx, float(cached->height) * sy};
+      // Text drawn at its own size lands on whole pixels: at a fractional place, sampling by
+      // nearest texel drops or doubles columns, and thin strokes (the two of a Cyrillic "и")
+      // break apart. A stretched label (one popping) is sampled linearly instead.
+      if (std::abs(sx - 1) < 1e-3f && std::abs(sy - 1) < 1e-3f) {
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+      }
       SDL_RenderCopyF(renderer_, cached->texture, nullptr, &dst);
     }
     y += line.height;

@@ -24,7 +24,10 @@ const CachedText* TextCache::Get(FontCache& fonts, const TextPiece& piece, int64
       entry.width = surface->w;
       entry.height = surface->h;
       SDL_FreeSurface(surface);
-      if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+      if (entry.texture) {
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+      }
     }
   }
   ++creations_;

@@ -207,7 +207,8 @@ std::string DebuggerText() {
       "latency: {} s\nvideo: {} s\nforced: {}",
       a.rewardedAdUnitId, StatusName(s.rewarded.status), a.interstitialAdUnitId,
       StatusName(s.interstitial.status),
-      a.sdkKey.empty() ? "(none)" : a.sdkKey.substr(0, 8) + "...", s.consent ? "yes" : "no",
+      // The key is a secret: the debugger says whether one is set, never any of it.
+      a.sdkKey.empty() ? "(none)" : "set", s.consent ? "yes" : "no",
       a.fillRate, a.latencySeconds, a.videoSeconds, force);
 }
 

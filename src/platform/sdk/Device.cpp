@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -62,12 +63,12 @@ void Device::ShareText(std::string_view text) {
   shared_.emplace_back(text);
   clipboard_ = std::string(text);
   if (clipboardWriter) clipboardWriter(clipboard_);
-  onToast.Invoke(std::string("Copied to the clipboard"));
+  onToast.Invoke(std::string(kCopiedToast));
 }
 
 void Device::CopyText(std::string_view text) {
   PutClipboard(text);
-  onToast.Invoke(std::string("Copied to the clipboard"));
+  onToast.Invoke(std::string(kCopiedToast));
 }
 
 void Device::PutClipboard(std::string_view text) {
@@ -184,10 +185,13 @@ bool Device::SpawnDetached(const std::vector<std::string>& argv) {
   args.push_back(nullptr);
   pid_t pid = 0;
   if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-  // xdg-open hands the address to the browser and leaves at once; reaping it here keeps no zombie.
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  // Where no desktop is running, xdg-open starts the browser itself and stays until it closes:
+  // waiting for it here would freeze the game. It is reaped off the main thread instead.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
 }
 
 bool HasDefaultRoute(std::string_view routeTableText) {

@@ -27,6 +27,9 @@ class Device {
 
   // The share sheet of a desktop: the text goes to the clipboard and a toast says so.
   static void ShareText(std::string_view text);
+  // What the toast of a copy says: a key of the translation table, which the screen shows in the
+  // player's language.
+  static constexpr const char* kCopiedToast = "copied_to_clipboard";
 
   // Puts text on the clipboard with the same toast, for what is copied rather than shared.
   static void CopyText(std::string_view text);
@@ -40,7 +43,8 @@ class Device {
   static bool IsNetworkReachable();
   static void ForceNetwork(std::optional<bool> reachable) { forcedNetwork_ = reachable; }
 
-  // Hooks. The window installs a clipboard writer and shows toasts; tests replace the launcher.
+  // Hooks. The window installs a clipboard writer, the main screen shows the toasts; tests
+  // replace the launcher.
   using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
   static inline Launcher launcher;  // empty: the real xdg-open
   static inline std::function<void(const std::string&)> clipboardWriter;

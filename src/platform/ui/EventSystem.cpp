@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ui/DisplayWork.h"
 #include "platform/ui/EngineLocal.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Raycast.h"
@@ -40,6 +41,10 @@ void EventSystem::Hover(uint64_t objectId) {
 
 void EventSystem::Process() {
   const engine::Input& input = engine_.input;
+  // A resting finger only moves the hover look, which waits while display work is deferred.
+  if ((DisplayWork::Deferred() || DisplayWork::HoverIgnored()) && !pressing_ && !releasePending_ &&
+      !input.PointerDown() && input.WheelDelta() == 0)
+    return;
   const engine::Vector2 position = input.PointerPosition();
   Graphic* hit = RaycastUi(engine_, position);
   Selectable* under = hit ? hit->gameObject->GetComponentInParent<Selectable>() : nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/DisplayWork.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/Text.h"
@@ -135,6 +136,7 @@ void LayoutGroup::OnDisable() {
 
 // Children shown, hidden, added or removed change the layout without anyone asking for it.
 void LayoutGroup::LateUpdate() {
+  if (DisplayWork::Deferred()) return;
   const int count = CountLayoutChildren();
   if (count == laidOutChildren_) return;
   laidOutChildren_ = count;

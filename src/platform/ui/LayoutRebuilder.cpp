@@ -81,6 +81,10 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(engine::RectTransform* root) {
   }
 }
 
+void LayoutRebuilder::RunPending(engine::Engine& engine) {
+  if (auto* pending = EngineLocal<Pending>::Find(engine)) pending->Run();
+}
+
 void LayoutRebuilder::MarkLayoutForRebuild(engine::RectTransform* rect) {
   if (!rect) return;
   auto& pending = EngineLocal<Pending>::Get(rect->gameObject->GetEngine(), engine::Phase::Render,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 
 namespace vk::ui {
@@ -11,6 +12,8 @@ class LayoutRebuilder {
   // Asks for a layout pass before the next drawing. The pass starts at the outermost layout
   // that contains `rect`, since a child growing can grow its parents.
   static void MarkLayoutForRebuild(engine::RectTransform* rect);
+  // The pass that was asked for, now rather than at the frame's drawing step.
+  static void RunPending(engine::Engine& engine);
 };
 
 }  // namespace vk::ui

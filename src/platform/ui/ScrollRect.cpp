@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/DisplayWork.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Scrollbar.h"
 
@@ -145,6 +146,7 @@ void ScrollRect::OnScroll(float notches) {
 
 void ScrollRect::LateUpdate() {
   if (!content) return;
+  if (DisplayWork::Deferred() && !dragging_ && velocity.x == 0 && velocity.y == 0) return;
   const float dt = gameObject->GetEngine().UnscaledDeltaTime();
   // The boxes cost a walk up the hierarchy each; a resting list measures them once a frame.
   std::optional<Boxes> boxes;

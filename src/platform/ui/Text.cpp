@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/DisplayWork.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RichText.h"
@@ -86,6 +87,7 @@ float Text::PreferredHeight() const {
 }
 
 void Text::LateUpdate() {
+  if (DisplayWork::Deferred()) return;
   if (laidOutText_ != text || laidOutSize_ != fontSize) MarkLayoutIfInside();
 }
 

@@ -14,7 +14,6 @@
 
 #include <fmt/format.h>
 
-
 namespace vk::web {
 namespace {
 
@@ -66,6 +65,8 @@ struct WebClient::Impl {
     std::string body;
     size_t cap = 0;
     bool tooLarge = false;
+    size_t headerBytes = 0;
+    bool headersTooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
   };
   struct Answer {
@@ -105,6 +106,19 @@ struct WebClient::Impl {
     return n;
   }
 
+  // The headers are bounded by the same cap: libcurl keeps every header it is sent, so an endless
+  // stream of them would fill memory until the timeout.
+  static size_t Header(char* /*data*/, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    t->headerBytes += n;
+    if (t->headerBytes > t->cap) {
+      t->headersTooLarge = true;
+      return 0;  // ends the transfer with a write error
+    }
+    return n;
+  }
+
   void Start(RequestId id, std::string url) {
     auto t = std::make_unique<Transfer>();
     t->id = id;
@@ -121,6 +135,9 @@ struct WebClient::Impl {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A transfer dropped while its name is still being resolved would otherwise wait for the
+    // resolver thread (as long as the system's DNS takes) before a quit can finish.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(settings.connectTimeoutSeconds * 1000));
@@ -130,6 +147,8 @@ struct WebClient::Impl {
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Voskara");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::Write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::Header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_multi_add_handle(multi, e);
@@ -158,7 +177,9 @@ struct WebClient::Impl {
     if (!t) return;
     WebResponse r;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
-    if (code == CURLE_OK) {
+    if (t->headersTooLarge) {
+      r.error = fmt::format("the answer's headers are larger than {} bytes", t->cap);
+    } else if (code == CURLE_OK) {
       if (r.status >= 200 && r.status < 300)
         r.body = std::move(t->body);
       else

@@ -84,6 +84,8 @@ void DailyController::Start() {
 
 void DailyController::Mark() {
   const int count = static_cast<int>(AllDailyReward.size());
+  for (DailyRewardController* day : AllDailyReward)
+    if (day) day->Plain();
   if (DaysCount < MaxDayCount && count >= DaysCount && DaysCount > 0)
     for (int i = 0; i < DaysCount; ++i)
       if (DailyRewardController* day = AllDailyReward[static_cast<size_t>(i)])

@@ -41,4 +41,13 @@ void DailyRewardController::ActiveToday() {
   transform->SetLocalScale({1.15f, 1.15f, 0});
 }
 
+void DailyRewardController::Plain() {
+  if (infoText) infoText->gameObject->SetActive(true);
+  if (mainIco) mainIco->sprite = Icon(false);
+  if (infoText) infoText->color = infoColor;
+  if (dayText) dayText->color = dayColor;
+  if (_back) _back->overrideSprite.clear();
+  transform->SetLocalScale({1, 1, 1});
+}
+
 }  // namespace vk::rewards

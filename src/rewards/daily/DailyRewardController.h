@@ -31,6 +31,9 @@ class DailyRewardController : public engine::Component {
 
   void ActiveYesterday();
   void ActiveToday();
+  // Back to a coming day's look, so the calendar can mark again after a day was taken in the
+  // same run (today becomes taken; after the last day every mark goes).
+  void Plain();
   // The entry's own start-up; the calendar runs it before marking, so a mark is never undone.
   void Setup();
 

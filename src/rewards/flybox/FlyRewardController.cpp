@@ -235,6 +235,10 @@ void FlyRewardController::CloseRewardWindow() {
 }
 
 void FlyRewardController::Update() {
+  // The box flies over the main screen, which the gallery covers: a flight that was under way
+  // when the player went in goes on unseen, and a later turn shows the box again.
+  if (flyReward_box && flyReward_box->ActiveSelf() && GalleryRunning())
+    flyReward_box->SetActive(false);
   const float dt = engine::Time::DeltaTime();
   if (curTimeAmmo > 0 && curTimeAmmo <= maxTimeAmmo) {
     curTimeAmmo -= dt;

@@ -46,7 +46,7 @@ class FlyRewardController : public engine::Component {
   std::string large_ico_money = "ico_coin";
   std::string large_ico_diamond = "ico_diamond";
   std::string large_ico_timeTrevel = "ico_time";
-  std::string large_ico_xTap = "ico_tap";
+  std::string large_ico_xTap = "ico_tap_badge";
   ui::Text* flyReward_text_offer = nullptr;
   ui::Text* flyReward_tmpro = nullptr;
   ui::Image* fiilAmmoTimeIndicator = nullptr;

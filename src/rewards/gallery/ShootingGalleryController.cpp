@@ -43,8 +43,8 @@ struct LevelRow {
   float seconds;
   int targets;
 };
-constexpr LevelRow kLevels[] = {
-    {2, 20, 3}, {5, 25, 4}, {10, 30, 5}, {15, 30, 6}, {20, 30, 7}, {INT32_MAX, 30, 8}};
+constexpr LevelRow kLevels[] = {{2, 20, 3},  {5, 25, 4},  {10, 30, 5},
+                                {15, 30, 6}, {20, 30, 7}, {INT32_MAX, 30, 8}};
 
 void Show(engine::GameObject* obj, bool show) {
   if (obj) obj->SetActive(show);
@@ -148,8 +148,7 @@ void ShootingGalleryController::SelectGun(int _dir) {
     gunIco->sprite = allGunIcon[size_t(curGunSelect)];
   SetText(gunName, allGunForShoot[size_t(curGunSelect)]->nameGun);
 
-  const bool locked =
-      curGunSelect >= 1 && AssemblyShare(MainGunIndexFor(curGunSelect)) < 99.0f;
+  const bool locked = curGunSelect >= 1 && AssemblyShare(MainGunIndexFor(curGunSelect)) < 99.0f;
   if (shoot_bt) {
     shoot_bt->sprite = locked ? shoot_bt_locked : shoot_bt_normal;
     shoot_bt->color = locked ? shootColourLocked : shootColourNormal;
@@ -387,9 +386,9 @@ float ShootingGalleryController::ReturnReward() const {
 
 void ShootingGalleryController::OpenRewardWindow() {
   ShowWindow(level_complete, true);
-  SetText(reward_label,
-          localization::LocalizationController::GetTranslate("gallery_you_earned") +
-              " \n <color=#3E5E69>" + UiController::FormattingNum(ReturnReward()) + "</color>");
+  SetText(reward_label, localization::LocalizationController::GetTranslate("gallery_you_earned") +
+                            " \n <color=#3E5E69>" + UiController::FormattingNum(ReturnReward()) +
+                            "</color>");
   SetText(lvl_label, std::to_string(lvlShootingGallery));
 }
 
@@ -495,10 +494,14 @@ void ShootingGalleryController::onEffect() {
   for (ui::Image* line : allRedLine) {
     if (!line) continue;
     tween::Kill(line->gameObject);
-    line->color = engine::Color::White();
+    // The lines are plain fills of their own red, not a red picture under a tint: full strength
+    // of that red is what a white tint gives a red picture.
+    const engine::Color full{line->color.r, line->color.g, line->color.b, 1};
+    line->color = full;
     tween::ColorTo(
         line->gameObject, [line] { return line->color; },
-        [line](engine::Color c) { line->color = c; }, engine::Color{1, 1, 1, 0}, 1.3f);
+        [line](engine::Color c) { line->color = c; }, engine::Color{full.r, full.g, full.b, 0},
+        1.3f);
   }
   if (timerEnd_label) {
     // A beat of the timer: it swells and settles back to its size over the same 1.3 s.

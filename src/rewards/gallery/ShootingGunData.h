@@ -16,6 +16,10 @@ namespace vk::gallery {
 // One gallery gun: its object is the 3D model the player holds, shown only while it is in play.
 class ShootingGunData : public engine::Component {
  public:
+  // The content file names them; a gun's code reads them as its own.
+  using typeProjectile = gallery::typeProjectile;
+  using gun = GunKind;
+
   std::string nameGun;
   float countBullets = 10;
   anim::Animator* gunAnimator = nullptr;

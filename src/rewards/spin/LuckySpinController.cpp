@@ -114,6 +114,9 @@ void LuckySpinController::OpenWinow() {
     tween::AnchorPos(window_main_rt, {0, 0}, kSlideSeconds);
   }
   RefreshInfo();
+  // A turn still going, or a prize left on offer, when the window was closed: the buttons come
+  // back with the grant, as another turn would draw over the prize.
+  if (_isStarted || prizeOnOffer_) SetButtonsShown(false);
   if (UiController::curStepTutor == 7) {
     UiController::curStepTutor = 8;
     UiController::NextStepTutur();

@@ -121,6 +121,7 @@ TEST_F(GunCameraTest, TheGalleryTakesTheCameraWhateverTheViewAndHoldsTheHand) {
   engine::GameObject* hand = engine.CreateObject("tutorHand", nullptr, engine::TransformKind::Rect);
   engine::GameObject* button = engine.CreateObject("handForX2Speed_bt");
   button->transform->SetPosition({100, 0, 0});
+  UiController::pivot_for_x2Speed_bt = button->transform;
   UiController::tutorHand = hand->Rect();
   UiController::curStepTutor = 4;
 
@@ -149,8 +150,10 @@ TEST_F(GunCameraTest, TheGalleryTakesTheCameraWhateverTheViewAndHoldsTheHand) {
 
 TEST_F(GunCameraTest, TheHandFollowsOnlyInTheStepsThatMoveIt) {
   engine::GameObject* hand = engine.CreateObject("tutorHand", nullptr, engine::TransformKind::Rect);
-  engine.CreateObject("handForX2Speed_bt")->transform->SetPosition({10, 0, 0});
-  engine.CreateObject("handForLuckySpin_bt")->transform->SetPosition({0, 10, 0});
+  UiController::pivot_for_x2Speed_bt = engine.CreateObject("handForX2Speed_bt")->transform;
+  UiController::pivot_for_x2Speed_bt->SetPosition({10, 0, 0});
+  UiController::pivot_for_LuckySpin_bt = engine.CreateObject("handForLuckySpin_bt")->transform;
+  UiController::pivot_for_LuckySpin_bt->SetPosition({0, 10, 0});
   UiController::tutorHand = hand->Rect();
   struct Case {
     int step;

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <bit>
 #include <cfloat>
 #include <climits>
 #include <fstream>
 
+#include "TestSupport.h"
 #include "platform/prefs/SafetyNet.h"
 #include "platform/prefs/SaveFile.h"
 #include "platform/prefs/Sha256.h"
-#include "TestSupport.h"
 
 namespace vk::prefs {
 namespace {
@@ -44,8 +46,8 @@ void FillEveryKind(Store& store) {
   store.SetFloat("huge", FLT_MAX);
   store.SetFloat("tenth", 0.1f);
   store.SetFloat("cellProduction", 100.0f);
-  store.SetString("curMoney", "1234567,89");                 // the wallet under de-DE
-  store.SetString("slong", "-9223372036854775808");          // a 64-bit saved value
+  store.SetString("curMoney", "1234567,89");         // the wallet under de-DE
+  store.SetString("slong", "-9223372036854775808");  // a 64-bit saved value
   store.SetString("sdouble", "1E+19");
   store.SetString("empty", "");
   store.SetString("words", "Привет, 你好 \"quoted\" \\ \n tab\t");
@@ -114,8 +116,8 @@ class RefusedImportTest : public ::testing::Test {
 
 TEST_F(RefusedImportTest, AnyOneByteChangedIsRefused) {
   const std::vector<std::pair<std::string, std::string>> edits = {
-      {"\"value\":99", "\"value\":98"},  // a value
-      {"\"curGems\"", "\"curGemz\""},    // a key
+      {"\"value\":99", "\"value\":98"},         // a value
+      {"\"curGems\"", "\"curGemz\""},           // a key
       {"\n  \"entries\"", "\n \t\"entries\""},  // layout only: still every byte counts
       {"0.1.0", "0.1.1"},
   };
@@ -137,16 +139,20 @@ TEST_F(RefusedImportTest, JunkEmptyNewerAndMalformedFilesAreRefused) {
   newer.replace(newer.find("\"formatVersion\": 1"), 18, "\"formatVersion\": 2");
   ExpectRefused(newer, "newer Voskara (format 2");
   ExpectRefused("", "empty");
-  ExpectRefused("\x7f" "ELF junk \x01\x02", "not a Voskara save file");
+  ExpectRefused(
+      "\x7f"
+      "ELF junk \x01\x02",
+      "not a Voskara save file");
   ExpectRefused("[1, 2, 3]", "not a Voskara save file");
   ExpectRefused("{\"format\": \"something else\"}", "not a Voskara save file");
   ExpectRefused("{\"format\": \"voskara-save\", \"formatVersion\": 1}", "no checksum");
 
   // Well-formed, with a right checksum, but not what a store can hold.
   auto signedText = [](std::string entries) {
-    std::string text = "{\n  \"format\": \"voskara-save\",\n  \"formatVersion\": 1,\n  "
-                       "\"gameVersion\": \"0.1.0\",\n  \"exportedAt\": \"x\",\n  \"entries\": [" +
-                       entries + "],\n  \"sha256\": \"" + std::string(64, '0') + "\"\n}\n";
+    std::string text =
+        "{\n  \"format\": \"voskara-save\",\n  \"formatVersion\": 1,\n  "
+        "\"gameVersion\": \"0.1.0\",\n  \"exportedAt\": \"x\",\n  \"entries\": [" +
+        entries + "],\n  \"sha256\": \"" + std::string(64, '0') + "\"\n}\n";
     const size_t at = text.find(std::string(64, '0'));
     std::string blank = text;
     text.replace(at, 64, Sha256Hex(blank));
@@ -157,8 +163,9 @@ TEST_F(RefusedImportTest, JunkEmptyNewerAndMalformedFilesAreRefused) {
   ExpectRefused(signedText(R"({"key":"a","type":"float","value":1e300})"), "out of range");
   ExpectRefused(signedText(R"({"key":"a","type":"bool","value":1})"), "unknown type");
   ExpectRefused(signedText(R"({"key":"","type":"int","value":1})"), "no key");
-  ExpectRefused(signedText(R"({"key":"a","type":"int","value":1},{"key":"a","type":"int","value":2})"),
-                "twice");
+  ExpectRefused(
+      signedText(R"({"key":"a","type":"int","value":1},{"key":"a","type":"int","value":2})"),
+      "twice");
 }
 
 TEST_F(RefusedImportTest, AHundredMegabyteFileIsRefusedUnread) {
@@ -173,6 +180,44 @@ TEST_F(RefusedImportTest, AHundredMegabyteFileIsRefusedUnread) {
   EXPECT_NE(error.find("larger than 16 MB"), std::string::npos) << error;
   EXPECT_TRUE(text.empty());
   ExpectRefused(std::string(savefile::kMaxBytes + 1, ' '), "larger than 16 MB");
+}
+
+// The reason a player reads follows what is wrong with the file, whatever the detail says.
+TEST_F(RefusedImportTest, EachRefusalNamesItsReason) {
+  using savefile::Problem;
+  std::string newer = good, changed = good;
+  newer.replace(newer.find("\"formatVersion\": 1"), 18, "\"formatVersion\": 7");
+  changed.replace(changed.find("99"), 2, "98");
+  const std::pair<std::string, Problem> cases[] = {
+      {"", Problem::Empty},
+      {"junk", Problem::NotASave},
+      {"{\"format\": \"voskara-save\"}", Problem::NotASave},
+      {newer, Problem::Newer},
+      {changed, Problem::Checksum},
+      {std::string(savefile::kMaxBytes + 1, ' '), Problem::TooLarge},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::vector<Disk::Row> rows;
+    std::string error;
+    Problem problem{};
+    EXPECT_FALSE(savefile::Parse(text, &rows, nullptr, &error, &problem));
+    EXPECT_EQ(problem, expected) << error;
+  }
+}
+
+// A name stands for one regular file; what else it may stand for is refused unread, without
+// waiting on a pipe that no one writes to.
+TEST_F(RefusedImportTest, ANameThatIsNoRegularFileIsRefusedUnread) {
+  const fs::path fifo = dir / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& name : {dir.Path(), fifo, dir / "missing.json", fs::path("-")}) {
+    std::string text = "left over", error;
+    savefile::Problem problem{};
+    EXPECT_FALSE(savefile::ReadFile(name, &text, &error, &problem)) << name;
+    EXPECT_EQ(problem, savefile::Problem::Unreadable) << name;
+    EXPECT_TRUE(text.empty());
+    EXPECT_NE(error.find(name.string()), std::string::npos) << error;
+  }
 }
 
 TEST(SaveExportTest, ExportWritesANewFileUnderTheExportsFolder) {

@@ -26,11 +26,11 @@ std::filesystem::path Asset(const char* relative) {
 // use.
 std::set<std::string> NamesTheGameUses() {
   std::set<std::string> names{
-      "ico_coin",  "ico_gems",    "ico_gem",     "ico_diamond", "ico_settings",    "ico_sound",
-      "ico_music", "ico_vibro",   "ico_off",     "bt_close",    "ico_ammo_button", "ring",
-      "dot",       "exclamation", "ico_back",    "bt_for_ads",  "ico_time",        "ico_spin",
-      "ico_video", "ico_tap",     "ico_lock",    "ico_check",   "ico_gift",        "ico_star",
-      "ico_gun",   "circle",      "tab_upgrades"};
+      "ico_coin",  "ico_gems",    "ico_gem",      "ico_diamond",  "ico_settings",    "ico_sound",
+      "ico_music", "ico_vibro",   "ico_off",      "bt_close",     "ico_ammo_button", "ring",
+      "dot",       "exclamation", "ico_back",     "bt_for_ads",   "ico_time",        "ico_spin",
+      "ico_video", "ico_tap",     "ico_lock",     "ico_check",    "ico_gift",        "ico_star",
+      "ico_gun",   "circle",      "tab_upgrades", "ico_tap_badge"};
   std::ifstream in(Asset("Guns/catalogue.json"));
   const auto catalogue = nlohmann::json::parse(in);
   for (const auto& gun : catalogue["guns"]) {
@@ -66,7 +66,8 @@ TEST(SpriteBook, ShippedBookDrawsEverySpriteTheGameUses) {
     EXPECT_GT(std::max(hi - lo, bottom - top), 60) << name << " is tiny";
     EXPECT_TRUE(lo > -2 && hi < 102 && top > -2 && bottom < 102) << name << " leaves its box";
   }
-  const char* inlineNames[] = {"ico_time", "ico_coin", "ico_diamond", "ico_tap"};
+  // The taps sprite sits on the light plates of rich text, so it carries its own dark disc.
+  const char* inlineNames[] = {"ico_time", "ico_coin", "ico_diamond", "ico_tap_badge"};
   for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(book->Inline(i)) << i;
     EXPECT_EQ(book->Inline(i)->name, inlineNames[i]);

@@ -283,6 +283,9 @@ TEST_F(AdsTest, DebuggerListsTheUnitsAndTheirState) {
   EXPECT_NE(text.find(fmt::format("Interstitial {}: not loaded", kInterstitial)), std::string::npos)
       << text;
   EXPECT_NE(text.find("fill rate: 1"), std::string::npos) << text;
+  // The SDK key is a secret: whether one is set, and nothing of it.
+  EXPECT_NE(text.find("sdk key: set"), std::string::npos) << text;
+  EXPECT_EQ(text.find("test"), std::string::npos) << text;
   engine.StepSeconds(0.5);
   text = TextOf("ads_debugger_text");
   EXPECT_NE(text.find(fmt::format("Rewarded {}: ready", kRewarded)), std::string::npos) << text;

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdk/Device.h"
+#include "support/TempDir.h"
 
 namespace vk::sdk {
 namespace {
@@ -79,6 +87,41 @@ TEST(DeviceTest, ReachabilityFollowsTheDefaultRouteOrTheForcedAnswer) {
   EXPECT_FALSE(Device::IsNetworkReachable());
   Device::ForceNetwork(std::nullopt);
   Device::routeTable = "/proc/net/route";
+}
+
+// The real launcher, with a stand-in xdg-open first on the PATH that keeps running as a browser
+// started by it would: the game must not wait for it, and it must get the address as one
+// argument, untouched by any shell.
+TEST(DeviceTest, TheBrowserStartsWithoutHoldingTheGame) {
+  test::TempDir dir;
+  const std::filesystem::path got = dir / "got";
+  {
+    std::ofstream script(dir / "xdg-open");
+    script << "#!/bin/sh\nexec >/dev/null 2>&1\nprintf '%s\\n%s' \"$$\" \"$1\" > '"
+           << (dir / "tmp").string() << "'\nmv '" << (dir / "tmp").string() << "' '" << got.string()
+           << "'\nexec sleep 30\n";
+  }
+  std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir.Path().string() + ":" + oldPath).c_str(), 1);
+  Device::launcher = nullptr;
+  const std::string address = "https://example.com/a?b=1&c=$(id);x|y`z`";
+  const auto before = std::chrono::steady_clock::now();
+  const bool opened = Device::OpenUrl(address);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_TRUE(opened);
+  EXPECT_LT(seconds, 10.0) << "the game waited for the browser";
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!std::filesystem::exists(got) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(got);
+  std::string pid, argument;
+  ASSERT_TRUE(std::getline(in, pid) && std::getline(in, argument));
+  EXPECT_EQ(argument, address);
+  kill(std::stoi(pid), SIGTERM);
 }
 
 }  // namespace

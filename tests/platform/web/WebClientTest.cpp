@@ -24,11 +24,16 @@ class WebClientTest : public ::testing::Test {
       res.status = 500;
       res.set_content("broken", "text/plain");
     });
-    server.server.Get("/move", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("/ok");
-    });
+    server.server.Get(
+        "/move", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
     server.server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(10 * 1024 * 1024, 'x'), "text/plain");
+    });
+    // Ten megabytes of headers before a small body.
+    server.server.Get("/headers", [](const httplib::Request&, httplib::Response& res) {
+      const std::string filler(40, 'h');
+      for (int i = 0; i < 250000; ++i) res.set_header("X-Fill-" + std::to_string(i), filler);
+      res.set_content("{}", "application/json");
     });
     // No length announced: the cap must hold while the body streams in.
     server.server.Get("/stream", [](const httplib::Request&, httplib::Response& res) {
@@ -83,6 +88,7 @@ TEST_F(WebClientTest, FailuresCarryAnErrorAndNoBody) {
       {server.Base() + "/move", "HTTP 302"},  // redirects are not followed
       {server.Base() + "/big", "larger than 65536 bytes"},
       {server.Base() + "/stream", "larger than 65536 bytes"},
+      {server.Base() + "/headers", "headers are larger than 65536 bytes"},
       {"file:///etc/passwd", "only http and https"},
       {"ftp://127.0.0.1/x", "only http and https"},
       {"", "only http and https"},
@@ -119,7 +125,8 @@ TEST_F(WebClientTest, ASilentServerEndsAtTheTimeoutAndNeverHoldsAPoll) {
   client.Get(silent.Base() + "/me.json", [&](const WebResponse& r) { answer = r; });
   // The game keeps stepping: a poll with nothing arrived returns at once.
   for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(client.Poll(), 0);
-  ASSERT_TRUE(PollUntil(client, [&] { return answer.has_value(); }, 5));
+  ASSERT_TRUE(PollUntil(
+      client, [&] { return answer.has_value(); }, 5));
   EXPECT_FALSE(answer->Succeeded());
   EXPECT_NE(answer->error.find("timed out"), std::string::npos) << answer->error;
 }

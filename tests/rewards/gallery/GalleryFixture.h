@@ -32,7 +32,8 @@ class GalleryFixture : public app::test::MainSceneScriptFixture {
 
   // Every row of the main-game gun at `share` (0 to 1) of its progress.
   void Build(int mainGun, float share) {
-    for (guns::UiPartyContainer* row : core::UiController::allUiPartyContainers.at(size_t(mainGun))) {
+    for (guns::UiPartyContainer* row :
+         core::UiController::allUiPartyContainers.at(size_t(mainGun))) {
       row->maxProgres = 100;
       row->curProgres = 100 * share;
     }
@@ -61,6 +62,39 @@ class GalleryFixture : public app::test::MainSceneScriptFixture {
   void ClickAt(engine::Vector3 world) {
     const engine::Vector2 px = PixelOf(world);
     Must(fmt::format("pointer {:.1f} {:.1f}\npointer-down\npointer-up", px.x, px.y));
+  }
+
+  // Clicks at the target until it breaks; every other click is a pixel over, so the marker
+  // comes back from the last shot's kick as a player's hand would.
+  void Break(ShootingRangeObject& target, int clicks = 12) {
+    for (int k = 0; k < clicks && target.curHp > 0; ++k) {
+      const engine::Vector2 px = PixelOf(FaceOf(target)) + engine::Vector2{float(k % 2), 0};
+      Must(fmt::format("pointer {:.1f} {:.1f}\npointer-down\npointer-up", px.x, px.y));
+    }
+    ASSERT_LE(target.curHp, 0) << "the target would not break";
+  }
+
+  // Bullet holes on the gallery's walls, found in the world rather than in the controller.
+  std::vector<engine::Transform*> HolesInTheWorld() {
+    std::vector<engine::Transform*> holes;
+    for (engine::Transform* child : G().spawnPoint->Parent()->Children())
+      if (child->gameObject->name.rfind("BulletHole_", 0) == 0 && !child->gameObject->IsDestroyed())
+        holes.push_back(child);
+    return holes;
+  }
+
+  bool Open(engine::GameObject* window) {
+    return window->ActiveInHierarchy() && window->transform->LocalScale().x > 0.9f;
+  }
+
+  // Out of a running level the only way the gallery offers: the clock runs out, the revive is
+  // declined and the fail window leaves.
+  void Leave() {
+    for (int k = 0; k < 400 && !Open(G().revive_panel) && !Open(G().fail_panel); ++k)
+      Must("wait 0.1");
+    if (Open(G().revive_panel)) Must("tap reviveExit_bt\nwait 0.4");
+    Must("tap failClose_bt\nwait 0.4");
+    ASSERT_FALSE(G().shootingGalleryIsActive);
   }
 
   // Waits until the level has a live target in view and gives the first one.

@@ -4,10 +4,12 @@
 
 #include "GalleryFixture.h"
 #include "core/GameController.h"
-#include "services/AdsController.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/physics/Physics.h"
+#include "platform/sdk/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/AdsController.h"
 
 namespace vk::gallery::test {
 namespace {
@@ -55,6 +57,10 @@ TEST_F(GalleryPlayTest, TheGunChoiceWrapsAndTakesOnlyGunsBuiltTo99Percent) {
   Build(10, 1);
   Must("tap gunLeft_bt\ntap gunRight_bt");
   EXPECT_TRUE(G().gunLocked);
+
+  Must("tap choiceClose_bt\nwait 0.4");
+  EXPECT_EQ(G().choiceGunPanel->transform->LocalScale().x, 0);
+  EXPECT_FALSE(G().shootingGalleryIsActive);
 }
 
 TEST_F(GalleryPlayTest, TheFirstLevelWaitsForTheInstructionsThenSpawnsEveryTwoSeconds) {
@@ -75,43 +81,130 @@ TEST_F(GalleryPlayTest, TheFirstLevelWaitsForTheInstructionsThenSpawnsEveryTwoSe
     EXPECT_LT(target->transform->Position().z, G().spawnPoint->Position().z - 1);
 }
 
+TEST_F(GalleryPlayTest, HaltedTargetsRideAgainOnceAsManyAsStillNeededHaveStopped) {
+  Start();
+  Enter();
+  auto& targets = G().allSpawnedShootingRangeObject;
+  const auto halted = [&] {
+    return std::count_if(targets.begin(), targets.end(), [](auto* t) { return t->stoped; });
+  };
+  // Three needed: two halted at the end are not enough to send them back.
+  for (int k = 0; k < 200 && halted() < 2; ++k) Must("wait 0.1");
+  ASSERT_EQ(halted(), 2);
+  Must("wait 1.1");
+  EXPECT_EQ(halted(), 2);
+  for (int k = 0; k < 2; ++k) EXPECT_LT(targets[size_t(k)]->transform->Position().z, -2.2f);
+  // The third halts; within a second all three are back at the start, two units apart.
+  for (int k = 0; k < 50 && halted() < 3; ++k) Must("wait 0.1");
+  ASSERT_EQ(halted(), 3);
+  for (int k = 0; k < 12 && halted() > 0; ++k) Must("wait 0.1");
+  EXPECT_EQ(halted(), 0);
+  ASSERT_EQ(targets.size(), 3u);
+  const float start = G().spawnPoint->Position().z;
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_GT(targets[k]->transform->Position().z, start - 0.5f + 2.0f * float(k)) << k;
+    EXPECT_LT(targets[k]->transform->Position().z, start + 2.0f * float(k)) << k;
+  }
+  EXPECT_FALSE(G().returnObjectsCall);
+}
+
 TEST_F(GalleryPlayTest, HitPointsFallByTheGunsDamageAndARayThatHitsNothingStillCostsABullet) {
   prefs::Prefs::SetInt("lvlShootingGallery", 2);
   Start();
   Enter();
+  // With the place switched off there is nothing to hit yet: the shot still uses a bullet, and
+  // with no hit there is no kick, so the marker stays where the pointer put it.
+  Must("wait 0.8");  // the camera has glided in; the first target comes at 2 s
+  const engine::Transform* stop = engine.Find("pivotForShootingGallery")->transform;
+  EXPECT_LT(engine::Vector3::Distance(G().cam->transform->Position(), stop->Position()), 0.01f);
+  // The marker follows the mouse without a press: it is drawn under the pointer.
+  Must("pointer 150 300\nwait 0.1");
+  const engine::Vector2 drawn = PixelOf(G().spriteAim->Position());
+  EXPECT_NEAR(drawn.x, 150, 1.5f);
+  EXPECT_NEAR(drawn.y, 300, 1.5f);
+  engine::GameObject* place = G().allLocation[size_t(G().curIdLocation)];
+  place->SetActive(false);
+  const float full = G().curBullets;
+  auto& audio = static_cast<audio::RecordingAudio&>(audio::Audio::Current());
+  const int sounds = audio.OneShotCount("Sounds/shot");
+  const int impulses = sdk::Haptics::LightCount();
+  ClickAt({0, 3, 0});
+  Must("wait 0.3");
+  const engine::Vector3 aimed = G().spriteAim->LocalPosition();
+  Must("pointer-down\npointer-up\nwait 0.3");
+  EXPECT_FLOAT_EQ(G().curBullets, full - 2);
+  EXPECT_EQ(audio.OneShotCount("Sounds/shot") - sounds, 2);
+  EXPECT_EQ(sdk::Haptics::LightCount() - impulses, 2);
+  EXPECT_EQ(G().spriteAim->LocalPosition(), aimed);
+  EXPECT_EQ(G().BulletHoleCount(), 0u);
+  place->SetActive(true);
+
   ShootingRangeObject* target = NextTarget();
   ASSERT_NE(target, nullptr);
   target->hp = 3;
   target->curHp = 3;
   target->hitMe = true;  // hold still for the test's aim
-  const float full = G().curBullets;
+  G().curTarget = 1;     // this target is the level's last
+  const engine::Vector2 spread = G().curGunData->randomSpread;
   for (int shot = 1; shot <= 3; ++shot) {
-    ClickAt(FaceOf(*target));
-    EXPECT_FLOAT_EQ(G().curBullets, full - float(shot));
+    const engine::Vector2 px =
+        PixelOf(FaceOf(*target) + engine::Vector3{0, 0, 0.01f * float(shot)});
+    Must(fmt::format("pointer {:.1f} {:.1f}\nwait 0.1", px.x, px.y));
+    const engine::Vector3 aim = G().spriteAim->LocalPosition();
+    Must("pointer-down\npointer-up");
+    EXPECT_FLOAT_EQ(G().curBullets, full - 2 - float(shot));
     EXPECT_FLOAT_EQ(target->curHp, 3.0f - float(shot)) << "shot " << shot;
     if (shot < 3) {
       EXPECT_NEAR(target->hpBar->LocalScale().x, (3.0f - float(shot)) / 3, 1e-5f);
+      EXPECT_TRUE(target->hpContainer->ActiveSelf());
+      EXPECT_TRUE(target->HitEffect->ActiveSelf() && target->HitEffect_second->ActiveSelf());
+      EXPECT_FALSE(target->deathEffect->ActiveSelf());
+    } else {
+      EXPECT_TRUE(target->deathEffect->ActiveSelf());
     }
-    EXPECT_TRUE(target->hpContainer->ActiveSelf() || shot == 3);
+    Must("wait 0.25");
+    // A hit kicks the marker up by 0.1 to the spread's y and sideways by up to its x.
+    const engine::Vector3 kick = G().spriteAim->LocalPosition() - aim;
+    EXPECT_NEAR(kick.x, 0, 1e-4f);
+    EXPECT_GE(kick.y, 0.1f - 1e-4f);
+    EXPECT_LE(kick.y, spread.y + 1e-4f);
+    EXPECT_LE(std::abs(kick.z), spread.x + 1e-4f);
   }
-  EXPECT_EQ(G().curTarget, G().needTarget - 1);
+  EXPECT_EQ(G().curTarget, 0);
+  EXPECT_FALSE(target->normalObject->ActiveSelf() || target->shadow->ActiveSelf());
   EXPECT_FALSE(target->selfCollider->IsEnabled());
-  for (physics::Rigidbody* shard : target->allShardsObject) EXPECT_FALSE(shard->IsKinematic());
+  EXPECT_FALSE(target->hpContainer->ActiveSelf());
+  for (physics::Rigidbody* shard : target->allShardsObject) {
+    EXPECT_FALSE(shard->IsKinematic());
+    EXPECT_TRUE(shard->UseGravity());
+  }
   const uint64_t broken = target->gameObject->id;
 
-  // With the place switched off there is nothing to hit: the shot still uses a bullet.
-  G().allLocation[size_t(G().curIdLocation)]->SetActive(false);
-  for (ShootingRangeObject* t : G().allSpawnedShootingRangeObject) t->gameObject->SetActive(false);
-  const float before = G().curBullets;
-  const int holes = int(G().BulletHoleCount());
-  ClickAt({0, 4, 0});
-  EXPECT_FLOAT_EQ(G().curBullets, before - 1);
-  EXPECT_EQ(int(G().BulletHoleCount()), holes);
+  // The shards fall, bounce and come to rest on the conveyor or the floor, never through it.
+  int bounces = 0;
+  std::vector<float> fallSpeed(target->allShardsObject.size(), 0);
+  for (int k = 0; k < 52; ++k) {
+    Must("wait 0.05");
+    ASSERT_TRUE(engine.IsAlive(broken)) << "gone after " << 0.05 * (k + 1) << " s";
+    for (size_t i = 0; i < fallSpeed.size(); ++i) {
+      const float vy = target->allShardsObject[i]->Velocity().y;
+      if (fallSpeed[i] < -1 && vy > 0.2f) ++bounces;
+      fallSpeed[i] = vy;
+    }
+  }
+  EXPECT_GT(bounces, 0);
+  for (physics::Rigidbody* shard : target->allShardsObject) {
+    EXPECT_GT(shard->transform->Position().y, -0.05f);
+    EXPECT_LT(shard->transform->Position().y, 1.3f);
+  }
 
-  // Leaving takes the broken target along, though its own 7 s are not over.
+  // The win closes the gallery 3 s on and takes the broken target along, though its own 7 s
+  // are not over.
+  Must("wait 0.01");
   ASSERT_TRUE(engine.IsAlive(broken));
-  G().CloseShootingGallery();
-  Must("wait 0.1");
+  EXPECT_TRUE(G().shootingGalleryIsActive);
+  Must("wait 0.2");
+  EXPECT_FALSE(G().shootingGalleryIsActive);
   EXPECT_FALSE(engine.IsAlive(broken));
 }
 
@@ -141,8 +234,20 @@ TEST_F(GalleryPlayTest, ShotsPassThroughLayer13AndWallsTakeBulletHolesUpToTheirL
   G().maxBulletHoles = 5;
   for (int i = 0; i < 8; ++i) ClickAt({2.8f, 4.5f + 0.2f * float(i), -1.5f});
   EXPECT_EQ(G().BulletHoleCount(), 5u);
-  G().CloseShootingGallery();
+  const auto holes = HolesInTheWorld();
+  ASSERT_EQ(holes.size(), 5u);
+  // The newest five, each facing out of the wall's face (x 2.85) and a tenth off it.
+  float lowest = 1e9f;
+  for (const engine::Transform* hole : holes) {
+    EXPECT_NEAR(hole->Position().x, 2.75f, 0.01f);
+    EXPECT_NEAR(hole->Forward().x, -1, 1e-3f);
+    lowest = std::min(lowest, hole->Position().y);
+  }
+  EXPECT_GT(lowest, 4.5f + 0.2f * 2.5f);  // the three oldest have gone
+  Leave();
   EXPECT_EQ(G().BulletHoleCount(), 0u);
+  Must("wait 0.1");
+  EXPECT_TRUE(HolesInTheWorld().empty());
 }
 
 TEST_F(GalleryPlayTest, AFlyingBulletCostsOneHitHoweverManyContactsFollow) {
@@ -160,7 +265,8 @@ TEST_F(GalleryPlayTest, AFlyingBulletCostsOneHitHoweverManyContactsFollow) {
   target->curHp = 12;
   const engine::Vector2 px = PixelOf(FaceOf(*target));
   // Aim first so the launcher has turned towards the target when it fires.
-  Must(fmt::format("pointer {:.1f} {:.1f}\nwait 1\npointer-down\npointer-up\nwait 1.5", px.x, px.y));
+  Must(
+      fmt::format("pointer {:.1f} {:.1f}\nwait 1\npointer-down\npointer-up\nwait 1.5", px.x, px.y));
   EXPECT_FLOAT_EQ(target->curHp, 7);
   EXPECT_FLOAT_EQ(G().curBullets, G().maxBullets);  // a magazine of one reloads at once
 
@@ -171,14 +277,25 @@ TEST_F(GalleryPlayTest, AFlyingBulletCostsOneHitHoweverManyContactsFollow) {
   EXPECT_EQ(G().curTarget, G().needTarget - 1);
 }
 
-TEST_F(GalleryPlayTest, TwoKillingHitsInsideTheDelayGiveOneWinAndTheRewardPaysFourTimesAfterAVideo) {
+TEST_F(GalleryPlayTest,
+       TwoKillingHitsInsideTheDelayGiveOneWinAndTheRewardPaysFourTimesAfterAVideo) {
   Start();
   Enter();
   EXPECT_EQ(G().lvlShootingGallery, 1);
+  // Two targets out at once, and the level wanting only one more.
+  Must("wait 4.2");
+  ASSERT_EQ(G().allSpawnedShootingRangeObject.size(), 2u);
+  ShootingRangeObject* first = G().allSpawnedShootingRangeObject[0];
+  ShootingRangeObject* second = G().allSpawnedShootingRangeObject[1];
+  first->hitMe = second->hitMe = true;
+  first->transform->SetPosition(first->transform->Position() + engine::Vector3{0, 0, -0.8f});
+  second->transform->SetPosition(first->transform->Position() + engine::Vector3{0, 0, 1.6f});
   G().curTarget = 1;
-  G().HitTarget();
+  Break(*first);
+  EXPECT_TRUE(G().winState);
   Must("wait 1");
-  G().HitTarget();  // a second last hit while the win is pending
+  Break(*second);  // a second last hit while the win is pending
+  EXPECT_EQ(G().curTarget, -1);
   Must("wait 2.1");
   EXPECT_EQ(G().lvlShootingGallery, 2);
   EXPECT_EQ(G().lvlObectSpawn, 1);
@@ -214,7 +331,22 @@ TEST_F(GalleryPlayTest, TimeRunsOutIntoTheReviveThenTheFailWindowAndEveryExitMov
   EXPECT_EQ(G().cam->glowColor.a, 0);
   Must("expect-text timer_label 00:30\nexpect-text lvlShootingGallery_label 6");
   EXPECT_EQ(G().needTarget, 5);
-  Must("wait 30.1");
+  // The last five seconds flash the red lines once a second, in their own red.
+  ui::Image* line = G().allRedLine.front();
+  Must("wait 24.8");
+  EXPECT_EQ(line->color.a, 0);
+  int flashes = 0;
+  float last = line->color.a;
+  for (int k = 0; k < 53; ++k) {
+    Must("wait 0.1");
+    if (line->color.a > last + 0.2f) {
+      ++flashes;
+      EXPECT_GT(line->color.r, 0.9f);
+      EXPECT_LT(line->color.g, 0.5f);
+    }
+    last = line->color.a;
+  }
+  EXPECT_EQ(flashes, 5);
   EXPECT_TRUE(G().stateRevive);
   Must("tap reviveGems_bt\nexpect-text timer_label 00:15");
   EXPECT_EQ(GameController::curGems, 7);
@@ -246,27 +378,39 @@ TEST_F(GalleryPlayTest, TimeRunsOutIntoTheReviveThenTheFailWindowAndEveryExitMov
   EXPECT_EQ(G().curIdLocation, (place + 2) % places);
   Must("wait 30.1");
   ASSERT_TRUE(G().stateRevive);
-  Must("wait 15.2");
+  // Too few gems: the shared window says so, nothing is taken and the revive window stays.
+  GameController::curGems = 4;
+  Must("tap reviveGems_bt\nwait 0.4");
+  EXPECT_TRUE(services::AdsController::Instance->buymoreWindow->ActiveInHierarchy());
+  EXPECT_EQ(GameController::curGems, 4);
+  EXPECT_TRUE(G().stateRevive);
+  EXPECT_TRUE(Open(G().revive_panel));
+  // Closing it opens the gem shop over the gallery, as everywhere; the player closes that too.
+  Must("tap buymoreWindow/close_bt\nwait 0.4\ntap storeClose_bt\nwait 0.4");
+  EXPECT_TRUE(G().stateRevive);
+  Must("wait 13.8");
   EXPECT_FALSE(G().stateRevive);
   EXPECT_GT(G().fail_panel->transform->LocalScale().x, 0.9f);
   Must("tap failClose_bt\nwait 0.5");
   // The fourth visit is back at the first place, and only that place shows.
   Enter();
   EXPECT_EQ(G().curIdLocation, place);
-  for (int k = 0; k < places; ++k)
-    EXPECT_EQ(G().allLocation[size_t(k)]->ActiveSelf(), k == place);
+  for (int k = 0; k < places; ++k) EXPECT_EQ(G().allLocation[size_t(k)]->ActiveSelf(), k == place);
 }
 
 TEST_F(GalleryPlayTest, TheTargetSetCyclesThroughAllSixOverSixWins) {
   Start();
-  Enter();
   std::vector<int> sets;
   for (int win = 0; win < 6; ++win) {
-    G().curTarget = 1;
-    G().HitTarget();
+    Enter();
+    ShootingRangeObject* target = NextTarget();
+    ASSERT_NE(target, nullptr) << "win " << win;
+    target->hitMe = true;
+    G().curTarget = 1;  // one target to win, so six wins stay short
+    Break(*target);
     Must("wait 3.1\ntap reward_bt\nwait 0.5");
+    ASSERT_FALSE(G().shootingGalleryIsActive);
     sets.push_back(G().lvlObectSpawn);
-    if (win < 5) Enter();
   }
   EXPECT_EQ(sets, (std::vector<int>{1, 2, 3, 4, 5, 0}));
   EXPECT_EQ(Store().GetInt("lvlObectSpawn"), 0);

@@ -17,7 +17,9 @@ nlohmann::json Saved(const std::filesystem::path& dir) {
   const auto dump = RunVoskara({"prefs", "dump", "--data-dir", dir.string()});
   EXPECT_EQ(dump.exitCode, 0) << dump.err;
   nlohmann::json saved = nlohmann::json::parse(dump.out, nullptr, false);
-  saved.erase("timeWhenClose");  // the real wall clock at the close
+  // The real wall clock: at the close, and the day the daily calendar last paid.
+  saved.erase("timeWhenClose");
+  saved.erase("LastRewardDate");
   return saved;
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 TEST(GalleryRulesTest, NumbersOfTheGallery) {
   const std::pair<float, const char*> times[] = {
-      {20, "00:20"}, {90, "01:30"}, {15, "00:15"}, {0, "00:00"}, {59.9996f, "01:00"},
-      {19.4f, "00:19"}, {3725, "02:05"}, {-3, "00:00"}};
+      {20, "00:20"},       {90, "01:30"},    {15, "00:15"},   {0, "00:00"},
+      {59.9996f, "01:00"}, {19.4f, "00:19"}, {3725, "02:05"}, {-3, "00:00"}};
   for (const auto& [seconds, text] : times)
     EXPECT_EQ(ShootingGalleryController::FormatTime(seconds), text) << seconds;
 
@@ -25,7 +25,8 @@ TEST(GalleryRulesTest, NumbersOfTheGallery) {
     EXPECT_EQ(ShootingGalleryController::MainGunIndexFor(gallery), main) << gallery;
 
   ShootingGalleryController g;
-  const std::pair<int, float> rewards[] = {{2, std::pow(200.0f, 1.7f)}, {3, std::pow(300.0f, 1.7f)}};
+  const std::pair<int, float> rewards[] = {{2, std::pow(200.0f, 1.7f)},
+                                           {3, std::pow(300.0f, 1.7f)}};
   for (const auto& [level, reward] : rewards) {
     g.lvlShootingGallery = level;
     EXPECT_FLOAT_EQ(g.ReturnReward(), reward);
@@ -61,7 +62,8 @@ TEST(GalleryRulesTest, TheShippedContentLoadsAndBrokenContentNamesItsFault) {
   const std::pair<std::function<void(J&)>, const char*> cases[] = {
       {[](J& d) { d["guns"][2]["damage"] = 0; },
        "gallery.json: guns[2]: \"damage\" must be a whole number from 1 to 100"},
-      {[](J& d) { d["guns"][0]["gun"] = "bazooka"; }, "gallery.json: guns[0]: \"gun\" must be one of"},
+      {[](J& d) { d["guns"][0]["gun"] = "bazooka"; },
+       "gallery.json: guns[0]: \"gun\" must be one of"},
       {[](J& d) { d["guns"][1].erase("nameGun"); }, "gallery.json: guns[1]: missing \"nameGun\""},
       {[](J& d) { d["targetSets"].erase(5); }, "\"targetSets\" must be a list of exactly 6"},
       {[](J& d) { d["targetSets"][1]["targets"][0]["hp"] = 6; },
@@ -71,14 +73,17 @@ TEST(GalleryRulesTest, TheShippedContentLoadsAndBrokenContentNamesItsFault) {
       {[](J& d) { d["locations"][0]["wall"] = "green"; },
        "gallery.json: locations[0]: \"wall\" must be a colour"},
       {[](J& d) { d["conveyorSpeed"] = "fast"; }, "\"conveyorSpeed\" must be a number"},
-      {[](J& d) { d["spawnPoint"]["rotation"] = J::array({90, 0}); },
+      {[](J& d) {
+         d["spawnPoint"]["rotation"] = J::array({90, 0});
+       },
        "gallery.json: spawnPoint: \"rotation\" must be a list of 3 numbers"},
   };
   for (const auto& [edit, message] : cases) {
     const std::string error = Broken(edit);
     EXPECT_NE(error.find(message), std::string::npos) << error;
   }
-  EXPECT_EQ(ParseGalleryContent("{ not json", "gallery.json").error, "gallery.json: not valid JSON");
+  EXPECT_EQ(ParseGalleryContent("{ not json", "gallery.json").error,
+            "gallery.json: not valid JSON");
 }
 
 class GalleryShotTest : public GalleryFixture {};
@@ -101,7 +106,7 @@ TEST_F(GalleryShotTest, FlashesStayTheirTimeAndAMagazineOfOneShowsEmptyForAMomen
   Must("tap fire_bt\nwait 0.2");
   EXPECT_FALSE(launcher->muzleFlash->ActiveSelf());  // the reload hides it at once
 
-  G().CloseShootingGallery();
+  Leave();
   Must("tap gallery_bt\nwait 0.4\ntap gunRight_bt\ntap gunRight_bt");  // the panel keeps its gun
   Must("tap shoot_bt\nwait 0.5");
   ShootingGunData* minigun = G().curGunData;
@@ -111,12 +116,21 @@ TEST_F(GalleryShotTest, FlashesStayTheirTimeAndAMagazineOfOneShowsEmptyForAMomen
   Must("wait 0.25");
   EXPECT_FALSE(minigun->muzleFlash->ActiveSelf());
 
-  G().CloseShootingGallery();
+  Leave();
   Must("tap gallery_bt\nwait 0.4\ntap gunRight_bt\ntap gunRight_bt");
   Must("tap shoot_bt\nwait 0.5");
   ASSERT_TRUE(G().curGunData->hideMuzle);
   Must("tap fire_bt\nwait 2");
   EXPECT_TRUE(G().curGunData->muzleFlash->ActiveSelf());
+
+  // Any other gun's flash stays 0.3 s.
+  Leave();
+  Must("tap gallery_bt\nwait 0.4\ntap gunRight_bt\ntap shoot_bt\nwait 0.5");
+  ASSERT_EQ(G().curGunSelect, 0);
+  Must("tap fire_bt\nwait 0.25");
+  EXPECT_TRUE(G().curGunData->muzleFlash->ActiveSelf());
+  Must("wait 0.1");
+  EXPECT_FALSE(G().curGunData->muzleFlash->ActiveSelf());
 }
 
 TEST_F(GalleryShotTest, ABulletThatMeetsNothingDiesAtTheShotsRange) {

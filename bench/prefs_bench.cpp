@@ -73,6 +73,12 @@ void BM_FlushChangedKeys(benchmark::State& state) {
     });
   }
   stats.Report(state, "us");
+  // Each background checkpoint copies the log and syncs twice; asked once per threshold's worth
+  // of new log frames, not on every save while the log is long.
+  store->WaitForBackgroundCheckpoint();
+  state.counters["checkpoints_per_1000_saves"] =
+      1000.0 * static_cast<double>(store->BackgroundCheckpointRequests()) /
+      static_cast<double>(state.iterations());
   state.SetLabel("ours: changed keys into the log (WAL, synchronous=NORMAL)");
 }
 

@@ -29,6 +29,15 @@ inline const std::filesystem::path& ScratchDir() {
     if (!mkdtemp(pattern.data())) std::abort();
     return std::filesystem::path(pattern);
   }();
+  // libFuzzer ends a timed run through exit(), so the folder goes with the process. Registered
+  // once `dir` is whole, so this runs before `dir` itself is destroyed.
+  static const bool removedAtExit = [] {
+    return std::atexit([] {
+             std::error_code ec;
+             std::filesystem::remove_all(dir, ec);
+           }) == 0;
+  }();
+  (void)removedAtExit;
   return dir;
 }
 

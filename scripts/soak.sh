@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-20}
 dir=${BUILD_DIR:-build}
 [ -d "$dir" ] || bash scripts/build.sh "$dir"
-cmake --build "$dir" -j"$(nproc)" --target kill_soak voskara >/dev/null
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target kill_soak voskara >/dev/null
 args=(--binary "$dir/voskara" --runs "$runs")
 [ -n "${2:-}" ] && args+=(--seed "$2")
 "$dir/tests/kill_soak" "${args[@]}"

@@ -154,6 +154,17 @@ bool Inspect(sqlite3* db, bool* fresh, Disk::Failure* failure, std::string* erro
   // whose order is off takes saves that a later load never sees.
   if (!query("PRAGMA integrity_check(1)")) return false;
   if (text != "ok") return fail(Disk::Failure::Broken, "integrity check failed: " + OneLine(text));
+  // A header that names a newer file format passes every check above and reads well, but SQLite
+  // refuses to change a page of it: every save would fail. The connection itself may write
+  // (checked above), so a plain refusal can only come from the file. The probe changes a page in
+  // memory and rolls back, so nothing reaches the file.
+  const int probe =
+      sqlite3_exec(db, "BEGIN IMMEDIATE; PRAGMA user_version = 0", nullptr, nullptr, nullptr);
+  const std::string probeError = sqlite3_errmsg(db);
+  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (probe == SQLITE_READONLY)
+    return fail(Disk::Failure::Broken, "its header names a file format that cannot be written");
+  if (probe != SQLITE_OK) return fail(Classify(probe), probeError);
   if (!query("SELECT count(*) FROM sqlite_schema")) return false;
   *fresh = text == "0";
   if (*fresh) return true;
@@ -242,8 +253,7 @@ std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, std
   // Until the file has passed its checks, closing must not write the log back into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   bool fresh = false;
-  if (!Inspect(db, &fresh, failure, error) || !SetUp(db, fresh, failure, error))
-    return nullptr;
+  if (!Inspect(db, &fresh, failure, error) || !SetUp(db, fresh, failure, error)) return nullptr;
   if (const int loaded = LoadRows(db, rows); loaded != SQLITE_OK) {
     *failure = Classify(loaded);
     *error = sqlite3_errmsg(db);
@@ -371,7 +381,7 @@ bool Disk::Holds(std::string_view key, const Value& value, std::string* error) {
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return false;
   if (found == 1 && same) return true;
-  *error = found == 0 ? "the value is not in the file"
+  *error = found == 0  ? "the value is not in the file"
            : found > 1 ? fmt::format("the file holds {} rows under the key", found)
                        : "the file holds another value";
   return false;
@@ -386,8 +396,12 @@ bool Disk::Checkpoint(std::string* error) {
   return false;
 }
 
+void RenameOnDisk(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  fs::rename(from, to, ec);
+}
+
 fs::path MoveAside(const fs::path& file, std::chrono::system_clock::time_point now,
-                   std::string* error) {
+                   std::string* error, RenameFile rename) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
@@ -406,7 +420,7 @@ fs::path MoveAside(const fs::path& file, std::chrono::system_clock::time_point n
   for (const char* suffix : {"-wal", "-shm", ""}) {
     const fs::path from = file.string() + suffix;
     if (!fs::exists(fs::symlink_status(from, ec))) continue;
-    fs::rename(from, target.string() + suffix, ec);
+    rename(from, target.string() + suffix, ec);
     if (ec) {
       *error = fmt::format("cannot move {} aside: {}", from.string(), ec.message());
       return {};
@@ -423,8 +437,8 @@ bool HasOrphanedLog(const fs::path& file) {
 
 bool ReadStoreFile(const fs::path& file, std::vector<Disk::Row>* rows, std::string* error) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   struct Closer {
     void operator()(sqlite3* d) const { sqlite3_close_v2(d); }
   };

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/prefs/Checkpointer.h"
@@ -83,8 +84,14 @@ class Disk {
 // with "-2", "-3"... if that name is taken), the companions first. Nothing is ever deleted.
 // Returns the new name of the main file (which may be missing when only a log was there), or an
 // empty path with *error set.
+// How MoveAside renames one file; a test puts in one that stops part way, as a kill would.
+using RenameFile = void (*)(const std::filesystem::path& from, const std::filesystem::path& to,
+                            std::error_code& ec);
+void RenameOnDisk(const std::filesystem::path& from, const std::filesystem::path& to,
+                  std::error_code& ec);
 std::filesystem::path MoveAside(const std::filesystem::path& file,
-                                std::chrono::system_clock::time_point now, std::string* error);
+                                std::chrono::system_clock::time_point now, std::string* error,
+                                RenameFile rename = RenameOnDisk);
 
 // A -wal with no database beside it: opening would create a fresh database and SQLite would then
 // delete that log, the newest commits of a store whose main file is gone.

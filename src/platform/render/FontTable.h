@@ -10,6 +10,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "platform/render/ViewTupleLess.h"
+
 namespace vk::render {
 
 struct FontFileFace {
@@ -45,7 +47,7 @@ class FontCache {
  private:
   // Transparent, so a lookup by a view of a file name allocates nothing.
   using Key = std::tuple<std::string, int, int, bool>;
-  std::map<Key, TTF_Font*, std::less<>> fonts_;
+  std::map<Key, TTF_Font*, ViewTupleLess> fonts_;
 };
 
 }  // namespace vk::render

@@ -10,6 +10,7 @@
 
 #include "platform/render/FontTable.h"
 #include "platform/render/TextLayout.h"
+#include "platform/render/ViewTupleLess.h"
 
 namespace vk::render {
 
@@ -41,7 +42,7 @@ class TextCache {
   // What a lookup compares with, so that finding a cached piece copies no string.
   using KeyView = std::tuple<std::string_view, std::string_view, int, bool, uint32_t>;
   SDL_Renderer* renderer_;
-  std::map<Key, CachedText, std::less<>> entries_;
+  std::map<Key, CachedText, ViewTupleLess> entries_;
   int64_t creations_ = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Disk.h"
 #include "platform/prefs/Store.h"
 #include "support/DamagedStore.h"
 
@@ -87,6 +88,37 @@ TEST(DamageTest, LogWithoutItsDatabaseIsSetAsideBeforeOpening) {
   EXPECT_TRUE(store->Entries().empty());
 }
 
+// A kill can stop the move of a broken store after any rename. Whichever it is, the log is never
+// left under the live name without its database (where a fresh store would make SQLite delete
+// it), and every file is still there under one name or the other.
+TEST(DamageTest, AMoveCutShortNeverLeavesTheLogWithoutItsDatabase) {
+  static int renames = 0;
+  static int killedAt = 0;
+  const RenameFile cutShort = [](const fs::path& from, const fs::path& to, std::error_code& ec) {
+    if (++renames == killedAt) {
+      ec = std::make_error_code(std::errc::interrupted);
+      return;
+    }
+    RenameOnDisk(from, to, ec);
+  };
+  for (killedAt = 1; killedAt <= 3; ++killedAt) {
+    TempDir dir;
+    const std::string base = dir.File().string();
+    const std::set<std::string> contents = {"broken main file", "its newest commits", "its index"};
+    WriteFile(base, "broken main file");
+    WriteFile(base + "-wal", "its newest commits");
+    WriteFile(base + "-shm", "its index");
+    renames = 0;
+    std::string error;
+    EXPECT_TRUE(MoveAside(dir.File(), test::PinnedClock().now(), &error, cutShort).empty());
+    EXPECT_NE(error.find("cannot move"), std::string::npos) << error;
+    EXPECT_FALSE(HasOrphanedLog(dir.File())) << "killed at rename " << killedAt;
+    std::set<std::string> found;
+    for (const std::string& name : FileNames(dir.Path())) found.insert(ReadFile(dir.Path() / name));
+    EXPECT_EQ(found, contents) << "killed at rename " << killedAt;
+  }
+}
+
 struct AccessCase {
   const char* name;
   std::function<void(const TempDir&)> make;
@@ -123,17 +155,18 @@ TEST_P(AccessTest, IsAnErrorAndTheFileStaysWhereItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Permissions, AccessTest,
-    ::testing::Values(
-        AccessCase{"DanglingLink",
-                   [](const TempDir& dir) {
-                     fs::remove(dir.File());
-                     fs::create_symlink(dir.Path() / "gone.sqlite", dir.File());
-                   },
-                   "gone.sqlite, which does not exist"},
-        AccessCase{"ReadOnly", [](const TempDir& dir) { ::chmod(dir.File().c_str(), 0444); },
-                   "read-only", true},
-        AccessCase{"Unreadable", [](const TempDir& dir) { ::chmod(dir.File().c_str(), 0); },
-                   "unable to open", true}),
+    ::testing::Values(AccessCase{"DanglingLink",
+                                 [](const TempDir& dir) {
+                                   fs::remove(dir.File());
+                                   fs::create_symlink(dir.Path() / "gone.sqlite", dir.File());
+                                 },
+                                 "gone.sqlite, which does not exist"},
+                      AccessCase{"ReadOnly",
+                                 [](const TempDir& dir) { ::chmod(dir.File().c_str(), 0444); },
+                                 "read-only", true},
+                      AccessCase{"Unreadable",
+                                 [](const TempDir& dir) { ::chmod(dir.File().c_str(), 0); },
+                                 "unable to open", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct WrongTypeCase {

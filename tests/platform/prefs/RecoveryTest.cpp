@@ -140,6 +140,24 @@ INSTANTIATE_TEST_SUITE_P(
                      bytes[(trunk - 1) * 4096 + 4] = 0x7f;  // an impossible count of free pages
                      WriteFile(dir.File(), bytes);
                    }},
+        BrokenCase{"UnwritableFormat",
+                   [](const TempDir& dir) {
+                     // Byte 18 of the header is the format a writer needs; every row still
+                     // reads, but a save into this file would fail.
+                     {
+                       std::unique_ptr<Store> store = OpenStore(dir.Path());
+                       store->SetInt("curMoney", 10);
+                       ASSERT_TRUE(store->Save());
+                       store->Checkpoint();
+                     }
+                     std::string bytes = ReadFile(dir.File());
+                     ASSERT_EQ(bytes[18], 2);
+                     bytes[18] = 34;
+                     WriteFile(dir.File(), bytes);
+                     RawDb raw(dir.File());
+                     ASSERT_EQ(raw.Query("PRAGMA integrity_check"), "ok");
+                     ASSERT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'curMoney'"), "10");
+                   }},
         BrokenCase{"Directory", [](const TempDir& dir) { fs::create_directory(dir.File()); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

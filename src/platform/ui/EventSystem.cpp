@@ -40,6 +40,8 @@ void EventSystem::Hover(uint64_t objectId) {
 
 void EventSystem::Process() {
   const engine::Input& input = engine_.input;
+  // No pointer yet (a headless run, a window the mouse never entered): no walk of the whole UI.
+  if (!input.PointerSeen() && !pressing_ && !releasePending_ && input.WheelDelta() == 0) return;
   const engine::Vector2 position = input.PointerPosition();
   Graphic* hit = RaycastUi(engine_, position);
   Selectable* under = hit ? hit->gameObject->GetComponentInParent<Selectable>() : nullptr;

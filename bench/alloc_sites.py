@@ -21,11 +21,14 @@ def main():
             blocks.append([])
         elif blocks and "(+0x" in line and binary.split("/")[-1] in line:
             blocks[-1].append(re.search(r"\(\+(0x[0-9a-f]+)\)", line).group(1))
+    # One addr2line for every address at once; a process per backtrace takes minutes.
+    unique = sorted({o for offsets in blocks for o in offsets})
+    out = subprocess.run(["addr2line", "-f", "-C", "-e", binary] + unique,
+                         capture_output=True, text=True).stdout.split("\n")
+    name_of = dict(zip(unique, out[0::2]))
     sites = collections.Counter()
     for offsets in blocks:
-        out = subprocess.run(["addr2line", "-f", "-C", "-e", binary] + offsets,
-                             capture_output=True, text=True).stdout.split("\n")
-        names = out[0::2]
+        names = [name_of.get(o, "?") for o in offsets]
         ours = [n for n in names if n.startswith("vk::") and "Trace" not in n]
         # The innermost two of the game's own frames say where, and from what.
         sites[" <- ".join(n[:90] for n in ours[:2]) or (names[1] if len(names) > 1 else "?")] += 1

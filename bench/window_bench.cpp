@@ -202,7 +202,12 @@ void FrameTimes(benchmark::State& state, bool everyGun) {
       for (int i = 0; i < 10; ++i) frame();
     }
     const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) stats.Frame(frame);
+    for (auto _ : state) {
+      // The game may hide rows again (a refresh, a gun chosen by its own timers); shown again
+      // between frames, so that every measured frame really holds every gun.
+      if (everyGun) ShowEveryGun();
+      stats.Frame(frame);
+    }
     // Every thread's time, the rasteriser's included: on a busy machine the wall-clock figures
     // wait on other programs, this one mostly does not.
     state.counters["cpu_ms_per_frame"] =

@@ -9,4 +9,9 @@ namespace vk::bench {
 // change that brings allocation back into a steady frame shows in the figures.
 int64_t Allocations();
 
+// With VOSKARA_ALLOC_TRACE=N in the environment, the first N allocations made while tracing is
+// on print a backtrace (module+offset, for addr2line) to stderr; FrameStats turns it on around
+// each measured frame, so a regression can be found and not only counted.
+void TraceAllocations(bool on);
+
 }  // namespace vk::bench

@@ -25,10 +25,12 @@ class FrameStats {
 
   template <typename Fn>
   void Frame(Fn&& fn) {
+    TraceAllocations(true);
     const int64_t before = Allocations();
     const Clock::time_point t0 = Clock::now();
     fn();
     const Clock::time_point t1 = Clock::now();
+    TraceAllocations(false);
     ++frames_;
     const int64_t made = Allocations() - before;
     allocations_ += made;

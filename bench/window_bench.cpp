@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -30,6 +31,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
 #include "scenes/Scenes.h"
 
@@ -59,6 +61,13 @@ double PeakResidentMiB() {
     return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
   }
   return 0;
+}
+
+// CPU time of the whole process so far, every thread included.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // The window's own line about its driver and renderer, which differ from machine to machine.
@@ -192,8 +201,23 @@ void FrameTimes(benchmark::State& state, bool everyGun) {
       ShowEveryGun();
       for (int i = 0; i < 10; ++i) frame();
     }
-    for (auto _ : state) stats.Frame(frame);
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state) {
+      // The game may hide rows again (a refresh, a gun chosen by its own timers); shown again
+      // between frames, so that every measured frame really holds every gun.
+      if (everyGun) ShowEveryGun();
+      stats.Frame(frame);
+    }
+    // Every thread's time, the rasteriser's included: on a busy machine the wall-clock figures
+    // wait on other programs, this one mostly does not.
+    state.counters["cpu_ms_per_frame"] =
+        (ProcessCpuSeconds() - cpuBefore) * 1e3 / double(std::max<int64_t>(1, state.iterations()));
     stats.Report(state, "frame_ms");
+    // Load-independent: what the frame asks of the rasteriser.
+    const vk::render::DrawCounts& counts = vk::render::Renderer::LastFrameCounts();
+    state.counters["geometry_calls"] = counts.geometryCalls;
+    state.counters["vertices"] = double(counts.vertices);
+    state.counters["text_copies"] = counts.textureCopies;
     state.counters["objects"] = double(loop.GetEngine().ObjectCount());
   });
   state.counters["peak_rss_MiB"] = PeakResidentMiB();

@@ -265,32 +265,62 @@ void UiPartyContainer::SetStateHold(bool _state) {
   pointerDownTimer = 1;
 }
 
+UiPartyContainer::ShownInputs UiPartyContainer::InputsNow() const {
+  ShownInputs in;
+  in.progress = curProgres;
+  in.max = maxProgres;
+  in.perSecond = std::floor(countMoneyInSeconds + countMoneyInSecondsAdded);
+  in.price = curPrice;
+  in.secondX = UiController::GlobalSecondX;
+  // Read, not CurrentLanguage(): that one writes the default into the store when it is missing.
+  in.language = prefs::Prefs::GetInt(LocalizationController::kLanguageKey, -1);
+  in.complete = IsComplete();
+  in.culture = &culture::Current();
+  const int gun = id_gun + 1;
+  if (id < 2 || gun < 0 || gun >= static_cast<int>(UiController::allUiPartyContainers.size()))
+    return in;
+  const auto& rows = UiController::allUiPartyContainers[static_cast<size_t>(gun)];
+  for (int back = 1; back <= 3; ++back) {
+    const UiPartyContainer* row = RowAt(rows, id - back);
+    in.required[back - 1][0] = row ? row->curProgres : -1;
+    in.required[back - 1][1] = row ? row->maxProgres : -1;
+  }
+  return in;
+}
+
 void UiPartyContainer::RefreshInfo(bool /*fromStart*/) {
-  SetText(progress_label, General(curProgres) + "/" + General(maxProgres));
   if (fillProgrres && maxProgres > 0) fillProgrres->SetFillAmount(curProgres / maxProgres);
-  SetText(cost_label,
-          UiController::FormattingNum(std::floor(countMoneyInSeconds + countMoneyInSecondsAdded)) +
-              " / " + LocalizationController::GetTranslate("sec"));
-  SetText(seconds_label, "+" + std::to_string(UiController::GlobalSecondX));
   curPrice = GetPrice() * NextStep() / 10.0f;
+  const ShownInputs now = InputsNow();
+  const bool textsCurrent = shown_ && *shown_ == now;
+  shown_ = now;
+  if (!textsCurrent) {
+    SetText(progress_label, General(curProgres) + "/" + General(maxProgres));
+    SetText(cost_label, UiController::FormattingNum(
+                            std::floor(countMoneyInSeconds + countMoneyInSecondsAdded)) +
+                            " / " + LocalizationController::GetTranslate("sec"));
+    SetText(seconds_label, "+" + std::to_string(UiController::GlobalSecondX));
+  }
 
   if (!IsComplete()) {
-    SetText(price_label, UiController::FormattingNum(curPrice));
+    if (!textsCurrent) SetText(price_label, UiController::FormattingNum(curPrice));
     if (seconds_label) seconds_label->color = _priceNormalColor;
     if (animator && !animator->IsInState("Normal")) animator->Play("Normal");
   } else {
     // The collapse plays once; after it the row stays collapsed.
     if (animator && !animator->IsInState("Collapse") && !animator->IsInState("Collapsed"))
       animator->Play(_needSmoothCollapse ? "Collapse" : "Collapsed");
-    const std::string max = LocalizationController::GetTranslate("max");
-    SetText(progress_label, max);
-    SetText(seconds_label, max);
-    SetText(price_label, max);
+    if (!textsCurrent) {
+      const std::string max = LocalizationController::GetTranslate("max");
+      SetText(progress_label, max);
+      SetText(seconds_label, max);
+      SetText(price_label, max);
+    }
     if (seconds_label) seconds_label->color = _priceMaxColor;
     isFocus = 1;
   }
 
-  if (id < 2) return;
+  if (id < 2 || textsCurrent) return;
   const int gun = id_gun + 1;
   if (gun < 0 || gun >= static_cast<int>(UiController::allUiPartyContainers.size())) return;
   const auto& rows = UiController::allUiPartyContainers[static_cast<size_t>(gun)];
@@ -447,6 +477,7 @@ void UiPartyContainer::Start() {
   if (!animator) animator = GetComponent<anim::Animator>();
   LoadPrefs();
   SetText(progress_label, General(curProgres) + "/" + General(maxProgres));
+  shown_.reset();
   started_ = true;
   refreshRoutine_ = StartCoroutine(RefreshCycle());
   if (fillProgrres && maxProgres > 0) fillProgrres->SetFillAmount(curProgres / maxProgres);

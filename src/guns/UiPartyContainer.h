@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "guns/GunPartyPrefab.h"
@@ -135,8 +136,21 @@ class UiPartyContainer : public engine::Component {
                               const UiPartyContainer* prev3) const;
   bool RowHolding() const;
 
+  // Everything the row's texts are made of. The refresh runs five times a second on every row
+  // of every gun, and building its strings allocates; unchanged inputs make the same texts.
+  struct ShownInputs {
+    float progress = 0, max = 0, perSecond = 0, price = 0;
+    int secondX = 0, language = 0;
+    bool complete = false;
+    const void* culture = nullptr;
+    float required[3][2] = {};  // the rows this one waits for: their progress and whole
+    bool operator==(const ShownInputs&) const = default;
+  };
+  ShownInputs InputsNow() const;
+
   engine::RoutineId refreshRoutine_{};
   bool started_ = false;
+  std::optional<ShownInputs> shown_;
 };
 
 }  // namespace vk::guns

@@ -68,7 +68,9 @@ bool FormatItem(std::string_view inner, std::initializer_list<Arg> args, const C
 std::string Format(std::string_view pattern, std::initializer_list<Arg> args,
                    const CultureInfo& culture) {
   std::string out;
-  out.reserve(pattern.size() + 16);
+  // Most texts ("{0}K", "{0} / sec") fit a short string, which needs no heap at all; room is
+  // made ahead only for a pattern that would outgrow it anyway.
+  if (pattern.size() > 15) out.reserve(pattern.size() + 16);
   for (size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
     const bool doubled = i + 1 < pattern.size() && pattern[i + 1] == c;

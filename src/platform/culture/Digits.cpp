@@ -1,9 +1,12 @@
 #include "platform/culture/Digits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace vk::culture {
 namespace {
@@ -14,28 +17,25 @@ namespace {
 constexpr int kFirstPrintDigits = 40;
 constexpr int kExactDigits = 770;
 
-struct Printed {
-  std::string digits;  // mantissa digits without the point
-  int exponent = 0;    // decimal exponent of the first digit
-};
-
-Printed Print(double magnitude, int digitCount) {
-  std::string buffer(static_cast<size_t>(digitCount) + 16, '\0');
-  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", digitCount - 1, magnitude);
-  buffer.resize(static_cast<size_t>(length));
-  Printed out;
-  const size_t e = buffer.find('e');
-  for (size_t i = 0; i < e; ++i) {
-    if (buffer[i] != '.') out.digits.push_back(buffer[i]);
-  }
-  std::from_chars(buffer.data() + e + 1 + (buffer[e + 1] == '+'), buffer.data() + buffer.size(),
-                  out.exponent);
-  return out;
+// The mantissa digits (without the point) and the decimal exponent of the first one, in a
+// buffer of the caller's: numbers are formatted every few frames, and a heap string per print
+// would be an allocation each time.
+int Print(double magnitude, int digitCount, char* digits, int* exponent) {
+  char text[kExactDigits + 16];
+  const int length = std::snprintf(text, sizeof text, "%.*e", digitCount - 1, magnitude);
+  const std::string_view printed(text, static_cast<size_t>(length));
+  const size_t e = printed.find('e');
+  int count = 0;
+  for (size_t i = 0; i < e; ++i)
+    if (printed[i] != '.') digits[count++] = printed[i];
+  std::from_chars(printed.data() + e + 1 + (printed[e + 1] == '+'), printed.data() + printed.size(),
+                  *exponent);
+  return count;
 }
 
-bool TieAfterCut(const std::string& digits, size_t cut) {
+bool TieAfterCut(std::string_view digits, size_t cut) {
   if (digits[cut] != '5') return false;
-  return digits.find_first_not_of('0', cut + 1) == std::string::npos;
+  return digits.find_first_not_of('0', cut + 1) == std::string_view::npos;
 }
 
 void StripTrailingZeros(std::string& digits) {
@@ -69,15 +69,41 @@ Digits DigitsOf(double value, int significant) {
   out.negative = std::signbit(value);
   const double magnitude = std::fabs(value);
   if (magnitude == 0.0 || !std::isfinite(magnitude)) return out;
-  Printed printed = Print(magnitude, kFirstPrintDigits);
+  char first[kFirstPrintDigits + 1];
+  int exponent = 0;
+  const int count = Print(magnitude, kFirstPrintDigits, first, &exponent);
   const auto cut = static_cast<size_t>(significant);
-  if (cut < printed.digits.size() && TieAfterCut(printed.digits, cut)) {
-    printed = Print(magnitude, kExactDigits);
+  const std::string_view head(first, static_cast<size_t>(count));
+  if (cut < head.size() && TieAfterCut(head, cut)) {
+    // The rare tie: the exact expansion decides (its string is allowed to allocate).
+    std::string exact(kExactDigits + 1, '\0');
+    exact.resize(static_cast<size_t>(Print(magnitude, kExactDigits, exact.data(), &exponent)));
+    out.scale = exponent + 1;
+    if (RoundDigits(exact, cut)) ++out.scale;
+    StripTrailingZeros(exact);
+    out.digits = std::move(exact);
+    return out;
   }
-  out.scale = printed.exponent + 1;
-  if (RoundDigits(printed.digits, cut)) ++out.scale;
-  StripTrailingZeros(printed.digits);
-  out.digits = std::move(printed.digits);
+  // Rounded in place, as RoundDigits does, so that only the kept digits reach the string: at
+  // most `significant` of them, which a short string holds without the heap.
+  out.scale = exponent + 1;
+  size_t keep = head.size();
+  if (cut < keep) {
+    keep = cut;
+    if (first[cut] >= '5') {
+      size_t i = keep;
+      while (i > 0 && first[i - 1] == '9') first[--i] = '0';
+      if (i == 0) {
+        first[0] = '1';  // "999" -> "1000": one more unit of scale, the zeros go below
+        keep = 1;
+        ++out.scale;
+      } else {
+        ++first[i - 1];
+      }
+    }
+  }
+  while (keep > 0 && first[keep - 1] == '0') --keep;
+  out.digits.assign(first, keep);
   return out;
 }
 

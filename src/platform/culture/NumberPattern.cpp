@@ -216,7 +216,10 @@ void AppendIntegerSlot(const std::string& whole, long extra, long slot, std::str
 
 bool CustomText(const Arg& value, std::string_view format, const CultureInfo& culture,
                 std::string& out) {
-  std::vector<Token> tokens;
+  // Money texts are formatted every half second; the list keeps its room between calls (the
+  // function never runs inside itself).
+  static thread_local std::vector<Token> tokens;
+  tokens.clear();
   Shape shape;
   if (!Tokenize(format, tokens) || !ReadShape(tokens, shape)) return false;
 

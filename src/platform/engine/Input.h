@@ -95,7 +95,11 @@ class Input {
   bool GetDeveloperKey(Key k) const { return developer_ && GetKey(k); }
   bool GetDeveloperKeyDown(Key k) const { return developer_ && GetKeyDown(k); }
 
+  // Whether a pointer has been anywhere yet: until a mouse moves or a finger lands there is
+  // nothing to hover and nothing under it.
+  bool PointerSeen() const { return pointerSeen_; }
   void SetPointer(Vector2 position, bool held) {
+    pointerSeen_ = true;
     pointer_ = position;
     if (held && !pointerHeld_) wentDown_ = true;
     if (!held && pointerHeld_) wentUp_ = true;
@@ -122,6 +126,7 @@ class Input {
   std::array<bool, kKeys> releaseAfterFrame_{};
   Vector2 pointer_{}, previousPointer_{};
   bool pointerHeld_ = false, pointerWasHeld_ = false;
+  bool pointerSeen_ = false;
   bool wentDown_ = false, wentUp_ = false;
   float wheel_ = 0;
   bool developer_ = false;

@@ -101,13 +101,27 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
   return p;
 }
 
+namespace {
+void CornersOf(const Rect& r, Vector3* out) {
+  out[0] = {r.x, r.y, 0};
+  out[1] = {r.x, r.y + r.height, 0};
+  out[2] = {r.x + r.width, r.y + r.height, 0};
+  out[3] = {r.x + r.width, r.y, 0};
+}
+}  // namespace
+
 void Transform::TransformPoints(Vector3* points, int count) const {
+  WalkPoints(points, count, false);
+}
+
+void Transform::WalkPoints(Vector3* points, int count, bool ownCorners) const {
   // Each level's local position depends on its parent's box, and that box on the boxes above
   // it: asked level by level, a deep UI node would redo the whole chain at every level.
   const Transform* chain[kMaxWalk];
   int depth = 0;
   for (const Transform* t = this; t; t = t->parent_) {
     if (depth == kMaxWalk) {
+      if (ownCorners) CornersOf(AsRect()->GetRect(), points);
       // Deeper than any screen we build: the plain recursion, one level at a time.
       for (int i = 0; i < count; ++i) {
         const Vector3 inParent =
@@ -134,6 +148,7 @@ void Transform::TransformPoints(Vector3* points, int count) const {
     const Vector2 ref = r->AnchorReferenceIn(parentBox);
     local[k] = {ref.x + r->anchoredPosition.x, ref.y + r->anchoredPosition.y, r->localPosition_.z};
   }
+  if (ownCorners) CornersOf(boxes[0], points);
   for (int i = 0; i < count; ++i) {
     Vector3 p = points[i];
     for (int k = 0; k < depth; ++k) {
@@ -218,12 +233,8 @@ void RectTransform::SetLocalPosition(Vector3 p) {
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
-  const Rect r = GetRect();
-  out[0] = {r.x, r.y, 0};
-  out[1] = {r.x, r.y + r.height, 0};
-  out[2] = {r.x + r.width, r.y + r.height, 0};
-  out[3] = {r.x + r.width, r.y, 0};
-  TransformPoints(out, 4);
+  // The box and its corners' way up in one walk: the box alone would be a second walk.
+  WalkPoints(out, 4, true);
 }
 
 }  // namespace vk::engine

@@ -79,6 +79,9 @@ class Transform {
   friend class Engine;
   friend class GameObject;
   friend class RectTransform;
+  // TransformPoints; with `ownCorners` the four points are first set to the corners of this
+  // (rect) transform's own box, which the walk measures anyway.
+  void WalkPoints(Vector3* points, int count, bool ownCorners) const;
   const bool isRect_;
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};

@@ -58,7 +58,7 @@ void Renderer::DrawBackdrop(const view3d::Camera& camera, float left, float top,
            vertex({c.x + rx * std::cos(a1), c.y + ry * std::sin(a1)}, rim)});
     }
   }
-  batch.Draw(renderer_);
+  Submit(batch);
 }
 
 void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight) {
@@ -166,7 +166,7 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
   std::vector<SDL_Vertex>& vertices = batch_.Vertices();
   vertices.clear();
   for (const Triangle& tri : triangles) vertices.insert(vertices.end(), tri.v, tri.v + 3);
-  batch_.Draw(renderer_);
+  Submit(batch_);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -172,6 +172,7 @@ SDL_Texture* Renderer::SupersampleTarget(int width, int height) {
 
 void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
   ++frame_;
+  counts_ = {};
   // Drawn larger and scaled down with a linear filter, every edge (panels, icons, the gun's
   // solids, text) comes out smoothed; the geometry itself has no anti-aliasing.
   // The quality level may turn the smoothing off where it costs too much.
@@ -183,6 +184,7 @@ void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
   // Drawn at its own size, the frame smooths its edges with rims instead.
   frameFeather_ = factor > 1 ? 0.0f : feather_;
   DrawScene(engine, pixelWidth * factor, pixelHeight * factor);
+  lastCounts_ = counts_;
   if (!large) return;
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -278,7 +280,15 @@ void Renderer::ApplyClip(const Frame& frame) {
 }
 
 void Renderer::FlushShapes() {
-  pending_.Draw(renderer_);
+  Submit(pending_);
+}
+
+void Renderer::Submit(TriangleBatch& batch) {
+  if (!batch.Empty()) {
+    ++counts_.geometryCalls;
+    counts_.vertices += int64_t(batch.Vertices().size());
+  }
+  batch.Draw(renderer_);
 }
 
 void Renderer::DrawCanvasTree(engine::Transform& node, Frame frame) {
@@ -458,6 +468,7 @@ void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
         dst.y = std::round(dst.y);
       }
       SDL_RenderCopyF(renderer_, cached->texture, nullptr, &dst);
+      ++counts_.textureCopies;
     }
     y += line.height;
   }

@@ -44,6 +44,14 @@ namespace vk::render {
 // drawn with rounded corners, "pill" with fully round ends. Other named sprites come from the
 // sprite book (assets/Sprites/sprites.json); a name the book lacks, or a book that failed to
 // load, shows as an ellipse in the image's colour.
+// What one frame cost the renderer in calls: each is a draw a software GL sets up on the main
+// thread, and each vertex one it transforms and bins.
+struct DrawCounts {
+  int geometryCalls = 0;
+  int64_t vertices = 0;
+  int textureCopies = 0;
+};
+
 class Renderer {
  public:
   // Needs SDL's video and a renderer; starts SDL_ttf (balanced in the destructor).
@@ -76,6 +84,8 @@ class Renderer {
   void InstallTextMeasurer();
   engine::Vector2 MeasureText(const ui::Text& text, float wrapWidth);
 
+  // The counts of the last frame drawn by any renderer, for the benchmarks.
+  static const DrawCounts& LastFrameCounts() { return lastCounts_; }
   // Texts rasterised so far (a cache miss each); unchanged text on later frames adds none.
   int64_t TextRasterisations() const { return texts_.Creations(); }
   SDL_Renderer* Target() const { return renderer_; }
@@ -113,6 +123,7 @@ class Renderer {
   // Untextured shapes wait here and go to the renderer in one call, until a texture, a new clip
   // or the end of the frame needs them drawn: a software GL pays dearly per call.
   void FlushShapes();
+  void Submit(TriangleBatch& batch);
   ScreenQuad QuadOf(const engine::RectTransform& rect, const Frame& frame) const;
   engine::Color TintFor(const ui::Graphic& graphic) const;
 
@@ -136,6 +147,8 @@ class Renderer {
   std::optional<SpriteBook> sprites_;
   std::set<std::string, std::less<>> unknownSprites_;
   int64_t frame_ = 0;
+  DrawCounts counts_;
+  static inline DrawCounts lastCounts_;
   struct TextureFree {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };

@@ -45,6 +45,8 @@ void EventSystem::Process() {
   if ((DisplayWork::Deferred() || DisplayWork::HoverIgnored()) && !pressing_ && !releasePending_ &&
       !input.PointerDown() && input.WheelDelta() == 0)
     return;
+  // No pointer yet (a headless run, a window the mouse never entered): no walk of the whole UI.
+  if (!input.PointerSeen() && !pressing_ && !releasePending_ && input.WheelDelta() == 0) return;
   const engine::Vector2 position = input.PointerPosition();
   Graphic* hit = RaycastUi(engine_, position);
   Selectable* under = hit ? hit->gameObject->GetComponentInParent<Selectable>() : nullptr;

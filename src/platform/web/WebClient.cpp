@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -281,14 +282,15 @@ void WebClient::CancelAll() {
 }
 
 int WebClient::Poll() {
-  std::deque<Impl::Answer> ready;
+  // Asked every frame: an empty deque still allocates, so none is made until an answer is in.
+  std::optional<std::deque<Impl::Answer>> ready;
   {
     std::lock_guard lock(impl_->mutex);
     if (impl_->answers.empty()) return 0;
-    ready.swap(impl_->answers);
+    ready.emplace().swap(impl_->answers);
   }
   int ran = 0;
-  for (Impl::Answer& a : ready) {
+  for (Impl::Answer& a : *ready) {
     auto it = impl_->completions.find(a.id);
     if (it == impl_->completions.end()) continue;  // cancelled
     Completion done = std::move(it->second);

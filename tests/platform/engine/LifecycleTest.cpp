@@ -274,3 +274,59 @@ TEST_F(LifecycleTest, StepsKeepCreationOrderWhileComponentsComeAndGoMidStep) {
   engine.StepFrames(3);
   EXPECT_EQ(flicker->updates, 3);
 }
+
+namespace {
+
+// Lookups remember each class's answer: an interface that sits at an offset inside a class, a
+// base asked for after its derived classes, and classes that are not the asked-for type must
+// all keep answering as dynamic_cast does, for every object of the class.
+struct Sized {
+  virtual ~Sized() = default;
+  virtual int Size() const = 0;
+};
+struct Plain : Component {};
+struct Panel : Component {
+  int width = 0;
+};
+struct WidePanel : Panel, Sized {
+  int Size() const override { return width * 2; }
+};
+struct Label : Component, Sized {
+  int Size() const override { return 7; }
+};
+
+TEST(ComponentLookupTest, InterfacesBasesAndMissesAnswerPerObject) {
+  Engine engine(1);
+  GameObject* a = engine.CreateObject("a");
+  GameObject* b = engine.CreateObject("b");
+  a->AddComponent<Plain>();
+  auto* wideA = a->AddComponent<WidePanel>();
+  wideA->width = 3;
+  b->AddComponent<Label>();
+  auto* wideB = b->AddComponent<WidePanel>();
+  wideB->width = 5;
+
+  struct Case {
+    GameObject* obj;
+    int sized, panelWidth;
+    bool plain;
+  };
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what the first learnt
+    for (const Case& c : {Case{a, 6, 3, true}, Case{b, 7, 5, false}}) {
+      Sized* sized = c.obj->GetComponent<Sized>();
+      ASSERT_NE(sized, nullptr);
+      EXPECT_EQ(sized->Size(), c.sized);
+      ASSERT_NE(c.obj->GetComponent<Panel>(), nullptr);
+      EXPECT_EQ(c.obj->GetComponent<Panel>()->width, c.panelWidth);
+      EXPECT_EQ(c.obj->GetComponent<Plain>() != nullptr, c.plain);
+      EXPECT_EQ(c.obj->GetComponent<const WidePanel>(), c.obj == a ? wideA : wideB);
+    }
+  }
+  std::vector<Sized*> all;
+  b->GetComponentsInChildren(all);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]->Size(), 7);
+  EXPECT_EQ(all[1], static_cast<Sized*>(wideB));
+}
+
+}  // namespace

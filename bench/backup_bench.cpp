@@ -13,27 +13,12 @@
 #include "platform/prefs/Backup.h"
 #include "platform/prefs/SaveFile.h"
 #include "platform/prefs/Store.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace vk::prefs;
-
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (fs::temp_directory_path() / "voskara-backup-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::unique_ptr<Store> LateGame(const fs::path& dir, benchmark::State& state) {
   std::string error;
@@ -68,7 +53,7 @@ struct LateGameBench {
   }
   bool Change() { return ChangeMoney(*store, ++round); }
 
-  BenchDir dir;
+  vk::test::TempDir dir;
   std::unique_ptr<Store> store;
   std::optional<Backups> backups;
   int64_t round = 0;

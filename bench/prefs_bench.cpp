@@ -12,6 +12,7 @@
 
 #include "FrameStats.h"
 #include "platform/prefs/Store.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -20,22 +21,6 @@ using vk::prefs::Store;
 
 constexpr int kKeys = 2000;
 constexpr int kChanged = 8;
-
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (fs::temp_directory_path() / "voskara-prefs-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // A save the size of a late game: a third each of ints, floats and short strings.
 void Fill(Store& store) {
@@ -54,7 +39,7 @@ void ChangeSome(Store& store, int round) {
 // Each benchmark reports the median and 99th percentile of one save in microseconds
 // (median_us, p99_us); the budget for ours is a p99 under 100 µs.
 void BM_FlushChangedKeys(benchmark::State& state) {
-  const BenchDir dir;
+  const vk::test::TempDir dir;
   std::string error;
   std::unique_ptr<Store> store = Store::Open(dir.Path(), &error);
   if (!store) {
@@ -133,7 +118,7 @@ class FlatFile {
 };
 
 void RewriteWholeFile(benchmark::State& state, bool sync) {
-  const BenchDir dir;
+  const vk::test::TempDir dir;
   std::unique_ptr<Store> store = Store::InMemory();
   Fill(*store);
   FlatFile file(*store, dir.Path());

@@ -104,17 +104,17 @@ void BuildTab(Transform* bar, int index, int categoryId) {
   static_cast<ui::Image*>(face->targetGraphic)->sprite = "panel";
   auto* model = face->gameObject->AddComponent<ChoisePartyModel>();
   model->_categoryId = categoryId;
-  ui::Image* marker = Panel("_activePanel", tab, {{0.5f, 0}, {0, 8}, {width - 60, 10}},
+  ui::Image* marker = Panel("_activePanel", tab, {{0.5f, 0}, {0, 6}, {width - 60, 8}},
                             look::colour::kMoney, "pill");
   marker->raycastTarget = false;
   marker->gameObject->SetActive(false);
   model->_activePanel = marker->gameObject;
   ui::Image* iconImage =
-      Panel("_iconImage", tab, {{0.5f, 0.5f}, {0, 18}, {60, 60}}, look::colour::kText,
+      Panel("_iconImage", tab, {{0.5f, 0.5f}, {0, 22}, {56, 56}}, look::colour::kText,
             categoryId == kUpgradeTab ? "tab_upgrades" : "tab_" + std::to_string(categoryId));
   iconImage->raycastTarget = false;
   model->_iconImage = iconImage;
-  model->_titleLabel = Label("_titleLabel", tab, {{0.5f, 0.5f}, {0, -34}, {width - 20, 40}},
+  model->_titleLabel = Label("_titleLabel", tab, {{0.5f, 0.5f}, {0, -29}, {width - 20, 40}},
                              look::type::kTiny, look::colour::kTextMuted);
   model->_activeLabelColor = look::colour::kMoney;
   if (categoryId == kUpgradeTab) model->_fallbackTitleKey = "upgrades";

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -75,30 +75,15 @@ class GoldenScreenTest : public ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(window_.Open(dir_ / "data", kWidth, kHeight, &error)) << error;
-    // The window's look on a renderer that draws in software: soft rims, no supersampling.
-    window_.renderer->SmoothEdgesForWindow();
-    painter_.emplace(*window_.renderer);
-    app::Script::ResetStatics();
+    ASSERT_TRUE(game_.Open(kWidth, kHeight, kSeed, kWallClockMillis, &error)) << error;
     app::RegisterAdsCommands();
     app::RegisterTextCommands();
-    culture::SetCurrent(*culture::Find("en-US"));
-    engine_.emplace(kSeed);
-    engine_->wallClock.SetFixed(kWallClockMillis);
-    sdk::SetAdsSettingsOverrides(std::nullopt, std::nullopt);
   }
 
-  void TearDown() override {
-    loop_.reset();
-    engine_.reset();
-    painter_.reset();
-    window_.Close();
-    app::Script::ResetStatics();
-    culture::SetCurrent(culture::Invariant());
-  }
+  void TearDown() override { game_.Close(); }
 
   // Values a saved game would have, written before the scene reads them.
-  prefs::Store& Store() { return window_.session->GetStore(); }
+  prefs::Store& Store() { return game_.Store(); }
   bool firstRun_ = false;
 
   // `showLoader`: the game as a player's window opens it, on the loader. The screens are a
@@ -106,18 +91,15 @@ class GoldenScreenTest : public ::testing::Test {
   void Start(bool showLoader = false) {
     if (!firstRun_ && !Store().HasKey("SecondPlay")) Store().SetInt("SecondPlay", 1);
     std::string error;
-    ASSERT_TRUE(app::LoadGame(*engine_, &error, showLoader)) << error;
-    loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
-                  *painter_,
-                  app::FrameClock{[this] { return ++ticks_; }, kTicksPerSecond});
+    ASSERT_TRUE(game_.Start(showLoader, kTicksPerSecond, &error)) << error;
   }
 
   // Runs the script, then takes the picture through its own "screenshot" line, as a tester's
   // script would, and holds it against tests/golden/<name>.png.
   void ExpectScreen(std::string_view script, const std::string& name) {
-    const std::filesystem::path shot = dir_ / (name + ".png");
+    const std::filesystem::path shot = game_.Dir() / (name + ".png");
     const std::string text = fmt::format("{}\nscreenshot {}\n", script, shot.string());
-    const app::Script::Result r = app::Script::FromText(text, name + ".txt").Run(*loop_);
+    const app::Script::Result r = game_.Run(text, name + ".txt");
     ASSERT_EQ(r.status, app::Script::Status::Finished) << r.message;
     std::string error;
     const auto actual = LoadPng(shot, &error);
@@ -143,10 +125,8 @@ class GoldenScreenTest : public ::testing::Test {
   }
 
   // Runs a script without a picture, for tests that look at the scene itself.
-  app::Script::Result RunScript(const std::string& text) {
-    return app::Script::FromText(text, "scene.txt").Run(*loop_);
-  }
-  engine::Engine& GameEngine() { return *engine_; }
+  app::Script::Result RunScript(const std::string& text) { return game_.Run(text, "scene.txt"); }
+  engine::Engine& GameEngine() { return game_.Engine(); }
 
  private:
   static std::string WriteEvidence(const std::string& name, const std::filesystem::path& shot,
@@ -173,12 +153,7 @@ class GoldenScreenTest : public ::testing::Test {
     return note;
   }
 
-  test::TempDir dir_;
-  test::GameWindow window_;
-  std::optional<test::ShotPainter> painter_;
-  std::optional<engine::Engine> engine_;
-  std::optional<app::WindowLoop> loop_;
-  uint64_t ticks_ = 0;
+  test::PicturedGame game_;
 };
 
 // Long enough for the opening tweens, the first income ticks and the camera's first stop.
@@ -196,7 +171,8 @@ TEST_F(GoldenScreenTest, MainScreenAfterBuyingParts) {
   // amounts.
   ExpectScreen(
       "wait 1.2\ntap secondX_bt\ntap secondX_bt\n"
-      "hold Row_0_-1/upgrade_bt 2.6\nhold Row_1_-1/upgrade_bt 1.4\nwait 0.5\nhold Row_2_-1/upgrade_bt 0.8\n"
+      "hold Row_0_-1/upgrade_bt 2.6\nhold Row_1_-1/upgrade_bt 1.4\nwait 0.5\nhold "
+      "Row_2_-1/upgrade_bt 0.8\n"
       "wait 3",
       "parts_bought");
 }
@@ -383,7 +359,6 @@ TEST_F(MainScreenGoldenTest, OfflineWindowInOtherLanguages) {
                 /*englishToo=*/false);
 }
 
-
 // Every label a player meets on the main screen, its upgrade tab and the offline window reads at
 // 14 px or more in a 540 × 960 window, in every offered language, after a long translation has
 // shrunk to its box.
@@ -407,7 +382,8 @@ TEST_F(MainScreenGoldenTest, NoLabelUnderFourteenPixels) {
         if (!t->gameObject->ActiveInHierarchy() || t->LossyScale().x < 0.5f) continue;
         for (engine::Transform* child : t->Children()) open.push_back(child);
         const auto* text = t->gameObject->GetComponent<ui::Text>();
-        if (!text || !text->IsEnabled() || text->PlainText().empty() || text->color.a <= 0) continue;
+        if (!text || !text->IsEnabled() || text->PlainText().empty() || text->color.a <= 0)
+          continue;
         const engine::Rect box = t->gameObject->Rect()->GetRect();
         const bool wrap = text->horizontalOverflow == ui::HorizontalWrapMode::Wrap;
         const engine::Vector2 size = ui::Text::measurer(*text, wrap ? box.width : -1);

@@ -41,54 +41,33 @@ class TutorialWalkTest : public ::testing::Test {
   }
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(window_.Open(dir_ / "data", kWidth, kHeight, &error)) << error;
-    window_.renderer->SmoothEdgesForWindow();
-    painter_.emplace(*window_.renderer);
-    app::Script::ResetStatics();
-    culture::SetCurrent(*culture::Find("en-US"));
-    engine_.emplace(1);
-    engine_->wallClock.SetFixed(kWallClockMillis);
-    sdk::SetAdsSettingsOverrides(std::nullopt, std::nullopt);
+    ASSERT_TRUE(game_.Open(kWidth, kHeight, 1, kWallClockMillis, &error)) << error;
     std::filesystem::create_directories(test::PicturesDir("tutorial-out"));
   }
-  void TearDown() override {
-    loop_.reset();
-    engine_.reset();
-    painter_.reset();
-    window_.Close();
-    app::Script::ResetStatics();
-    culture::SetCurrent(culture::Invariant());
-  }
+  void TearDown() override { game_.Close(); }
   void Start() {
     std::string error;
-    ASSERT_TRUE(app::LoadGame(*engine_, &error, false)) << error;
-    loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
-                  *painter_, app::FrameClock{[this] { return ++ticks_; }, 60});
+    ASSERT_TRUE(game_.Start(false, 60, &error)) << error;
   }
   // Plays the lines, then takes the step's picture.
   void Step(const std::string& lines, const std::string& picture) {
     const std::string text =
         fmt::format("{}\nscreenshot {}\n", lines,
                     (test::PicturesDir("tutorial-out") / (picture + ".png")).string());
-    const app::Script::Result r = app::Script::FromText(text, picture + ".txt").Run(*loop_);
+    const app::Script::Result r = game_.Run(text, picture + ".txt");
     ASSERT_EQ(r.status, app::Script::Status::Finished) << picture << ": " << r.message;
   }
-  bool HandShown() { return engine_->Find("tutorHand_shown") != nullptr; }
-  prefs::Store& Store() { return window_.session->GetStore(); }
-
-  std::optional<engine::Engine> engine_;
+  bool HandShown() { return Engine().Find("tutorHand_shown") != nullptr; }
+  prefs::Store& Store() { return game_.Store(); }
+  engine::Engine& Engine() { return game_.Engine(); }
 
  private:
-  test::TempDir dir_;
-  test::GameWindow window_;
-  std::optional<test::ShotPainter> painter_;
-  std::optional<app::WindowLoop> loop_;
-  uint64_t ticks_ = 0;
+  test::PicturedGame game_;
 };
 
 TEST_F(TutorialWalkTest, ANewPlayersFirstRun) {
   Start();
-  engine_->input.SetDeveloper(true);  // the P key, to build the first gun past half way
+  Engine().input.SetDeveloper(true);  // the P key, to build the first gun past half way
   Step(
       "wait 2\nexpect-near tutorHand_shown addMoneyButton\n"
       "expect-text UnlockPartyInfoPanel_for_hand_bullet/card/text Tap here",
@@ -105,7 +84,7 @@ TEST_F(TutorialWalkTest, ANewPlayersFirstRun) {
   Step("hold Row_0_-1/upgrade_bt 6.5\nwait 0.5", "walk_03_hidden");
   EXPECT_EQ(UiController::curStepTutor, 3);
   EXPECT_FALSE(HandShown());
-  EXPECT_EQ(engine_->Find("UnlockPartyInfoPanel_for_hand_firstUpgrade"), nullptr);
+  EXPECT_EQ(Engine().Find("UnlockPartyInfoPanel_for_hand_firstUpgrade"), nullptr);
   // Forty seconds on it is still hidden; the next second brings it back on the boost button.
   Step("wait 38.5", "walk_04_still_hidden");
   EXPECT_FALSE(HandShown());
@@ -163,7 +142,7 @@ TEST_F(TutorialWalkTest, HintsInEveryLanguage) {
         "expect-near tutorHand_shown Row_0_-1/upgrade_bt",
         fmt::format("hint_upgrade_{}", kSuffix[language]));
     const engine::GameObject* hint =
-        engine_->Find("UnlockPartyInfoPanel_for_hand_firstUpgrade/card/text");
+        Engine().Find("UnlockPartyInfoPanel_for_hand_firstUpgrade/card/text");
     ASSERT_NE(hint, nullptr);
     const std::string want =
         localization::LocalizationController::GetTranslate("tutor_hint_upgrade");

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,30 @@ constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
 constexpr int kMinimumWidth = 360;
 constexpr int kMinimumHeight = 640;
+
+// Whether a GPU could draw for us: the kernel offers a render node for each one. Without one,
+// any GL there is rasterises on the CPU.
+bool GpuPresent() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  return false;
+}
+
+// Where no GPU draws, SDL's own software renderer on the window's framebuffer. A GL that
+// rasterises on the CPU needs its shader compiler in memory (about 60 MB) and worker threads,
+// and presenting the picture the renderer keeps between frames costs it a full textured copy,
+// where the framebuffer takes a memory copy. The player may still choose a renderer through
+// SDL_RENDER_DRIVER.
+SDL_Renderer* SoftwareRendererWithoutGpu(SDL_Window* window) {
+  if (std::getenv("SDL_RENDER_DRIVER") || GpuPresent()) return nullptr;
+  // Set before the window's surface is first made: otherwise SDL builds that surface on a GL
+  // texture, and loads the GL anyway.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  return renderer;
+}
 
 class RendererPainter : public FramePainter {
  public:
@@ -69,8 +94,10 @@ class SdlWindowRunner : public Runner {
     if (!window_) return Fail(error);
     // Below this the smallest labels would fall under 10 px and the buttons under a fingertip.
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ = SoftwareRendererWithoutGpu(window_);
+    if (!renderer_)
+      renderer_ =
+          SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
       log::Warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
       renderer_ =

@@ -129,7 +129,10 @@ TEST_F(SavesTest, ABackupThatFailsIsALogLineAndTheGamePlaysOn) {
   fs::create_directories(tmp / "data");
   test::WriteFile(tmp / "data" / "backups", "a file where the folder should be");
   const fs::path log = tmp / "game.log";
-  const auto r = Voskara({"--headless", "--seconds", "605", "--log", log.string()});
+  // Long enough after the first request (at ten minutes) that the thread has surely given up
+  // before the game ends, however busy the machine: a few seconds of play is only a few
+  // milliseconds of a headless run.
+  const auto r = Voskara({"--headless", "--seconds", "3000", "--log", log.string()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string text = test::ReadFile(log);
   EXPECT_NE(text.find("backup at quit failed"), std::string::npos) << text;

@@ -79,11 +79,14 @@ class PicturedGame {
     culture::SetCurrent(culture::Invariant());
   }
 
-  // `showLoader`: the game as a player's window opens it, on the loader.
-  bool Start(bool showLoader, uint64_t ticksPerSecond, std::string* error) {
+  // `showLoader`: the game as a player's window opens it, on the loader. `everyFrame`: a painter
+  // that draws each frame the loop runs, instead of only the screenshots.
+  bool Start(bool showLoader, uint64_t ticksPerSecond, std::string* error,
+             app::FramePainter* everyFrame = nullptr) {
     if (!app::LoadGame(*engine_, error, showLoader)) return false;
     loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
-                  *painter_, app::FrameClock{[this] { return ++ticks_; }, ticksPerSecond});
+                  everyFrame ? *everyFrame : *painter_,
+                  app::FrameClock{[this] { return ++ticks_; }, ticksPerSecond});
     return true;
   }
 
@@ -92,6 +95,8 @@ class PicturedGame {
   }
 
   engine::Engine& Engine() { return *engine_; }
+  render::Renderer& GameRenderer() { return *window_.renderer; }
+  SDL_Renderer* Target() { return window_.target->Renderer(); }
   prefs::Store& Store() { return window_.session->GetStore(); }
   const std::filesystem::path& Dir() const { return dir_.Path(); }
 

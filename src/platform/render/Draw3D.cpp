@@ -79,7 +79,7 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
   if (area.w <= 0 || area.h <= 0) return;
   const float left = float(area.x), top = float(area.y);
   const float width = float(area.w), height = float(area.h);
-  SDL_RenderSetClipRect(renderer_, &area);
+  list_.SetClip(area);
   DrawBackdrop(*camera, left, top, width, height);
 
   const float aspect = width / height;
@@ -167,7 +167,7 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
   vertices.clear();
   for (const Triangle& tri : triangles) vertices.insert(vertices.end(), tri.v, tri.v + 3);
   Submit(batch_);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  list_.SetClip(std::nullopt);
 }
 
 }  // namespace vk::render

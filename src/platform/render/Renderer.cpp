@@ -81,7 +81,12 @@ std::optional<SDL_Rect> Intersect(const std::optional<SDL_Rect>& a, const SDL_Re
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(renderer), sprites_(LoadShippedBook()) {}
+    : renderer_(renderer), texts_(renderer), sprites_(LoadShippedBook()) {
+  SDL_RendererInfo info{};
+  const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                        std::string_view(info.name) == "software";
+  list_.SetMerging(!software);
+}
 
 std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* renderer, std::string* error) {
   if (!renderer) {
@@ -153,52 +158,61 @@ void Renderer::SetSupersampling(int factor) {
   supersampling_ = std::clamp(factor, 1, 4);
 }
 
-SDL_Texture* Renderer::SupersampleTarget(int width, int height) {
-  if (supersample_ && supersampleSize_ == std::pair{width, height}) return supersample_.get();
-  supersample_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, width, height));
-  if (!supersample_) {
-    // Drawing straight to the window still works; only the smoothing is lost.
-    log::Warn("cannot make a {}x{} drawing texture, drawing without smoothing: {}", width, height,
+SDL_Texture* Renderer::CanvasTarget(int width, int height) {
+  if (canvas_ && canvasSize_ == std::pair{width, height}) return canvas_.get();
+  canvas_.reset();
+  canvasHolds_ = false;
+  canvasSize_ = {0, 0};
+  if (canvasFailed_) return nullptr;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE))
+    canvas_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    width, height));
+  if (!canvas_) {
+    // Drawing straight to the window still works; every frame is then drawn whole.
+    log::Warn("cannot make a {}x{} drawing texture, drawing each frame whole: {}", width, height,
               SDL_GetError());
-    supersampling_ = 1;
+    canvasFailed_ = true;
     return nullptr;
   }
-  SDL_SetTextureScaleMode(supersample_.get(), SDL_ScaleModeLinear);
-  SDL_SetTextureBlendMode(supersample_.get(), SDL_BLENDMODE_NONE);
-  supersampleSize_ = {width, height};
-  return supersample_.get();
+  SDL_SetTextureBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);
+  canvasSize_ = {width, height};
+  return canvas_.get();
 }
 
 void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
   ++frame_;
-  counts_ = {};
   // Drawn larger and scaled down with a linear filter, every edge (panels, icons, the gun's
   // solids, text) comes out smoothed; the geometry itself has no anti-aliasing.
   // The quality level may turn the smoothing off where it costs too much.
   const int wanted = engine::QualitySettings::Current().supersampling ? supersampling_ : 1;
-  SDL_Texture* large =
-      wanted > 1 ? SupersampleTarget(pixelWidth * wanted, pixelHeight * wanted) : nullptr;
-  if (large && SDL_SetRenderTarget(renderer_, large) != 0) large = nullptr;
-  const int factor = large ? wanted : 1;
+  SDL_Texture* canvas = CanvasTarget(pixelWidth * wanted, pixelHeight * wanted);
+  if (!canvas && wanted > 1) canvas = CanvasTarget(pixelWidth, pixelHeight);
+  if (canvas && SDL_SetRenderTarget(renderer_, canvas) != 0) {
+    canvas = nullptr;
+    canvasHolds_ = false;
+  }
+  const int factor = canvas ? canvasSize_.first / std::max(1, pixelWidth) : 1;
   // Drawn at its own size, the frame smooths its edges with rims instead.
   frameFeather_ = factor > 1 ? 0.0f : feather_;
+  list_.Begin(pixelWidth * factor, pixelHeight * factor);
   DrawScene(engine, pixelWidth * factor, pixelHeight * factor);
-  lastCounts_ = counts_;
-  if (!large) return;
+  const ReplayCounts replay = list_.Replay(renderer_, canvas && canvasHolds_ && damageTracking_);
+  lastCounts_ = {replay.geometryCalls, replay.vertices, replay.textureCopies,
+                 replay.targetPixels ? double(replay.redrawnPixels) / double(replay.targetPixels)
+                                     : 0,
+                 int(list_.Size())};
+  if (!canvas) return;
+  canvasHolds_ = true;
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, large, nullptr, nullptr);
+  SDL_SetTextureScaleMode(canvas, factor > 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_RenderCopy(renderer_, canvas, nullptr, nullptr);
 }
 
 void Renderer::DrawScene(engine::Engine& engine, int pixelWidth, int pixelHeight) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   Draw3D(engine, pixelWidth, pixelHeight);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  appliedClip_.reset();
-  clipKnown_ = true;
+  list_.SetClip(std::nullopt);
 
   std::vector<ui::Canvas*>& canvases = canvases_;
   canvases.clear();
@@ -229,9 +243,7 @@ void Renderer::DrawScene(engine::Engine& engine, int pixelWidth, int pixelHeight
     }
     DrawCanvasTree(*canvas->transform, frame);
   }
-  FlushShapes();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  clipKnown_ = false;
+  list_.SetClip(std::nullopt);
   texts_.Trim(frame_, kTextKeepFrames);
   if (frame_ % kTextKeepFrames == 0)
     std::erase_if(layouts_, [this](const auto& entry) {
@@ -264,31 +276,9 @@ bool Renderer::OutOfSight(const ScreenQuad& quad, const Frame& frame, float marg
          y1 + margin < float(view.y) || y0 - margin > float(view.y + view.h);
 }
 
-void Renderer::ApplyClip(const Frame& frame) {
-  const auto same = [](const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
-    if (!a || !b) return !a && !b;
-    return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
-  };
-  if (clipKnown_ && same(appliedClip_, frame.clip)) return;
-  FlushShapes();
-  if (frame.clip)
-    SDL_RenderSetClipRect(renderer_, &*frame.clip);
-  else
-    SDL_RenderSetClipRect(renderer_, nullptr);
-  appliedClip_ = frame.clip;
-  clipKnown_ = true;
-}
-
-void Renderer::FlushShapes() {
-  Submit(pending_);
-}
-
 void Renderer::Submit(TriangleBatch& batch) {
-  if (!batch.Empty()) {
-    ++counts_.geometryCalls;
-    counts_.vertices += int64_t(batch.Vertices().size());
-  }
-  batch.Draw(renderer_);
+  list_.Geometry(batch.Vertices());
+  batch.Vertices().clear();
 }
 
 void Renderer::DrawCanvasTree(engine::Transform& node, Frame frame) {
@@ -340,7 +330,7 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
     v.position = {p.x, p.y};
   }
   ApplyClip(frame);
-  pending_.Append(shape_);
+  Submit(shape_);
 }
 
 void Renderer::ShapeOfImage(const ui::Image& image, Color tint, Vector2 pixels) {
@@ -456,8 +446,6 @@ void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
       }
       const CachedText* cached = texts_.Get(fonts_, piece, frame_);
       if (!cached) continue;
-      FlushShapes();
-      SDL_SetTextureAlphaMod(cached->texture, piece.color.a);
       SDL_FRect dst{topLeft.x + (x + piece.x) * sx, topLeft.y + (y + piece.y) * sy,
                     float(cached->width) * sx, float(cached->height) * sy};
       // Text drawn at its own size lands on whole pixels: at a fractional place, sampling by
@@ -467,8 +455,7 @@ void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
       }
-      SDL_RenderCopyF(renderer_, cached->texture, nullptr, &dst);
-      ++counts_.textureCopies;
+      list_.Copy(cached->texture, piece.color.a, dst);
     }
     y += line.height;
   }
@@ -487,7 +474,7 @@ void Renderer::DrawInlineSprite(const TextPiece& piece, Vector2 topLeft, float w
   const ScreenQuad quad{{topLeft.x, topLeft.y + height}, {width, 0}, {0, -height}};
   TessellateSprite(*sprite, quad, width, height, colour, Color::White(), batch_, 0,
                    Feather{frameFeather_, {1, 1}});
-  pending_.Append(batch_);
+  Submit(batch_);
 }
 
 void Renderer::DrawParticles(const anim::ParticleSystem& particles, const Frame& frame) {
@@ -502,7 +489,7 @@ void Renderer::DrawParticles(const anim::ParticleSystem& particles, const Frame&
     batch_.Add(a, b, e, c);
     batch_.Add(a, e, d, c);
   }
-  pending_.Append(batch_);
+  Submit(batch_);
 }
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& png, std::string* error) {

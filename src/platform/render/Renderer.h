@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/FontTable.h"
 #include "platform/render/Shapes.h"
 #include "platform/render/SpriteBook.h"
@@ -50,6 +51,9 @@ struct DrawCounts {
   int geometryCalls = 0;
   int64_t vertices = 0;
   int textureCopies = 0;
+  // How much of the picture was drawn again (the rest stayed from the frame before), 0..1.
+  double redrawnShare = 0;
+  int recordedCommands = 0;
 };
 
 class Renderer {
@@ -60,7 +64,13 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // Records the frame, then draws again only what changed since the last one (DrawList), into a
+  // picture kept between frames and copied to the window.
   void Draw(engine::Engine& engine, int pixelWidth, int pixelHeight);
+  // The kept picture may be lost (the window's renderer was reset): the next frame is drawn whole.
+  void Invalidate() { canvasHolds_ = false; }
+  // Off: every frame drawn whole (to compare against, and for a renderer without targets).
+  void SetDamageTracking(bool on) { damageTracking_ = on; }
   // Draws each frame at `factor` times the window's size and scales it down (1: straight to the
   // window). Smooth edges for four times the fill; worth it wherever a GPU does the filling.
   void SetSupersampling(int factor);
@@ -103,7 +113,8 @@ class Renderer {
   };
 
   void DrawScene(engine::Engine& engine, int pixelWidth, int pixelHeight);
-  SDL_Texture* SupersampleTarget(int width, int height);
+  // The picture kept between frames, at this size; nullptr when the renderer cannot draw to one.
+  SDL_Texture* CanvasTarget(int width, int height);
   void Draw3D(engine::Engine& engine, int windowWidth, int windowHeight);
   void DrawBackdrop(const view3d::Camera& camera, float left, float top, float width, float height);
   void DrawCanvasTree(engine::Transform& node, Frame frame);
@@ -117,12 +128,10 @@ class Renderer {
   const TextLayout& CachedFit(const ui::Text& text, float scale, float boxW, float boxH, bool wrap);
   void DrawInlineSprite(const TextPiece& piece, engine::Vector2 topLeft, float width, float height);
   void DrawParticles(const anim::ParticleSystem& particles, const Frame& frame);
-  void ApplyClip(const Frame& frame);
+  void ApplyClip(const Frame& frame) { list_.SetClip(frame.clip); }
   // Whether the quad, grown by `margin` pixels, lies wholly outside what the frame can show.
   bool OutOfSight(const ScreenQuad& quad, const Frame& frame, float margin) const;
-  // Untextured shapes wait here and go to the renderer in one call, until a texture, a new clip
-  // or the end of the frame needs them drawn: a software GL pays dearly per call.
-  void FlushShapes();
+  // Records the batch's triangles as one shape and empties it.
   void Submit(TriangleBatch& batch);
   ScreenQuad QuadOf(const engine::RectTransform& rect, const Frame& frame) const;
   engine::Color TintFor(const ui::Graphic& graphic) const;
@@ -137,9 +146,7 @@ class Renderer {
   TextCache texts_;
   TriangleBatch batch_;
   TriangleBatch shape_;
-  TriangleBatch pending_;
-  std::optional<SDL_Rect> appliedClip_;
-  bool clipKnown_ = false;
+  DrawList list_;
   std::vector<engine::Vector2> outline_;
   std::vector<SDL_Vertex> kept_;
   float feather_ = 0;
@@ -147,14 +154,16 @@ class Renderer {
   std::optional<SpriteBook> sprites_;
   std::set<std::string, std::less<>> unknownSprites_;
   int64_t frame_ = 0;
-  DrawCounts counts_;
   static inline DrawCounts lastCounts_;
   struct TextureFree {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
   int supersampling_ = 1;
-  std::unique_ptr<SDL_Texture, TextureFree> supersample_;
-  std::pair<int, int> supersampleSize_{0, 0};
+  std::unique_ptr<SDL_Texture, TextureFree> canvas_;
+  std::pair<int, int> canvasSize_{0, 0};
+  bool canvasFailed_ = false;
+  bool canvasHolds_ = false;  // the canvas has the last recorded frame on it
+  bool damageTracking_ = true;
   bool ownsMeasurer_ = false;
   // The last layout of each label and what it was made from; a label that did not change is
   // not measured again (shaping and measuring text is most of a frame's text cost).

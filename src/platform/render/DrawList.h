@@ -1,0 +1,94 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vk::render {
+
+// What the last frame cost on the target: the calls and vertices handed to SDL, and how much of
+// the picture was drawn again.
+struct ReplayCounts {
+  int geometryCalls = 0;
+  int64_t vertices = 0;
+  int textureCopies = 0;
+  int64_t redrawnPixels = 0;
+  int64_t targetPixels = 0;
+  int damagedRects = 0;
+};
+
+// A frame's drawing, recorded instead of sent, so that only what changed since the last frame is
+// drawn again. An idle screen changes a label or a coin at a time; a CPU rasteriser (and a
+// phone's battery) should not pay for every pixel of it each frame.
+//
+// The pictures of both frames are command lists. The new one is matched against the old one in
+// order; a command without a twin, in either list, damages the pixels it can touch. Every pixel
+// outside the damage is then covered by the same commands in the same order as last frame, so
+// it is left as it is; inside, the picture is cleared and every command reaching it is drawn
+// again, clipped to it. The result is the picture a full redraw makes, pixel for pixel.
+//
+// Textures are told apart by address. That holds between two frames as long as a texture drawn
+// in one frame is not freed before the next (the text cache frees only texts unused for many
+// frames) and never changes its pixels.
+class DrawList {
+ public:
+  // Starts recording a frame for a target of this size; the last recorded frame becomes the one
+  // compared against.
+  void Begin(int width, int height);
+  void SetClip(const std::optional<SDL_Rect>& clip);
+  // Untextured triangles (three vertices each), drawn with the renderer's blend mode.
+  void Geometry(const std::vector<SDL_Vertex>& vertices);
+  // A texture (blended, sampled as it is set up) into `dst`, its alpha modulated.
+  void Copy(SDL_Texture* texture, uint8_t alpha, const SDL_FRect& dst);
+
+  // Draws the recorded frame on the renderer's current target: only the damage when `keep` says
+  // the target still holds the last frame this list drew, the whole frame otherwise.
+  ReplayCounts Replay(SDL_Renderer* renderer, bool keep);
+  // Whether shapes in a row go to SDL as one call: a GL pays per call, SDL's software renderer
+  // does not, and it draws each call exactly as a whole frame would.
+  void SetMerging(bool on) { merge_ = on; }
+  size_t Size() const { return current_.commands.size(); }
+
+ private:
+  struct Command {
+    SDL_Texture* texture = nullptr;
+    uint32_t first = 0, count = 0;  // geometry: vertices; a copy has none
+    SDL_FRect dst{};
+    uint8_t alpha = 255;
+    bool copy = false;
+    bool clipped = false;
+    SDL_Rect clip{};
+    SDL_Rect bounds{};  // every pixel the command can touch (empty: none)
+    uint64_t hash = 0;
+  };
+  struct Frame {
+    int width = 0, height = 0;
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+  };
+
+  // Fills in the clip and what it damages; false when nothing of it can show (not kept).
+  bool Finish(Command& command);
+  bool Same(const Command& a, const Command& b) const { return a.hash == b.hash; }
+  void Damage(const SDL_Rect& r);
+  void FindDamage();
+  // A texture drawn in part comes out unlike the same texture drawn whole: a software blit
+  // clipped to the damage starts its scaling and rounding elsewhere. Every copy the damage
+  // reaches is drawn whole instead, its rectangle added to the damage.
+  void GrowOverCopies();
+  void Draw(SDL_Renderer* renderer, const Command& command, const SDL_Rect& area,
+            ReplayCounts& counts);
+  void Flush(SDL_Renderer* renderer, ReplayCounts& counts);
+
+  Frame current_, previous_;
+  bool clipped_ = false;
+  SDL_Rect clip_{};
+  std::vector<SDL_Rect> damage_;
+  std::optional<SDL_Rect> lastClip_;
+  std::vector<SDL_Vertex> batch_;
+  bool merge_ = false;
+};
+
+}  // namespace vk::render

@@ -58,7 +58,34 @@ void Renderer::DrawBackdrop(const view3d::Camera& camera, float left, float top,
            vertex({c.x + rx * std::cos(a1), c.y + ry * std::sin(a1)}, rim)});
     }
   }
-  Submit(batch);
+  if (!software_) {
+    Submit(batch);
+    return;
+  }
+  // On a soft canvas the backdrop is painted once into a picture of its own and copied from
+  // then on: the gun turns in front of it every frame, and a gradient and a soft glow cost
+  // their every pixel, a copy next to nothing.
+  const SDL_Rect area{int(std::lround(left)), int(std::lround(top)), int(std::lround(width)),
+                      int(std::lround(height))};
+  const uint64_t hash = DrawList::Hash(batch.Vertices());
+  if (!backdrop_.Surface() || hash != backdropHash_) {
+    backdropHash_ = 0;
+    if (!backdrop_.Resize(area.w, area.h)) {
+      Submit(batch);
+      return;
+    }
+    for (SDL_Vertex& v : batch.Vertices()) {
+      v.position.x -= float(area.x);
+      v.position.y -= float(area.y);
+    }
+    backdrop_.SetClip({0, 0, area.w, area.h});
+    backdrop_.Clear({0, 0, area.w, area.h});
+    backdrop_.Triangles(batch.Vertices().data(), int(batch.Vertices().size()));
+    backdropHash_ = hash;
+  }
+  batch.Vertices().clear();
+  const SDL_FRect dst{float(area.x), float(area.y), float(area.w), float(area.h)};
+  list_.Copy(nullptr, backdrop_.Surface(), 255, dst, nullptr, hash);
 }
 
 void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight) {

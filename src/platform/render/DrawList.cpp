@@ -20,8 +20,8 @@ constexpr int kMergeGap = 8;
 constexpr double kWholeShare = 0.6;
 
 uint64_t Mix(uint64_t h, uint64_t word) {
-  h ^= word + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  return h * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 29);
 }
 
 uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
@@ -107,6 +107,7 @@ bool DrawList::Finish(Command& command) {
   if (Empty(command.bounds)) return false;
   uint64_t h = Mix(command.hash, command.copy ? 2 : 1);
   h = Mix(h, reinterpret_cast<uintptr_t>(command.texture));
+  h = Mix(h, reinterpret_cast<uintptr_t>(command.surface));
   h = Mix(h, command.clipped);
   if (command.clipped) h = HashBytes(h, &command.clip, sizeof command.clip);
   command.hash = h;
@@ -115,6 +116,10 @@ bool DrawList::Finish(Command& command) {
 }
 
 void DrawList::Geometry(const std::vector<SDL_Vertex>& vertices) {
+  Geometry(vertices, Hash(vertices));
+}
+
+void DrawList::Geometry(const std::vector<SDL_Vertex>& vertices, uint64_t hash) {
   if (vertices.size() < 3) return;
   Command command;
   command.first = uint32_t(current_.vertices.size());
@@ -127,22 +132,42 @@ void DrawList::Geometry(const std::vector<SDL_Vertex>& vertices) {
   }
   command.bounds = Covering(x0, y0, x1, y1);
   // The vertices are the shape: the same shape in the same place hashes the same.
-  command.hash = HashBytes(0, vertices.data(), command.count * sizeof(SDL_Vertex));
+  command.hash = hash;
   if (Finish(command))
     current_.vertices.insert(current_.vertices.end(), vertices.begin(),
                              vertices.begin() + command.count);
 }
 
-void DrawList::Copy(SDL_Texture* texture, uint8_t alpha, const SDL_FRect& dst) {
-  if (!texture || alpha == 0 || !(dst.w > 0) || !(dst.h > 0)) return;
+void DrawList::Copy(SDL_Texture* texture, SDL_Surface* surface, uint8_t alpha, const SDL_FRect& dst,
+                    const SDL_Rect* src, uint64_t content) {
+  if ((!texture && !surface) || alpha == 0 || !(dst.w > 0) || !(dst.h > 0)) return;
   Command command;
   command.copy = true;
   command.texture = texture;
+  command.surface = surface;
   command.alpha = alpha;
   command.dst = dst;
+  command.part = src != nullptr;
+  if (src) command.src = *src;
+  int width = 0, height = 0;
+  if (src)
+    width = src->w, height = src->h;
+  else if (surface)
+    width = surface->w, height = surface->h;
+  else
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  command.scaled = std::abs(dst.w - float(width)) > 1e-3f ||
+                   std::abs(dst.h - float(height)) > 1e-3f ||
+                   dst.x != std::floor(dst.x) || dst.y != std::floor(dst.y);
   command.bounds = Covering(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
-  command.hash = HashBytes(Mix(0, alpha), &dst, sizeof dst);
+  uint64_t h = HashBytes(Mix(content, alpha), &dst, sizeof dst);
+  if (src) h = HashBytes(h, src, sizeof *src);
+  command.hash = h;
   Finish(command);
+}
+
+uint64_t DrawList::Hash(const std::vector<SDL_Vertex>& vertices) {
+  return HashBytes(0, vertices.data(), vertices.size() * sizeof(SDL_Vertex));
 }
 
 void DrawList::Damage(const SDL_Rect& r) {
@@ -216,7 +241,7 @@ void DrawList::GrowOverCopies() {
   for (bool grew = true; grew;) {
     grew = false;
     for (const Command& command : current_.commands) {
-      if (!command.copy) continue;
+      if (!command.copy || !command.scaled) continue;
       for (const SDL_Rect& r : damage_) {
         const SDL_Rect common = Intersection(command.bounds, r);
         if (Empty(common) || Area(common) == Area(command.bounds)) continue;
@@ -250,7 +275,8 @@ void DrawList::Draw(SDL_Renderer* renderer, const Command& command, const SDL_Re
   if (command.copy) {
     Flush(renderer, counts);
     SDL_SetTextureAlphaMod(command.texture, command.alpha);
-    SDL_RenderCopyF(renderer, command.texture, nullptr, &command.dst);
+    SDL_RenderCopyF(renderer, command.texture, command.part ? &command.src : nullptr,
+                    &command.dst);
     ++counts.textureCopies;
     return;
   }
@@ -272,8 +298,7 @@ void DrawList::Draw(SDL_Renderer* renderer, const Command& command, const SDL_Re
   }
 }
 
-ReplayCounts DrawList::Replay(SDL_Renderer* renderer, bool keep) {
-  ReplayCounts counts;
+void DrawList::PrepareDamage(bool keep, ReplayCounts& counts) {
   const SDL_Rect target{0, 0, current_.width, current_.height};
   counts.targetPixels = Area(target);
   damage_.clear();
@@ -288,11 +313,18 @@ ReplayCounts DrawList::Replay(SDL_Renderer* renderer, bool keep) {
     damaged += Area(r);
   }
   if (double(damaged) > kWholeShare * double(counts.targetPixels)) damage_.assign(1, target);
+  std::erase_if(damage_, Empty);
+  for (const SDL_Rect& r : damage_) counts.redrawnPixels += Area(r);
+  counts.damagedRects = int(damage_.size());
+}
+
+ReplayCounts DrawList::Replay(SDL_Renderer* renderer, bool keep) {
+  ReplayCounts counts;
+  PrepareDamage(keep, counts);
   lastClip_.reset();
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_GetRenderDrawBlendMode(renderer, &blend);
   for (const SDL_Rect& area : damage_) {
-    if (Empty(area)) continue;
     // What was there goes: the frame starts from black, as a full one does.
     SDL_RenderSetClipRect(renderer, &area);
     lastClip_ = area;
@@ -302,11 +334,33 @@ ReplayCounts DrawList::Replay(SDL_Renderer* renderer, bool keep) {
     SDL_SetRenderDrawBlendMode(renderer, blend);
     for (const Command& command : current_.commands) Draw(renderer, command, area, counts);
     Flush(renderer, counts);
-    counts.redrawnPixels += Area(area);
-    ++counts.damagedRects;
   }
   SDL_RenderSetClipRect(renderer, nullptr);
   lastClip_.reset();
+  return counts;
+}
+
+ReplayCounts DrawList::Replay(SoftCanvas& canvas, bool keep) {
+  ReplayCounts counts;
+  PrepareDamage(keep, counts);
+  for (const SDL_Rect& area : damage_) {
+    canvas.SetClip(area);
+    canvas.Clear(area);
+    for (const Command& command : current_.commands) {
+      const SDL_Rect clip = command.clipped ? Intersection(command.clip, area) : area;
+      if (Empty(clip) || Empty(Intersection(command.bounds, clip))) continue;
+      canvas.SetClip(clip);
+      if (command.copy) {
+        canvas.Blit(command.surface, command.part ? &command.src : nullptr, command.dst,
+                    command.alpha);
+        ++counts.textureCopies;
+      } else {
+        canvas.Triangles(current_.vertices.data() + command.first, int(command.count));
+        ++counts.geometryCalls;
+        counts.vertices += command.count;
+      }
+    }
+  }
   return counts;
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/render/SoftCanvas.h"
+
 namespace vk::render {
 
 // What the last frame cost on the target: the calls and vertices handed to SDL, and how much of
@@ -40,12 +42,24 @@ class DrawList {
   void SetClip(const std::optional<SDL_Rect>& clip);
   // Untextured triangles (three vertices each), drawn with the renderer's blend mode.
   void Geometry(const std::vector<SDL_Vertex>& vertices);
-  // A texture (blended, sampled as it is set up) into `dst`, its alpha modulated.
-  void Copy(SDL_Texture* texture, uint8_t alpha, const SDL_FRect& dst);
+  // The same, with Hash(vertices) already known.
+  void Geometry(const std::vector<SDL_Vertex>& vertices, uint64_t hash);
+  // A texture (blended, sampled as it is set up) into `dst`, its alpha modulated: the whole of
+  // it, or `src`. A texture whose pixels change from frame to frame says what they are made
+  // from in `content` (a hash), so that new pixels count as a change.
+  // The image is a texture for SDL's renderers and a surface for a soft canvas; either may be
+  // missing where the frame will not need it.
+  void Copy(SDL_Texture* texture, SDL_Surface* surface, uint8_t alpha, const SDL_FRect& dst,
+            const SDL_Rect* src = nullptr, uint64_t content = 0);
+  // A hash of triangles, for `content`.
+  static uint64_t Hash(const std::vector<SDL_Vertex>& vertices);
 
   // Draws the recorded frame on the renderer's current target: only the damage when `keep` says
   // the target still holds the last frame this list drew, the whole frame otherwise.
   ReplayCounts Replay(SDL_Renderer* renderer, bool keep);
+  ReplayCounts Replay(SoftCanvas& canvas, bool keep);
+  // What the last replay drew again.
+  const std::vector<SDL_Rect>& Damaged() const { return damage_; }
   // Whether shapes in a row go to SDL as one call: a GL pays per call, SDL's software renderer
   // does not, and it draws each call exactly as a whole frame would.
   void SetMerging(bool on) { merge_ = on; }
@@ -54,11 +68,15 @@ class DrawList {
  private:
   struct Command {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
     uint32_t first = 0, count = 0;  // geometry: vertices; a copy has none
     SDL_FRect dst{};
     uint8_t alpha = 255;
     bool copy = false;
     bool clipped = false;
+    bool part = false;  // a copy of `src` only
+    bool scaled = false;  // a copy stretched or placed between pixels
+    SDL_Rect src{};
     SDL_Rect clip{};
     SDL_Rect bounds{};  // every pixel the command can touch (empty: none)
     uint64_t hash = 0;
@@ -74,9 +92,11 @@ class DrawList {
   bool Same(const Command& a, const Command& b) const { return a.hash == b.hash; }
   void Damage(const SDL_Rect& r);
   void FindDamage();
-  // A texture drawn in part comes out unlike the same texture drawn whole: a software blit
-  // clipped to the damage starts its scaling and rounding elsewhere. Every copy the damage
-  // reaches is drawn whole instead, its rectangle added to the damage.
+  // Fills damage_ (the whole target unless `keep`), and the counts of the target's size.
+  void PrepareDamage(bool keep, ReplayCounts& counts);
+  // A stretched texture drawn in part comes out unlike the same texture drawn whole: a blit
+  // clipped to the damage starts its scaling and rounding elsewhere. Every such copy the
+  // damage reaches is drawn whole instead, its rectangle added to the damage.
   void GrowOverCopies();
   void Draw(SDL_Renderer* renderer, const Command& command, const SDL_Rect& area,
             ReplayCounts& counts);

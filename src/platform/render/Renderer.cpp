@@ -83,9 +83,10 @@ std::optional<SDL_Rect> Intersect(const std::optional<SDL_Rect>& a, const SDL_Re
 Renderer::Renderer(SDL_Renderer* renderer)
     : renderer_(renderer), texts_(renderer), sprites_(LoadShippedBook()) {
   SDL_RendererInfo info{};
-  const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
-                        std::string_view(info.name) == "software";
-  list_.SetMerging(!software);
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+              std::string_view(info.name) == "software";
+  list_.SetMerging(!software_);
+  texts_.KeepSurfaces(software_);
 }
 
 std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* renderer, std::string* error) {
@@ -180,8 +181,52 @@ SDL_Texture* Renderer::CanvasTarget(int width, int height) {
   return canvas_.get();
 }
 
+bool Renderer::ShowSoft(engine::Engine& engine, int windowWidth, int windowHeight) {
+  // Supersampled where asked (no window on a CPU asks), as on a GL.
+  const int factor = engine::QualitySettings::Current().supersampling ? supersampling_ : 1;
+  const int width = windowWidth * factor, height = windowHeight * factor;
+  if (!soft_.Resize(width, height)) return false;
+  if (!shown_ || shownSize_ != std::pair{width, height}) {
+    shown_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!shown_) return false;
+    SDL_SetTextureBlendMode(shown_.get(), SDL_BLENDMODE_NONE);
+    shownSize_ = {width, height};
+    softHolds_ = false;
+  }
+  SDL_SetTextureScaleMode(shown_.get(), factor > 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  frameFeather_ = factor > 1 ? 0.0f : feather_;
+  list_.Begin(width, height);
+  DrawScene(engine, width, height);
+  const ReplayCounts replay = list_.Replay(soft_, softHolds_ && damageTracking_);
+  softHolds_ = true;
+  lastCounts_ = {replay.geometryCalls, replay.vertices, replay.textureCopies,
+                 replay.targetPixels ? double(replay.redrawnPixels) / double(replay.targetPixels)
+                                     : 0,
+                 int(list_.Size())};
+  const SDL_Surface* pixels = soft_.Surface();
+  for (const SDL_Rect& r : list_.Damaged())
+    SDL_UpdateTexture(shown_.get(), &r,
+                      static_cast<const uint8_t*>(pixels->pixels) + size_t(r.y) * pixels->pitch +
+                          size_t(r.x) * 4,
+                      pixels->pitch);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, shown_.get(), nullptr, nullptr);
+  return true;
+}
+
 void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
   ++frame_;
+  if (software_) {
+    if (ShowSoft(engine, pixelWidth, pixelHeight)) return;
+    // Without memory for the picture, SDL draws it, as it would on a GL.
+    log::Warn("cannot keep a {}x{} picture in memory, drawing through SDL", pixelWidth,
+              pixelHeight);
+    software_ = false;
+    list_.SetMerging(true);
+    texts_.KeepSurfaces(false);
+    texts_.Trim(frame_, -1);  // every text again, as a texture
+  }
   // Drawn larger and scaled down with a linear filter, every edge (panels, icons, the gun's
   // solids, text) comes out smoothed; the geometry itself has no anti-aliasing.
   // The quality level may turn the smoothing off where it costs too much.
@@ -245,10 +290,13 @@ void Renderer::DrawScene(engine::Engine& engine, int pixelWidth, int pixelHeight
   }
   list_.SetClip(std::nullopt);
   texts_.Trim(frame_, kTextKeepFrames);
-  if (frame_ % kTextKeepFrames == 0)
-    std::erase_if(layouts_, [this](const auto& entry) {
+  if (frame_ % kTextKeepFrames == 0) {
+    const auto stale = [this](const auto& entry) {
       return frame_ - entry.second.lastUsedFrame > kTextKeepFrames;
-    });
+    };
+    std::erase_if(layouts_, stale);
+    std::erase_if(shapes_, stale);
+  }
 }
 
 Color Renderer::TintFor(const ui::Graphic& graphic) const {
@@ -314,6 +362,27 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
   // A list's rows scrolled out of its mask, or anything off screen, would be clipped whole;
   // a software GL would still transform every vertex of them.
   if (OutOfSight(quad, frame, 2 * frameFeather_ + 1)) return;
+  // Most images look the same frame after frame: their triangles are made again only when
+  // something they are made from changed.
+  CachedShape& cached = shapes_[&image];
+  cached.lastUsedFrame = frame_;
+  const engine::Rect local = rect->GetRect();
+  const auto sameQuad = [](const ScreenQuad& a, const ScreenQuad& b) {
+    return a.origin == b.origin && a.across == b.across && a.up == b.up;
+  };
+  const bool same = !getenv("VK_NOCACHE") && cached.valid && sameQuad(cached.quad, quad) && cached.color == image.color &&
+                    cached.tint == tint && cached.type == image.type &&
+                    cached.fillMethod == image.fillMethod &&
+                    cached.fillOrigin == image.fillOrigin &&
+                    cached.fillClockwise == image.fillClockwise &&
+                    cached.fillAmount == image.fillAmount && cached.feather == frameFeather_ &&
+                    cached.width == local.width && cached.height == local.height &&
+                    cached.sprite == image.ActiveSprite();
+  ApplyClip(frame);
+  if (same) {
+    list_.Geometry(cached.vertices, cached.hash);
+    return;
+  }
   const auto length = [](Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); };
   ShapeOfImage(image, tint, {length(quad.across), length(quad.up)});
   std::vector<SDL_Vertex>& vertices = shape_.Vertices();
@@ -329,8 +398,23 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
     const Vector2 p = quad.At(v.position.x, v.position.y);
     v.position = {p.x, p.y};
   }
-  ApplyClip(frame);
-  Submit(shape_);
+  cached.valid = true;
+  cached.quad = quad;
+  cached.color = image.color;
+  cached.tint = tint;
+  cached.type = image.type;
+  cached.fillMethod = image.fillMethod;
+  cached.fillOrigin = image.fillOrigin;
+  cached.fillClockwise = image.fillClockwise;
+  cached.fillAmount = image.fillAmount;
+  cached.feather = frameFeather_;
+  cached.width = local.width;
+  cached.height = local.height;
+  cached.sprite = image.ActiveSprite();
+  cached.vertices.assign(vertices.begin(), vertices.end());
+  cached.hash = DrawList::Hash(cached.vertices);
+  list_.Geometry(cached.vertices, cached.hash);
+  vertices.clear();
 }
 
 void Renderer::ShapeOfImage(const ui::Image& image, Color tint, Vector2 pixels) {
@@ -455,7 +539,7 @@ void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
       }
-      list_.Copy(cached->texture, piece.color.a, dst);
+      list_.Copy(cached->texture, cached->surface, piece.color.a, dst);
     }
     y += line.height;
   }

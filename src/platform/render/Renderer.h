@@ -15,9 +15,11 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/FontTable.h"
 #include "platform/render/Shapes.h"
+#include "platform/render/SoftCanvas.h"
 #include "platform/render/SpriteBook.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextLayout.h"
+#include "platform/ui/Image.h"
 
 namespace vk::ui {
 class Canvas;
@@ -68,7 +70,7 @@ class Renderer {
   // picture kept between frames and copied to the window.
   void Draw(engine::Engine& engine, int pixelWidth, int pixelHeight);
   // The kept picture may be lost (the window's renderer was reset): the next frame is drawn whole.
-  void Invalidate() { canvasHolds_ = false; }
+  void Invalidate() { canvasHolds_ = softHolds_ = false; }
   // Off: every frame drawn whole (to compare against, and for a renderer without targets).
   void SetDamageTracking(bool on) { damageTracking_ = on; }
   // Draws each frame at `factor` times the window's size and scales it down (1: straight to the
@@ -100,7 +102,10 @@ class Renderer {
   int64_t TextRasterisations() const { return texts_.Creations(); }
   SDL_Renderer* Target() const { return renderer_; }
   // Create loads the shipped book; tests and tools may swap it (nullopt: every sprite falls back).
-  void SetSpriteBook(std::optional<SpriteBook> book) { sprites_ = std::move(book); }
+  void SetSpriteBook(std::optional<SpriteBook> book) {
+    sprites_ = std::move(book);
+    shapes_.clear();
+  }
   const SpriteBook* Sprites() const { return sprites_ ? &*sprites_ : nullptr; }
 
  private:
@@ -117,6 +122,8 @@ class Renderer {
   SDL_Texture* CanvasTarget(int width, int height);
   void Draw3D(engine::Engine& engine, int windowWidth, int windowHeight);
   void DrawBackdrop(const view3d::Camera& camera, float left, float top, float width, float height);
+  // Draws the recorded frame into the soft canvas and shows it; false when it cannot.
+  bool ShowSoft(engine::Engine& engine, int windowWidth, int windowHeight);
   void DrawCanvasTree(engine::Transform& node, Frame frame);
   void DrawImage(const ui::Image& image, const Frame& frame, engine::Color tint);
   // The image's whole shape (before any fill) in box coordinates, into `shape_`; `pixels` is
@@ -147,6 +154,13 @@ class Renderer {
   TriangleBatch batch_;
   TriangleBatch shape_;
   DrawList list_;
+  // On SDL's software renderer frames are drawn into a SoftCanvas, and what changed is copied to
+  // a texture that SDL shows.
+  bool software_ = false;
+  SoftCanvas soft_;
+  bool softHolds_ = false;
+  SoftCanvas backdrop_;  // the 3D view's backdrop, painted once
+  uint64_t backdropHash_ = 0;
   std::vector<engine::Vector2> outline_;
   std::vector<SDL_Vertex> kept_;
   float feather_ = 0;
@@ -160,6 +174,8 @@ class Renderer {
   };
   int supersampling_ = 1;
   std::unique_ptr<SDL_Texture, TextureFree> canvas_;
+  std::unique_ptr<SDL_Texture, TextureFree> shown_;  // the soft canvas as SDL shows it
+  std::pair<int, int> shownSize_{0, 0};
   std::pair<int, int> canvasSize_{0, 0};
   bool canvasFailed_ = false;
   bool canvasHolds_ = false;  // the canvas has the last recorded frame on it
@@ -177,6 +193,22 @@ class Renderer {
     int64_t lastUsedFrame = 0;
   };
   std::unordered_map<const ui::Text*, LaidOut> layouts_;
+  // The last triangles of each image and what they were made from.
+  struct CachedShape {
+    bool valid = false;
+    ScreenQuad quad;
+    engine::Color color, tint;
+    ui::Image::Type type{};
+    ui::Image::FillMethod fillMethod{};
+    int fillOrigin = 0;
+    bool fillClockwise = false;
+    float fillAmount = 0, feather = 0, width = 0, height = 0;
+    std::string sprite;
+    std::vector<SDL_Vertex> vertices;
+    uint64_t hash = 0;
+    int64_t lastUsedFrame = 0;
+  };
+  std::unordered_map<const ui::Image*, CachedShape> shapes_;
   // Per-frame lists of the 3D view and the canvases, kept for their room.
   struct Triangle {
     SDL_Vertex v[3];

@@ -16,6 +16,7 @@ namespace vk::render {
 
 struct CachedText {
   SDL_Texture* texture = nullptr;
+  SDL_Surface* surface = nullptr;  // kept instead of the texture for a soft canvas
   int width = 0, height = 0;
   int64_t lastUsedFrame = 0;
 };
@@ -25,6 +26,8 @@ struct CachedText {
 class TextCache {
  public:
   explicit TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // Texts kept as surfaces, for a soft canvas, rather than as textures of the renderer.
+  void KeepSurfaces(bool on) { keepSurfaces_ = on; }
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -42,6 +45,7 @@ class TextCache {
   // What a lookup compares with, so that finding a cached piece copies no string.
   using KeyView = std::tuple<std::string_view, std::string_view, int, bool, uint32_t>;
   SDL_Renderer* renderer_;
+  bool keepSurfaces_ = false;
   std::map<Key, CachedText, ViewTupleLess> entries_;
   int64_t creations_ = 0;
 };

@@ -215,7 +215,8 @@ TEST_F(SpriteRenderTest, ConcavePolygonsAndUnknownNamesDrawSensibly) {
   ui::Image* unknown = Sprite("ico_nowhere", {270, 0}, {400, 400}, {0, 1, 0});
   log::ClearRecent();
   Draw();
-  EXPECT_TRUE(Near(At({-270 - 120, 100}), 0, 0, 255)) << "inside a wing of the arrow";
+  // (-390, 120) is (20, 20) of the sprite: five pixels inside the upper wing, clear of its edges.
+  EXPECT_TRUE(Near(At({-270 - 120, 120}), 0, 0, 255)) << "inside a wing of the arrow";
   EXPECT_TRUE(Near(At({-270 - 150, 0}), 0, 0, 0)) << "the notch stays empty";
   EXPECT_TRUE(Near(At({270, 0}), 0, 255, 0)) << "the fallback ellipse";
   EXPECT_TRUE(Near(At({270 - 185, 185}), 0, 0, 0));

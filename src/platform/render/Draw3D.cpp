@@ -187,12 +187,19 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
 
   // Back to front; a plain sort with the making order as the tie-break keeps a stable sort's
   // result without its buffer.
-  std::sort(triangles.begin(), triangles.end(), [](const Triangle& x, const Triangle& y) {
-    return x.depth != y.depth ? x.depth > y.depth : x.order < y.order;
+  // Keys are sorted, not the triangles, which are several times their size.
+  std::vector<std::pair<float, uint32_t>>& keys = scratch3d_.keys;
+  keys.clear();
+  for (const Triangle& tri : triangles) keys.emplace_back(tri.depth, uint32_t(tri.order));
+  std::sort(keys.begin(), keys.end(), [](const auto& x, const auto& y) {
+    return x.first != y.first ? x.first > y.first : x.second < y.second;
   });
   std::vector<SDL_Vertex>& vertices = batch_.Vertices();
   vertices.clear();
-  for (const Triangle& tri : triangles) vertices.insert(vertices.end(), tri.v, tri.v + 3);
+  for (const auto& key : keys) {
+    const Triangle& tri = triangles[key.second];
+    vertices.insert(vertices.end(), tri.v, tri.v + 3);
+  }
   Submit(batch_);
   list_.SetClip(std::nullopt);
 }

@@ -220,6 +220,7 @@ class Renderer {
     std::vector<engine::Vector3> world, eye;
     std::vector<engine::Vector2> screen;
     std::vector<view3d::MeshRenderer*> meshes;
+    std::vector<std::pair<float, uint32_t>> keys;  // depth, order
   };
   Scratch3D scratch3d_;
   std::vector<ui::Canvas*> canvases_, nestedCanvases_;

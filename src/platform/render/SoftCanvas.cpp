@@ -7,6 +7,17 @@ namespace vk::render {
 
 namespace {
 
+// ceil and floor of values well inside int's range, without a call into the maths library: a
+// frame asks for them a few times per row of every triangle.
+inline int CeilInt(float v) {
+  const int i = int(v);
+  return i + (float(i) < v);
+}
+inline int FloorInt(float v) {
+  const int i = int(v);
+  return i - (float(i) > v);
+}
+
 // x / 255, rounded, for x up to 255 × 255.
 inline uint32_t Div255(uint32_t x) {
   x += 128;
@@ -63,9 +74,9 @@ struct Edge {
     }
     const float t = t0 + dt * py;
     if (kind == Kind::Above)
-      x0 = std::max(x0, int(std::ceil(t - 0.5f)));  // px >= t, the tie kept
+      x0 = std::max(x0, CeilInt(std::clamp(t, -1e6f, 1e6f) - 0.5f));  // px >= t, the tie kept
     else
-      x1 = std::min(x1, int(std::ceil(t - 0.5f)) - 1);  // px < t, the tie left
+      x1 = std::min(x1, CeilInt(std::clamp(t, -1e6f, 1e6f) - 0.5f) - 1);  // px < t, the tie left
     return x0 <= x1;
   }
 };
@@ -126,6 +137,15 @@ void SoftCanvas::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_
   const auto edge = [](SDL_FPoint from, SDL_FPoint to, SDL_FPoint p) {
     return (to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x);
   };
+  // Most triangles of a partial redraw lie outside it: their box says so first.
+  const float minY = std::min({a->position.y, b->position.y, c->position.y});
+  const float maxY = std::max({a->position.y, b->position.y, c->position.y});
+  const float minX = std::min({a->position.x, b->position.x, c->position.x});
+  const float maxX = std::max({a->position.x, b->position.x, c->position.x});
+  if (!(maxX > float(clip_.x)) || !(minX < float(clip_.x + clip_.w)) ||
+      !(maxY > float(clip_.y)) || !(minY < float(clip_.y + clip_.h)))
+    return;  // also every NaN
+  if (!std::isfinite(minX + maxX + minY + maxY)) return;
   float area2 = edge(a->position, b->position, c->position);
   if (area2 < 0) {
     std::swap(b, c);
@@ -133,13 +153,10 @@ void SoftCanvas::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_
   }
   if (!(area2 > 1e-6f)) return;
   const SDL_FPoint pa = a->position, pb = b->position, pc = c->position;
-  const float minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
-  const float minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
-  if (!std::isfinite(minX + maxX + minY + maxY)) return;
-  const int rowFirst = std::max(clip_.y, int(std::ceil(std::max(minY, -1e6f) - 0.5f)));
-  const int rowLast = std::min(clip_.y + clip_.h - 1, int(std::floor(std::min(maxY, 1e6f) - 0.5f)));
-  const int colFirst = std::max(clip_.x, int(std::ceil(std::max(minX, -1e6f) - 0.5f)));
-  const int colLast = std::min(clip_.x + clip_.w - 1, int(std::floor(std::min(maxX, 1e6f) - 0.5f)));
+  const int rowFirst = std::max(clip_.y, CeilInt(std::max(minY, -1e6f) - 0.5f));
+  const int rowLast = std::min(clip_.y + clip_.h - 1, FloorInt(std::min(maxY, 1e6f) - 0.5f));
+  const int colFirst = std::max(clip_.x, CeilInt(std::max(minX, -1e6f) - 0.5f));
+  const int colLast = std::min(clip_.x + clip_.w - 1, FloorInt(std::min(maxX, 1e6f) - 0.5f));
   if (rowFirst > rowLast || colFirst > colLast) return;
 
   const auto same = [](SDL_Color x, SDL_Color y) {
@@ -174,7 +191,7 @@ void SoftCanvas::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_
     const SDL_FPoint start{float(x0) + 0.5f, py};
     const float wa = edge(pb, pc, start) / area2, wb = edge(pc, pa, start) / area2;
     const float wc = 1 - wa - wb;
-    const auto fixed = [](float v) { return int32_t(std::lround(v * 65536.0f)); };
+    const auto fixed = [](float v) { return int32_t(std::clamp(v, -1e4f, 1e4f) * 65536.0f); };
     int32_t channel[4], step[4];
     const Uint8 SDL_Color::*members[4] = {&SDL_Color::r, &SDL_Color::g, &SDL_Color::b,
                                           &SDL_Color::a};

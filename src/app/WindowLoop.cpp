@@ -120,7 +120,11 @@ void WindowLoop::PollEvents() {
   // stop at it before reading what came in since.
   SDL_FlushEvent(SDL_POLLSENTINEL);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) input_.Handle(event, *this, width, height);
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+      painter_.PictureLost();
+    input_.Handle(event, *this, width, height);
+  }
 }
 
 void WindowLoop::FollowWindowSize() {

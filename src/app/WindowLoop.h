@@ -21,6 +21,8 @@ class FramePainter {
   virtual void Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) = 0;
   // The frame last drawn, as a PNG.
   virtual bool SaveScreenshot(const std::filesystem::path& png, std::string* error) = 0;
+  // The renderer lost the textures it drew into (a reset device): the next frame is drawn whole.
+  virtual void PictureLost() {}
 };
 
 // A performance counter and its ticks per second; SDL's unless a test brings its own.

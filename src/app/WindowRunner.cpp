@@ -57,6 +57,7 @@ class RendererPainter : public FramePainter {
   bool SaveScreenshot(const std::filesystem::path& png, std::string* error) override {
     return renderer_->SaveScreenshot(png, error);
   }
+  void PictureLost() override { renderer_->Invalidate(); }
 
  private:
   std::unique_ptr<render::Renderer> renderer_;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vk::render {
 
 namespace {
@@ -38,6 +42,30 @@ inline uint32_t Over(uint32_t src, uint32_t inverseAlpha, uint32_t dst) {
   uint32_t ag = ((dst >> 8) & 0x00ff00ffu) * inverseAlpha + 0x00800080u;
   ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
   return src + (rb | ag);
+}
+
+// One colour over a run of pixels: four at a time in SSE2 (every x86-64 has it), the same
+// arithmetic as Over() in 16-bit lanes, so the result is the same to the bit.
+void BlendSpan(uint32_t* pixels, int count, uint32_t src, uint32_t inverseAlpha) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i inverse = _mm_set1_epi16(int16_t(inverseAlpha));
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i colour = _mm_set1_epi32(int(src));
+  const auto scale = [&](__m128i v) {
+    v = _mm_add_epi16(_mm_mullo_epi16(v, inverse), half);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+    const __m128i lo = scale(_mm_unpacklo_epi8(d, zero));
+    const __m128i hi = scale(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i),
+                     _mm_add_epi8(_mm_packus_epi16(lo, hi), colour));
+  }
+#endif
+  for (; i < count; ++i) pixels[i] = Over(src, inverseAlpha, pixels[i]);
 }
 
 inline uint32_t Premultiplied(float r, float g, float b, float a) {
@@ -184,7 +212,7 @@ void SoftCanvas::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_
         std::fill(row + x0, row + x1 + 1, flatColour);
         continue;
       }
-      for (int x = x0; x <= x1; ++x) row[x] = Over(flatColour, flatInverse, row[x]);
+      BlendSpan(row + x0, x1 - x0 + 1, flatColour, flatInverse);
       continue;
     }
     // Channels step linearly along the row: in 16.16 fixed point, from the span's first centre.

@@ -218,7 +218,7 @@ void FrameTimes(benchmark::State& state, bool everyGun) {
     state.counters["geometry_calls"] = counts.geometryCalls;
     state.counters["vertices"] = double(counts.vertices);
     state.counters["text_copies"] = counts.textureCopies;
-    state.counters["redrawn_pct"] = counts.redrawnShare * 100;
+    state.counters["redrawn_pct"] = counts.RedrawnShare() * 100;
     state.counters["commands"] = counts.recordedCommands;
     state.counters["objects"] = double(loop.GetEngine().ObjectCount());
   });

@@ -44,7 +44,7 @@ class ComparingPainter : public app::FramePainter {
   void Draw(engine::Engine& engine, int width, int height) override {
     if (!whole_) return;
     tracked_.Draw(engine, width, height);
-    const double share = render::Renderer::LastFrameCounts().redrawnShare;
+    const double share = render::Renderer::LastFrameCounts().RedrawnShare();
     Read(width, height, trackedPixels_);
     whole_->Draw(engine, width, height);
     Read(width, height, wholePixels_);

@@ -321,6 +321,7 @@ void DrawList::PrepareDamage(bool keep, ReplayCounts& counts) {
 ReplayCounts DrawList::Replay(SDL_Renderer* renderer, bool keep) {
   ReplayCounts counts;
   PrepareDamage(keep, counts);
+  counts.recordedCommands = int(current_.commands.size());
   lastClip_.reset();
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_GetRenderDrawBlendMode(renderer, &blend);
@@ -343,6 +344,7 @@ ReplayCounts DrawList::Replay(SDL_Renderer* renderer, bool keep) {
 ReplayCounts DrawList::Replay(SoftCanvas& canvas, bool keep) {
   ReplayCounts counts;
   PrepareDamage(keep, counts);
+  counts.recordedCommands = int(current_.commands.size());
   for (const SDL_Rect& area : damage_) {
     canvas.SetClip(area);
     canvas.Clear(area);

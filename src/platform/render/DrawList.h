@@ -10,8 +10,9 @@
 
 namespace vk::render {
 
-// What the last frame cost on the target: the calls and vertices handed to SDL, and how much of
-// the picture was drawn again.
+// What a frame cost the renderer: the calls and vertices drawn (each a draw a rasteriser sets
+// up, each vertex one it transforms), how much of the picture was drawn again (the rest stayed
+// from the frame before) and how many commands the frame recorded.
 struct ReplayCounts {
   int geometryCalls = 0;
   int64_t vertices = 0;
@@ -19,6 +20,10 @@ struct ReplayCounts {
   int64_t redrawnPixels = 0;
   int64_t targetPixels = 0;
   int damagedRects = 0;
+  int recordedCommands = 0;
+  double RedrawnShare() const {
+    return targetPixels ? double(redrawnPixels) / double(targetPixels) : 0;
+  }
 };
 
 // A frame's drawing, recorded instead of sent, so that only what changed since the last frame is
@@ -29,11 +34,11 @@ struct ReplayCounts {
 // order; a command without a twin, in either list, damages the pixels it can touch. Every pixel
 // outside the damage is then covered by the same commands in the same order as last frame, so
 // it is left as it is; inside, the picture is cleared and every command reaching it is drawn
-// again, clipped to it. The result is the picture a full redraw makes, pixel for pixel.
+// again, clipped to it. The result is the picture a full redraw makes.
 //
-// Textures are told apart by address. That holds between two frames as long as a texture drawn
-// in one frame is not freed before the next (the text cache frees only texts unused for many
-// frames) and never changes its pixels.
+// Textures and surfaces are told apart by address, and by the `content` hash of one whose pixels
+// change. That holds between two frames as long as an image drawn in one frame is not freed
+// before the next (the text cache frees only texts unused for many frames).
 class DrawList {
  public:
   // Starts recording a frame for a target of this size; the last recorded frame becomes the one

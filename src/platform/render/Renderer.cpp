@@ -200,10 +200,7 @@ bool Renderer::ShowSoft(engine::Engine& engine, int windowWidth, int windowHeigh
   DrawScene(engine, width, height);
   const ReplayCounts replay = list_.Replay(soft_, softHolds_ && damageTracking_);
   softHolds_ = true;
-  lastCounts_ = {replay.geometryCalls, replay.vertices, replay.textureCopies,
-                 replay.targetPixels ? double(replay.redrawnPixels) / double(replay.targetPixels)
-                                     : 0,
-                 int(list_.Size())};
+  lastCounts_ = replay;
   const SDL_Surface* pixels = soft_.Surface();
   for (const SDL_Rect& r : list_.Damaged())
     SDL_UpdateTexture(shown_.get(), &r,
@@ -243,10 +240,7 @@ void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
   list_.Begin(pixelWidth * factor, pixelHeight * factor);
   DrawScene(engine, pixelWidth * factor, pixelHeight * factor);
   const ReplayCounts replay = list_.Replay(renderer_, canvas && canvasHolds_ && damageTracking_);
-  lastCounts_ = {replay.geometryCalls, replay.vertices, replay.textureCopies,
-                 replay.targetPixels ? double(replay.redrawnPixels) / double(replay.targetPixels)
-                                     : 0,
-                 int(list_.Size())};
+  lastCounts_ = replay;
   if (!canvas) return;
   canvasHolds_ = true;
   SDL_SetRenderTarget(renderer_, nullptr);

@@ -47,16 +47,7 @@ namespace vk::render {
 // drawn with rounded corners, "pill" with fully round ends. Other named sprites come from the
 // sprite book (assets/Sprites/sprites.json); a name the book lacks, or a book that failed to
 // load, shows as an ellipse in the image's colour.
-// What one frame cost the renderer in calls: each is a draw a software GL sets up on the main
-// thread, and each vertex one it transforms and bins.
-struct DrawCounts {
-  int geometryCalls = 0;
-  int64_t vertices = 0;
-  int textureCopies = 0;
-  // How much of the picture was drawn again (the rest stayed from the frame before), 0..1.
-  double redrawnShare = 0;
-  int recordedCommands = 0;
-};
+using DrawCounts = ReplayCounts;
 
 class Renderer {
  public:

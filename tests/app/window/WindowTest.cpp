@@ -48,6 +48,37 @@ TEST(WindowProgramTest, ScriptScreenshotInTheWindowIsTheWindowsSize) {
   EXPECT_EQ(PngSize(png), (std::pair<uint32_t, uint32_t>{540, 960}));
 }
 
+// Without a GPU the window draws in memory on SDL's software renderer, and loads no GL; a
+// renderer the player names through SDL's own setting still wins.
+TEST(WindowProgramTest, WithoutAGpuTheWindowDrawsInMemoryUnlessThePlayerChoosesARenderer) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().starts_with("renderD"))
+      GTEST_SKIP() << "this machine has a GPU: " << entry.path();
+  const test::TempDir dir;
+  const auto script = dir.Path() / "shot.txt";
+  const auto png = dir.Path() / "OUT.png";
+  test::WriteFile(script, fmt::format("wait 0.5\nscreenshot {}\nquit\n", png.string()));
+  const auto run = [&](const test::EnvChanges& env, const char* log) {
+    const auto r = test::RunVoskara({"--script", script.string(), "--data-dir",
+                                     (dir.Path() / "data").string(), "--log",
+                                     (dir.Path() / log).string()},
+                                    env);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return test::ReadFile(dir.Path() / log);
+  };
+  test::EnvChanges env = kOffscreen;
+  env["SDL_RENDER_DRIVER"] = std::nullopt;
+  const std::string own = run(env, "own.log");
+  EXPECT_NE(own.find("renderer software, drawn at 1x"), std::string::npos) << own;
+  EXPECT_EQ(PngSize(png), (std::pair<uint32_t, uint32_t>{540, 960}));
+  env["SDL_RENDER_DRIVER"] = "opengl";
+  const std::string chosen = run(env, "chosen.log");
+  if (chosen.find("no accelerated renderer") != std::string::npos)
+    GTEST_SKIP() << "no GL to choose here";
+  EXPECT_NE(chosen.find("renderer opengl"), std::string::npos) << chosen;
+}
+
 TEST(WindowProgramTest, WithoutADisplayItSaysSoAndTouchesNothing) {
   const test::TempDir dir;
   const auto data = dir.Path() / "data";

@@ -70,7 +70,7 @@ class SdlWindowRunner : public Runner {
     // Below this the smallest labels would fall under 10 px and the buttons under a fingertip.
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     // SDL's GL renderer compiles a dozen shader programs up front, mostly for video formats we
-    // never upload; on a GL that compiles on the CPU they stay resident, 15-20 MB of the
+    // never upload; on a GL that compiles on the CPU they stay resident, 9-20 MB of the
     // window. Its fixed-function path draws our textures, colours and blends to the same
     // pixels. At default priority, so SDL_RENDER_OPENGL_SHADERS in the environment still wins.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_OPENGL_SHADERS, "0", SDL_HINT_DEFAULT);

@@ -91,7 +91,17 @@ struct World::Impl {
     }
   };
 
-  btDefaultCollisionConfiguration configuration;
+  // Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms, 4 MB
+  // written through at creation; a gallery round meets a few dozen pairs, and past the pool
+  // Bullet takes them from the heap.
+  static btDefaultCollisionConstructionInfo Pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+
+  btDefaultCollisionConfiguration configuration{Pools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -63,8 +63,13 @@ FontFileFace DefaultFontFile(std::string_view fontId, bool bold) {
 }
 
 FontCache::~FontCache() {
-  for (auto& [key, font] : fonts_)
-    if (font) TTF_CloseFont(font);
+  for (auto& [key, opened] : fonts_)
+    if (opened.font) TTF_CloseFont(opened.font);
+}
+
+size_t FontCache::OpenCount() const {
+  return size_t(std::count_if(fonts_.begin(), fonts_.end(),
+                              [](const auto& entry) { return entry.second.font != nullptr; }));
 }
 
 FontFileFace SpareFontFile(const FontFileFace& failed) {
@@ -72,29 +77,42 @@ FontFileFace SpareFontFile(const FontFileFace& failed) {
   return {std::filesystem::path(kNotoCjk), 0, false};
 }
 
+TTF_Font* FontCache::AtSize(Opened& opened, int pixelSize) {
+  if (!opened.font || opened.pixelSize == pixelSize) return opened.font;
+  // A new size drops the face's glyph cache; texts are laid out and rasterised only when they
+  // change, so that is paid on a change, not every frame.
+  if (TTF_SetFontSize(opened.font, pixelSize) != 0) {
+    log::Error("cannot set a font to {} px: {}", pixelSize, TTF_GetError());
+    opened.pixelSize = 0;
+    return nullptr;
+  }
+  opened.pixelSize = pixelSize;
+  return opened.font;
+}
+
 TTF_Font* FontCache::Get(std::string_view fontId, int pixelSize, bool bold) {
   // Looked up by views of the table's constants, so a frame's text asks without copying a name.
   const FaceView face = FaceOf(fontId, bold);
   const int size = std::max(1, pixelSize);
-  if (const auto it = fonts_.find(std::make_tuple(face.file, face.faceIndex, size, bold));
+  if (const auto it = fonts_.find(std::make_tuple(face.file, face.faceIndex, bold));
       it != fonts_.end())
-    return it->second;
+    return AtSize(it->second, size);
   return GetFace(DefaultFontFile(fontId, bold), size, bold);
 }
 
 TTF_Font* FontCache::GetFace(const FontFileFace& wanted, int pixelSize, bool bold) {
   FontFileFace face = wanted;
   pixelSize = std::max(1, pixelSize);
-  Key key{face.file.string(), face.faceIndex, pixelSize, bold};
-  if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  Key key{face.file.string(), face.faceIndex, bold};
+  if (const auto it = fonts_.find(key); it != fonts_.end()) return AtSize(it->second, pixelSize);
   TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.faceIndex);
   if (!font) {
     const std::string why = TTF_GetError();
     face = SpareFontFile(wanted);
     font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.faceIndex);
     if (font) {
-      log::Error("cannot open font {} (face {}): {}; drawing with {} instead",
-                 wanted.file.string(), wanted.faceIndex, why, face.file.string());
+      log::Error("cannot open font {} (face {}): {}; drawing with {} instead", wanted.file.string(),
+                 wanted.faceIndex, why, face.file.string());
     } else {
       log::Error("cannot open font {} (face {}): {}, nor {}", wanted.file.string(),
                  wanted.faceIndex, why, face.file.string());
@@ -104,7 +122,7 @@ TTF_Font* FontCache::GetFace(const FontFileFace& wanted, int pixelSize, bool bol
     TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   }
   // A failed open is remembered too, so a missing file is reported once, not every frame.
-  fonts_.emplace(std::move(key), font);
+  fonts_.emplace(std::move(key), Opened{font, pixelSize});
   return font;
 }
 

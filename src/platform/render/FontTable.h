@@ -30,7 +30,12 @@ bool IsKnownFont(std::string_view fontId);
 // the texts.
 FontFileFace SpareFontFile(const FontFileFace& failed);
 
-// Opened fonts by (file, face, pixel size, bold). Owns them; closes them when destroyed.
+// Opened fonts by (file, face, bold), one each whatever the pixel size: every SDL_ttf font
+// carries its own FreeType face and shaping tables, which for a face of the CJK collection is
+// 2.4 MB, and a screen asks for a dozen sizes. Owns them; closes them when destroyed.
+//
+// What Get returns is set to the pixel size asked for, until the next Get of the same face at
+// another size: ask again before each use rather than keeping the pointer for later.
 class FontCache {
  public:
   FontCache() = default;
@@ -42,12 +47,17 @@ class FontCache {
   TTF_Font* Get(std::string_view fontId, int pixelSize, bool bold);
   // The same for a face given by file; a file that will not open is replaced by its spare.
   TTF_Font* GetFace(const FontFileFace& face, int pixelSize, bool bold);
-  size_t OpenCount() const { return fonts_.size(); }
+  size_t OpenCount() const;
 
  private:
+  struct Opened {
+    TTF_Font* font = nullptr;
+    int pixelSize = 0;
+  };
   // Transparent, so a lookup by a view of a file name allocates nothing.
-  using Key = std::tuple<std::string, int, int, bool>;
-  std::map<Key, TTF_Font*, ViewTupleLess> fonts_;
+  using Key = std::tuple<std::string, int, bool>;
+  static TTF_Font* AtSize(Opened& opened, int pixelSize);
+  std::map<Key, Opened, ViewTupleLess> fonts_;
 };
 
 }  // namespace vk::render

@@ -506,6 +506,10 @@ void Renderer::DrawText(const ui::Text& text, const Frame& frame) {
   const ScreenQuad quad = QuadOf(*rect, frame);
   // Text may overhang its box a little (shrinking stops at a floor), never by a box's size.
   if (OutOfSight(quad, frame, std::max(boxW, boxH))) return;
+  // A box squashed to nothing (a closed panel of no height) shows nothing; drawn, its labels
+  // would still open their fonts and rasterise their texts.
+  const auto none = [](Vector2 v) { return v.x == 0 && v.y == 0; };
+  if (none(quad.across) || none(quad.up)) return;
   const TextLayout& layout = CachedFit(text, frame.scale, boxW, boxH, wrap);
   const Vector2 topLeft = quad.At(0, 1);
   const float sx = boxW > 0 ? quad.across.x / boxW : 1;

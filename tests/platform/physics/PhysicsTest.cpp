@@ -185,3 +185,22 @@ TEST_F(PhysicsTest, TheSameStartGivesTheSameFlight) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsTest, MorePairsThanThePoolsHoldStillCollide) {
+  // 400 balls on one floor are 400 touching pairs, past the world's pools of contact manifolds
+  // and pair algorithms; the ones beyond come from the heap and rest on the floor all the same.
+  Box("floor", {0, -0.5f, 0}, {60, 1, 60});
+  std::vector<Recorder*> recorders;
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 400; ++i) {
+    GameObject* ball = Ball("ball", {float(i % 20) * 2 - 19, 0.5f, float(i / 20) * 2 - 19});
+    recorders.push_back(ball->AddComponent<Recorder>());
+    balls.push_back(ball);
+  }
+  engine.StepSeconds(2);
+  for (size_t i = 0; i < balls.size(); ++i) {
+    EXPECT_NEAR(balls[i]->transform->Position().y, 0.25f, 0.05f) << "ball " << i;
+    ASSERT_FALSE(recorders[i]->touched.empty()) << "ball " << i;
+    EXPECT_EQ(recorders[i]->touched.front(), "floor");
+  }
+}

@@ -197,3 +197,82 @@ TEST(FontFallback, AFontFileThatWillNotOpenIsReplacedByTheOtherFamily) {
 
 }  // namespace
 }  // namespace vk::render::testing
+
+namespace vk::render::testing {
+namespace {
+
+// What a font freshly opened at one size measures, to hold a shared face against.
+struct Metrics {
+  int height = 0, ascent = 0, width = 0;
+};
+
+Metrics Fresh(const char* file, int size, const char* s) {
+  TTF_Font* font = TTF_OpenFont(file, size);
+  Metrics m;
+  if (!font) return m;
+  m.height = TTF_FontHeight(font);
+  m.ascent = TTF_FontAscent(font);
+  TTF_SizeUTF8(font, s, &m.width, nullptr);
+  TTF_CloseFont(font);
+  return m;
+}
+
+Metrics Of(TTF_Font* font, const char* s) {
+  Metrics m;
+  if (!font) return m;
+  m.height = TTF_FontHeight(font);
+  m.ascent = TTF_FontAscent(font);
+  TTF_SizeUTF8(font, s, &m.width, nullptr);
+  return m;
+}
+
+TEST(FontCacheSizes, OneFacePerFileAndCutServesEverySizeAsAFreshOpenWould) {
+  ASSERT_EQ(TTF_Init(), 0);
+  {
+    const std::string regular = DefaultFontFile("DejaVuSans", false).file.string();
+    const char* word = "Upgrade 1.25K";
+    FontCache fonts;
+    // Down, up and back: a face left at the last size would fail the return trip.
+    for (int size : {20, 60, 13, 20, 60}) {
+      const Metrics fresh = Fresh(regular.c_str(), size, word);
+      const Metrics shared = Of(fonts.Get("DejaVuSans", size, false), word);
+      EXPECT_EQ(shared.height, fresh.height) << size << " px";
+      EXPECT_EQ(shared.ascent, fresh.ascent) << size << " px";
+      EXPECT_EQ(shared.width, fresh.width) << size << " px";
+    }
+    EXPECT_EQ(fonts.OpenCount(), 1u);
+    // The bold cut is a file of its own.
+    ASSERT_NE(fonts.Get("DejaVuSans", 20, true), nullptr);
+    EXPECT_EQ(fonts.OpenCount(), 2u);
+  }
+  TTF_Quit();
+}
+
+TEST(FontCacheSizes, MixedSizesInOneLineMeasureAndShareABaselineAtTheirOwnSize) {
+  ASSERT_EQ(TTF_Init(), 0);
+  {
+    const std::string regular = DefaultFontFile("DejaVuSans", false).file.string();
+    FontCache fonts;
+    ui::Text text;
+    text.font = "DejaVuSans";
+    text.fontSize = 20;
+    text.richText = true;
+    text.text = "Money <size=60>Money</size> Money";
+    const TextLayout layout = LayoutText(fonts, text, 1.0f, -1);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    const std::vector<TextPiece>& pieces = layout.lines[0].pieces;
+    ASSERT_EQ(pieces.size(), 3u);
+    const Metrics small = Fresh(regular.c_str(), 20, "Money ");
+    const Metrics large = Fresh(regular.c_str(), 60, "Money");
+    EXPECT_EQ(pieces[0].width, float(small.width));
+    EXPECT_EQ(pieces[1].width, float(large.width));
+    EXPECT_EQ(pieces[1].y, 0.0f);
+    EXPECT_EQ(pieces[0].y, float(large.ascent - small.ascent));
+    EXPECT_EQ(pieces[2].y, pieces[0].y);
+    EXPECT_EQ(fonts.OpenCount(), 1u);
+  }
+  TTF_Quit();
+}
+
+}  // namespace
+}  // namespace vk::render::testing

@@ -50,11 +50,12 @@ std::string Fingerprint(const Engine& engine, const GameObject& obj) {
     const engine::Component* c = owned.get();
     s += fmt::format(" | enabled {}", c->IsEnabled());
     if (const auto* text = dynamic_cast<const ui::Text*>(c))
-      s += fmt::format(" text '{}' {} size {} style {} align {} font '{}' rich {} spacing {} "
-                       "overflow {} raycast {}",
-                       text->text, F(text->color), text->fontSize, int(text->fontStyle),
-                       int(text->alignment), text->font, text->richText, text->lineSpacing,
-                       int(text->horizontalOverflow), text->raycastTarget);
+      s += fmt::format(
+          " text '{}' {} size {} style {} align {} font '{}' rich {} spacing {} "
+          "overflow {} raycast {}",
+          text->text, F(text->color), text->fontSize, int(text->fontStyle), int(text->alignment),
+          text->font, text->richText, text->lineSpacing, int(text->horizontalOverflow),
+          text->raycastTarget);
     if (const auto* image = dynamic_cast<const ui::Image*>(c))
       s += fmt::format(" image '{}' '{}' {} type {} fill {} {} {} {} aspect {} raycast {}",
                        image->sprite, image->overrideSprite, F(image->color), int(image->type),
@@ -97,8 +98,8 @@ Lives LiveTwice(const char* name, bool pooled) {
   Engine engine(7);
   guns::RegisterEffectTemplates(engine);
   GameObject* canvas = engine.CreateObject("canvas", nullptr, engine::TransformKind::Rect);
-  GameObject* button = engine.CreateObject("upgrade_bt", canvas->transform,
-                                           engine::TransformKind::Rect);
+  GameObject* button =
+      engine.CreateObject("upgrade_bt", canvas->transform, engine::TransformKind::Rect);
   const auto get = [&] {
     return pooled ? util::PoolManager::GetObject(name) : engine.Instantiate(name);
   };

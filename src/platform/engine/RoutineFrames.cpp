@@ -35,11 +35,12 @@ void* Routine::promise_type::operator new(std::size_t size) {
   const std::size_t c = ClassOf(size);
   if (c == 0 || c > kClasses) return ::operator new(size);
   FreeFrame*& head = FreeLists()[c - 1];
-  if (!head) return ::operator new(c * kGrain);
+  const std::size_t bytes = c * kGrain;
+  if (!head) return ::operator new(bytes);
   FreeFrame* frame = head;
   // A waiting frame is poisoned, so the sanitised build still catches a routine used after it
   // ended.
-  ASAN_UNPOISON_MEMORY_REGION(frame, c * kGrain);
+  ASAN_UNPOISON_MEMORY_REGION(frame, bytes);
   head = frame->next;
   return frame;
 }

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "FrameStats.h"
+#include "core/GameController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/Store.h"
+#include "platform/ui/Graphic.h"
 #include "scenes/Scenes.h"
 #include "support/TempDir.h"
 
@@ -59,6 +61,47 @@ void BM_MainSceneFrameOnDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_MainSceneFrameOnDisk)
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+// A player holding the buy button of the first row: a purchase every 0.2 s, each with its
+// burst, its "+N" and the icon flying up, the row's texts and keys rewritten. A figure, not a
+// budget (that is for the steady frame): what purchases still cost the heap with the effects
+// pooled. `spent` and `income_gained` show that the button was really held.
+void BM_MainSceneHoldingBuy(benchmark::State& state) {
+  vk::prefs::Prefs::Bind(nullptr);
+  vk::audio::Audio::Set(nullptr);
+  {
+    vk::engine::Engine engine(1);
+    engine.wallClock.SetFixed(1797940800000);
+    vk::scenes::RegisterScenes(engine);
+    engine.LoadScene(vk::scenes::kMainScene);
+    engine.StepFrames(180);  // before the first prompt covers the list
+    vk::engine::GameObject* button = engine.Find("Row_0_-1/upgrade_bt");
+    if (!button || !button->Rect()) {
+      state.SkipWithError("no buy button on the first row");
+      return;
+    }
+    const vk::engine::Rect r = vk::ui::WorldRectOf(*button->Rect());
+    const vk::engine::Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    vk::core::GameController::curMoney = 1e12;
+    engine.input.SetPointer(at, false);
+    engine.Step(1.0 / 60);
+    engine.input.SetPointer(at, true);
+    engine.StepFrames(60);  // the first purchases, whose texts grow to their length
+    vk::bench::FrameStats stats(1e6);
+    const double money = vk::core::GameController::curMoney;
+    const double income = vk::core::GameController::curMoneyInSecond;
+    for (auto _ : state) stats.Frame([&] { engine.Step(1.0 / 60); });
+    stats.Report(state, "us");
+    state.counters["spent"] = money - vk::core::GameController::curMoney;
+    state.counters["income_gained"] = vk::core::GameController::curMoneyInSecond - income;
+  }
+  vk::prefs::Prefs::Bind(nullptr);
+}
+BENCHMARK(BM_MainSceneHoldingBuy)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
 

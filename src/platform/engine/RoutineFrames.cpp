@@ -38,8 +38,8 @@ void* Routine::promise_type::operator new(std::size_t size) {
   const std::size_t bytes = c * kGrain;
   if (!head) return ::operator new(bytes);
   FreeFrame* frame = head;
-  // A waiting frame is poisoned, so the sanitised build still catches a routine used after it
-  // ended.
+  // A waiting frame is poisoned past its link (which the leak checker must see to find the rest),
+  // so the sanitised build still catches a routine used after it ended.
   ASAN_UNPOISON_MEMORY_REGION(frame, bytes);
   head = frame->next;
   return frame;
@@ -55,7 +55,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
   auto* free = static_cast<FreeFrame*>(frame);
   free->next = head;
   head = free;
-  ASAN_POISON_MEMORY_REGION(frame, c * kGrain);
+  ASAN_POISON_MEMORY_REGION(free + 1, c * kGrain - sizeof(FreeFrame));
 }
 
 }  // namespace vk::engine

@@ -2,27 +2,107 @@
 // headless. Budgets: a median frame well under 0.5 ms, no allocation in a steady frame.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
 #include "FrameStats.h"
+#include "core/GameController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/Store.h"
+#include "platform/ui/Graphic.h"
 #include "scenes/Scenes.h"
+#include "support/TempDir.h"
 
 namespace {
 
-void BM_MainSceneFrame(benchmark::State& state) {
-  vk::prefs::Prefs::Bind(nullptr);
+// Past start-up and past the windows that open once in a session (the rate prompt at 3 and 8
+// minutes, the share prompt at 6 and about 12): what they allocate the first time (new keys,
+// labels that start) is counted apart, as warmup_allocs, so steady frames are measured as such.
+constexpr int kWarmupFrames = 15 * 60 * 60;
+
+void RunMainScene(benchmark::State& state, vk::prefs::Store* store) {
+  vk::prefs::Prefs::Bind(store);
   vk::audio::Audio::Set(nullptr);
-  vk::engine::Engine engine(1);
-  engine.wallClock.SetFixed(1797940800000);
-  vk::scenes::RegisterScenes(engine);
-  engine.LoadScene(vk::scenes::kMainScene);
-  engine.StepFrames(180);  // past start-up: the gun is on screen, every cycle has run
-  vk::bench::FrameStats stats(1e6);
-  for (auto _ : state) stats.Frame([&] { engine.Step(1.0 / 60); });
-  stats.Report(state, "us");
-  state.counters["objects"] = double(engine.ObjectCount());
+  {
+    vk::engine::Engine engine(1);
+    engine.wallClock.SetFixed(1797940800000);
+    vk::scenes::RegisterScenes(engine);
+    engine.LoadScene(vk::scenes::kMainScene);
+    engine.StepFrames(180);  // the gun is on screen, every cycle has run
+    const int64_t before = vk::bench::Allocations();
+    engine.StepFrames(kWarmupFrames);
+    const int64_t warmup = vk::bench::Allocations() - before;
+    vk::bench::FrameStats stats(1e6);
+    for (auto _ : state) stats.Frame([&] { engine.Step(1.0 / 60); });
+    stats.Report(state, "us");
+    state.counters["warmup_allocs"] = double(warmup);
+    state.counters["objects"] = double(engine.ObjectCount());
+  }
+  vk::prefs::Prefs::Bind(nullptr);
+}
+
+void BM_MainSceneFrame(benchmark::State& state) {
+  RunMainScene(state, nullptr);
 }
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// The same with the store on disk, as the game runs: each second's save goes through SQLite.
+void BM_MainSceneFrameOnDisk(benchmark::State& state) {
+  const vk::test::TempDir dir;
+  std::string error;
+  std::unique_ptr<vk::prefs::Store> store = vk::prefs::Store::Open(dir.Path(), &error);
+  if (!store) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  RunMainScene(state, store.get());
+}
+BENCHMARK(BM_MainSceneFrameOnDisk)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+// A player holding the buy button of the first row: a purchase every 0.2 s, each with its
+// burst, its "+N" and the icon flying up, the row's texts and keys rewritten. A figure, not a
+// budget (that is for the steady frame): what purchases still cost the heap with the effects
+// pooled. `spent` and `income_gained` show that the button was really held.
+void BM_MainSceneHoldingBuy(benchmark::State& state) {
+  vk::prefs::Prefs::Bind(nullptr);
+  vk::audio::Audio::Set(nullptr);
+  {
+    vk::engine::Engine engine(1);
+    engine.wallClock.SetFixed(1797940800000);
+    vk::scenes::RegisterScenes(engine);
+    engine.LoadScene(vk::scenes::kMainScene);
+    engine.StepFrames(180);  // before the first prompt covers the list
+    vk::engine::GameObject* button = engine.Find("Row_0_-1/upgrade_bt");
+    if (!button || !button->Rect()) {
+      state.SkipWithError("no buy button on the first row");
+      return;
+    }
+    const vk::engine::Rect r = vk::ui::WorldRectOf(*button->Rect());
+    const vk::engine::Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    vk::core::GameController::curMoney = 1e12;
+    engine.input.SetPointer(at, false);
+    engine.Step(1.0 / 60);
+    engine.input.SetPointer(at, true);
+    engine.StepFrames(60);  // the first purchases, whose texts grow to their length
+    vk::bench::FrameStats stats(1e6);
+    const double money = vk::core::GameController::curMoney;
+    const double income = vk::core::GameController::curMoneyInSecond;
+    for (auto _ : state) stats.Frame([&] { engine.Step(1.0 / 60); });
+    stats.Report(state, "us");
+    state.counters["spent"] = money - vk::core::GameController::curMoney;
+    state.counters["income_gained"] = vk::core::GameController::curMoneyInSecond - income;
+  }
+  vk::prefs::Prefs::Bind(nullptr);
+}
+BENCHMARK(BM_MainSceneHoldingBuy)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 
 }  // namespace

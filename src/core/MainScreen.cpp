@@ -23,8 +23,8 @@ using localization::LocalizationController;
 using prefs::Prefs;
 
 namespace {
-void SetText(ui::Text* label, std::string text) {
-  if (label) label->SetText(std::move(text));
+void SetText(ui::Text* label, std::string_view text) {
+  if (label) label->SetText(text);
 }
 // How long the finished gun turns on its own before the congratulation covers it.
 constexpr float kShowcaseSeconds = 2.5f;
@@ -90,8 +90,12 @@ engine::Routine UiController::MoneyCycle() {
                                 static_cast<float>(rewards::FlyRewardController::cellProdKof)));
     co_await engine::Wait(0.5f);
     const float m = x2_speed + (curPrestigeLvl / 100.0f + 1.0f);
-    SetText(_curSeconds, "<color=#182F3D>" + FormattingNum(GameController::curMoneyInSecond * m) +
-                             " / " + LocalizationController::GetTranslate("sec") + "</color>");
+    secondsLine_.assign("<color=#182F3D>");
+    secondsLine_ += FormattingNum(GameController::curMoneyInSecond * m);
+    secondsLine_ += " / ";
+    LocalizationController::AppendTranslate("sec", secondsLine_);
+    secondsLine_ += "</color>";
+    SetText(_curSeconds, secondsLine_);
     // The multiplier reads with a point in every language.
     std::string factor = culture::FormatGeneral(m, culture::Current());
     for (char& c : factor)

@@ -17,9 +17,23 @@ namespace {
 constexpr float kEffectSeconds = 1.0f;
 constexpr engine::Color kGold{1.0f, 0.78f, 0.15f, 1};
 
-void Pooled(engine::GameObject& root) {
+// The effects below are pooled: each build is split into adding the components and setting
+// them, and a kept instance that comes back is set again, every field a life may have changed
+// back to what a new one has (the engine restores the transform and each component's life).
+void SetPooled(engine::GameObject& root) {
+  root.GetComponent<util::PoolObject>()->DestroyIs = false;
+  root.GetComponent<util::DestroyMe>()->time = kEffectSeconds;
+}
+
+void AddPooled(engine::GameObject& root) {
   root.AddComponent<util::PoolObject>();
-  root.AddComponent<util::DestroyMe>()->time = kEffectSeconds;
+  root.AddComponent<util::DestroyMe>();
+  SetPooled(root);
+}
+
+void SetGraphic(ui::Graphic& graphic) {
+  graphic.color = engine::Color::White();
+  graphic.raycastTarget = false;
 }
 
 void Flyer(engine::GameObject& root, const char* sprite, bool crystal) {
@@ -32,8 +46,10 @@ void Flyer(engine::GameObject& root, const char* sprite, bool crystal) {
   root.AddComponent<CoinController>()->IsCrystall = crystal;
 }
 
-void Burst(engine::GameObject& root) {
-  auto* ps = root.AddComponent<anim::ParticleSystem>();
+void SetBurst(engine::GameObject& root) {
+  auto* ps = root.GetComponent<anim::ParticleSystem>();
+  ps->Stop(anim::StopBehavior::StopEmittingAndClear);
+  ps->playOnAwake = true;
   ps->looping = false;
   ps->duration = 0.3f;
   ps->emissionRate = 0;
@@ -44,35 +60,77 @@ void Burst(engine::GameObject& root) {
   ps->startSize = {12, 24};
   ps->startColor = kGold;
   ps->fadeOut = true;
+  ps->gravity = {};
+  ps->simulationSpace = anim::SimulationSpace::Local;
   ps->shape = anim::EmitShape::Circle;
-  Pooled(root);
+  ps->coneAngle = 25;
+  ps->radius = 0;
+  ps->useUnscaledTime = false;
+  ps->stopAction = anim::StopAction::None;
+  SetPooled(root);
+}
+
+void Burst(engine::GameObject& root) {
+  root.AddComponent<anim::ParticleSystem>();
+  AddPooled(root);
+  SetBurst(root);
+}
+
+void SetLabel(engine::GameObject& root) {
+  auto* text = root.GetComponent<ui::Text>();
+  SetGraphic(*text);
+  // Through SetText, so the next frame sees no change to lay out, as with a new label. The root
+  // has no parent here, so nothing is asked of a layout.
+  text->SetText({});
+  text->richText = true;
+  text->fontSize = 44;
+  text->fontStyle = ui::FontStyle::Bold;
+  text->alignment = ui::TextAnchor::MiddleCenter;
+  text->font.clear();
+  text->lineSpacing = 1;
+  text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+  auto* label = root.GetComponent<UiLabel>();
+  label->_selfRT = root.transform;
+  label->_selfText = text;
+  SetPooled(root);
 }
 
 void Label(engine::GameObject& root) {
   root.Rect()->sizeDelta = {300, 80};
-  auto* text = root.AddComponent<ui::Text>();
-  text->fontSize = 44;
-  text->fontStyle = ui::FontStyle::Bold;
-  text->alignment = ui::TextAnchor::MiddleCenter;
-  text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
-  text->raycastTarget = false;
-  auto* label = root.AddComponent<UiLabel>();
-  label->_selfRT = root.transform;
-  label->_selfText = text;
-  Pooled(root);
+  root.AddComponent<ui::Text>();
+  root.AddComponent<UiLabel>();
+  AddPooled(root);
+  SetLabel(root);
+}
+
+void SetIcon(engine::GameObject& root) {
+  auto* image = root.GetComponent<ui::Image>();
+  SetGraphic(*image);
+  image->sprite.clear();
+  image->overrideSprite.clear();
+  image->type = ui::Image::Type::Simple;
+  image->fillMethod = ui::Image::FillMethod::Radial360;
+  image->fillOrigin = 0;
+  image->fillAmount = 1;
+  image->fillClockwise = true;
+  image->preserveAspect = false;
+  SetPooled(root);
 }
 
 void Icon(engine::GameObject& root) {
   root.Rect()->sizeDelta = {100, 100};
-  root.AddComponent<ui::Image>()->raycastTarget = false;
-  Pooled(root);
+  root.AddComponent<ui::Image>();
+  AddPooled(root);
+  SetIcon(root);
 }
 
 void Register(engine::Engine& engine, const char* name, engine::TransformKind kind,
-              std::function<void(engine::GameObject&)> build) {
+              std::function<void(engine::GameObject&)> build,
+              std::function<void(engine::GameObject&)> reset = {}) {
   engine::Template t;
   t.kind = kind;
   t.build = std::move(build);
+  t.reset = std::move(reset);
   engine.RegisterTemplate(name, std::move(t));
 }
 
@@ -83,9 +141,9 @@ void RegisterEffectTemplates(engine::Engine& engine) {
   Register(engine, "Coin", kRect, [](engine::GameObject& root) { Flyer(root, "ico_coin", false); });
   Register(engine, "Crystall", kRect,
            [](engine::GameObject& root) { Flyer(root, "ico_gems", true); });
-  Register(engine, "ps_button_click", kRect, Burst);
-  Register(engine, "label", kRect, Label);
-  Register(engine, "ICO", kRect, Icon);
+  Register(engine, "ps_button_click", kRect, Burst, SetBurst);
+  Register(engine, "label", kRect, Label, SetLabel);
+  Register(engine, "ICO", kRect, Icon, SetIcon);
 }
 
 }  // namespace vk::guns

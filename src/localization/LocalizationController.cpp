@@ -105,6 +105,12 @@ void Controller::SetLanguage(LocalLanguage language) {
 }
 
 std::string Controller::GetTranslate(std::string_view key) {
+  std::string out;
+  AppendTranslate(key, out);
+  return out;
+}
+
+void Controller::AppendTranslate(std::string_view key, std::string& out) {
   std::optional<Dictionary>& dictionary =
       Instance ? Instance->_currentDictionary : detachedDictionary_;
   if (!dictionary) dictionary = BuildDictionary(CurrentLanguage());
@@ -112,14 +118,15 @@ std::string Controller::GetTranslate(std::string_view key) {
   if (it == dictionary->end()) {
     if (reportedKeys_.emplace(key).second)
       log::Warn("localization: no row for key \"{}\"; showing the key", key);
-    return std::string(key);
+    out += key;
+    return;
   }
   if (!it->second) {
     if (reportedKeys_.emplace(key).second)
       log::Warn("localization: key \"{}\" has no text in language {}", key, CurrentLanguage());
-    return {};
+    return;
   }
-  return *it->second;
+  out += *it->second;
 }
 
 Controller::FontPreset Controller::GetFont() {

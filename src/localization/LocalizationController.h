@@ -64,6 +64,8 @@ class LocalizationController : public engine::Component {
   // The text of `key` in the current language. A key the table lacks gives the key itself (and
   // one log line per key), so a missing row shows on screen instead of an empty label.
   static std::string GetTranslate(std::string_view key);
+  // The same, added to the end of `out`: a label rewritten every cycle composes in room it keeps.
+  static void AppendTranslate(std::string_view key, std::string& out);
   // Why the translation table cannot serve (missing, unreadable, not JSON, bad UTF-8 in a row),
   // naming the file; empty when it can. The game does not start without its texts.
   static std::string CheckTable();

@@ -149,9 +149,12 @@ void AdsController::GetOfflineReward() {
 void AdsController::RefreshInfoAmmo() {
   if (!_AmmoUpgrade) return;
   if (costUpgrade) {
-    costUpgrade->SetText(
-        localization::LocalizationController::GetTranslate("upgrade_ammo") + "\n        " +
-        core::UiController::FormattingNum(_AmmoUpgrade->GetPrice(guns::typeUpgrade::tapOnCell)));
+    ammoLine_.clear();
+    localization::LocalizationController::AppendTranslate("upgrade_ammo", ammoLine_);
+    ammoLine_ += "\n        ";
+    ammoLine_ +=
+        core::UiController::FormattingNum(_AmmoUpgrade->GetPrice(guns::typeUpgrade::tapOnCell));
+    costUpgrade->SetText(ammoLine_);
   }
   const bool byMoney = _AmmoUpgrade->lvlUpgrade < 2;
   // Greyed like a row's buy button while the money does not cover the price.

@@ -178,6 +178,8 @@ class AdsController : public engine::Component {
 
   std::vector<std::function<void()>> unsubscribe_;
   engine::Event<>::Token refreshToken_ = 0;
+  // The ammo price line, composed at every money change in room kept from the last one.
+  std::string ammoLine_;
 };
 
 }  // namespace vk::services

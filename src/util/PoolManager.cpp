@@ -9,7 +9,7 @@ void PoolObject::ReturnToPool() {
 }
 
 engine::GameObject* PoolManager::GetObject(const std::string& name) {
-  engine::GameObject* obj = engine::Engine::Current().Instantiate(name);
+  engine::GameObject* obj = engine::Engine::Current().InstantiatePooled(name);
   if (!obj) return nullptr;
   if (auto* animator = obj->GetComponent<anim::Animator>()) animator->Play();
   return obj;

@@ -22,6 +22,9 @@ Engine::~Engine() {
     const std::vector<Transform*> roots = scene->roots_;
     for (Transform* t : roots) DestroyNow(t->gameObject);
   }
+  // Kept instances go while the engine they might reach still stands.
+  retiring_.clear();
+  for (auto& [name, entry] : templates_) entry.kept.clear();
   for (auto& slot : routines_)
     if (slot.handle) slot.handle.destroy();
   if (gCurrent == this) gCurrent = previousCurrent_;
@@ -291,16 +294,20 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::DestroyNow(GameObject* root) {
-  std::vector<GameObject*> subtree;
-  std::vector<GameObject*> stack{root};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
+  // Depth first, last child first. In room the engine keeps: an OnDestroy may destroy at once,
+  // and that nested call works above the part this one holds.
+  const size_t base = doomed_.size();
+  doomedStack_.push_back(root);
+  while (!doomedStack_.empty()) {
+    GameObject* o = doomedStack_.back();
+    doomedStack_.pop_back();
     if (o->destroyed_) continue;
-    subtree.push_back(o);
-    for (Transform* c : o->transform->Children()) stack.push_back(c->gameObject);
+    doomed_.push_back(o);
+    for (Transform* c : o->transform->Children()) doomedStack_.push_back(c->gameObject);
   }
-  for (GameObject* o : subtree) {
+  const size_t end = doomed_.size();
+  for (size_t i = base; i < end; ++i) {
+    GameObject* o = doomed_[i];
     for (auto& owned : o->components_) {
       Component* c = owned.get();
       if (c->destroyed_) continue;
@@ -319,15 +326,20 @@ void Engine::DestroyNow(GameObject* root) {
   root->transform->parent_ = nullptr;
   // By index: a listener may add listeners.
   const size_t listeners = destroyListeners_.size();
-  for (GameObject* o : subtree)
-    for (size_t i = 0; i < listeners; ++i) destroyListeners_[i](*o);
-  for (GameObject* o : subtree) {
-    auto it = objects_.find(o->id);
-    if (it == objects_.end()) continue;
+  for (size_t i = base; i < end; ++i)
+    for (size_t l = 0; l < listeners; ++l) destroyListeners_[l](*doomed_[i]);
+  TemplateEntry* keeper = end - base == 1 ? KeeperOf(*root) : nullptr;
+  for (size_t i = base; i < end; ++i) {
+    auto node = objects_.extract(doomed_[i]->id);
+    if (node.empty()) continue;
+    if (keeper) {
+      retiring_.push_back({keeper, std::move(node)});
+      continue;
+    }
     // Freed at the end of the frame: the caller may be a component of this very subtree.
-    deadObjects_.push_back(std::move(it->second));
-    objects_.erase(it);
+    deadObjects_.push_back(std::move(node.mapped()));
   }
+  doomed_.resize(base);
 }
 
 namespace {
@@ -457,27 +469,133 @@ Scene* Engine::LoadScene(std::string_view name, bool additive) {
 // ---------------------------------------------------------------- templates
 
 void Engine::RegisterTemplate(std::string name, Template t) {
-  templates_[std::move(name)] = std::move(t);
+  TemplateEntry& entry = templates_[std::move(name)];
+  entry.t = std::move(t);
+  entry.serial = nextTemplateSerial_++;
+  entry.kept.clear();
 }
 
 bool Engine::HasTemplate(std::string_view name) const {
-  return templates_.count(std::string(name)) != 0;
+  return templates_.find(name) != templates_.end();
 }
 
 GameObject* Engine::Instantiate(std::string_view templateName, Transform* parent) {
-  const auto it = templates_.find(std::string(templateName));
+  const auto it = templates_.find(templateName);
   if (it == templates_.end()) {
     log::Warn("no template named \"{}\"", templateName);
     return nullptr;
   }
-  const Template& t = it->second;
-  GameObject* root = CreateObject(std::string(templateName), nullptr, t.kind);
+  return Build(it->second, it->first, parent, /*pooled=*/false);
+}
+
+GameObject* Engine::InstantiatePooled(std::string_view templateName, Transform* parent) {
+  const auto it = templates_.find(templateName);
+  if (it == templates_.end()) {
+    log::Warn("no template named \"{}\"", templateName);
+    return nullptr;
+  }
+  TemplateEntry& entry = it->second;
+  if (!entry.t.reset) return Build(entry, it->first, parent, /*pooled=*/false);
+  if (!entry.kept.empty()) return Revive(entry, parent);
+  return Build(entry, it->first, parent, /*pooled=*/true);
+}
+
+size_t Engine::KeptCount(std::string_view templateName) const {
+  const auto it = templates_.find(templateName);
+  return it == templates_.end() ? 0 : it->second.kept.size();
+}
+
+GameObject* Engine::Build(const TemplateEntry& entry, std::string_view name, Transform* parent,
+                          bool pooled) {
+  const Template& t = entry.t;
+  GameObject* root = CreateObject(std::string(name), nullptr, t.kind);
   root->activeSelf_ = false;
   root->RefreshActiveInHierarchy();
   t.build(*root);
+  if (pooled && root->components_.size() <= 64) {
+    auto shape = std::make_unique<PooledShape>();
+    shape->templateSerial = entry.serial;
+    shape->templateName = name;
+    shape->tag = root->tag;
+    shape->layer = root->layer;
+    shape->components = root->components_.size();
+    for (size_t i = 0; i < root->components_.size(); ++i)
+      if (root->components_[i]->enabled_) shape->enabled |= uint64_t(1) << i;
+    const Transform& tr = *root->transform;
+    shape->localPosition = tr.localPosition_;
+    shape->localRotation = tr.localRotation_;
+    shape->localScale = tr.localScale_;
+    if (const RectTransform* rect = tr.AsRect()) {
+      shape->anchorMin = rect->anchorMin;
+      shape->anchorMax = rect->anchorMax;
+      shape->pivot = rect->pivot;
+      shape->anchoredPosition = rect->anchoredPosition;
+      shape->sizeDelta = rect->sizeDelta;
+    }
+    root->pooled_ = std::move(shape);
+  }
   if (parent) root->transform->SetParent(parent, /*worldPositionStays=*/false);
   if (t.active) root->SetActive(true);
   return root;
+}
+
+GameObject* Engine::Revive(TemplateEntry& entry, Transform* parent) {
+  ObjectMap::node_type node = std::move(entry.kept.back());
+  entry.kept.pop_back();
+  GameObject* root = node.mapped().get();
+  const PooledShape& shape = *root->pooled_;
+  // What CreateObject gives a new root, in the same order of ids and component serials.
+  const uint64_t id = nextObjectId_++;
+  node.key() = id;
+  root->id_ = id;
+  objects_.insert(std::move(node));
+  root->name.assign(shape.templateName);
+  root->tag.assign(shape.tag);
+  root->layer = shape.layer;
+  root->destroyed_ = false;
+  root->activeSelf_ = false;
+  root->activeInHierarchy_ = false;
+  root->scene_ = activeScene_;
+  Transform& tr = *root->transform;
+  tr.parent_ = nullptr;
+  activeScene_->roots_.push_back(&tr);
+  tr.localPosition_ = shape.localPosition;
+  tr.localRotation_ = shape.localRotation;
+  tr.localScale_ = shape.localScale;
+  if (RectTransform* rect = tr.AsRect()) {
+    rect->anchorMin = shape.anchorMin;
+    rect->anchorMax = shape.anchorMax;
+    rect->pivot = shape.pivot;
+    rect->anchoredPosition = shape.anchoredPosition;
+    rect->sizeDelta = shape.sizeDelta;
+  }
+  for (size_t i = 0; i < root->components_.size(); ++i) {
+    Component* c = root->components_[i].get();
+    c->enabled_ = (shape.enabled >> i) & 1;
+    c->awoken_ = false;
+    c->started_ = false;
+    c->enabledCalled_ = false;
+    c->destroyed_ = false;
+    c->steppedIn_ = 0;
+    c->liveRoutines_ = 0;
+    RegisterComponent(c);
+  }
+  entry.t.reset(*root);
+  if (parent) tr.SetParent(parent, /*worldPositionStays=*/false);
+  if (entry.t.active) root->SetActive(true);
+  return root;
+}
+
+Engine::TemplateEntry* Engine::KeeperOf(const GameObject& root) {
+  const PooledShape* shape = root.pooled_.get();
+  if (!shape || !root.transform->children_.empty()) return nullptr;
+  if (root.components_.size() != shape->components) return nullptr;
+  const auto it = templates_.find(shape->templateName);
+  if (it == templates_.end() || it->second.serial != shape->templateSerial) return nullptr;
+  if (!it->second.t.reset) return nullptr;
+  size_t waiting = it->second.kept.size();
+  for (const Retiring& r : retiring_) waiting += r.entry == &it->second ? 1 : 0;
+  return waiting < kMaxKept ? &it->second : nullptr;
 }
 
 // ---------------------------------------------------------------- routines
@@ -643,6 +761,12 @@ void Engine::CompactLists() {
   deadComponents_.clear();
   deadObjects_.clear();
   deadScenes_.clear();
+  for (Retiring& r : retiring_) {
+    const PooledShape& shape = *r.node.mapped()->pooled_;
+    // A template registered again meanwhile builds something else now.
+    if (r.entry->serial == shape.templateSerial) r.entry->kept.push_back(std::move(r.node));
+  }
+  retiring_.clear();
   if (!routines_.empty()) {
     std::erase_if(routines_,
                   [](const RoutineSlot& s) { return s.stopped && !s.handle && !s.running; });

@@ -37,6 +37,26 @@ struct Template {
   std::function<void(GameObject& root)> build;
   TransformKind kind = TransformKind::Plain;
   bool active = true;
+  // Given, instances from InstantiatePooled are kept when destroyed and come back instead of a
+  // new build. The engine gives a returning instance what a new one has (a new id, no parent,
+  // the transform, name, tag and layer the build left, every component's life from Awake on);
+  // `reset` puts back the components' fields, inactive, as `build` leaves them.
+  std::function<void(GameObject& root)> reset = nullptr;
+};
+
+// What a kept instance of a pooled template is put back to when it comes again: taken once,
+// right after its build.
+struct PooledShape {
+  uint64_t templateSerial = 0;
+  std::string templateName;
+  std::string tag;
+  int layer = 0;
+  size_t components = 0;
+  uint64_t enabled = 0;  // bit i: component i was enabled
+  Vector3 localPosition{};
+  Quaternion localRotation{};
+  Vector3 localScale{1, 1, 1};
+  Vector2 anchorMin{}, anchorMax{}, pivot{}, anchoredPosition{}, sizeDelta{};
 };
 
 // The device screen in pixels; the window sets it, headless runs keep the phone-shaped default.
@@ -133,6 +153,13 @@ class Engine {
   // A fresh instance, parented under `parent` (none: a root of the active scene); nullptr and a
   // log line when there is no such template.
   GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
+  // The same, except that a template with a reset hands out an instance destroyed before (from
+  // the frame after it went), when one is kept, instead of building a new one. An instance
+  // whose tree changed (children, components added or removed) is not kept.
+  GameObject* InstantiatePooled(std::string_view templateName, Transform* parent = nullptr);
+  // Destroyed instances of the template waiting to come back.
+  size_t KeptCount(std::string_view templateName) const;
+  static constexpr size_t kMaxKept = 64;  // per template
 
   // --- systems and hooks
   using SystemId = size_t;
@@ -216,7 +243,6 @@ class Engine {
   void ProcessDestroys();
   void MarkStopped(RoutineSlot& slot);
   void DestroyNow(GameObject* obj);
-  void FreeObject(GameObject* obj);
   void CompactLists();
   template <typename F>
   void ForEachAwakeActive(F&& f);
@@ -231,13 +257,40 @@ class Engine {
   bool inEndOfFrame_ = false;
   bool quitRequested_ = false;
 
+  using ObjectMap = std::unordered_map<uint64_t, std::unique_ptr<GameObject>>;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  struct TemplateEntry {
+    Template t;
+    uint64_t serial = 0;  // a new one on each registration: older instances are not its own
+    std::vector<ObjectMap::node_type> kept;
+  };
+  struct Retiring {
+    TemplateEntry* entry;
+    ObjectMap::node_type node;
+  };
+  GameObject* Build(const TemplateEntry& entry, std::string_view name, Transform* parent,
+                    bool pooled);
+  GameObject* Revive(TemplateEntry& entry, Transform* parent);
+  // Whether the destroyed root goes back to its template's kept instances.
+  TemplateEntry* KeeperOf(const GameObject& root);
+
   uint64_t nextObjectId_ = 1;
   uint64_t nextRoutineId_ = 1;
-  std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
+  ObjectMap objects_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;
   std::unordered_map<std::string, std::function<void(Engine&, Scene&)>> sceneBuilders_;
-  std::unordered_map<std::string, Template> templates_;
+  std::unordered_map<std::string, TemplateEntry, NameHash, std::equal_to<>> templates_;
+  uint64_t nextTemplateSerial_ = 1;
+  // Kept instances destroyed this frame, offered again from the next: a callback of the old
+  // life may still be running.
+  std::vector<Retiring> retiring_;
+  // Room that destruction and activation walks reuse instead of lists of their own each time.
+  std::vector<GameObject*> doomed_, doomedStack_;
+  std::vector<Transform*> childScratch_;
 
   std::vector<Component*> components_;  // every live component, in creation order
   uint64_t nextComponentSerial_ = 1;

@@ -10,7 +10,8 @@ GameObject::GameObject(Engine& engine, uint64_t objectId, std::string objectName
                        TransformKind kind)
     : name(std::move(objectName)),
       transform(kind == TransformKind::Rect ? new RectTransform(this) : new Transform(this)),
-      id(objectId),
+      id_(objectId),
+      id(id_),
       engine_(engine) {}
 
 GameObject::~GameObject() {
@@ -55,8 +56,14 @@ void GameObject::RefreshActiveInHierarchy() {
       engine_.DeactivateComponent(c, /*stopRoutines=*/true);
     if (activeInHierarchy_ != now) return;  // a callback flipped us again; it has done the rest
   }
-  const std::vector<Transform*> children = transform->Children();
-  for (Transform* c : children) c->gameObject->RefreshActiveInHierarchy();
+  // Over the children as they were, as a callback may reparent some; in the engine's scratch
+  // room rather than a copy, each nested refresh above the part its callers hold.
+  std::vector<Transform*>& scratch = engine_.childScratch_;
+  const size_t base = scratch.size();
+  scratch.insert(scratch.end(), transform->children_.begin(), transform->children_.end());
+  const size_t end = scratch.size();
+  for (size_t i = base; i < end; ++i) scratch[i]->gameObject->RefreshActiveInHierarchy();
+  scratch.resize(base);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

@@ -15,6 +15,7 @@
 namespace vk::engine {
 
 class Scene;
+struct PooledShape;
 
 enum class TransformKind { Plain, Rect };
 
@@ -31,7 +32,14 @@ class GameObject {
   std::string tag = "Untagged";
   int layer = 0;
   Transform* const transform;
-  const uint64_t id;
+
+ private:
+  uint64_t id_;  // before `id`, which refers to it
+
+ public:
+  // Unique among the objects an engine ever made; an instance of a pooled template that comes
+  // back gets a new one, so whoever kept the old id sees that object as gone.
+  const uint64_t& id;
 
   // Creates an object in the active scene (or under `parent`), active.
   static GameObject* Create(std::string name, Transform* parent = nullptr,
@@ -116,6 +124,8 @@ class GameObject {
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   std::vector<std::unique_ptr<Component>> components_;
+  // Set on the root of an instance of a pooled template (Engine::InstantiatePooled).
+  std::unique_ptr<PooledShape> pooled_;
 };
 
 template <typename T>

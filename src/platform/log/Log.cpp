@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 
 namespace vk::log {
 namespace {
@@ -14,7 +13,9 @@ struct State {
   std::FILE* file = nullptr;
   std::string fileError;  // the first write to the file that failed
   bool echo = false;
-  std::deque<std::string> recent;
+  // A ring once full: a line goes into the room of the oldest, so logging stays off the heap.
+  std::vector<std::string> recent;
+  size_t oldest = 0;
 };
 
 State& S() {
@@ -22,23 +23,33 @@ State& S() {
   return state;
 }
 
-std::string Prefixed(Level level, std::string_view line) {
+std::string_view PrefixOf(Level level) {
   switch (level) {
     case Level::Info:
-      return std::string(line);
+      return {};
     case Level::Warning:
-      return "W: " + std::string(line);
+      return "W: ";
     case Level::Error:
-      return "E: " + std::string(line);
+      return "E: ";
   }
-  return std::string(line);
+  return {};
 }
 
 }  // namespace
 
 void Write(Level level, std::string_view line) {
   State& s = S();
-  std::string text = Prefixed(level, line);
+  std::string* slot = nullptr;
+  if (s.recent.size() < kRecentLimit) {
+    if (s.recent.capacity() < kRecentLimit) s.recent.reserve(kRecentLimit);
+    slot = &s.recent.emplace_back();
+  } else {
+    slot = &s.recent[s.oldest];
+    s.oldest = (s.oldest + 1) % kRecentLimit;
+  }
+  std::string& text = *slot;
+  text.assign(PrefixOf(level));
+  text += line;
   if (s.file) {
     const bool written = std::fputs(text.c_str(), s.file) >= 0 &&
                          std::fputc('\n', s.file) != EOF && std::fflush(s.file) == 0;
@@ -48,8 +59,6 @@ void Write(Level level, std::string_view line) {
     std::fputs(text.c_str(), stderr);
     std::fputc('\n', stderr);
   }
-  s.recent.push_back(std::move(text));
-  if (s.recent.size() > kRecentLimit) s.recent.pop_front();
 }
 
 bool SetFile(const std::filesystem::path& path) {
@@ -73,11 +82,15 @@ void SetEcho(bool toStderr) {
 }
 
 std::vector<std::string> Recent() {
-  return {S().recent.begin(), S().recent.end()};
+  const State& s = S();
+  std::vector<std::string> out(s.recent.begin() + long(s.oldest), s.recent.end());
+  out.insert(out.end(), s.recent.begin(), s.recent.begin() + long(s.oldest));
+  return out;
 }
 
 void ClearRecent() {
   S().recent.clear();
+  S().oldest = 0;
 }
 
 bool RecentContains(std::string_view fragment) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,17 +28,24 @@ std::vector<std::string> Recent();
 void ClearRecent();
 bool RecentContains(std::string_view fragment);
 
+// Formatted in room on the stack (a few hundred bytes), so a line costs no allocation.
 template <typename... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args) {
-  Write(Level::Info, fmt::format(f, std::forward<Args>(args)...));
+  fmt::memory_buffer line;
+  fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+  Write(Level::Info, {line.data(), line.size()});
 }
 template <typename... Args>
 void Warn(fmt::format_string<Args...> f, Args&&... args) {
-  Write(Level::Warning, fmt::format(f, std::forward<Args>(args)...));
+  fmt::memory_buffer line;
+  fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+  Write(Level::Warning, {line.data(), line.size()});
 }
 template <typename... Args>
 void Error(fmt::format_string<Args...> f, Args&&... args) {
-  Write(Level::Error, fmt::format(f, std::forward<Args>(args)...));
+  fmt::memory_buffer line;
+  fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+  Write(Level::Error, {line.data(), line.size()});
 }
 
 }  // namespace vk::log

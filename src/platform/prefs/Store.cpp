@@ -1,5 +1,7 @@
 #include "platform/prefs/Store.h"
 
+#include <algorithm>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -192,7 +194,22 @@ void Store::Put(std::string_view key, Value value) {
 }
 
 void Store::MarkDirty(std::string_view key) {
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+  if (dirty_.find(key) != dirty_.end()) return;
+  if (spareDirty_.empty()) {
+    dirty_.emplace(key);
+    return;
+  }
+  auto node = std::move(spareDirty_.back());
+  spareDirty_.pop_back();
+  std::string& room = node.value();
+  // Generous room once, so a node soon fits any key the game saves often.
+  if (room.capacity() < key.size()) room.reserve(std::max<size_t>(key.size(), 64));
+  room.assign(key);
+  dirty_.insert(std::move(node));
+}
+
+void Store::ClearDirty() {
+  while (!dirty_.empty()) spareDirty_.push_back(dirty_.extract(dirty_.begin()));
 }
 
 bool Store::HasKey(std::string_view key) const {
@@ -208,7 +225,7 @@ void Store::DeleteKey(std::string_view key) {
 
 void Store::DeleteAll() {
   values_.clear();
-  dirty_.clear();
+  ClearDirty();
   deleteAllPending_ = true;
 }
 
@@ -223,7 +240,7 @@ bool Store::Save() {
       return false;
     }
   }
-  dirty_.clear();
+  ClearDirty();
   deleteAllPending_ = false;
   return true;
 }

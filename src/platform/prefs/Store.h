@@ -123,6 +123,9 @@ class Store {
   std::unique_ptr<Disk> disk_;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;
+  // Nodes of dirty_ from earlier saves, keys and all, so marking a key does not allocate.
+  std::vector<std::set<std::string, std::less<>>::node_type> spareDirty_;
+  void ClearDirty();
   bool deleteAllPending_ = false;
   std::vector<Disk::Change> changes_;  // reused by Save
   std::filesystem::path setAside_;

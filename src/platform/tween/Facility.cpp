@@ -76,7 +76,15 @@ Tween Facility::Create(Property property, Motion motion, GameObject* owner, cons
     index = free_.back();
     free_.pop_back();
   } else {
-    if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+    if (size_ % kChunk == 0) {
+      chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+      // Room for every slot to die and come free in one pass, taken with the slots, so those
+      // lists never grow in the middle of play.
+      const size_t slots = chunks_.size() * kChunk;
+      dead_.reserve(slots);
+      free_.reserve(slots);
+      ownerIds_.reserve(slots);
+    }
     index = size_++;
     ownerIds_.push_back(0);
   }

@@ -22,9 +22,9 @@ size_t CodePoints(std::string_view s) {
 
 }  // namespace
 
-void Text::SetText(std::string value) {
+void Text::SetText(std::string_view value) {
   if (value == text) return;
-  text = std::move(value);
+  text.assign(value);
   MarkLayoutIfInside();
 }
 

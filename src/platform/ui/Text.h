@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
@@ -24,7 +25,8 @@ class Text : public Graphic {
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
 
   // Also asks for a layout pass when the text sits in a layout, as a changed label may resize it.
-  void SetText(std::string value);
+  // Copies into the room the text already has, so a label rewritten each cycle stays off the heap.
+  void SetText(std::string_view value);
   // What a person reads on screen.
   std::string PlainText() const;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -172,6 +173,53 @@ TEST(InvokeTest, DelayedAndRepeatingCallsByName) {
   d->Invoke("NoSuchOperation", 0);  // logged and ignored
   engine.StepFrames(2);
   EXPECT_EQ(d->calls, 5);
+}
+
+// Routine frames come from recycled room. A routine that stops itself keeps its frame until it
+// suspends, even when another of the same size starts meanwhile; a frame given back serves the
+// next routine of its size, which starts from its own arguments.
+struct Relay : Component {
+  std::vector<std::string> log;
+  const int* localAt = nullptr;
+  RoutineId self;
+  Routine Leg(int n) {
+    int mine = n;
+    localAt = &mine;
+    co_await NextFrame();
+    if (n == 1) {
+      StopCoroutine(self);
+      self = StartCoroutine(Leg(2));
+      log.push_back("1 after stop: " + std::to_string(mine));
+      co_await NextFrame();
+      log.push_back("1 resumed");
+    }
+    for (;;) {
+      log.push_back(std::to_string(n) + ":" + std::to_string(mine++));
+      co_await NextFrame();
+    }
+  }
+};
+
+TEST(RoutineFramesTest, AFrameIsReusedOnlyOnceItsRoutineHasLetGo) {
+  Engine engine;
+  auto* relay = engine.CreateObject("relay")->AddComponent<Relay>();
+  relay->self = relay->StartCoroutine(relay->Leg(1));
+  const int* first = relay->localAt;
+  engine.StepFrames(1);
+  const int* second = relay->localAt;
+  EXPECT_NE(second, first);  // the first was still running when the second started
+  engine.StepFrames(2);
+  EXPECT_EQ(relay->log, (std::vector<std::string>{"1 after stop: 1", "2:2", "2:3"}));
+
+  relay->StopCoroutine(relay->self);
+  relay->StartCoroutine(relay->Leg(3));
+  EXPECT_EQ(relay->localAt, second);
+  relay->StartCoroutine(relay->Leg(4));
+  EXPECT_EQ(relay->localAt, first);
+  relay->log.clear();
+  engine.StepFrames(2);
+  EXPECT_EQ(relay->log, (std::vector<std::string>{"3:3", "4:4", "3:4", "4:5"}));
+  EXPECT_EQ(engine.LiveRoutineCount(), 2u);
 }
 
 TEST(RandomTest, SeededRangesAreReproducibleAndInBounds) {

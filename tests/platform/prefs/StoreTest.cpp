@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -131,6 +133,46 @@ TEST_F(StoreTest, SaveWritesOnlyTheDirtyKeys) {
   EXPECT_EQ(store->GetInt("b"), 1);
   EXPECT_EQ(store->GetInt("c"), 99);
   EXPECT_EQ(store->GetFloat("d"), 1.0f);
+}
+
+// The dirty set reuses its nodes from one save to the next, keys of every length among them: a
+// reused node must name exactly the key it was given, never a remnant of the one before.
+TEST_F(StoreTest, RecycledDirtyKeysNameExactlyTheirKeys) {
+  const std::string longKey(90, 'k');
+  const std::vector<std::vector<std::string>> rounds = {
+      {"a", "countMoneyInSecondsAdded3-1", longKey},
+      {longKey + "x", "b"},
+      {"c", "curProgres12", "d", "isFocus0-1"},
+      {"e"},
+  };
+  int value = 0;
+  for (const auto& keys : rounds) {
+    for (const std::string& key : keys) store->SetInt(key, ++value);
+    EXPECT_EQ(store->DirtyCount(), keys.size());
+    ASSERT_TRUE(store->Save());
+  }
+  store->DeleteAll();
+  store->SetInt("after", 1);
+  ASSERT_TRUE(store->Save());
+  store->SetInt("z", 2);
+  ASSERT_TRUE(store->Save());
+
+  Reopen();
+  std::vector<std::string> keys;
+  for (const Entry& e : store->Entries()) keys.push_back(e.key + "=" + std::to_string(e.intValue));
+  EXPECT_EQ(keys, (std::vector<std::string>{"after=1", "z=2"}));
+
+  // The same rounds without the reset, checked on disk.
+  value = 0;
+  for (const auto& round : rounds) {
+    for (const std::string& key : round) store->SetInt(key, ++value);
+    ASSERT_TRUE(store->Save());
+  }
+  Reopen();
+  value = 0;
+  for (const auto& round : rounds)
+    for (const std::string& key : round) EXPECT_EQ(store->GetInt(key, -1), ++value) << key;
+  EXPECT_EQ(store->Entries().size(), 2u + 10u);
 }
 
 TEST_F(StoreTest, DeleteAllReachesTheDiskOnlyWithTheNextSave) {

@@ -116,26 +116,43 @@ bool DrawList::Finish(Command& command) {
 }
 
 void DrawList::Geometry(const std::vector<SDL_Vertex>& vertices) {
-  Geometry(vertices, Hash(vertices));
-}
-
-void DrawList::Geometry(const std::vector<SDL_Vertex>& vertices, uint64_t hash) {
-  if (vertices.size() < 3) return;
+  const Shape shape = Describe(vertices);
+  if (shape.count == 0) return;
   Command command;
   command.first = uint32_t(current_.vertices.size());
-  command.count = uint32_t(vertices.size() / 3 * 3);
+  command.count = shape.count;
+  command.bounds = shape.bounds;
+  command.hash = shape.hash;
+  if (Finish(command))
+    current_.vertices.insert(current_.vertices.end(), vertices.begin(),
+                             vertices.begin() + command.count);
+}
+
+DrawList::Shape DrawList::Describe(const std::vector<SDL_Vertex>& vertices) {
+  Shape shape;
+  if (vertices.size() < 3) return shape;
+  shape.data = vertices.data();
+  shape.count = uint32_t(vertices.size() / 3 * 3);
   float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
-  for (size_t i = 0; i < command.count; ++i) {
+  for (size_t i = 0; i < shape.count; ++i) {
     const SDL_FPoint p = vertices[i].position;
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
     y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
-  command.bounds = Covering(x0, y0, x1, y1);
+  shape.bounds = Covering(x0, y0, x1, y1);
   // The vertices are the shape: the same shape in the same place hashes the same.
-  command.hash = hash;
-  if (Finish(command))
-    current_.vertices.insert(current_.vertices.end(), vertices.begin(),
-                             vertices.begin() + command.count);
+  shape.hash = HashBytes(0, vertices.data(), shape.count * sizeof(SDL_Vertex));
+  return shape;
+}
+
+void DrawList::Kept(const Shape& shape) {
+  if (shape.count == 0) return;
+  Command command;
+  command.kept = shape.data;
+  command.count = shape.count;
+  command.bounds = shape.bounds;
+  command.hash = shape.hash;
+  Finish(command);
 }
 
 void DrawList::Copy(SDL_Texture* texture, SDL_Surface* surface, uint8_t alpha, const SDL_FRect& dst,
@@ -283,7 +300,7 @@ void DrawList::Draw(SDL_Renderer* renderer, const Command& command, const SDL_Re
   // Shapes in a row go to SDL in one call (a software GL pays dearly per call). A shape much
   // larger than the damage sends only the triangles that reach it: the rest would cost the
   // rasteriser its setup for nothing.
-  const SDL_Vertex* v = current_.vertices.data() + command.first;
+  const SDL_Vertex* v = VerticesOf(command);
   if (!merge_) {
     SDL_RenderGeometry(renderer, nullptr, v, int(command.count), nullptr, 0);
     ++counts.geometryCalls;
@@ -357,7 +374,7 @@ ReplayCounts DrawList::Replay(SoftCanvas& canvas, bool keep) {
                     command.alpha);
         ++counts.textureCopies;
       } else {
-        canvas.Triangles(current_.vertices.data() + command.first, int(command.count));
+        canvas.Triangles(VerticesOf(command), int(command.count));
         ++counts.geometryCalls;
         counts.vertices += command.count;
       }

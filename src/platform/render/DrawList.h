@@ -47,8 +47,16 @@ class DrawList {
   void SetClip(const std::optional<SDL_Rect>& clip);
   // Untextured triangles (three vertices each), drawn with the renderer's blend mode.
   void Geometry(const std::vector<SDL_Vertex>& vertices);
-  // The same, with Hash(vertices) already known.
-  void Geometry(const std::vector<SDL_Vertex>& vertices, uint64_t hash);
+  // Triangles described once and kept by their owner, recorded without a copy: the owner leaves
+  // them as they are until the frame has been replayed.
+  struct Shape {
+    const SDL_Vertex* data = nullptr;
+    uint32_t count = 0;
+    SDL_Rect bounds{};
+    uint64_t hash = 0;
+  };
+  static Shape Describe(const std::vector<SDL_Vertex>& vertices);
+  void Kept(const Shape& shape);
   // A texture (blended, sampled as it is set up) into `dst`, its alpha modulated: the whole of
   // it, or `src`. A texture whose pixels change from frame to frame says what they are made
   // from in `content` (a hash), so that new pixels count as a change.
@@ -75,6 +83,7 @@ class DrawList {
     SDL_Texture* texture = nullptr;
     SDL_Surface* surface = nullptr;
     uint32_t first = 0, count = 0;  // geometry: vertices; a copy has none
+    const SDL_Vertex* kept = nullptr;  // geometry its owner keeps, instead of `first`
     SDL_FRect dst{};
     uint8_t alpha = 255;
     bool copy = false;
@@ -106,6 +115,9 @@ class DrawList {
   void Draw(SDL_Renderer* renderer, const Command& command, const SDL_Rect& area,
             ReplayCounts& counts);
   void Flush(SDL_Renderer* renderer, ReplayCounts& counts);
+  const SDL_Vertex* VerticesOf(const Command& c) const {
+    return c.kept ? c.kept : current_.vertices.data() + c.first;
+  }
 
   Frame current_, previous_;
   bool clipped_ = false;

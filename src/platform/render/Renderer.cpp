@@ -374,7 +374,7 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
                     cached.sprite == image.ActiveSprite();
   ApplyClip(frame);
   if (same) {
-    list_.Geometry(cached.vertices, cached.hash);
+    list_.Kept(cached.shape);
     return;
   }
   const auto length = [](Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); };
@@ -406,8 +406,8 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
   cached.height = local.height;
   cached.sprite = image.ActiveSprite();
   cached.vertices.assign(vertices.begin(), vertices.end());
-  cached.hash = DrawList::Hash(cached.vertices);
-  list_.Geometry(cached.vertices, cached.hash);
+  cached.shape = DrawList::Describe(cached.vertices);
+  list_.Kept(cached.shape);
   vertices.clear();
 }
 

@@ -196,9 +196,11 @@ class Renderer {
     float fillAmount = 0, feather = 0, width = 0, height = 0;
     std::string sprite;
     std::vector<SDL_Vertex> vertices;
-    uint64_t hash = 0;
+    DrawList::Shape shape;  // of `vertices`
     int64_t lastUsedFrame = 0;
   };
+  // Entries stay where they are as others come and go (the list records their vertices by
+  // address until the frame is replayed); stale ones go only after a frame's recording.
   std::unordered_map<const ui::Image*, CachedShape> shapes_;
   // Per-frame lists of the 3D view and the canvases, kept for their room.
   struct Triangle {

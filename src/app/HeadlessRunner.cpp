@@ -1,11 +1,19 @@
 #include "app/Runner.h"
 #include "app/Signals.h"
+#include "platform/ui/DisplayWork.h"
 
 namespace vk::app {
 
 RunOutcome HeadlessRunner::Run(engine::Engine& engine, const RunPlan& plan) {
   FrameLoop loop(engine, plan.seconds);
-  return RunOn(loop, plan);
+  // Without a script nothing looks at the canvas and no finger lands on it: the work whose only
+  // outcome is on a screen (layout checks, resting lists, where the tutorial's hand stands)
+  // waits, as a run without one may. A script's taps and checks need it done every frame.
+  const bool unseen = !plan.script;
+  if (unseen) ui::DisplayWork::SetDeferred(true);
+  RunOutcome outcome = RunOn(loop, plan);
+  if (unseen) ui::DisplayWork::SetDeferred(false);
+  return outcome;
 }
 
 RunOutcome RunOn(FrameLoop& loop, const RunPlan& plan) {

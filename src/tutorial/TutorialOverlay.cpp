@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/DisplayWork.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Raycast.h"
 
@@ -41,6 +42,8 @@ bool TutorialOverlay::Reachable(const engine::Transform& pivot) const {
 }
 
 void TutorialOverlay::LateUpdate() {
+  // Where the hand stands and whether it shows is all on the screen.
+  if (ui::DisplayWork::Deferred()) return;
   for (TutorialPivot* pivot : pivots) {
     if (!pivot || pivot->follow.empty()) continue;
     // Looked for until it is built; the rows live as long as the screen, hidden or not.

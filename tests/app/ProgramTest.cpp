@@ -29,6 +29,31 @@ class ProgramTest : public ::testing::Test {
   TempDir tmp;
 };
 
+// A headless run without a script leaves the screen's own work for later (nothing looks, no
+// finger lands); what it saves must be what a run doing that work every frame saves. A script
+// keeps it on: the run with one line of waiting is that run.
+TEST_F(ProgramTest, AnUnseenHeadlessRunSavesWhatARunDoingTheScreensWorkSaves) {
+  const fs::path script = tmp / "wait.txt";
+  test::WriteFile(script, "wait 0\n");
+  const auto save = [&](const fs::path& dir, bool withScript) {
+    std::vector<std::string> args{"--headless", "--seconds", "900", "--data-dir", dir.string()};
+    if (withScript) args.insert(args.end(), {"--script", script.string()});
+    const auto run = RunVoskara(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto dump = RunVoskara({"prefs", "dump", "--data-dir", dir.string()});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    nlohmann::json saved = nlohmann::json::parse(dump.out);
+    // The wall clock at quit, to the second: the two runs end at different instants.
+    saved.erase("timeWhenClose");
+    saved.erase("LastRewardDate");
+    return saved;
+  };
+  const nlohmann::json unseen = save(tmp / "unseen", false);
+  const nlohmann::json seen = save(tmp / "seen", true);
+  EXPECT_GT(unseen.size(), 20u) << unseen.dump(2);
+  EXPECT_EQ(unseen, seen) << unseen.dump(2) << "\n---\n" << seen.dump(2);
+}
+
 TEST_F(ProgramTest, HeadlessRunLogsItsSetupAndKeepsTheStore) {
   ASSERT_EQ(Prefs({"set", "gems", "7", "--type", "int"}).exitCode, 0);
   const fs::path log = tmp / "run.log";

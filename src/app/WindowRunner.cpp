@@ -36,9 +36,10 @@ bool GpuPresent() {
 // rasterises on the CPU needs its shader compiler in memory (about 60 MB) and worker threads,
 // and presenting the picture the renderer keeps between frames costs it a full textured copy,
 // where the framebuffer takes a memory copy. The player may still choose a renderer through
-// SDL_RENDER_DRIVER.
+// SDL_RENDER_DRIVER ("software" means this one, with a GPU or without).
 SDL_Renderer* SoftwareRendererWithoutGpu(SDL_Window* window) {
-  if (std::getenv("SDL_RENDER_DRIVER") || GpuPresent()) return nullptr;
+  const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+  if (chosen ? std::string_view(chosen) != "software" : GpuPresent()) return nullptr;
   // Set before the window's surface is first made: otherwise SDL builds that surface on a GL
   // texture, and loads the GL anyway.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

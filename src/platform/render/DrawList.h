@@ -76,7 +76,6 @@ class DrawList {
   // Whether shapes in a row go to SDL as one call: a GL pays per call, SDL's software renderer
   // does not, and it draws each call exactly as a whole frame would.
   void SetMerging(bool on) { merge_ = on; }
-  size_t Size() const { return current_.commands.size(); }
 
  private:
   struct Command {

@@ -88,17 +88,6 @@ void TriangleBatch::Rim(const std::vector<Vector2>& outline, SDL_Color color,
   }
 }
 
-void TriangleBatch::Append(TriangleBatch& other) {
-  vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
-  other.vertices_.clear();
-}
-
-void TriangleBatch::Draw(SDL_Renderer* renderer) {
-  if (!vertices_.empty())
-    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), int(vertices_.size()), nullptr, 0);
-  vertices_.clear();
-}
-
 void RectOutline(const ScreenQuad& quad, float u0, float v0, float u1, float v1,
                  std::vector<Vector2>& out) {
   out.clear();

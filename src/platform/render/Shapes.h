@@ -32,7 +32,7 @@ struct Feather {
 void FeatherOutline(const std::vector<engine::Vector2>& outline, const Feather& feather,
                     std::vector<engine::Vector2>& outer);
 
-// Triangles (three vertices each), ready for SDL_RenderGeometry. The buffers keep their room
+// Triangles (three vertices each), as SDL_RenderGeometry takes them. The buffers keep their room
 // from draw to draw, so a steady frame allocates nothing here.
 class TriangleBatch {
  public:
@@ -45,9 +45,6 @@ class TriangleBatch {
            SDL_Color color, const Feather& feather = {});
   // The rim alone, around a closed outline.
   void Rim(const std::vector<engine::Vector2>& outline, SDL_Color color, const Feather& feather);
-  void Draw(SDL_Renderer* renderer);
-  // Moves `other`'s triangles to the end of this batch, to be drawn with them in one call.
-  void Append(TriangleBatch& other);
   bool Empty() const { return vertices_.empty(); }
   std::vector<SDL_Vertex>& Vertices() { return vertices_; }
 

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
                            look::colour::kText, white, batch, s * 0.76f);
   render::TessellateSprite(*coin, quad(s * 0.58f, s * 0.58f, s * 0.34f, s * 0.34f), 100, 100,
                            look::colour::kMoney, white, batch, s * 0.34f);
-  batch.Draw(sdl);
+  std::vector<SDL_Vertex>& vertices = batch.Vertices();
+  SDL_RenderGeometry(sdl, nullptr, vertices.data(), int(vertices.size()), nullptr, 0);
   const bool saved = renderer->SaveScreenshot(argv[2], &error);
   SDL_SetRenderTarget(sdl, nullptr);
   SDL_DestroyTexture(canvas);

@@ -41,16 +41,16 @@ bool Empty(const SDL_Rect& r) {
   return r.w <= 0 || r.h <= 0;
 }
 
+// SDL's, as values: an empty rectangle when they miss.
 SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_Rect out{};
+  return SDL_IntersectRect(&a, &b, &out) ? out : SDL_Rect{0, 0, 0, 0};
 }
 
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-  return {x0, y0, x1 - x0, y1 - y0};
+  SDL_Rect out{};
+  SDL_UnionRect(&a, &b, &out);
+  return out;
 }
 
 int64_t Area(const SDL_Rect& r) {
@@ -270,6 +270,11 @@ void DrawList::GrowOverCopies() {
   }
 }
 
+bool DrawList::Reaches(const Command& command, const SDL_Rect& area, SDL_Rect& clip) {
+  clip = command.clipped ? Intersection(command.clip, area) : area;
+  return !Empty(clip) && !Empty(Intersection(command.bounds, clip));
+}
+
 void DrawList::Flush(SDL_Renderer* renderer, ReplayCounts& counts) {
   if (batch_.empty()) return;
   SDL_RenderGeometry(renderer, nullptr, batch_.data(), int(batch_.size()), nullptr, 0);
@@ -280,8 +285,8 @@ void DrawList::Flush(SDL_Renderer* renderer, ReplayCounts& counts) {
 
 void DrawList::Draw(SDL_Renderer* renderer, const Command& command, const SDL_Rect& area,
                     ReplayCounts& counts) {
-  const SDL_Rect clip = command.clipped ? Intersection(command.clip, area) : area;
-  if (Empty(clip) || Empty(Intersection(command.bounds, clip))) return;
+  SDL_Rect clip{};
+  if (!Reaches(command, area, clip)) return;
   const bool sameClip = lastClip_ && lastClip_->x == clip.x && lastClip_->y == clip.y &&
                         lastClip_->w == clip.w && lastClip_->h == clip.h;
   if (!sameClip) {
@@ -366,8 +371,8 @@ ReplayCounts DrawList::Replay(SoftCanvas& canvas, bool keep) {
     canvas.SetClip(area);
     canvas.Clear(area);
     for (const Command& command : current_.commands) {
-      const SDL_Rect clip = command.clipped ? Intersection(command.clip, area) : area;
-      if (Empty(clip) || Empty(Intersection(command.bounds, clip))) continue;
+      SDL_Rect clip{};
+      if (!Reaches(command, area, clip)) continue;
       canvas.SetClip(clip);
       if (command.copy) {
         canvas.Blit(command.surface, command.part ? &command.src : nullptr, command.dst,

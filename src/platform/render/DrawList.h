@@ -114,6 +114,8 @@ class DrawList {
   void Draw(SDL_Renderer* renderer, const Command& command, const SDL_Rect& area,
             ReplayCounts& counts);
   void Flush(SDL_Renderer* renderer, ReplayCounts& counts);
+  // Whether the command draws inside `area`, and the clip it draws with there.
+  static bool Reaches(const Command& command, const SDL_Rect& area, SDL_Rect& clip);
   const SDL_Vertex* VerticesOf(const Command& c) const {
     return c.kept ? c.kept : current_.vertices.data() + c.first;
   }

@@ -38,7 +38,14 @@ void ChangeSome(Store& store, int round) {
 
 // Each benchmark reports the median and 99th percentile of one save in microseconds
 // (median_us, p99_us); the budget for ours is a p99 under 100 µs.
-void BM_FlushChangedKeys(benchmark::State& state) {
+//
+// Back to back, saves add frames while each background checkpoint copies (its two syncs take
+// milliseconds), so the log is never wholly copied and never starts over: every save appends.
+// The game saves a few times a second at most (a held buy button buys every 0.2 s), so there a
+// checkpoint ends before the next save and the log starts over; "at play pace" lets it finish
+// between saves, untimed, and so also counts the save that starts the log over and syncs its
+// header.
+void FlushChangedKeys(benchmark::State& state, bool atPlayPace) {
   const vk::test::TempDir dir;
   std::string error;
   std::unique_ptr<Store> store = Store::Open(dir.Path(), &error);
@@ -56,6 +63,7 @@ void BM_FlushChangedKeys(benchmark::State& state) {
     stats.Frame([&] {
       if (!store->Save()) state.SkipWithError("save failed");
     });
+    if (atPlayPace) store->WaitForBackgroundCheckpoint();
   }
   stats.Report(state, "us");
   // Each background checkpoint copies the log and syncs twice; asked once per threshold's worth
@@ -64,7 +72,15 @@ void BM_FlushChangedKeys(benchmark::State& state) {
   state.counters["checkpoints_per_1000_saves"] =
       1000.0 * static_cast<double>(store->BackgroundCheckpointRequests()) /
       static_cast<double>(state.iterations());
-  state.SetLabel("ours: changed keys into the log (WAL, synchronous=NORMAL)");
+  state.SetLabel(atPlayPace ? "ours at play pace: checkpoints finish between saves"
+                            : "ours: changed keys into the log (WAL, synchronous=NORMAL)");
+}
+
+void BM_FlushChangedKeys(benchmark::State& state) {
+  FlushChangedKeys(state, false);
+}
+void BM_FlushChangedKeysAtPlayPace(benchmark::State& state) {
+  FlushChangedKeys(state, true);
 }
 
 // What a store without a log does, as phone preference files do: every key written to a new
@@ -144,6 +160,11 @@ void BM_RewriteWholeFileNoFsync(benchmark::State& state) {
 
 // Real time: all of them spend much of their time waiting on the disk, which CPU time hides.
 BENCHMARK(BM_FlushChangedKeys)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FlushChangedKeysAtPlayPace)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)

@@ -32,9 +32,9 @@ int64_t UtcDay(Clock::time_point t) {
   return std::chrono::floor<std::chrono::days>(t).time_since_epoch().count();
 }
 
-DbPtr OpenDb(const fs::path& file, int flags, std::string* error) {
+DbPtr OpenDb(const fs::path& file, int flags, const char* vfs, std::string* error) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, vfs);
   DbPtr owner(db);
   if (rc != SQLITE_OK) {
     *error = fmt::format("cannot open {}: {}", file.string(),
@@ -123,9 +123,10 @@ std::vector<BackupInfo> ExpiredBackups(const std::vector<BackupInfo>& newestFirs
 
 bool SnapshotStore(const fs::path& storeFile, const fs::path& target, std::string* error) {
   // Read-write without create: a missing store is an error, not a new empty file.
-  DbPtr source = OpenDb(storeFile, SQLITE_OPEN_READWRITE, error);
+  // Through the live store's own file layer: it shares the game's connection's log index.
+  DbPtr source = OpenDb(storeFile, SQLITE_OPEN_READWRITE, StoreVfs(), error);
   if (!source) return false;
-  DbPtr copy = OpenDb(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+  DbPtr copy = OpenDb(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr, error);
   if (!copy) return false;
   sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
   if (!backup) {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/prefs/Disk.h"
+
 #include <utility>
 
 namespace vk::prefs {
@@ -39,8 +41,8 @@ std::string Checkpointer::TakeError() {
 // costs no thread and no connection.
 sqlite3* Checkpointer::Open(std::string* failure) const {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
-          SQLITE_OK &&
+  if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                      StoreVfs()) == SQLITE_OK &&
       // A new connection only finds the log on its first read; until then a checkpoint is a
       // silent no-op.
       sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)

@@ -207,6 +207,11 @@ bool Taken(const fs::path& base) {
 
 }  // namespace
 
+const char* StoreVfs() {
+  static const char* const vfs = sqlite3_vfs_find("unix-excl") ? "unix-excl" : nullptr;
+  return vfs;
+}
+
 void Disk::DbCloser::operator()(sqlite3* db) const {
   sqlite3_close_v2(db);
 }
@@ -238,7 +243,8 @@ std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, std
   disk->checkpointer_ = std::make_unique<Checkpointer>(file);
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(
-      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+      StoreVfs());
   disk->db_.reset(db);
   if (rc != SQLITE_OK) {
     *failure = Classify(rc);
@@ -246,12 +252,17 @@ std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, std
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
-  // The data dir lock keeps other writers out, but a reader (a backup tool, a person with the
-  // sqlite3 shell) may hold the log's index for a moment, and the first open after a crash must
-  // wait for it to rebuild the index rather than fail.
+  // Other processes are kept out (the data dir lock, the file layer), but this process's backup and
+  // checkpoint threads have connections of their own that may hold the log's index for a moment
+  // (rebuilding it after a crash, say): a save waits for them rather than fail.
   sqlite3_busy_timeout(db, 1000);
   // Until the file has passed its checks, closing must not write the log back into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // Small pages for a file not made yet: a save writes one whole page to the log for each page
+  // its rows sit on, and the kernel's cost of a log write grows with its size. It has to come
+  // before the first write transaction, even one rolled back (Inspect's probe); a file that has
+  // its pages already keeps their size, since nothing here vacuums.
+  sqlite3_exec(db, "PRAGMA page_size = 1024", nullptr, nullptr, nullptr);
   bool fresh = false;
   if (!Inspect(db, &fresh, failure, error) || !SetUp(db, fresh, failure, error)) return nullptr;
   if (const int loaded = LoadRows(db, rows); loaded != SQLITE_OK) {

@@ -80,6 +80,14 @@ class Disk {
   int lastWalFrames_ = 0;
 };
 
+// The SQLite file layer every connection to the live store goes through (the game's, its
+// checkpoint thread's, a backup's): one process owns a data dir anyway (DataDirLock), so this one
+// takes the file for the process once and keeps the log's index in memory shared by those
+// connections, where the usual layer pays about six file-lock calls a save and a -shm file. Null
+// (SQLite's default) where SQLite was built without it. Another process cannot read the store
+// while the game has it open; `voskara prefs dump` waits for the data dir in any case.
+const char* StoreVfs();
+
 // Renames a broken store and its -wal/-shm companions to "<file>.broken-YYYYMMDD-HHMMSS" (UTC,
 // with "-2", "-3"... if that name is taken), the companions first. Nothing is ever deleted.
 // Returns the new name of the main file (which may be missing when only a log was there), or an

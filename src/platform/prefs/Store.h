@@ -29,8 +29,10 @@ struct OpenOptions {
     return std::chrono::system_clock::now();
   };
   // Once the write-ahead log holds this many pages, the save that noticed asks for a passive
-  // checkpoint in the background. A few hundred pages is about a megabyte of log.
-  int checkpointFrames = 256;
+  // checkpoint in the background: 2 MB of log in a store of 1 KB pages (8 MB in an older one of
+  // 4 KB). The save after a finished checkpoint starts the log over and syncs its header (a few
+  // hundred microseconds), so a long threshold keeps that to well under one save in a hundred.
+  int checkpointFrames = 2048;
   // A tool that only looks (prefs dump, prefs get) leaves a damaged store where it is and fails
   // with what is wrong; the game sets it aside and starts fresh.
   bool setAsideBroken = true;

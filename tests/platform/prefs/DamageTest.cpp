@@ -274,10 +274,10 @@ TEST(DamageTest, CheckpointIsAskedOncePerThresholdOfNewFrames) {
     ASSERT_TRUE(store->Save());
   }
   store->WaitForBackgroundCheckpoint();
-  // Each save of a 3 KB value writes a page or three: a request per 20 new frames is a few dozen
-  // at most, where asking on every commit past the threshold was nearly one per save.
+  // Each save of a 3 KB value writes about four pages of 1 KB: a request per 20 new frames is a
+  // few dozen, where asking on every commit past the threshold was nearly one per save.
   EXPECT_GE(store->BackgroundCheckpointRequests(), 5u);
-  EXPECT_LE(store->BackgroundCheckpointRequests(), 40u);
+  EXPECT_LE(store->BackgroundCheckpointRequests(), 60u);
 }
 
 }  // namespace

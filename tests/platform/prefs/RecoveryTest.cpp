@@ -31,6 +31,12 @@ void MakeStore(const fs::path& dir, int keys, size_t valueSize) {
   ASSERT_TRUE(store->Save());
 }
 
+// The page size a database file's header names (bytes 16 and 17, big-endian; 1 stands for 64 KB).
+size_t PageSize(const std::string& bytes) {
+  const size_t size = static_cast<uint8_t>(bytes.at(16)) << 8 | static_cast<uint8_t>(bytes.at(17));
+  return size == 1 ? 65536 : size;
+}
+
 struct BrokenCase {
   const char* name;
   std::function<void(const TempDir&)> damage;
@@ -115,8 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TempDir& dir) {
                      MakeStore(dir.Path(), 400, 100);
                      std::string bytes = ReadFile(dir.File());
-                     ASSERT_GT(bytes.size(), 4u * 4096);
-                     for (size_t i = 2 * 4096; i < 4 * 4096; ++i) bytes[i] = static_cast<char>(i);
+                     const size_t page = PageSize(bytes);
+                     ASSERT_GT(bytes.size(), 4 * page);
+                     for (size_t i = 2 * page; i < 4 * page; ++i) bytes[i] = static_cast<char>(i);
                      WriteFile(dir.File(), bytes);
                    }},
         BrokenCase{"CorruptFreelist",
@@ -137,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                      const size_t trunk =
                          byte(32) << 24 | byte(33) << 16 | byte(34) << 8 | byte(35);
                      ASSERT_GT(trunk, 1u);
-                     bytes[(trunk - 1) * 4096 + 4] = 0x7f;  // an impossible count of free pages
+                     bytes[(trunk - 1) * PageSize(bytes) + 4] = 0x7f;  // an impossible count of free pages
                      WriteFile(dir.File(), bytes);
                    }},
         BrokenCase{"UnwritableFormat",

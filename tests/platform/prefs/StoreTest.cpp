@@ -264,6 +264,31 @@ TEST_F(StoreTest, BackgroundCheckpointsKeepTheLogSmallAndCheckpointEmptiesIt) {
   EXPECT_EQ(store->GetString("key0299"), filler);
 }
 
+// New stores take small pages; a store an older build made with 4 KB pages opens, reads and
+// saves as it is (nothing converts it).
+TEST_F(StoreTest, ANewStoreHasSmallPagesAndAnOldOneKeepsItsOwn) {
+  store->SetString("kept", std::string(3000, 'k'));
+  store->SetInt("level", 3);
+  ASSERT_TRUE(store->Save());
+  store.reset();
+  {
+    RawDb raw(dir.File());
+    EXPECT_EQ(raw.Query("PRAGMA page_size"), "1024");
+    ASSERT_EQ(raw.Exec("PRAGMA journal_mode = DELETE; PRAGMA page_size = 4096; VACUUM; "
+                       "PRAGMA journal_mode = WAL"),
+              "");
+    ASSERT_EQ(raw.Query("PRAGMA page_size"), "4096");
+  }
+  Reopen();
+  EXPECT_EQ(store->GetString("kept"), std::string(3000, 'k'));
+  store->SetInt("level", 4);
+  ASSERT_TRUE(store->Save());
+  Reopen();
+  EXPECT_EQ(store->GetInt("level"), 4);
+  store.reset();
+  EXPECT_EQ(RawDb(dir.File()).Query("PRAGMA page_size"), "4096");
+}
+
 TEST_F(StoreTest, NonFiniteFloatsAreRefusedAndTheOldValueStays) {
   store->SetFloat("f", 2.0f);
   ASSERT_TRUE(store->Save());

@@ -13,7 +13,10 @@ namespace vk::prefs::test {
 namespace fs = std::filesystem;
 
 RawDb::RawDb(const fs::path& file) {
-  if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
+  // The store's own file layer, as every connection to it in the game's process uses.
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, StoreVfs()) !=
+      SQLITE_OK)
+    ADD_FAILURE() << sqlite3_errmsg(db_);
 }
 
 RawDb::~RawDb() {

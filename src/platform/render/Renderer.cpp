@@ -187,8 +187,8 @@ bool Renderer::ShowSoft(engine::Engine& engine, int windowWidth, int windowHeigh
   const int width = windowWidth * factor, height = windowHeight * factor;
   if (!soft_.Resize(width, height)) return false;
   if (!shown_ || shownSize_ != std::pair{width, height}) {
-    shown_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, width, height));
+    shown_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   width, height));
     if (!shown_) return false;
     SDL_SetTextureBlendMode(shown_.get(), SDL_BLENDMODE_NONE);
     shownSize_ = {width, height};
@@ -203,10 +203,10 @@ bool Renderer::ShowSoft(engine::Engine& engine, int windowWidth, int windowHeigh
   lastCounts_ = replay;
   const SDL_Surface* pixels = soft_.Surface();
   for (const SDL_Rect& r : list_.Damaged())
-    SDL_UpdateTexture(shown_.get(), &r,
-                      static_cast<const uint8_t*>(pixels->pixels) + size_t(r.y) * pixels->pitch +
-                          size_t(r.x) * 4,
-                      pixels->pitch);
+    SDL_UpdateTexture(
+        shown_.get(), &r,
+        static_cast<const uint8_t*>(pixels->pixels) + size_t(r.y) * pixels->pitch + size_t(r.x) * 4,
+        pixels->pitch);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopy(renderer_, shown_.get(), nullptr, nullptr);
   return true;
@@ -361,17 +361,19 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
   CachedShape& cached = shapes_[&image];
   cached.lastUsedFrame = frame_;
   const engine::Rect local = rect->GetRect();
-  const auto sameQuad = [](const ScreenQuad& a, const ScreenQuad& b) {
-    return a.origin == b.origin && a.across == b.across && a.up == b.up;
-  };
-  const bool same = !getenv("VK_NOCACHE") && cached.valid && sameQuad(cached.quad, quad) && cached.color == image.color &&
-                    cached.tint == tint && cached.type == image.type &&
-                    cached.fillMethod == image.fillMethod &&
-                    cached.fillOrigin == image.fillOrigin &&
-                    cached.fillClockwise == image.fillClockwise &&
-                    cached.fillAmount == image.fillAmount && cached.feather == frameFeather_ &&
-                    cached.width == local.width && cached.height == local.height &&
-                    cached.sprite == image.ActiveSprite();
+  const ShapeInputs inputs{quad,
+                           image.color,
+                           tint,
+                           image.type,
+                           image.fillMethod,
+                           image.fillOrigin,
+                           image.fillClockwise,
+                           image.fillAmount,
+                           frameFeather_,
+                           local.width,
+                           local.height};
+  const bool same =
+      cached.valid && cached.inputs == inputs && cached.sprite == image.ActiveSprite();
   ApplyClip(frame);
   if (same) {
     list_.Kept(cached.shape);
@@ -393,17 +395,7 @@ void Renderer::DrawImage(const ui::Image& image, const Frame& frame, Color tint)
     v.position = {p.x, p.y};
   }
   cached.valid = true;
-  cached.quad = quad;
-  cached.color = image.color;
-  cached.tint = tint;
-  cached.type = image.type;
-  cached.fillMethod = image.fillMethod;
-  cached.fillOrigin = image.fillOrigin;
-  cached.fillClockwise = image.fillClockwise;
-  cached.fillAmount = image.fillAmount;
-  cached.feather = frameFeather_;
-  cached.width = local.width;
-  cached.height = local.height;
+  cached.inputs = inputs;
   cached.sprite = image.ActiveSprite();
   cached.vertices.assign(vertices.begin(), vertices.end());
   cached.shape = DrawList::Describe(cached.vertices);

@@ -185,8 +185,9 @@ class Renderer {
   };
   std::unordered_map<const ui::Text*, LaidOut> layouts_;
   // The last triangles of each image and what they were made from.
-  struct CachedShape {
-    bool valid = false;
+  // What an image's triangles are made from, but its sprite's name (kept apart, so that building
+  // this each frame copies no string).
+  struct ShapeInputs {
     ScreenQuad quad;
     engine::Color color, tint;
     ui::Image::Type type{};
@@ -194,6 +195,11 @@ class Renderer {
     int fillOrigin = 0;
     bool fillClockwise = false;
     float fillAmount = 0, feather = 0, width = 0, height = 0;
+    bool operator==(const ShapeInputs&) const = default;
+  };
+  struct CachedShape {
+    bool valid = false;
+    ShapeInputs inputs;
     std::string sprite;
     std::vector<SDL_Vertex> vertices;
     DrawList::Shape shape;  // of `vertices`

@@ -15,6 +15,7 @@ struct ScreenQuad {
   engine::Vector2 across;  // to the bottom-right corner
   engine::Vector2 up;      // to the top-left corner
   engine::Vector2 At(float u, float v) const { return origin + across * u + up * v; }
+  bool operator==(const ScreenQuad&) const = default;
 };
 
 // A soft rim that a rasteriser without anti-aliasing lacks: how wide it is in pixels, and how

@@ -159,25 +159,12 @@ void BM_RewriteWholeFileNoFsync(benchmark::State& state) {
 }
 
 // Real time: all of them spend much of their time waiting on the disk, which CPU time hides.
-BENCHMARK(BM_FlushChangedKeys)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_FlushChangedKeysAtPlayPace)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RewriteWholeFileFsync)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RewriteWholeFileNoFsync)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+void OnDisk(benchmark::internal::Benchmark* b) {
+  b->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_FlushChangedKeys)->Apply(OnDisk);
+BENCHMARK(BM_FlushChangedKeysAtPlayPace)->Apply(OnDisk);
+BENCHMARK(BM_RewriteWholeFileFsync)->Apply(OnDisk);
+BENCHMARK(BM_RewriteWholeFileNoFsync)->Apply(OnDisk);
 
 }  // namespace

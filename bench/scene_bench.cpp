@@ -22,15 +22,21 @@ namespace {
 // labels that start) is counted apart, as warmup_allocs, so steady frames are measured as such.
 constexpr int kWarmupFrames = 15 * 60 * 60;
 
+// The main scene at a fixed moment, three seconds in: the gun is on screen, every cycle has run,
+// and the first prompt does not cover the list yet.
+void StartMainScene(vk::engine::Engine& engine) {
+  vk::audio::Audio::Set(nullptr);
+  engine.wallClock.SetFixed(1797940800000);
+  vk::scenes::RegisterScenes(engine);
+  engine.LoadScene(vk::scenes::kMainScene);
+  engine.StepFrames(180);
+}
+
 void RunMainScene(benchmark::State& state, vk::prefs::Store* store) {
   vk::prefs::Prefs::Bind(store);
-  vk::audio::Audio::Set(nullptr);
   {
     vk::engine::Engine engine(1);
-    engine.wallClock.SetFixed(1797940800000);
-    vk::scenes::RegisterScenes(engine);
-    engine.LoadScene(vk::scenes::kMainScene);
-    engine.StepFrames(180);  // the gun is on screen, every cycle has run
+    StartMainScene(engine);
     const int64_t before = vk::bench::Allocations();
     engine.StepFrames(kWarmupFrames);
     const int64_t warmup = vk::bench::Allocations() - before;
@@ -70,13 +76,9 @@ BENCHMARK(BM_MainSceneFrameOnDisk)
 // pooled. `spent` and `income_gained` show that the button was really held.
 void BM_MainSceneHoldingBuy(benchmark::State& state) {
   vk::prefs::Prefs::Bind(nullptr);
-  vk::audio::Audio::Set(nullptr);
   {
     vk::engine::Engine engine(1);
-    engine.wallClock.SetFixed(1797940800000);
-    vk::scenes::RegisterScenes(engine);
-    engine.LoadScene(vk::scenes::kMainScene);
-    engine.StepFrames(180);  // before the first prompt covers the list
+    StartMainScene(engine);
     vk::engine::GameObject* button = engine.Find("Row_0_-1/upgrade_bt");
     if (!button || !button->Rect()) {
       state.SkipWithError("no buy button on the first row");

@@ -287,9 +287,7 @@ void DrawList::Draw(SDL_Renderer* renderer, const Command& command, const SDL_Re
                     ReplayCounts& counts) {
   SDL_Rect clip{};
   if (!Reaches(command, area, clip)) return;
-  const bool sameClip = lastClip_ && lastClip_->x == clip.x && lastClip_->y == clip.y &&
-                        lastClip_->w == clip.w && lastClip_->h == clip.h;
-  if (!sameClip) {
+  if (!lastClip_ || !SDL_RectEquals(&*lastClip_, &clip)) {
     Flush(renderer, counts);
     SDL_RenderSetClipRect(renderer, &clip);
     lastClip_ = clip;

@@ -15,6 +15,14 @@ dir=${1:-build}
 bench=ON
 [ "$sanitize" = ON ] && bench=OFF
 
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DVOSKARA_WERROR=ON -DVOSKARA_SANITIZE="$sanitize" \
+# ccache, where installed, keeps a second build (or a second clone) from compiling again what did
+# not change; paths are taken relative to the clone so two clones share it.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+cmake -S . -B "$dir" "${launcher[@]}" -DCMAKE_BUILD_TYPE="$type" -DVOSKARA_WERROR=ON -DVOSKARA_SANITIZE="$sanitize" \
   -DVOSKARA_BENCH="$bench" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"${JOBS:-$(nproc)}"

@@ -31,6 +31,8 @@ class Prefs {
   static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
   static void DeleteAll() { Current().DeleteAll(); }
   static bool Save() { return Current().Save(); }
+  // `auto batch = Prefs::Batch();` before a cost and its good: one transaction for both.
+  [[nodiscard]] static SaveBatch Batch() { return SaveBatch(Current()); }
 };
 
 }  // namespace vk::prefs

@@ -229,7 +229,13 @@ void Store::DeleteAll() {
   deleteAllPending_ = true;
 }
 
+bool Store::EndBatch() {
+  if (batchDepth_ > 0) --batchDepth_;
+  return batchDepth_ > 0 || Save();
+}
+
 bool Store::Save() {
+  if (batchDepth_ > 0) return true;
   if (dirty_.empty() && !deleteAllPending_) return true;
   if (disk_) {
     changes_.clear();

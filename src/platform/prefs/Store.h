@@ -85,8 +85,13 @@ class Store {
   void DeleteAll();
 
   // Commits the dirty keys and deletions in one transaction. On failure logs, returns false and
-  // keeps everything dirty for the next try.
+  // keeps everything dirty for the next try. Inside a batch (see SaveBatch) it commits nothing
+  // and returns true: the batch's end commits everything at once.
   bool Save();
+  // Batches nest; the outermost one's end saves once. Prefer SaveBatch, which cannot be left open.
+  void BeginBatch() { ++batchDepth_; }
+  bool EndBatch();
+  bool InBatch() const { return batchDepth_ > 0; }
   // Whether the file holds exactly this key's value now, read past the index; for tools that set
   // one value and must not report a save that did not stick. True for an in-memory store.
   bool Verify(std::string_view key, std::string* error);
@@ -129,9 +134,24 @@ class Store {
   std::vector<std::set<std::string, std::less<>>::node_type> spareDirty_;
   void ClearDirty();
   bool deleteAllPending_ = false;
+  int batchDepth_ = 0;
   std::vector<Disk::Change> changes_;  // reused by Save
   std::filesystem::path setAside_;
   std::string setAsideReason_;
+};
+
+// Whatever a player pays and whatever it buys are written in one transaction: every Save made
+// while a batch lives (the wallet's, the feature's own) joins the one its end commits, so a kill
+// at any moment leaves both or neither.
+class SaveBatch {
+ public:
+  explicit SaveBatch(Store& store) : store_(store) { store_.BeginBatch(); }
+  ~SaveBatch() { (void)store_.EndBatch(); }
+  SaveBatch(const SaveBatch&) = delete;
+  SaveBatch& operator=(const SaveBatch&) = delete;
+
+ private:
+  Store& store_;
 };
 
 }  // namespace vk::prefs

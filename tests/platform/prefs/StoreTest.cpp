@@ -197,6 +197,37 @@ TEST_F(StoreTest, DeleteAllReachesTheDiskOnlyWithTheNextSave) {
   EXPECT_EQ(store->GetInt("new"), 2);
 }
 
+// A cost and its good: the wallet saves, then the feature saves; only the outermost batch's end
+// reaches the disk, so a process killed in between leaves neither.
+TEST_F(StoreTest, SavesInsideABatchLandTogetherAtItsEnd) {
+  store->SetInt("gems", 10);
+  ASSERT_TRUE(store->Save());
+  {
+    SaveBatch outer(*store);
+    store->SetInt("gems", 5);
+    EXPECT_TRUE(store->Save());
+    {
+      SaveBatch inner(*store);
+      store->SetInt("spins", 3);
+      EXPECT_TRUE(store->Save());
+    }
+    EXPECT_TRUE(store->InBatch());
+    EXPECT_EQ(store->DirtyCount(), 2u);  // nothing reached the disk yet
+  }
+  EXPECT_FALSE(store->InBatch());
+  EXPECT_EQ(store->DirtyCount(), 0u);
+  Reopen();
+  EXPECT_EQ(store->GetInt("gems"), 5);
+  EXPECT_EQ(store->GetInt("spins"), 3);
+
+  store->BeginBatch();
+  store->SetInt("gems", 0);
+  EXPECT_TRUE(store->Save());
+  Reopen();  // the batch never ended: a kill mid-purchase
+  EXPECT_EQ(store->GetInt("gems"), 5);
+  EXPECT_EQ(store->GetInt("spins"), 3);
+}
+
 TEST_F(StoreTest, FailedSaveKeepsEverythingDirtyAndTheDiskUntouched) {
   store->SetInt("a", 1);
   ASSERT_TRUE(store->Save());

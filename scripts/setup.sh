@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Voskara builds and runs with. Safe to run again: it asks apt only
 # for what is missing, and does nothing when everything is there.
+# Usage: setup.sh [--game]
+#   --game  only what building and playing the game needs (scripts/play.sh)
 set -euo pipefail
 
 packages=(
@@ -8,10 +10,14 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libbullet-dev
   fonts-dejavu-core fonts-noto-cjk
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev sox
-  gnuplot-nox  # the charts of voskara simulate and docs/balance.md
-  clang-14 libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for scripts/fuzz.sh
 )
+if [ "${1:-}" != "--game" ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev sox
+    gnuplot-nox  # the charts of voskara simulate and docs/balance.md
+    clang-14 libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for scripts/fuzz.sh
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,8 @@
 // The sanitized build's optimiser sees std::function members of std::regex's compiled states as
 // possibly uninitialised (a known false alarm of g++ 12 in <regex>); this file only uses them.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <regex>
 

@@ -9,7 +9,7 @@ packages=(
   build-essential cmake pkg-config git ccache
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libbullet-dev
-  fonts-dejavu-core fonts-noto-cjk
+  fonts-dejavu-core fonts-noto-cjk libfontconfig-dev
 )
 if [ "${1:-}" != "--game" ]; then
   packages+=(

@@ -112,6 +112,12 @@ class SdlWindowRunner : public Runner {
       *error = fmt::format("cannot open a window: {}; use --headless", why);
       return false;
     }
+    if (!render::CanOpenFonts(&why)) {
+      // A game of blank labels is no game; a player started from a menu never sees stderr.
+      *error = fmt::format("cannot start: {}", why);
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Voskara", error->c_str(), window_);
+      return false;
+    }
     renderer->InstallTextMeasurer();
     renderer->SmoothEdgesForWindow();
     const int smoothing = renderer->Supersampling();

@@ -29,6 +29,9 @@ bool IsKnownFont(std::string_view fontId);
 // Latin and Cyrillic too; DejaVu at least draws those), so a missing package costs the look, not
 // the texts.
 FontFileFace SpareFontFile(const FontFileFace& failed);
+// Whether the Latin font, or failing it its spare, opens (after TTF_Init). Without either every
+// label would be blank; *why names the files tried.
+bool CanOpenFonts(std::string* why);
 
 // Opened fonts by (file, face, bold), one each whatever the pixel size: every SDL_ttf font
 // carries its own FreeType face and shaping tables, which for a face of the CJK collection is

@@ -107,6 +107,37 @@ TEST(WindowProgramTest, AnInvisibleFallbackWindowCountsAsNoDisplay) {
   EXPECT_FALSE(std::filesystem::exists(data));
 }
 
+// The fonts are the ones the desktop's font configuration names, wherever it keeps them; Debian's
+// own paths are only the fallback.
+TEST(WindowProgramTest, FontsAreFoundThroughTheFontConfiguration) {
+  const test::TempDir dir;
+  const auto fonts = dir.Path() / "fonts";
+  std::filesystem::create_directories(fonts);
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             fonts / "latin-regular.ttf");
+  const auto config = dir.Path() / "fonts.conf";
+  test::WriteFile(config, fmt::format("<?xml version=\"1.0\"?>\n<fontconfig><dir>{}</dir>"
+                                      "<cachedir>{}</cachedir></fontconfig>\n",
+                                      fonts.string(), (dir.Path() / "cache").string()));
+  const auto script = dir.Path() / "s.txt";
+  test::WriteFile(script, "wait 0.2\nquit\n");
+  const auto log = dir.Path() / "log.txt";
+  test::EnvChanges env = kOffscreen;
+  env["FONTCONFIG_FILE"] = config.string();
+  const auto r = test::RunVoskara({"--script", script.string(), "--log", log.string(),
+                                   "--data-dir", (dir.Path() / "data").string()},
+                                  env);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string text = test::ReadFile(log);
+  EXPECT_NE(text.find("fonts: DejaVuSans from " + (fonts / "latin-regular.ttf").string()),
+            std::string::npos)
+      << text;
+  // A family the configuration does not know comes from where Debian installs it.
+  EXPECT_NE(text.find("fonts: NotoSansCJK-JP from /usr/share/fonts/opentype/noto/"),
+            std::string::npos)
+      << text;
+}
+
 TEST(WindowProgramTest, HeadlessScriptsStillCannotTakeScreenshots) {
   const test::TempDir dir;
   const auto script = dir.Path() / "shot.txt";

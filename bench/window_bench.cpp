@@ -118,7 +118,7 @@ bool RunInWindow(benchmark::State& state, const std::function<void(vk::app::Fram
       t.sceneBuilt = Clock::now();
       state.SetLabel(WindowLine());
       const vk::app::Script script = vk::app::Script::FromText("bench\nquit\n", "bench.txt");
-      const vk::app::RunOutcome outcome = runner->Run(engine, {&script, std::nullopt});
+      const vk::app::RunOutcome outcome = runner->Run(engine, {&script, std::nullopt, {}});
       if (outcome.script.status == vk::app::Script::Status::Failed) {
         state.SkipWithError(outcome.script.message.c_str());
         ok = false;

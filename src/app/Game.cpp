@@ -147,6 +147,7 @@ int RunGame(const Options& options) {
   const std::unique_ptr<Session> session = Session::Open(*dir, &error, &failure);
   if (!session) {
     PrintError(error);
+    c.runner->ShowError(error);
     return failure;
   }
   GameBackups backups(*session);
@@ -177,7 +178,8 @@ int RunGame(const Options& options) {
   if (loaderFrames > 0) log::Info("the loader handed over after {} frames", loaderFrames);
   backups.Attach(engine);
 
-  const RunPlan plan{c.script ? &*c.script : nullptr, options.seconds};
+  const RunPlan plan{c.script ? &*c.script : nullptr, options.seconds,
+                     session->Dir() / "window.json"};
   RunOutcome outcome;
   {
     const StopSignals signals;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ struct RunPlan {
   const Script* script = nullptr;
   // Total frame time of the run. None: until the script ends, or (without one) until quit.
   std::optional<double> seconds;
+  // Where a window keeps its place between runs (empty: nowhere).
+  std::filesystem::path windowPlaceFile;
 };
 
 struct RunOutcome {
@@ -27,6 +30,9 @@ class Runner {
  public:
   virtual ~Runner() = default;
   virtual RunOutcome Run(engine::Engine& engine, const RunPlan& plan) = 0;
+  // A failure that stops the start, shown where the player looks: a game started from a menu
+  // has no terminal. stderr has it already.
+  virtual void ShowError(const std::string& /*text*/) {}
 };
 
 // Fixed 1/60 s frames as fast as the processor allows, nothing drawn.

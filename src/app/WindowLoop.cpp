@@ -1,5 +1,6 @@
 #include "app/WindowLoop.h"
 
+#include "platform/log/Log.h"
 #include "platform/sdk/Device.h"
 
 namespace vk::app {
@@ -123,8 +124,20 @@ void WindowLoop::PollEvents() {
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
       painter_.PictureLost();
+    // Full screen is the desktop's business, not the game's: the scene never hears the key.
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
+      if (!event.key.repeat) ToggleFullScreen();
+      continue;
+    }
     input_.Handle(event, *this, width, height);
   }
+}
+
+void WindowLoop::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    log::Warn("full screen: {}", SDL_GetError());
+  painter_.PictureLost();
 }
 
 void WindowLoop::FollowWindowSize() {

@@ -63,6 +63,7 @@ class WindowLoop : public FrameLoop {
   // and nothing is drawn, and the process sleeps until the window's next event.
   void Sleep();
   void FollowWindowSize();
+  void ToggleFullScreen();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;

@@ -1,14 +1,17 @@
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <SDL.h>
 #include <fmt/format.h>
 
 #include "app/Runner.h"
 #include "app/WindowLoop.h"
+#include "app/WindowPlace.h"
 #include "device/ScreenshotMaker.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/engine/Quality.h"
@@ -90,9 +93,11 @@ class SdlWindowRunner : public Runner {
           driver);
       return false;
     }
-    window_ =
-        SDL_CreateWindow("Voskara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                         kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Hidden until Run puts it where it belongs: the data dir, which remembers that, is not
+    // known yet, and a window that jumps after it appears looks broken.
+    window_ = SDL_CreateWindow("Voskara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kDefaultWidth, kDefaultHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) return Fail(error);
     // Below this the smallest labels would fall under 10 px and the buttons under a fingertip.
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
@@ -133,7 +138,13 @@ class SdlWindowRunner : public Runner {
     return true;
   }
 
+  void ShowError(const std::string& text) override {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Voskara", text.c_str(), window_);
+  }
+
   RunOutcome Run(engine::Engine& engine, const RunPlan& plan) override {
+    Place(plan.windowPlaceFile);
+    SDL_ShowWindow(window_);
     audio::Audio::Set(audio::MixerAudio::Open());
     RunOutcome outcome;
     {
@@ -148,6 +159,7 @@ class SdlWindowRunner : public Runner {
     }
     // The mixer goes before SDL does, and the game's sounds go with it.
     audio::Audio::Set(nullptr);
+    KeepPlace(plan.windowPlaceFile);
     return outcome;
   }
 
@@ -159,6 +171,60 @@ class SdlWindowRunner : public Runner {
     return wanted.find(driver) != std::string_view::npos;
   }
 
+  // The displays' usable areas. The offscreen driver has no screen to fit: a large one stands in,
+  // unless VOSKARA_DISPLAY (WIDTHxHEIGHT) names the screen to act as, for tests of the fit.
+  static std::vector<DisplayArea> Displays() {
+    std::vector<DisplayArea> out;
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy") {
+      DisplayArea area{0, 0, 4096, 4096};
+      if (const char* named = std::getenv("VOSKARA_DISPLAY"))
+        if (std::sscanf(named, "%dx%d", &area.width, &area.height) != 2 || area.width <= 0 ||
+            area.height <= 0)
+          area = {0, 0, 4096, 4096};
+      out.push_back(area);
+      return out;
+    }
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect r{};
+      if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+        out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+  }
+
+  void Place(const std::filesystem::path& file) {
+    const auto displays = Displays();
+    if (displays.empty()) return;
+    std::string why;
+    std::optional<WindowPlace> place;
+    if (!file.empty()) {
+      place = LoadWindowPlace(file, displays, kMinimumWidth, kMinimumHeight, &why);
+      if (!place && !why.empty()) log::Warn("window place in {} ignored: {}", file.string(), why);
+    }
+    if (!place)
+      place = FitWindow(displays.front(), kDefaultWidth, kDefaultHeight, kMinimumWidth,
+                        kMinimumHeight);
+    SDL_SetWindowSize(window_, place->width, place->height);
+    SDL_SetWindowPosition(window_, place->x, place->y);
+    if (place->maximized) SDL_MaximizeWindow(window_);
+    placed_ = *place;
+  }
+
+  void KeepPlace(const std::filesystem::path& file) {
+    if (file.empty()) return;
+    WindowPlace place = placed_;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    place.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    // A maximised or full-screen window keeps the size it comes back to, not the screen's.
+    if (!place.maximized && !(flags & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+      SDL_GetWindowPosition(window_, &place.x, &place.y);
+      SDL_GetWindowSize(window_, &place.width, &place.height);
+    }
+    std::string why;
+    if (!SaveWindowPlace(file, place, &why)) log::Warn("window place not kept: {}", why);
+  }
+
   static bool Fail(std::string* error) {
     *error = fmt::format("cannot open a window: {}; use --headless", SDL_GetError());
     return false;
@@ -167,6 +233,7 @@ class SdlWindowRunner : public Runner {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<FramePainter> painter_;
+  WindowPlace placed_;
 };
 
 }  // namespace

@@ -45,7 +45,7 @@ class RunnerTest : public ::testing::Test {
   RunOutcome Run(std::optional<double> seconds, std::optional<std::string> text = {}) {
     std::optional<Script> script;
     if (text) script = Script::FromText(*text, "test");
-    return HeadlessRunner().Run(engine, {script ? &*script : nullptr, seconds});
+    return HeadlessRunner().Run(engine, {script ? &*script : nullptr, seconds, {}});
   }
 
   test::TempDir dir;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "AppTestSupport.h"
 #include "app/Script.h"
@@ -46,6 +47,37 @@ TEST(WindowProgramTest, ScriptScreenshotInTheWindowIsTheWindowsSize) {
       {"--script", script.string(), "--data-dir", (dir.Path() / "data").string()}, kOffscreen);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(PngSize(png), (std::pair<uint32_t, uint32_t>{540, 960}));
+}
+
+// The first window fits a laptop's screen whole, in the game's shape; the place a run leaves is
+// where the next one opens, unless the file holds something that cannot be right on this screen.
+TEST(WindowProgramTest, TheWindowFitsTheScreenAndComesBackWhereItWas) {
+  const test::TempDir dir;
+  const auto script = dir.Path() / "shot.txt";
+  const auto png = dir.Path() / "OUT.png";
+  const auto data = dir.Path() / "data";
+  test::WriteFile(script, fmt::format("wait 0.2\nscreenshot {}\nquit\n", png.string()));
+  const auto run = [&](const std::string& display) {
+    test::EnvChanges env = kOffscreen;
+    env["VOSKARA_DISPLAY"] = display;
+    const auto r =
+        test::RunVoskara({"--script", script.string(), "--data-dir", data.string()}, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return PngSize(png);
+  };
+  using Size = std::pair<uint32_t, uint32_t>;
+  EXPECT_EQ(run("1366x768"), (Size{400, 712}));
+  const nlohmann::json kept = nlohmann::json::parse(test::ReadFile(data / "window.json"));
+  EXPECT_EQ(kept["height"], 712);
+  EXPECT_EQ(kept["maximized"], false);
+
+  test::WriteFile(data / "window.json",
+                  R"({"x": 100, "y": 80, "width": 450, "height": 800, "maximized": false})");
+  EXPECT_EQ(run("1920x1080"), (Size{450, 800}));
+  // Too tall for the screen it is now on, or not a place at all: fitted afresh.
+  EXPECT_EQ(run("1366x768"), (Size{400, 712}));
+  test::WriteFile(data / "window.json", "{\"width\": \"wide\"");
+  EXPECT_EQ(run("1280x800"), (Size{418, 744}));
 }
 
 // Without a GPU the window draws in memory on SDL's software renderer, and loads no GL; a

@@ -1,17 +1,27 @@
 #include "AllocationCounter.h"
 
+#include <errno.h>
 #include <execinfo.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
-// Every benchmark program links this file, so its replacements count the allocations of the
-// game code, SDL's C++ callers and the benchmark library alike. Background threads (the store's
-// checkpoints, SDL's) allocate too, hence the atomic. The replacements stay out of line so that
-// no caller sees malloc paired with delete.
+// Every benchmark program links this file. It replaces the C allocation functions themselves,
+// which every library of the process reaches through the dynamic linker: SDL, SQLite, FreeType,
+// HarfBuzz and the GL allocate with malloc, calloc and realloc, never with operator new, and the
+// C++ operator new of the standard library comes down to malloc too. So every allocation of
+// every thread is counted once, whoever makes it. glibc's own entry points do the work.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* p);
+}
+
 namespace {
 std::atomic<int64_t> gAllocations{0};
 std::atomic<bool> gTracing{false};
@@ -31,18 +41,13 @@ void Trace(std::size_t size) {
   tInTrace = false;
 }
 
-void* Allocate(std::size_t size) {
+void Count(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   Trace(size);
-  return std::malloc(size ? size : 1);
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  Trace(size);
-  const std::size_t a = static_cast<std::size_t>(align);
-  // aligned_alloc wants a size that is a multiple of the alignment.
-  return std::aligned_alloc(a, ((size ? size : 1) + a - 1) / a * a);
+bool PowerOfTwo(std::size_t n) {
+  return n != 0 && (n & (n - 1)) == 0;
 }
 }  // namespace
 
@@ -65,55 +70,50 @@ void TraceAllocations(bool on) {
 }
 }  // namespace vk::bench
 
-__attribute__((noinline)) void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
+extern "C" {
+
+void* malloc(size_t size) {
+  Count(size);
+  return __libc_malloc(size);
 }
-__attribute__((noinline)) void* operator new[](std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
+
+void* calloc(size_t count, size_t size) {
+  Count(count * size);
+  return __libc_calloc(count, size);
 }
-__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
+
+// A realloc may move the block: it is an allocation as far as a steady frame is concerned.
+void* realloc(void* p, size_t size) {
+  Count(size);
+  return __libc_realloc(p, size);
 }
-__attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
+
+void free(void* p) {
+  __libc_free(p);
 }
-__attribute__((noinline)) void* operator new(std::size_t size, std::align_val_t align) {
-  if (void* p = AllocateAligned(size, align)) return p;
-  throw std::bad_alloc();
+
+void* memalign(size_t alignment, size_t size) {
+  Count(size);
+  return __libc_memalign(alignment, size);
 }
-__attribute__((noinline)) void* operator new[](std::size_t size, std::align_val_t align) {
-  if (void* p = AllocateAligned(size, align)) return p;
-  throw std::bad_alloc();
+
+void* aligned_alloc(size_t alignment, size_t size) {
+  Count(size);
+  return __libc_memalign(alignment, size);
 }
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
+
+int posix_memalign(void** out, size_t alignment, size_t size) {
+  if (!PowerOfTwo(alignment) || alignment % sizeof(void*) != 0) return EINVAL;
+  Count(size);
+  void* p = __libc_memalign(alignment, size);
+  if (!p) return ENOMEM;
+  *out = p;
+  return 0;
 }
-__attribute__((noinline)) void operator delete[](void* p) noexcept {
-  std::free(p);
+
+void* valloc(size_t size) {
+  Count(size);
+  return __libc_memalign(size_t(sysconf(_SC_PAGESIZE)), size);
 }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
+
+}  // extern "C"

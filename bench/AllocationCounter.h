@@ -4,7 +4,8 @@
 
 namespace vk::bench {
 
-// Heap allocations the whole process has made so far, through every form of operator new. A
+// Heap allocations the whole process has made so far, on every thread, through every allocation
+// function (malloc, calloc, realloc, the aligned forms, and operator new, which comes to them). A
 // benchmark reads it before and after its frames to report allocations per frame, so that a
 // change that brings allocation back into a steady frame shows in the figures.
 int64_t Allocations();

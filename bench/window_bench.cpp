@@ -39,7 +39,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Past start-up: the gun is on screen, the opening tweens are done and every cycle has run.
+// Every measured frame plays 1/60 s of game time, as a paced window's does, however fast it ran:
+// once-a-second events (income, the display cycles) then come as often per frame as in play.
+constexpr double kFrameSeconds = 1.0 / 60;
+// Past start-up: 3 s of play, so the gun is on screen, the opening tweens are done and every
+// cycle has run.
 constexpr int kWarmFrames = 180;
 
 void UseOffscreenUnlessAsked() {
@@ -190,8 +194,12 @@ void FrameTimes(benchmark::State& state, bool everyGun) {
   ResetPeakResident();
   vk::bench::FrameStats stats(1e3);
   RunInWindow(state, [&](vk::app::FrameLoop& loop) {
-    // The window's own pacing is off, so a frame is its work and no sleep.
-    if (auto* window = dynamic_cast<vk::app::WindowLoop*>(&loop)) window->PaceFrames(false);
+    // The window's own pacing is off, so a frame is its work and no sleep; its game time is
+    // still a paced frame's.
+    if (auto* window = dynamic_cast<vk::app::WindowLoop*>(&loop)) {
+      window->PaceFrames(false);
+      window->FixFrameTime(kFrameSeconds);
+    }
     const auto frame = [&] {
       loop.Step();
       ReadBack(loop);

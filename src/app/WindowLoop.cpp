@@ -53,7 +53,8 @@ void WindowLoop::RunFrame() {
     return;
   }
   const uint64_t counter = clock_.now();
-  const double seconds = double(counter - lastCounter_) / double(clock_.frequency);
+  const double seconds =
+      fixedFrame_.value_or(double(counter - lastCounter_) / double(clock_.frequency));
   lastCounter_ = counter;
   FollowWindowSize();
   engine.Step(seconds);

@@ -46,6 +46,10 @@ class WindowLoop : public FrameLoop {
   void PushPointer(const PointerEvent& event) override;
   engine::Vector2 WindowSize() const override;
   SDL_Renderer* Target() const { return renderer_; }
+  // Every frame steps exactly this much game time, whatever the wall clock says: for a benchmark
+  // that runs frames back to back yet wants them to play as paced ones do (once-a-second events
+  // as often per frame as in play). None: the wall clock's time, as a player gets.
+  void FixFrameTime(std::optional<double> seconds) { fixedFrame_ = seconds; }
   // Frames held to the display's rate (app/FramePacer.h); off for a loop on a test's clock.
   void PaceFrames(bool on) {
     if (on)
@@ -72,6 +76,7 @@ class WindowLoop : public FrameLoop {
   uint64_t lastCounter_;
   SdlInput input_;
   std::optional<FramePacer> pacer_;
+  std::optional<double> fixedFrame_;
 };
 
 }  // namespace vk::app

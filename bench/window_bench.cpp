@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -17,6 +18,9 @@
 #include <vector>
 
 #include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "FrameStats.h"
 
@@ -34,6 +38,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
 #include "scenes/Scenes.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -168,6 +173,72 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = PeakResidentMiB();
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// The player's own start: from exec of the program, as a menu starts it, to the loader's first
+// drawn frame and to the first frame where the main screen takes a tap (the loader gone). Read
+// off the lines the game logs to stderr, stamped as they arrive through a pipe. A fresh data dir
+// each time, as at a first start; no network, so the loader waits for no service.
+std::filesystem::path GameBinary() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "voskara";
+}
+
+void BM_ExecToMainScreen(benchmark::State& state) {
+  UseOffscreenUnlessAsked();
+  const std::string binary = GameBinary().string();
+  if (!std::filesystem::exists(binary)) {
+    state.SkipWithError(("no game binary at " + binary).c_str());
+    return;
+  }
+  double firstFrameSum = 0, mainScreenSum = 0;
+  for (auto _ : state) {
+    const vk::test::TempDir dir;
+    const std::string data = (dir.Path() / "data").string();
+    int out[2];
+    if (pipe(out) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    const auto begin = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(out[1], 2);
+      close(out[0]);
+      close(out[1]);
+      execl(binary.c_str(), binary.c_str(), "--verbose", "--network", "off", "--data-dir",
+            data.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    std::optional<double> firstFrame, mainScreen;
+    std::string pending;
+    char buffer[4096];
+    while (!mainScreen) {
+      const ssize_t n = read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      const double at = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+      pending.append(buffer, size_t(n));
+      if (!firstFrame && pending.find("first frame drawn") != std::string::npos) firstFrame = at;
+      if (pending.find("main screen up") != std::string::npos) mainScreen = at;
+    }
+    kill(child, SIGTERM);
+    while (read(out[0], buffer, sizeof buffer) > 0) {
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!firstFrame || !mainScreen) {
+      state.SkipWithError("the game never showed its main screen");
+      return;
+    }
+    state.SetIterationTime(*mainScreen / 1000.0);
+    firstFrameSum += *firstFrame;
+    mainScreenSum += *mainScreen;
+  }
+  const double n = double(state.iterations());
+  state.counters["exec_to_loader_frame_ms"] = firstFrameSum / n;
+  state.counters["exec_to_main_screen_ms"] = mainScreenSum / n;
+}
+BENCHMARK(BM_ExecToMainScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // Shows every gun's rows and models at once, the most the main screen can hold.
 void ShowEveryGun() {

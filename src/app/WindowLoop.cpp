@@ -60,6 +60,11 @@ void WindowLoop::RunFrame() {
   engine.Step(seconds);
   painter_.Draw(engine, engine.screen.width, engine.screen.height);
   SDL_RenderPresent(renderer_);
+  // The moment a player first sees anything: the start benchmark times the process by it.
+  if (!drawnOnce_) {
+    drawnOnce_ = true;
+    log::Info("first frame drawn");
+  }
   if (pacer_) pacer_->EndFrame();
 }
 

@@ -77,6 +77,7 @@ class WindowLoop : public FrameLoop {
   SdlInput input_;
   std::optional<FramePacer> pacer_;
   std::optional<double> fixedFrame_;
+  bool drawnOnce_ = false;
 };
 
 }  // namespace vk::app

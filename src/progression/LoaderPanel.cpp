@@ -46,6 +46,7 @@ void LoaderPanel::Leave() {
   *system = engine.AddSystem(engine::Phase::Input, [&engine, system, name = loaderScene] {
     engine.RemoveSystem(*system);
     engine.UnloadScene(name);
+    log::Info("main screen up: the loader has left");
   });
   gameObject->SetActive(false);
 }

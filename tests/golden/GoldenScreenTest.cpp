@@ -20,8 +20,10 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,33 +97,105 @@ class GoldenScreenTest : public ::testing::Test {
   }
 
   // Runs the script, then takes the picture through its own "screenshot" line, as a tester's
-  // script would, and holds it against tests/golden/<name>.png.
+  // script would, and holds it against tests/golden/<name>.png; every text on screen is held,
+  // exactly, against tests/golden/<name>.txt, since a wrong figure moves too few pixels to fail
+  // a picture. Updating rewrites only what no longer matches, and names what it wrote.
   void ExpectScreen(std::string_view script, const std::string& name) {
     const std::filesystem::path shot = game_.Dir() / (name + ".png");
     const std::string text = fmt::format("{}\nscreenshot {}\n", script, shot.string());
     const app::Script::Result r = game_.Run(text, name + ".txt");
     ASSERT_EQ(r.status, app::Script::Status::Finished) << r.message;
+    ExpectTexts(name);
     std::string error;
     const auto actual = LoadPng(shot, &error);
     ASSERT_TRUE(actual) << error;
 
     const std::filesystem::path golden =
         std::filesystem::path(VOSKARA_GOLDEN_DIR) / (name + ".png");
-    if (Updating()) {
-      std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
-      std::cout << "VOSKARA_UPDATE_GOLDEN=1: wrote " << golden.string() << '\n';
-      return;
-    }
-    if (!std::filesystem::exists(golden))
+    if (!std::filesystem::exists(golden)) {
+      if (Updating()) return Write(shot, golden);
       FAIL() << "no golden " << golden.string()
              << "; to make it, run from the repository root: VOSKARA_UPDATE_GOLDEN=1 ctest "
                 "--test-dir build -R test_golden";
+    }
     const auto expected = LoadPng(golden, &error);
     ASSERT_TRUE(expected) << error;
     const Tolerance tolerance;
     const Comparison c = Compare(*expected, *actual, tolerance);
     if (c.Passes(tolerance)) return;
+    if (Updating()) return Write(shot, golden);
     ADD_FAILURE() << name << ": " << c.Describe(*expected, *actual) << WriteEvidence(name, shot, c);
+  }
+
+  // Every label a player can see now, one "object: text" line each in drawing order: active,
+  // drawn (not scaled away, not transparent) and saying something.
+  std::string ScreenTexts() {
+    std::string out;
+    const std::function<void(engine::Transform&)> walk = [&](engine::Transform& t) {
+      if (!t.gameObject->ActiveInHierarchy()) return;
+      const engine::Vector3 scale = t.LossyScale();
+      if (scale.x == 0 || scale.y == 0) return;
+      if (const auto* label = t.gameObject->GetComponent<ui::Text>();
+          label && label->IsEnabled() && label->color.a > 0) {
+        std::string plain = label->PlainText();
+        std::replace(plain.begin(), plain.end(), '\n', ' ');
+        if (plain.find_first_not_of(' ') != std::string::npos)
+          out += fmt::format("{}: {}\n", t.gameObject->name, plain);
+      }
+      for (engine::Transform* child : t.Children()) walk(*child);
+    };
+    for (const auto& scene : GameEngine().Scenes())
+      for (engine::Transform* root : scene->Roots()) walk(*root);
+    return out;
+  }
+
+  void ExpectTexts(const std::string& name) {
+    const std::string actual = ScreenTexts();
+    const std::filesystem::path golden =
+        std::filesystem::path(VOSKARA_GOLDEN_DIR) / (name + ".txt");
+    std::ifstream in(golden, std::ios::binary);
+    const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in && expected == actual) return;
+    if (Updating()) {
+      std::ofstream(golden, std::ios::binary) << actual;
+      std::cout << "VOSKARA_UPDATE_GOLDEN=1: wrote " << golden.string() << '\n';
+      return;
+    }
+    ADD_FAILURE() << name << ": the texts on screen differ from " << golden.string() << "\n"
+                  << LineChanges(expected, actual)
+                  << "if the change is wanted: VOSKARA_UPDATE_GOLDEN=1 ctest --test-dir build -R "
+                     "test_golden";
+  }
+
+  // The lines only one side has: "- " for the golden's, "+ " for the screen's, in their order.
+  static std::string LineChanges(const std::string& expected, const std::string& actual) {
+    const auto lines = [](const std::string& text) {
+      std::vector<std::string> out;
+      std::istringstream in(text);
+      for (std::string line; std::getline(in, line);) out.push_back(line);
+      return out;
+    };
+    const std::vector<std::string> a = lines(expected), b = lines(actual);
+    std::string out;
+    const auto missing = [&](const std::vector<std::string>& from, const std::vector<std::string>& in,
+                             const char* mark) {
+      std::vector<std::string> pool = in;
+      for (const std::string& line : from) {
+        const auto it = std::find(pool.begin(), pool.end(), line);
+        if (it != pool.end())
+          pool.erase(it);
+        else
+          out += fmt::format("{}{}\n", mark, line);
+      }
+    };
+    missing(a, b, "- ");
+    missing(b, a, "+ ");
+    return out.empty() ? "(the same lines in another order)\n" : out;
+  }
+
+  static void Write(const std::filesystem::path& shot, const std::filesystem::path& golden) {
+    std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
+    std::cout << "VOSKARA_UPDATE_GOLDEN=1: wrote " << golden.string() << '\n';
   }
 
   // Runs a script without a picture, for tests that look at the scene itself.

@@ -7,13 +7,58 @@
 #include "app/DataDir.h"
 #include "app/ExitCode.h"
 #include "app/Options.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/SaveFile.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Device.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/sdk/Notifications.h"
 
 namespace vk::app {
+
+std::string SpanText(std::chrono::seconds span) {
+  const int64_t s = std::max<int64_t>(span.count(), 0);
+  const int64_t days = s / 86400, hours = s / 3600 % 24, minutes = s / 60 % 60;
+  if (days > 0) return fmt::format("{} d {} h", days, hours);
+  if (hours > 0) return fmt::format("{} h {} min", hours, minutes);
+  if (minutes > 0) return fmt::format("{} min", minutes);
+  return fmt::format("{} s", s);
+}
+
+void Session::Recover() {
+  prefs::Store& store = *store_;
+  Recovery r;
+  r.keptAs = store.SetAside();
+  r.reason = store.SetAsideReason();
+  const std::filesystem::path backupsDir = dir_ / prefs::Backups::kDirName;
+  const prefs::Clock::time_point now = prefs::Clock::now();
+  std::string error;
+  r.earlierSave = prefs::SetApartBackups(backupsDir, now, &error);
+  if (!error.empty()) log::Warn("backups: {}", error);
+  if (!r.earlierSave.empty())
+    log::Info("backups: the damaged save's backups are kept apart in {}", r.earlierSave.string());
+  std::vector<prefs::Disk::Row> rows;
+  if (!r.earlierSave.empty())
+    r.restored = prefs::NewestReadableBackup(prefs::ListBackups(r.earlierSave), &rows);
+  if (r.restored && !prefs::savefile::Replace(store, rows, &error)) {
+    log::Warn("backups: cannot go on from {}: {}", r.restored->name, error);
+    r.restored.reset();
+  }
+  std::string said =
+      fmt::format("the saved game was damaged ({}); it is kept as {}", r.reason, r.keptAs.string());
+  if (r.restored) {
+    r.lost = std::chrono::floor<std::chrono::seconds>(now - r.restored->time);
+    said += fmt::format(" and the game goes on from its backup {}: the last {} of play are lost",
+                        r.restored->name, SpanText(r.lost));
+  } else {
+    said += r.earlierSave.empty() ? " and a fresh game starts"
+                                  : " and a fresh game starts, since none of its backups reads";
+  }
+  log::Warn("{}", said);
+  PrintError(said);
+  recovery_ = std::move(r);
+}
 
 std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::string* error,
                                        int* exitCode, Damage damage) {
@@ -33,10 +78,7 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
   options.setAsideBroken = damage == Damage::SetAside;
   session->store_ = prefs::Store::Open(dir, options, error);
   if (!session->store_) return nullptr;
-  if (const prefs::Store& store = *session->store_; !store.SetAside().empty())
-    PrintError(fmt::format("the saved game was damaged ({}); it is kept as {} and a fresh game "
-                           "starts",
-                           store.SetAsideReason(), store.SetAside().string()));
+  if (!session->store_->SetAside().empty()) session->Recover();
   prefs::Prefs::Bind(session->store_.get());
   sdk::Notifications::RemoveLeftoverTemporaries(dir / kNotificationsFile);
   sdk::Notifications::SetStoreFile(dir / kNotificationsFile);
@@ -51,6 +93,13 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
 Session::~Session() {
   if (!store_) return;
   if (store_->DirtyCount() > 0) store_->Save();
+  if (sayUnsaved_ && !store_->SaveFailure().empty()) {
+    const std::string said =
+        fmt::format("the last {} changes could not be saved ({}); they are lost with this run",
+                    store_->DirtyCount(), store_->SaveFailure());
+    log::Error("{}", said);
+    PrintError(said);
+  }
   prefs::Prefs::Bind(nullptr);
   sdk::Notifications::ResetStatics();
   sdk::Attribution::ResetStatics();

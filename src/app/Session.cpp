@@ -48,7 +48,9 @@ void Session::Recover() {
   std::string said =
       fmt::format("the saved game was damaged ({}); it is kept as {}", r.reason, r.keptAs.string());
   if (r.restored) {
-    r.lost = std::chrono::floor<std::chrono::seconds>(now - r.restored->time);
+    // A clock set back since the backup makes no play lost, not a negative amount of it.
+    r.lost = std::max(std::chrono::floor<std::chrono::seconds>(now - r.restored->time),
+                      std::chrono::seconds(0));
     said += fmt::format(" and the game goes on from its backup {}: the last {} of play are lost",
                         r.restored->name, SpanText(r.lost));
   } else {

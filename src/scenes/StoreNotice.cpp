@@ -159,7 +159,7 @@ void ReportBackupsStopped() {
 void BuildStoreNotice(engine::Transform* canvas) {
   auto* watch = canvas->gameObject->AddComponent<StoreWatch>();
   watch->saveFailure = Banner("saveFailingNotice", canvas, 300, "save_failing");
-  watch->backupsStopped = Banner("backupsStoppedNotice", canvas, 550, "backups_stopped");
+  watch->backupsStopped = Banner("backupsStoppedNotice", canvas, 300, "backups_stopped");
   // Shown once, for the run that set the store aside.
   if (!Pending().keptAs.empty()) BuildStartNotice(canvas);
 }

@@ -437,8 +437,8 @@ void BuildEarlier(SaveController* c, engine::Transform* canvas) {
   const float height = kEarlierListTop + kRowHeight * kMaxRows + kListBottom;
   c->earlierWindow = MakeWindow("earlierSaveWindow", canvas, height, "earlier_save");
   engine::Transform* card = c->earlierWindow.card;
-  c->earlierAbout = Body("earlier_about_text", card, kListTop - 20, kEarlierListTop - kListTop,
-                         "", colour::kTextMuted, type::kSmall);
+  c->earlierAbout = Body("earlier_about_text", card, kListTop - 20, kEarlierListTop - kListTop, "",
+                         colour::kTextMuted, type::kSmall);
   for (size_t i = 0; i < kMaxRows; ++i) {
     const float y = -kEarlierListTop - kRowHeight * float(i) - kRowHeight / 2;
     ui::Button* row = MakeButton(
@@ -458,8 +458,8 @@ void BuildEarlier(SaveController* c, engine::Transform* canvas) {
 
   c->discardWindow = MakeWindow("discardEarlierWindow", canvas, 620, "discard_earlier");
   Body("discard_text", c->discardWindow.card, 160, 240, "discard_earlier_ask");
-  CardButton("discard_yes_bt", c->discardWindow.card, -kPairOffset, space::kL, 400,
-             colour::kAlert, "save_yes", [c] { c->Discard(); });
+  CardButton("discard_yes_bt", c->discardWindow.card, -kPairOffset, space::kL, 400, colour::kAlert,
+             "save_yes", [c] { c->Discard(); });
   CardButton("discard_no_bt", c->discardWindow.card, kPairOffset, space::kL, 400,
              colour::kCardRaised, "save_no", [c] { c->discardWindow.root->SetActive(false); });
 }

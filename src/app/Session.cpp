@@ -26,15 +26,58 @@ std::string SpanText(std::chrono::seconds span) {
   return fmt::format("{} s", s);
 }
 
-void Session::Recover() {
+namespace {
+
+// The newest damaged store set aside in `dir` (its main file, not its log), or an empty path.
+std::filesystem::path NewestSetAside(const std::filesystem::path& dir) {
+  const std::string prefix = std::string(prefs::Store::kFileName) + ".broken-";
+  std::filesystem::path newest;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm") &&
+        !name.ends_with("-journal") && (newest.empty() || name > newest.filename().string()))
+      newest = it->path();
+  }
+  return newest;
+}
+
+// Whether the last start set the store aside and was killed before a backup went in: the store
+// is empty, a set-aside file is there, and no backup was taken after it (a game that went on
+// from it, or a new one that was played, took some).
+bool CutShort(const std::filesystem::path& dir, const prefs::Store& store) {
+  if (!store.Entries().empty()) return false;
+  const std::filesystem::path aside = NewestSetAside(dir);
+  if (aside.empty()) return false;
+  const std::string name = aside.filename().string();
+  const std::string when = name.substr(name.find(".broken-") + 8, 15);
+  const std::filesystem::path backupsDir = dir / prefs::Backups::kDirName;
+  const std::vector<prefs::BackupInfo> top = prefs::ListBackups(backupsDir);
+  if (!top.empty() && prefs::UtcText(top.front().time, "%Y%m%d-%H%M%S") > when) return false;
+  return !top.empty() || !prefs::NewestEarlierFolder(backupsDir).empty();
+}
+
+}  // namespace
+
+void Session::Recover(bool resumed) {
   prefs::Store& store = *store_;
-  Recovery r;
-  r.keptAs = store.SetAside();
-  r.reason = store.SetAsideReason();
   const std::filesystem::path backupsDir = dir_ / prefs::Backups::kDirName;
+  Recovery r;
+  std::filesystem::path into;
+  if (resumed) {
+    // A start killed between setting the store aside and putting a backup in left an empty
+    // store: this one finishes the job, or the next session would take the empty store for the
+    // game and its rotation would go on without the save.
+    r.keptAs = NewestSetAside(dir_);
+    r.reason = "a start that set it aside was cut short";
+    into = prefs::NewestEarlierFolder(backupsDir);
+  } else {
+    r.keptAs = store.SetAside();
+    r.reason = store.SetAsideReason();
+  }
   const prefs::Clock::time_point now = prefs::Clock::now();
   std::string error;
-  r.earlierSave = prefs::SetApartBackups(backupsDir, now, &error);
+  r.earlierSave = prefs::SetApartBackups(backupsDir, now, &error, into);
   if (!error.empty()) log::Warn("backups: {}", error);
   if (!r.earlierSave.empty())
     log::Info("backups: the damaged save's backups are kept apart in {}", r.earlierSave.string());
@@ -80,7 +123,11 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
   options.setAsideBroken = damage == Damage::SetAside;
   session->store_ = prefs::Store::Open(dir, options, error);
   if (!session->store_) return nullptr;
-  if (!session->store_->SetAside().empty()) session->Recover();
+  if (!session->store_->SetAside().empty()) {
+    session->Recover(false);
+  } else if (damage == Damage::SetAside && CutShort(session->dir_, *session->store_)) {
+    session->Recover(true);
+  }
   prefs::Prefs::Bind(session->store_.get());
   sdk::Notifications::RemoveLeftoverTemporaries(dir / kNotificationsFile);
   sdk::Notifications::SetStoreFile(dir / kNotificationsFile);

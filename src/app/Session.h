@@ -52,7 +52,8 @@ class Session {
  private:
   Session(std::filesystem::path dir, prefs::DataDirLock lock)
       : dir_(std::move(dir)), lock_(std::move(lock)) {}
-  void Recover();
+  // `resumed`: finishes what a start killed half way through this did.
+  void Recover(bool resumed);
 
   std::filesystem::path dir_;
   prefs::DataDirLock lock_;  // before the store, so the store closes first

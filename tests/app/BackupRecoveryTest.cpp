@@ -11,6 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "platform/prefs/Backup.h"
+#include "platform/prefs/Store.h"
 #include "support/DamagedStore.h"
 
 namespace vk::app {
@@ -129,6 +130,48 @@ TEST_F(BackupRecoveryTest, WithNoReadableBackupANewGameStartsAndSaysSo) {
   EXPECT_EQ(
       test::ReadFile(EarlierFolder() / BackupName(prefs::Clock::now() - std::chrono::hours(1))),
       "not one");
+}
+
+// A start killed after it set the store aside and before a backup went in leaves an empty
+// store; the next start finishes the recovery instead of taking the empty store for the game.
+// A store emptied by hand after the game went on (its backups are newer) is a new game.
+TEST_F(BackupRecoveryTest, AStartKilledWhileItRecoveredIsFinishedByTheNext) {
+  struct Case {
+    const char* what;
+    bool earlierFolder;  // killed after the folder for the old backups was made
+    bool playedOn;       // a backup newer than the damage: not a cut recovery
+  };
+  for (const Case& c :
+       {Case{"before the folder", false, false}, Case{"after the folder", true, false},
+        Case{"store emptied after play", false, true}}) {
+    fs::remove_all(data);
+    SaveWithABackup(std::chrono::hours(3));
+    const auto now = std::chrono::floor<std::chrono::seconds>(prefs::Clock::now());
+    const auto damagedAt = c.playedOn ? now - std::chrono::hours(4) : now;
+    for (const char* log : {"-wal", "-shm"}) fs::remove(data / (std::string("prefs.sqlite") + log));
+    fs::rename(data / "prefs.sqlite",
+               data / ("prefs.sqlite.broken-" + prefs::UtcText(damagedAt, "%Y%m%d-%H%M%S")));
+    if (c.earlierFolder)
+      fs::create_directory(backups / ("earlier-" + prefs::UtcText(now, "%Y%m%d-%H%M%S")));
+    {
+      std::string error;
+      ASSERT_TRUE(prefs::Store::Open(data, &error)) << error;  // the fresh, empty store
+    }
+    const auto r =
+        Play(std::string(c.playedOn ? "" : "expect-text storeNoticeWindow/text goes on from\n") +
+             "prefs-dump " + dumpFile.string() + "\n");
+    ASSERT_EQ(r.exitCode, 0) << c.what << ": " << r.err;
+    const int gems = nlohmann::json::parse(test::ReadFile(dumpFile)).value("curGems", -1);
+    if (c.playedOn) {
+      EXPECT_EQ(r.err, "") << c.what;
+      EXPECT_EQ(gems, 30) << c.what;
+      continue;
+    }
+    EXPECT_NE(r.err.find("was cut short"), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(gems, 55) << c.what;
+    ASSERT_FALSE(EarlierFolder().empty()) << c.what;
+    EXPECT_EQ(prefs::ListBackups(EarlierFolder()).size(), 1u) << c.what;
+  }
 }
 
 // Each short session of the game that follows writes backups at its start and quit; the

@@ -123,15 +123,16 @@ std::vector<BackupInfo> ExpiredBackups(const std::vector<BackupInfo>& newestFirs
   return expired;
 }
 
-fs::path SetApartBackups(const fs::path& dir, Clock::time_point now, std::string* error) {
+fs::path SetApartBackups(const fs::path& dir, Clock::time_point now, std::string* error,
+                         const fs::path& into) {
   const std::vector<BackupInfo> backups = ListBackups(dir);
-  if (backups.empty()) return {};
+  if (backups.empty()) return into;
   const std::string base = std::string(kEarlierPrefix) + UtcText(now, "%Y%m%d-%H%M%S");
-  fs::path folder = dir / base;
+  fs::path folder = into.empty() ? dir / base : into;
   std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(folder, ec)); ++n)
+  for (int n = 2; into.empty() && fs::exists(fs::symlink_status(folder, ec)); ++n)
     folder = dir / fmt::format("{}-{}", base, n);
-  if (!fs::create_directory(folder, ec)) {
+  if (into.empty() && !fs::create_directory(folder, ec)) {
     *error = fmt::format("cannot create {}: {}", folder.string(), ec.message());
     return {};
   }
@@ -144,6 +145,18 @@ fs::path SetApartBackups(const fs::path& dir, Clock::time_point now, std::string
     *error = fmt::format("could not move {} of {} backups: {}", stayed.size(), backups.size(),
                          fmt::join(stayed, ", "));
   return folder;
+}
+
+fs::path NewestEarlierFolder(const fs::path& dir) {
+  fs::path newest;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(kEarlierPrefix) && it->is_directory(ec) && !it->is_symlink(ec) &&
+        (newest.empty() || name > newest.filename().string()))
+      newest = it->path();
+  }
+  return newest;
 }
 
 std::vector<EarlierSave> ListEarlierSaves(const fs::path& dir) {

@@ -49,11 +49,13 @@ struct EarlierSave {
   std::vector<BackupInfo> backups;  // newest first
 };
 
-// Moves every backup in `dir` into a new earlier-save folder. The folder, or an empty path when
-// there was nothing to move (or `dir` is no folder); *error when some could not be moved, which
-// stay where they are.
+// Moves every backup in `dir` into a new earlier-save folder (or into `into`, one that exists).
+// The folder, or an empty path when there was nothing to move (or `dir` is no folder); *error
+// when some could not be moved, which stay where they are.
 std::filesystem::path SetApartBackups(const std::filesystem::path& dir, Clock::time_point now,
-                                      std::string* error);
+                                      std::string* error, const std::filesystem::path& into = {});
+// The newest earlier-save folder in `dir` by its name, empty or not; empty when there is none.
+std::filesystem::path NewestEarlierFolder(const std::filesystem::path& dir);
 // The earlier saves kept in `dir`, newest first; folders that hold none of our backups are left
 // out.
 std::vector<EarlierSave> ListEarlierSaves(const std::filesystem::path& dir);

@@ -229,7 +229,7 @@ TEST_F(BackupRecoveryTest, TheEarlierSaveIsRestoredOrDiscardedFromTheSettingsPan
 }
 
 // A disk that stops taking the store's writes, from a moment the script picks (its dump makes
-// the cue file appear), with ENOSPC or EIO.
+// the cue file appear), with ENOSPC, EIO or EROFS (a disk remounted read-only).
 class FailingDiskTest : public BackupRecoveryTest, public ::testing::WithParamInterface<int> {
  protected:
   test::EnvChanges Disk(const char* count) const {
@@ -287,8 +287,12 @@ TEST_P(FailingDiskTest, TheNoticeClearsAfterAGoodSaveAndTheWaitingChangesLand) {
   EXPECT_GE(Money(Dump()), tapped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, FailingDiskTest, ::testing::Values(ENOSPC, EIO),
-                         [](const auto& info) { return info.param == ENOSPC ? "ENOSPC" : "EIO"; });
+INSTANTIATE_TEST_SUITE_P(Errors, FailingDiskTest, ::testing::Values(ENOSPC, EIO, EROFS),
+                         [](const auto& info) {
+                           return info.param == ENOSPC ? "ENOSPC"
+                                  : info.param == EIO  ? "EIO"
+                                                       : "EROFS";
+                         });
 
 // `backups/` that cannot hold a backup: the player is told once, stderr once, and the game plays.
 TEST_F(BackupRecoveryTest, BackupsThatStopAreSaidOnceAndTheGamePlaysOn) {

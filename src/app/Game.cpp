@@ -150,6 +150,7 @@ int RunGame(const Options& options) {
     c.runner->ShowError(error);
     return failure;
   }
+  session->SayUnsavedAtClose();
   GameBackups backups(*session);
   culture::SetCurrent(*c.culture);
   const uint64_t seed = options.seed.value_or(DefaultSeed(options.headless));
@@ -166,8 +167,12 @@ int RunGame(const Options& options) {
   services::SetServiceOverrides(options.geoUrl, options.supportUrl);
   sdk::Device::ForceNetwork(options.network);
   device::ScreenshotMaker::folder = session->Dir() / "screenshots";
-  if (const auto& aside = session->GetStore().SetAside(); !aside.empty())
-    scenes::SetStoreNotice(aside.filename().string());
+  if (const auto& recovery = session->GetRecovery()) {
+    std::optional<prefs::Clock::time_point> from;
+    if (recovery->restored) from = recovery->restored->time;
+    scenes::SetStoreNotice(recovery->keptAs.filename().string(), from,
+                           static_cast<double>(recovery->lost.count()));
+  }
   if (!LoadGame(engine, &error, !options.headless && !c.script)) {
     PrintError(error);
     return kExitFailure;

@@ -1,7 +1,11 @@
 #include "app/GameBackups.h"
 
+#include <fmt/format.h>
+
+#include "app/Options.h"
 #include "app/Version.h"
 #include "platform/log/Log.h"
+#include "scenes/StoreNotice.h"
 
 namespace vk::app {
 
@@ -25,7 +29,13 @@ GameBackups::~GameBackups() {
 
 void GameBackups::Attach(engine::Engine& engine) {
   lastTicks_ = engine.RealTicks();
+  lastRetryTicks_ = engine.RealTicks();
   engine.AddSystem(engine::Phase::Input, [this, &engine] {
+    if (!store_.SaveFailure().empty() &&
+        engine.RealTicks() - lastRetryTicks_ >= engine::SecondsToTicks(kSaveRetrySeconds)) {
+      lastRetryTicks_ = engine.RealTicks();
+      store_.Save();
+    }
     // A failure is logged on the frame after the thread gave up, not ten minutes later.
     if (awaiting_ && backups_.Idle()) {
       awaiting_ = false;
@@ -45,6 +55,7 @@ void GameBackups::Log(const prefs::BackupResult& result, const char* when) {
       return;
     case prefs::BackupResult::Kind::Failed:
       log::Warn("backup {} failed: {}", when, result.error);
+      Stopped(result.error);
       return;
     default:
       return;
@@ -52,7 +63,17 @@ void GameBackups::Log(const prefs::BackupResult& result, const char* when) {
 }
 
 void GameBackups::LogReports() {
-  for (const std::string& failure : backups_.TakeReports()) log::Warn("backup failed: {}", failure);
+  for (const std::string& failure : backups_.TakeReports()) {
+    log::Warn("backup failed: {}", failure);
+    Stopped(failure);
+  }
+}
+
+// Once a run: a folder that cannot take a backup now will not take the next one either.
+void GameBackups::Stopped(const std::string& why) {
+  if (std::exchange(saidStopped_, true)) return;
+  PrintError(fmt::format("backups stopped: {}; the game goes on without them", why));
+  scenes::ReportBackupsStopped();
 }
 
 }  // namespace vk::app

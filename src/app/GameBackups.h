@@ -12,10 +12,13 @@ namespace vk::app {
 // The game's rolling backups: one at start before anything is written, one every ten minutes of
 // play from a thread of their own, and one when this goes, after the engine: objects destroyed
 // after the app left may still write, and those writes are saved first. A backup that fails is a
-// line in the log; the game goes on.
+// line in the log; the first of a run is said on stderr and on screen too, and the game goes on.
+// It also keeps trying a save that failed, so changes left waiting reach the disk once it lets
+// them, even when nothing else is saved meanwhile.
 class GameBackups {
  public:
   static constexpr double kPlaySecondsBetween = 600;
+  static constexpr double kSaveRetrySeconds = 5;
 
   explicit GameBackups(const Session& session);
   ~GameBackups();
@@ -29,11 +32,14 @@ class GameBackups {
  private:
   void Log(const prefs::BackupResult& result, const char* when);
   void LogReports();
+  void Stopped(const std::string& why);
 
   prefs::Store& store_;
   prefs::Backups backups_;
   prefs::SafetyNet net_;
   int64_t lastTicks_ = 0;
+  int64_t lastRetryTicks_ = 0;
+  bool saidStopped_ = false;
   bool awaiting_ = false;  // a background backup was asked for and its outcome not yet read
 };
 

@@ -13,6 +13,7 @@
 #include "localization/LocalizationController.h"
 #include "look/Decorate.h"
 #include "look/Look.h"
+#include "platform/culture/Culture.h"
 #include "platform/culture/CultureInfo.h"
 #include "platform/culture/NumberFormat.h"
 #include "platform/log/Log.h"
@@ -40,6 +41,7 @@ constexpr float kRowHeight = 84;
 constexpr float kListTop = 170;
 constexpr float kPairOffset = 220;  // two buttons side by side at the foot of a card
 constexpr float kListBottom = 200;
+constexpr float kEarlierListTop = 330;  // under a line on which save the list is of
 
 struct Window {
   engine::GameObject* root = nullptr;
@@ -145,6 +147,12 @@ class SaveController : public engine::Component {
   ui::Text* noBackups = nullptr;
   std::vector<ui::Button*> rows;
   std::vector<ui::Text*> rowTexts;
+  ui::Button* earlierButton = nullptr;
+  ui::Button* restoreClose = nullptr;
+  Window earlierWindow, discardWindow;
+  ui::Text* earlierAbout = nullptr;
+  std::vector<ui::Button*> earlierRows;
+  std::vector<ui::Text*> earlierRowTexts;
   ui::Text* confirmDetail = nullptr;
 
   void OpenExport() {
@@ -217,11 +225,66 @@ class SaveController : public engine::Component {
             LocalTimeText(backups_[i].time) + "     <sprite=1> " + BackupMoneyText(backups_[i]);
     }
     noBackups->gameObject->SetActive(backups_.empty());
+    // A save set aside as damaged keeps its backups apart; they have a list of their own.
+    earlier_ = net && net->backups ? prefs::ListEarlierSaves(net->backups->Dir())
+                                   : std::vector<prefs::EarlierSave>{};
+    earlierButton->gameObject->SetActive(!earlier_.empty());
+    restoreClose->gameObject->Rect()->anchoredPosition.x = earlier_.empty() ? 0 : kPairOffset;
     // The card fits its list.
     const size_t shownRows = std::max<size_t>(backups_.size(), 2);
     restoreWindow.card->gameObject->Rect()->sizeDelta.y =
         kListTop + kRowHeight * float(shownRows) + kListBottom;
     Open(restoreWindow);
+  }
+
+  // The newest save set aside; an older one is listed once this one is put back or discarded.
+  void OpenEarlier() {
+    if (earlier_.empty()) return;
+    const prefs::EarlierSave& save = earlier_.front();
+    earlierBackups_ = save.backups;
+    if (earlierBackups_.size() > kMaxRows) earlierBackups_.resize(kMaxRows);
+    earlierAbout->text = culture::Format(LocalizationController::GetTranslate("earlier_save_about"),
+                                         {LocalTimeText(save.setAside)});
+    for (size_t i = 0; i < earlierRows.size(); ++i) {
+      const bool shown = i < earlierBackups_.size();
+      earlierRows[i]->gameObject->SetActive(shown);
+      if (shown)
+        earlierRowTexts[i]->text = LocalTimeText(earlierBackups_[i].time) + "     <sprite=1> " +
+                                   BackupMoneyText(earlierBackups_[i]);
+    }
+    earlierWindow.card->gameObject->Rect()->sizeDelta.y =
+        kEarlierListTop + kRowHeight * float(std::max<size_t>(earlierBackups_.size(), 2)) +
+        kListBottom;
+    Open(earlierWindow);
+  }
+
+  void PickEarlier(size_t index) {
+    if (index >= earlierBackups_.size()) return;
+    const prefs::BackupInfo backup = earlierBackups_[index];
+    Ask(earlierRowTexts[index]->text, [backup](prefs::Store& store, prefs::Backups& backups) {
+      return prefs::RestoreBackup(store, backups, backup);
+    });
+  }
+
+  void AskDiscard() {
+    if (!earlier_.empty()) Open(discardWindow);
+  }
+
+  // Files go only after the player said so twice (the button, then the question); a tap that
+  // lands after the windows closed finds nothing to press.
+  void Discard() {
+    discardWindow.root->SetActive(false);
+    if (earlier_.empty()) return;
+    const prefs::EarlierSave save = earlier_.front();
+    std::string error;
+    if (prefs::DiscardEarlierSave(save, &error))
+      log::Info("saves: discarded the {} backups kept in {}", save.backups.size(),
+                save.folder.string());
+    else
+      log::Warn("saves: {}", error);
+    earlierWindow.root->SetActive(false);
+    restoreWindow.root->SetActive(false);
+    OpenRestore();
   }
 
   void PickBackup(size_t index) {
@@ -281,6 +344,8 @@ class SaveController : public engine::Component {
   }
 
   std::vector<prefs::BackupInfo> backups_;
+  std::vector<prefs::EarlierSave> earlier_;
+  std::vector<prefs::BackupInfo> earlierBackups_;
   Job job_;
 };
 
@@ -361,8 +426,42 @@ void BuildRestore(SaveController* c, engine::Transform* canvas) {
     c->rows.push_back(row);
     c->rowTexts.push_back(text);
   }
-  CardButton("restore_close_bt", card, 0, space::kL, 400, colour::kCardRaised, "close",
-             [c] { c->restoreWindow.root->SetActive(false); });
+  c->restoreClose = CardButton("restore_close_bt", card, 0, space::kL, 400, colour::kCardRaised,
+                               "close", [c] { c->restoreWindow.root->SetActive(false); });
+  c->earlierButton = CardButton("earlier_save_bt", card, -kPairOffset, space::kL, 400,
+                                colour::kCardRaised, "earlier_save", [c] { c->OpenEarlier(); });
+  c->earlierButton->gameObject->SetActive(false);
+}
+
+void BuildEarlier(SaveController* c, engine::Transform* canvas) {
+  const float height = kEarlierListTop + kRowHeight * kMaxRows + kListBottom;
+  c->earlierWindow = MakeWindow("earlierSaveWindow", canvas, height, "earlier_save");
+  engine::Transform* card = c->earlierWindow.card;
+  c->earlierAbout = Body("earlier_about_text", card, kListTop - 20, kEarlierListTop - kListTop, "",
+                         colour::kTextMuted, type::kSmall);
+  for (size_t i = 0; i < kMaxRows; ++i) {
+    const float y = -kEarlierListTop - kRowHeight * float(i) - kRowHeight / 2;
+    ui::Button* row = MakeButton(
+        "earlier_" + std::to_string(i), card, {{0.5f, 1}, {0, y}, {kInner, kRowHeight - 10}},
+        colour::kWell, [c, i] { c->PickEarlier(i); }, "", "panel");
+    static_cast<ui::Image*>(row->targetGraphic)->type = ui::Image::Type::Sliced;
+    ui::Text* text = look::Caption(
+        "text", row->transform, {{0.5f, 0.5f}, {0, 0}, {kInner - 2 * space::kM, kRowHeight - 10}},
+        type::kSmall, colour::kText);
+    c->earlierRows.push_back(row);
+    c->earlierRowTexts.push_back(text);
+  }
+  CardButton("discard_earlier_bt", card, -kPairOffset, space::kL, 400, colour::kAlert,
+             "discard_earlier", [c] { c->AskDiscard(); });
+  CardButton("earlier_close_bt", card, kPairOffset, space::kL, 400, colour::kCardRaised, "close",
+             [c] { c->earlierWindow.root->SetActive(false); });
+
+  c->discardWindow = MakeWindow("discardEarlierWindow", canvas, 620, "discard_earlier");
+  Body("discard_text", c->discardWindow.card, 160, 240, "discard_earlier_ask");
+  CardButton("discard_yes_bt", c->discardWindow.card, -kPairOffset, space::kL, 400, colour::kAlert,
+             "save_yes", [c] { c->Discard(); });
+  CardButton("discard_no_bt", c->discardWindow.card, kPairOffset, space::kL, 400,
+             colour::kCardRaised, "save_no", [c] { c->discardWindow.root->SetActive(false); });
 }
 
 void BuildConfirm(SaveController* c, engine::Transform* canvas) {
@@ -457,6 +556,7 @@ void BuildSaveWindows(MainScreen& screen, engine::Transform* panel) {
   BuildExport(c, screen.canvas);
   BuildImport(c, screen.canvas);
   BuildRestore(c, screen.canvas);
+  BuildEarlier(c, screen.canvas);
   BuildConfirm(c, screen.canvas);
   BuildFailureNotice(screen);
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 namespace vk::prefs {
 namespace {
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPrefix = "prefs-";
 constexpr std::string_view kSuffix = ".sqlite";
+constexpr std::string_view kEarlierPrefix = "earlier-";
 constexpr int kBusyMillis = 2000;
 
 struct Closer {
@@ -119,6 +121,89 @@ std::vector<BackupInfo> ExpiredBackups(const std::vector<BackupInfo>& newestFirs
     expired.push_back(b);
   }
   return expired;
+}
+
+fs::path SetApartBackups(const fs::path& dir, Clock::time_point now, std::string* error,
+                         const fs::path& into) {
+  const std::vector<BackupInfo> backups = ListBackups(dir);
+  if (backups.empty()) return into;
+  const std::string base = std::string(kEarlierPrefix) + UtcText(now, "%Y%m%d-%H%M%S");
+  fs::path folder = into.empty() ? dir / base : into;
+  std::error_code ec;
+  for (int n = 2; into.empty() && fs::exists(fs::symlink_status(folder, ec)); ++n)
+    folder = dir / fmt::format("{}-{}", base, n);
+  if (into.empty() && !fs::create_directory(folder, ec)) {
+    *error = fmt::format("cannot create {}: {}", folder.string(), ec.message());
+    return {};
+  }
+  std::vector<std::string> stayed;
+  for (const BackupInfo& b : backups) {
+    fs::rename(b.file, folder / b.name, ec);
+    if (ec) stayed.push_back(fmt::format("{} ({})", b.name, ec.message()));
+  }
+  if (!stayed.empty())
+    *error = fmt::format("could not move {} of {} backups: {}", stayed.size(), backups.size(),
+                         fmt::join(stayed, ", "));
+  return folder;
+}
+
+fs::path NewestEarlierFolder(const fs::path& dir) {
+  fs::path newest;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(kEarlierPrefix) && it->is_directory(ec) && !it->is_symlink(ec) &&
+        (newest.empty() || name > newest.filename().string()))
+      newest = it->path();
+  }
+  return newest;
+}
+
+std::vector<EarlierSave> ListEarlierSaves(const fs::path& dir) {
+  std::vector<EarlierSave> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    // A link is not followed: only folders the game made itself are its earlier saves.
+    if (!it->is_directory(ec) || it->is_symlink(ec)) continue;
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(kEarlierPrefix)) continue;
+    // The folder's name is a backup name's time part: parse it as one.
+    const auto time = ParseBackupName(std::string(kPrefix) +
+                                      name.substr(std::string_view(kEarlierPrefix).size()) +
+                                      std::string(kSuffix));
+    if (!time) continue;
+    std::vector<BackupInfo> backups = ListBackups(it->path());
+    if (backups.empty()) continue;
+    found.push_back({it->path(), *time, std::move(backups)});
+  }
+  std::sort(found.begin(), found.end(), [](const EarlierSave& a, const EarlierSave& b) {
+    return a.setAside != b.setAside ? a.setAside > b.setAside : a.folder > b.folder;
+  });
+  return found;
+}
+
+bool DiscardEarlierSave(const EarlierSave& save, std::string* error) {
+  std::error_code ec;
+  for (const BackupInfo& b : save.backups) {
+    if (!fs::remove(b.file, ec) && ec) {
+      *error = fmt::format("cannot remove {}: {}", b.file.string(), ec.message());
+      return false;
+    }
+  }
+  // Files that are not ours keep the folder, and are left alone with it.
+  if (fs::is_empty(save.folder, ec)) fs::remove(save.folder, ec);
+  return true;
+}
+
+std::optional<BackupInfo> NewestReadableBackup(const std::vector<BackupInfo>& newestFirst,
+                                               std::vector<Disk::Row>* rows) {
+  for (const BackupInfo& b : newestFirst) {
+    std::string ignored;
+    rows->clear();
+    if (ReadStoreFile(b.file, rows, &ignored) && !rows->empty()) return b;
+  }
+  rows->clear();
+  return std::nullopt;
 }
 
 bool SnapshotStore(const fs::path& storeFile, const fs::path& target, std::string* error) {

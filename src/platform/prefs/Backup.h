@@ -39,6 +39,32 @@ std::vector<BackupInfo> ExpiredBackups(const std::vector<BackupInfo>& newestFirs
                                        Clock::time_point now, size_t keepNewest = 8,
                                        int keepDays = 7);
 
+// The backups of a save that was set aside as damaged, moved out of the way of the fresh game's
+// rotation into a folder of their own, "earlier-YYYYMMDD-HHMMSS" (UTC, the moment it was set
+// aside) inside the backups folder. Nothing rotates them out: they stay until the player puts one
+// back or discards them.
+struct EarlierSave {
+  std::filesystem::path folder;
+  Clock::time_point setAside;
+  std::vector<BackupInfo> backups;  // newest first
+};
+
+// Moves every backup in `dir` into a new earlier-save folder (or into `into`, one that exists).
+// The folder, or an empty path when there was nothing to move (or `dir` is no folder); *error
+// when some could not be moved, which stay where they are.
+std::filesystem::path SetApartBackups(const std::filesystem::path& dir, Clock::time_point now,
+                                      std::string* error, const std::filesystem::path& into = {});
+// The newest earlier-save folder in `dir` by its name, empty or not; empty when there is none.
+std::filesystem::path NewestEarlierFolder(const std::filesystem::path& dir);
+// The earlier saves kept in `dir`, newest first; folders that hold none of our backups are left
+// out.
+std::vector<EarlierSave> ListEarlierSaves(const std::filesystem::path& dir);
+// Removes the backups of one earlier save and then its folder, if nothing else is in it.
+bool DiscardEarlierSave(const EarlierSave& save, std::string* error);
+// The newest of `newestFirst` that reads back whole and holds something, with its rows.
+std::optional<BackupInfo> NewestReadableBackup(const std::vector<BackupInfo>& newestFirst,
+                                               std::vector<Disk::Row>* rows);
+
 // A consistent copy of a live store file through SQLite's online backup: it reads one committed
 // moment, whatever another connection commits meanwhile (a plain copy of a database with a
 // write-ahead log can catch half a transaction). The copy has no log of its own.

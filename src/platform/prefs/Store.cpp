@@ -243,9 +243,11 @@ bool Store::Save() {
     std::string why;
     if (!disk_->Commit(deleteAllPending_, changes_, &why)) {
       log::Error("prefs: saving {} changes to {} failed: {}", DirtyCount(), file_.string(), why);
+      saveFailure_ = std::move(why);
       return false;
     }
   }
+  saveFailure_.clear();
   ClearDirty();
   deleteAllPending_ = false;
   return true;

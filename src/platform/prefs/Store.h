@@ -88,6 +88,8 @@ class Store {
   // keeps everything dirty for the next try. Inside a batch (see SaveBatch) it commits nothing
   // and returns true: the batch's end commits everything at once.
   bool Save();
+  // Why the last commit failed while its changes still wait for one; empty once a save succeeds.
+  const std::string& SaveFailure() const { return saveFailure_; }
   // Batches nest; the outermost one's end saves once. Prefer SaveBatch, which cannot be left open.
   void BeginBatch() { ++batchDepth_; }
   bool EndBatch();
@@ -138,6 +140,7 @@ class Store {
   std::vector<Disk::Change> changes_;  // reused by Save
   std::filesystem::path setAside_;
   std::string setAsideReason_;
+  std::string saveFailure_;
 };
 
 // Whatever a player pays and whatever it buys are written in one transaction: every Save made

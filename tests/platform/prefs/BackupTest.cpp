@@ -7,6 +7,7 @@
 
 #include "platform/prefs/Backup.h"
 #include "TestSupport.h"
+#include "support/DamagedStore.h"
 
 namespace vk::prefs {
 namespace {
@@ -131,6 +132,52 @@ TEST_F(BackupsTest, AFailedBackupSaysWhyAndLeavesNothingBehind) {
   blocked.WaitIdle();
   EXPECT_EQ(blocked.TakeReports().size(), 1u);
   EXPECT_TRUE(blocked.TakeReports().empty());
+}
+
+// The backups of a save set aside leave the rotation's reach: thirty more of a new game push
+// none of them out, and discarding them takes only what is ours.
+TEST_F(BackupsTest, BackupsSetApartOutliveTheRotationUntilDiscarded) {
+  for (int i = 0; i < 3; ++i) {
+    store->SetInt("gems", 700 + i);
+    ASSERT_TRUE(store->Save());
+    ASSERT_EQ(backups.TakeNow().kind, BackupResult::Kind::Written);
+    now += 1h;
+  }
+  std::string error;
+  const fs::path folder = SetApartBackups(dir / "backups", now, &error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(folder.filename(), "earlier-20241014-110000");
+  EXPECT_TRUE(backups.List().empty());
+  for (int i = 0; i < 30; ++i) {
+    store->SetInt("gems", i);
+    ASSERT_TRUE(store->Save());
+    ASSERT_EQ(backups.TakeNow().kind, BackupResult::Kind::Written);
+    now += 1h;
+  }
+  // The newest eight and the last of the day before: the rotation did run.
+  EXPECT_EQ(backups.List().size(), 9u);
+  std::vector<EarlierSave> earlier = ListEarlierSaves(dir / "backups");
+  ASSERT_EQ(earlier.size(), 1u);
+  EXPECT_EQ(earlier[0].folder, folder);
+  ASSERT_EQ(earlier[0].backups.size(), 3u);
+  EXPECT_EQ(Ints(earlier[0].backups.front().file).at("gems"), 702);
+
+  // The newest that reads is the one to go on from; an unreadable newer one is passed over.
+  test::WriteFile(folder / "prefs-20241014-103000.sqlite", "not a database");
+  std::vector<Disk::Row> rows;
+  const auto readable = NewestReadableBackup(ListBackups(folder), &rows);
+  ASSERT_TRUE(readable);
+  EXPECT_EQ(readable->name, "prefs-20241014-100000.sqlite");
+  EXPECT_FALSE(rows.empty());
+
+  // Nothing to set apart is no folder.
+  EXPECT_EQ(SetApartBackups(dir / "empty", now, &error), fs::path());
+
+  test::WriteFile(folder / "notes.txt", "mine");
+  ASSERT_TRUE(DiscardEarlierSave(ListEarlierSaves(dir / "backups").at(0), &error)) << error;
+  EXPECT_EQ(vk::test::FileNames(folder), (std::set<std::string>{"notes.txt"}));
+  EXPECT_TRUE(ListEarlierSaves(dir / "backups").empty());
+  EXPECT_EQ(backups.List().size(), 9u);
 }
 
 // The game commits pairs of keys that always move together; every snapshot taken meanwhile, from

@@ -127,9 +127,7 @@ TEST_F(BackupRecoveryTest, WithNoReadableBackupANewGameStartsAndSaysSo) {
             30);  // a first start's
   // Even unreadable, they are the old save's, and stay apart from the new game's.
   ASSERT_FALSE(EarlierFolder().empty());
-  EXPECT_EQ(
-      test::ReadFile(EarlierFolder() / BackupName(prefs::Clock::now() - std::chrono::hours(1))),
-      "not one");
+  EXPECT_EQ(test::ReadFile(EarlierFolder() / unreadable), "not one");
 }
 
 // A start killed after it set the store aside and before a backup went in leaves an empty

@@ -304,6 +304,19 @@ TEST_F(TouchTest, TheGemShopListScrollsAndItsLastItemSells) {
   Frames(30);
   const float top = ContentY("storePanelSR");
   ASSERT_GT(Overhang("storePanelSR"), 20) << "the list must be longer than its view";
+  // At the top the last item shows only a sliver; its button's part below the list is masked.
+  {
+    const engine::Rect view = ui::WorldRectOf(*Scroll("storePanelSR")->viewport);
+    const engine::Rect buy = ui::WorldRectOf(*Object("storeItem_earn_50000/buy_bt")->Rect());
+    ASSERT_LT(buy.y, view.y) << "the last item's button is not cut off at the top";
+    const float y = std::max(buy.y + 4, view.y - 30);
+    ASSERT_LT(y, view.y - 2);
+    const engine::Vector2 px = ui::CanvasToScreen({buy.Center().x, y}, kWidth, kHeight);
+    const int before = GameController::curGems;
+    Tap({int(px.x), int(px.y)});
+    Frames(5);
+    EXPECT_EQ(GameController::curGems, before) << "the masked part of a card sold it";
+  }
   Move(Centre("storePanelSR"));
   Wheel(-2);
   Frames(2);

@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Window.h"
 #include "services/RemoteCheat.h"
 
 namespace vk::core {
@@ -168,7 +169,9 @@ void GameController::Update() {
   }
   if (input.GetDeveloperKey(engine::Key::Q)) SavePrefs();
   if (input.GetDeveloperKey(engine::Key::W)) LoadPrefs();
-  if (input.GetKeyDown(engine::Key::Escape)) gameObject->GetEngine().RequestQuit();
+  // The back key closes the window on top, as its close button would; only the bare screen quits.
+  if (input.GetKeyDown(engine::Key::Escape) && !ui::Back(gameObject->GetEngine()))
+    gameObject->GetEngine().RequestQuit();
 }
 
 void GameController::OnApplicationFocus(bool hasFocus) {

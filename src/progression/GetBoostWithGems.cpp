@@ -25,6 +25,24 @@ void GetBoostWithGems::Buy() {
     if (ads) ads->OpenBuyMoreWindow();
     return;
   }
+  if (costGems >= kConfirmFrom) {
+    if (askToConfirm)
+      askToConfirm(*this);
+    else
+      log::Warn("gem shop: no confirmation to ask for {} gems; nothing charged", costGems);
+    return;
+  }
+  Pay();
+}
+
+void GetBoostWithGems::Pay() {
+  auto* ads = services::AdsController::Instance;
+  if (curType == typeBoost::spin && !addSpins) return;
+  // The gems may have gone while the confirmation was on screen.
+  if (core::GameController::curGems < costGems) {
+    if (ads) ads->OpenBuyMoreWindow();
+    return;
+  }
   core::GameController::SubstructGems(costGems);
   if (core::UiController::curStepTutor == kTutorialShopStep && core::UiController::tutorHand) {
     core::UiController::curStepTutor += 1;

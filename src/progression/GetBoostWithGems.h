@@ -19,9 +19,21 @@ class GetBoostWithGems : public engine::Component {
   // item of spins is not sold (nothing is charged).
   static inline std::function<void(int)> addSpins;
 
-  void Buy();
+  // From this price on the shop asks once before it spends: a big sum is never one stray tap.
+  static constexpr int kConfirmFrom = 100;
+  // Shows the shop's confirmation for this item; it calls Pay() on yes. Without it, no item of
+  // that price is sold (nothing is charged).
+  static inline std::function<void(GetBoostWithGems&)> askToConfirm;
 
-  static void ResetStatics() { addSpins = nullptr; }
+  // The buy button: a price from kConfirmFrom on asks first.
+  void Buy();
+  // Spends the gems and grants the item, if the gems (still) suffice.
+  void Pay();
+
+  static void ResetStatics() {
+    addSpins = nullptr;
+    askToConfirm = nullptr;
+  }
 };
 
 }  // namespace vk::progression

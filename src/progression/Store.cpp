@@ -1,6 +1,7 @@
 #include "core/UiController.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/Window.h"
 #include "util/ScrollRect_fix.h"
 
 // The gem shop: a scrolling panel that slides up from below the screen.
@@ -42,6 +43,7 @@ void UiController::OpenStoreInNeedPos() {
 
 void UiController::ShowStorePanel() {
   if (!storePanel) return;
+  ui::SetDismissed(storePanel, false);
   // Over whatever window sent the player here.
   storePanel->transform->SetAsLastSibling();
   storePanel->transform->SetLocalScale({1, 1, 1});
@@ -53,6 +55,9 @@ void UiController::OpenStoreTimeTrevel() {
 }
 
 void UiController::CloseStore() {
+  // The panel stays at scale 1; it leaves by sliding its body away, and from the first frame of
+  // that slide it takes no touch and the back key passes it by.
+  ui::SetDismissed(storePanel, true);
   if (!storePanelMain) return;
   tween::Kill(storePanelMain->gameObject);
   tween::AnchorPos(storePanelMain, {0, -kStoreClosedOffset}, kSlideSeconds);

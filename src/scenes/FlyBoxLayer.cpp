@@ -2,6 +2,7 @@
 
 #include "core/UiController.h"
 #include "look/Look.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "rewards/flybox/FlyRewardController.h"
 #include "scenes/RewardsParts.h"
@@ -95,7 +96,21 @@ void BuildFlyBox(MainScreen& s) {
   }
 
   BuildPickupWindow(s.canvas, fly);
-  rewardui::PutBelow(layer->transform, "blackScreenForWindow");
+  // The box crosses the gun's picture over the tap button but under the buttons of the view
+  // (Guns and Buy first), the settings panel and every window: it is never drawn over, nor hit
+  // through, a control the player is reaching for. It keeps its place over the whole canvas.
+  engine::Transform* guns = s.gunView ? s.gunView->Find("choiseGun_bt") : nullptr;
+  if (guns) {
+    const engine::Rect view = ui::WorldRectOf(*s.gunView->AsRect());
+    const engine::Rect whole = ui::WorldRectOf(*layer->Rect());
+    layer->transform->SetParent(s.gunView, false);
+    layer->transform->SetSiblingIndex(guns->GetSiblingIndex());
+    engine::RectTransform* r = layer->Rect();
+    r->sizeDelta = {whole.width - view.width, whole.height - view.height};
+    r->anchoredPosition = whole.Center() - view.Center();
+  } else {
+    rewardui::PutBelow(layer->transform, "blackScreenForWindow");
+  }
   rewardui::PutBelow(fly->flyReward_window_pickup->transform, "noInternet_window");
   rewardui::PutBelow(fly->flyReward_window_offer->transform, "noInternet_window");
   rewardui::OnLanguage(layer, [fly] {

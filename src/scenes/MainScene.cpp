@@ -173,6 +173,7 @@ bool MainSceneBuild::Step() {
       BuildTutorial(screen);
       break;
     default:
+      NameWindows(screen.canvas);
       state_->controller->SetActive(true);
       break;
   }

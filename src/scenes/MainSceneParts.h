@@ -54,6 +54,8 @@ void BuildGunCamera(MainScreen& screen);
 void BuildGunControls(MainScreen& screen);
 // The layers on top: windows, the dark backdrop, the coin layer.
 void BuildWindows(MainScreen& screen);
+// Every window of the screen learns which control closes it (the back key's), once all are built.
+void NameWindows(engine::Transform* canvas);
 // Prestige, speed boost, time travel and the gem shop: their openers and windows, then the
 // loading cover over everything.
 void BuildProgression(MainScreen& screen);

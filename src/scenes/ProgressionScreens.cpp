@@ -8,6 +8,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "progression/GemShopConfirm.h"
 #include "progression/GemShopItems.h"
 #include "progression/GetBoostWithGems.h"
 #include "progression/LoaderPanelForPrestige.h"
@@ -302,7 +303,7 @@ void StoreItem(Transform* list, core::UiController* ui, const progression::GemSh
   ui::Image* card =
       Panel(item.name, list, {{0.5f, 1}, {}, {940, 190}}, colour::kCardRaised, "panel");
   card->type = ui::Image::Type::Sliced;
-  card->raycastTarget = false;
+  // The card takes the finger, so a drag that starts on it scrolls the list.
   auto* layout = card->gameObject->AddComponent<ui::LayoutElement>();
   layout->preferredHeight = 190;
   auto* boost = card->gameObject->AddComponent<progression::GetBoostWithGems>();
@@ -327,6 +328,26 @@ void StoreItem(Transform* list, core::UiController* ui, const progression::GemSh
   if (index == progression::kGemShopTargetIndex) ui->_tartgetRect = card->gameObject->Rect();
 }
 
+// Asked before a big price is spent; it opens over the shop.
+void BuildGemConfirm(MainScreen& s) {
+  Transform* w = Window("gemConfirm_window", s.canvas, 640, "gem_confirm_title");
+  auto* confirm = w->gameObject->AddComponent<progression::GemShopConfirm>();
+  confirm->window = w->gameObject;
+  confirm->text = Text("gemConfirm_text", w, {{0.5f, 1}, {0, -290}, {kInner - 80, 160}},
+                       type::kBody, colour::kText);
+  constexpr Vector2 kHalf{370, 130};
+  ui::Button* no = Face("gemConfirmNo_bt", w, {{0.5f, 0}, {-(kHalf.x / 2 + space::kS), 115}, kHalf},
+                        colour::kWell, [confirm] { confirm->No(); });
+  Text("text", no->transform, {{0.5f, 0.5f}, {}, {kHalf.x - 30, 110}}, type::kHeading,
+       colour::kText, "cancel", true);
+  ui::Button* yes = Face("gemConfirmYes_bt", w, {{0.5f, 0}, {kHalf.x / 2 + space::kS, 115}, kHalf},
+                         colour::kAction, [confirm] { confirm->Yes(); });
+  Text("text", yes->transform, {{0.5f, 0.5f}, {}, {kHalf.x - 30, 110}}, type::kHeading,
+       colour::kText, "gem_confirm_yes", true);
+  // Built awake, so the shop can ask from its first frame; closed by its scale.
+  Shrunk(w);
+}
+
 // The shop leaves the counters of the top bar in view: the gems are what it is about.
 constexpr float kStoreHeight = 1440;
 
@@ -341,6 +362,8 @@ void BuildStore(MainScreen& s) {
 
   engine::GameObject* root = Box("storePanel", s.canvas, {});
   root->Rect()->StretchToParent();
+  // Clear, but it catches every touch beside the shop while the shop is up.
+  root->AddComponent<ui::Image>()->color = engine::Color::Clear();
   ui->storePanel = Shrunk(root->transform);
 
   ui::Image* body = Panel("storePanelMain", root->transform,
@@ -367,6 +390,8 @@ void BuildStore(MainScreen& s) {
   engine::GameObject* viewport = Box("viewport", scroll->transform, {});
   viewport->Rect()->StretchToParent();
   viewport->AddComponent<ui::RectMask2D>();
+  // The gaps between the cards scroll the list too.
+  viewport->AddComponent<ui::Image>()->color = engine::Color::Clear();
   engine::GameObject* content = Box("contentPanel", viewport->transform, {});
   engine::RectTransform* r = content->Rect();
   r->anchorMin = {0, 1};
@@ -389,6 +414,8 @@ void BuildStore(MainScreen& s) {
   const auto& items = progression::GemShopItems();
   for (size_t i = 0; i < items.size(); ++i)
     StoreItem(content->transform, ui, items[i], static_cast<int>(i));
+
+  BuildGemConfirm(s);
 }
 
 }  // namespace

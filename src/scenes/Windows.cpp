@@ -5,12 +5,95 @@
 #include "guns/UiUpgradeContainer.h"
 #include "guns/UnlockWindow.h"
 #include "look/Look.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Window.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Widgets.h"
 #include "services/AdsController.h"
 #include "services/AdsWindows.h"
 
 namespace vk::scenes {
+
+namespace {
+
+// The first object of that name at or below `from`, shown or not.
+engine::Transform* FindBelow(engine::Transform* from, std::string_view name) {
+  if (from->gameObject->name == name) return from;
+  for (engine::Transform* child : from->Children())
+    if (engine::Transform* found = FindBelow(child, name)) return found;
+  return nullptr;
+}
+
+// Every window of the main screen and the controls that close it, which the back key presses:
+// the first of them on screen and pressable (a close button, else the plain collect of a reward
+// window, never a purchase). A window whose list is empty, or none of whose controls shows,
+// waits for the player's choice.
+struct WindowClose {
+  const char* window;
+  std::vector<const char*> closes;
+};
+const std::vector<WindowClose>& MainScreenWindows() {
+  static const std::vector<WindowClose> windows = {
+      {"settings_panel", {"settings_bt"}},
+      {"exportSaveWindow", {"export_close_bt"}},
+      {"importSaveWindow", {"import_close_bt"}},
+      {"restoreBackupWindow", {"restore_close_bt"}},
+      {"saveConfirmWindow", {"confirm_no_bt"}},
+      {"saveFailedWindow", {"failed_close_bt"}},
+      {"choiseGunPanel", {"close_bt"}},
+      {"UnlockWindow", {"close_bt"}},
+      {"congratulation_panel", {"close_bt"}},
+      {"noInternet_window", {"close_bt"}},
+      {"buymoreWindow", {"close_bt"}},
+      {"offlineWindow", {"offlineEarnCloseBt", "collect_bt"}},
+      {"prestigeMain_window", {"prestigeClose_bt"}},
+      {"prestigeWarning_window", {"prestigeCancel_bt"}},
+      {"speedBoost_window", {"speedBoostClose_bt"}},
+      {"timeTrevel_window", {"timeTrevel_close_bt"}},
+      {"timeTrevel_window_anim", {}},
+      {"timeTrevel_window_get", {"timeTrevelGet_bt"}},
+      {"storePanel", {"storeClose_bt"}},
+      {"gemConfirm_window", {"gemConfirmNo_bt"}},
+      {"storeNotice", {"storeNoticeClose"}},
+      {"choiceGunPanel", {"choiceClose_bt"}},
+      {"tutorPanel", {"tutorOk_bt"}},
+      {"level_complete", {"reward_bt"}},
+      {"revive_panel", {"reviveExit_bt"}},
+      {"fail_panel", {"failClose_bt"}},
+      {"window_main", {"CloseWindow_bt"}},
+      {"luckySpin_youwin_Panel", {"CloseYouWinPanel_bt"}},
+      {"flyReward_window_pickup", {"CloseRewardWindow_bt", "GetFlyRewardPickup_bt"}},
+      {"DailyRewardPanel", {"ClosePanel_bt", "GetReward_bt"}},
+      {"panelShare", {"NotShare_bt"}},
+      {"panelShareDone", {"CloseShareDonePanel_bt"}},
+  };
+  return windows;
+}
+
+}  // namespace
+
+void NameWindows(engine::Transform* canvas) {
+  for (const WindowClose& entry : MainScreenWindows()) {
+    engine::Transform* root = FindBelow(canvas, entry.window);
+    if (!root) {
+      log::Warn("windows: no window {} on the main screen", entry.window);
+      continue;
+    }
+    auto* window = root->gameObject->GetComponent<ui::Window>();
+    if (!window) window = root->gameObject->AddComponent<ui::Window>();
+    for (const char* name : entry.closes) {
+      // A close control lies in its window, or (the settings' opener) beside it.
+      engine::Transform* close = FindBelow(root, name);
+      if (!close) close = FindBelow(canvas, name);
+      auto* control = close ? close->gameObject->GetComponent<ui::Selectable>() : nullptr;
+      if (!control) {
+        log::Warn("windows: no control {} closes {}", name, entry.window);
+        continue;
+      }
+      window->AddCloseControl(*control);
+    }
+  }
+}
 
 void BuildWindows(MainScreen& s) {
   core::UiController* ui = s.ui;

@@ -262,7 +262,9 @@ TEST_F(ProgressionScriptTest, TheShopSlidesInFromBelowEachTimeAndTheTimeTravelJu
   Play("wait 1.2\ntap store_bt\nwait 0.5");
   UiController* ui = UiController::Instance;
   EXPECT_FLOAT_EQ(ui->storePanelMain->anchoredPosition.y, 0);
-  Play("tap store_bt");
+  // The shop covers its own opener; what opens it again over itself is the not-enough-gems
+  // window of an item the 30 gems do not buy.
+  Play("tap storeItem_timeTrevel_14400/buy_bt\nwait 0.4\ntap buymoreWindow/close_bt");
   EXPECT_LT(ui->storePanelMain->anchoredPosition.y, -1000) << "opening again starts from below";
   Play("wait 0.5\ntap storeClose_bt\nwait 0.5");
   EXPECT_FLOAT_EQ(ui->storePanelMain->anchoredPosition.y, -2000);

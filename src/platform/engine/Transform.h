@@ -48,6 +48,11 @@ class Transform {
   void SetLocalRotation(Quaternion q) { localRotation_ = q; }
   Vector3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) { localScale_ = s; }
+  // On its way to nothing: a scale tween has begun taking it to zero width or height. A window
+  // closes that way, and from its first closing frame it must take no more touches, though it is
+  // still drawn while it shrinks. The tween facility keeps this; the UI's hit test reads it.
+  bool Shrinking() const { return shrinking_; }
+  void SetShrinking(bool shrinking) { shrinking_ = shrinking; }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
 
@@ -85,6 +90,7 @@ class Transform {
   const bool isRect_;
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
+  bool shrinking_ = false;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
@@ -94,8 +100,10 @@ struct Rect {
   Vector2 Min() const { return {x, y}; }
   Vector2 Max() const { return {x + width, y + height}; }
   Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  // Half-open, so two boxes that share an edge never both claim a point on it, and a box of no
+  // width or height holds no point at all (a window shrunk to nothing is not under the finger).
   bool Contains(Vector2 p) const {
-    return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
   }
   bool operator==(const Rect&) const = default;
 };

@@ -113,6 +113,17 @@ void Facility::MarkDead(uint32_t index) {
   ++s.generation;  // every handle to it goes inert at once
   ownerIds_[index] = 0;
   dead_.push_back(index);
+  if (s.shrinks) {
+    // Stopped or done: a finished shrink leaves a zero scale, which is closed by itself, and one
+    // stopped halfway (the window opened again) must take touches again. An object being
+    // destroyed is left alone: its transform is on its way out.
+    s.shrinks = false;
+    const GameObject* owner = engine_.ObjectById(s.ownerId);
+    bool another = false;  // a second close of the same window still under way
+    for (uint32_t i = 0; i < size_ && !another; ++i)
+      another = At(i).state == SlotState::Active && At(i).shrinks && At(i).transform == s.transform;
+    if (owner && !owner->IsDestroyed() && s.transform && !another) s.transform->SetShrinking(false);
+  }
   if (s.motion != Motion::Sequence) return;
   for (const SequenceItem& item : s.items)
     if (item.index != kNoSlot && Alive(item.index, item.generation)) MarkDead(item.index);
@@ -165,6 +176,11 @@ bool Facility::Begin(uint32_t index) {
   if (s.loops < 0 && s.duration <= 0) s.loops = 1;
   CaptureStart(s);
   if (!Alive(index, generation)) return false;  // a getter may have killed it
+  if (s.property == Property::Scale && s.motion == Motion::Lerp && s.transform) {
+    // Only a plain run to zero is a closing; a looping pulse through zero is an effect.
+    s.shrinks = s.loops == 1 && (s.end.v[0] == 0 || s.end.v[1] == 0);
+    s.transform->SetShrinking(s.shrinks);
+  }
   if (s.onStart) s.onStart();
   return Alive(index, generation);
 }

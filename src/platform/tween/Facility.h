@@ -65,6 +65,7 @@ struct Slot {
   bool started = false;
   bool from = false;
   bool relative = false;
+  bool shrinks = false;  // a scale run to zero that marks its transform as shrinking
   int loops = 1;
   uint32_t parent = kNoSlot;  // the sequence that drives this tween
   uint64_t bornPass = 0;      // made during this update pass: it waits for the next one

@@ -11,6 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Window.h"
 #include "progression/GetBoostWithGems.h"
 #include "services/AdsController.h"
 
@@ -101,6 +102,7 @@ void LuckySpinController::RefreshInfo() {
 
 void LuckySpinController::OpenWinow() {
   if (window_main) window_main->transform->SetLocalScale({1, 1, 1});
+  ui::SetDismissed(window_main, false);
   if (black_bg) {
     black_bg->SetEnabled(true);
     black_bg->color = {kBackdrop.r, kBackdrop.g, kBackdrop.b, 0};
@@ -124,6 +126,8 @@ void LuckySpinController::OpenWinow() {
 }
 
 void LuckySpinController::CloseWindow() {
+  // It slides away at full scale: from the first frame of the slide it takes no touch.
+  ui::SetDismissed(window_main, true);
   if (black_bg) {
     black_bg->SetEnabled(false);
     ui::Image* bg = black_bg;

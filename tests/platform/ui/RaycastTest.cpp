@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Raycast.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/UiFixture.h"
+#include "platform/ui/Window.h"
 
 using namespace vk::ui;
 using vk::engine::GameObject;
@@ -59,6 +63,97 @@ TEST_F(RaycastTest, MaskClipsChildrenOutsideIt) {
   auto* item = Box("item", viewport->transform, {0, 150}, {200, 200});
   EXPECT_EQ(Hit({0, 690}), item);
   EXPECT_EQ(Hit({0, 780}), background);  // the part of the item outside the viewport
+}
+
+// The ghost of a closed window: scaled to nothing, or shrinking, it is under no finger, and nor
+// is anything in it; a box of no size holds no point, not even its own corner.
+TEST_F(RaycastTest, NothingScaledToNothingOrShrinkingIsTouched) {
+  label->GetComponent<Graphic>()->raycastTarget = false;
+  struct Case {
+    const char* what;
+    void (*close)(GameObject* panel, GameObject* button);
+    bool panelGone;  // the touch falls through to the background
+  };
+  const Case cases[] = {
+      {"window at scale 0", [](GameObject* p, GameObject*) { p->transform->SetLocalScale({}); },
+       true},
+      {"window at zero height",
+       [](GameObject* p, GameObject*) {
+         p->transform->SetLocalScale({1, 0, 1});
+       },
+       true},
+      {"window shrinking", [](GameObject* p, GameObject*) { p->transform->SetShrinking(true); },
+       true},
+      {"button of no size",
+       [](GameObject*, GameObject* b) {
+         b->Rect()->sizeDelta = {0, 0};
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    panel->transform->SetLocalScale({1, 1, 1});
+    panel->transform->SetShrinking(false);
+    button->Rect()->sizeDelta = {200, 100};
+    ASSERT_EQ(Hit({0, 0}), button) << c.what;
+    c.close(panel, button);
+    GameObject* hit = Hit({0, 0});
+    EXPECT_NE(hit, button) << c.what;
+    EXPECT_EQ(hit, c.panelGone ? background : panel) << c.what;
+  }
+  // Half-open: a box's far edges belong to the next box.
+  EXPECT_EQ((vk::engine::Rect{0, 0, 10, 10}).Contains({10, 5}), false);
+  EXPECT_EQ((vk::engine::Rect{0, 0, 10, 10}).Contains({0, 0}), true);
+}
+
+// An open window takes every touch that reaches it, on its card or anywhere beside it.
+struct WindowTest : RaycastTest {
+  GameObject* under = Box("under", nullptr, {0, -600}, {300, 200});
+  Button* underButton = under->AddComponent<Button>();
+  GameObject* card = Box("card", nullptr, {0, 300}, {600, 600});
+  Window* window = card->AddComponent<Window>();
+  GameObject* close = Box("close", card->transform, {250, 250}, {100, 100});
+  Button* closeButton = close->AddComponent<Button>();
+  int closes = 0;
+
+  void SetUp() override {
+    closeButton->onClick.Add([this] {
+      ++closes;
+      card->transform->SetLocalScale({});
+    });
+    window->AddCloseControl(*closeButton);
+  }
+};
+
+TEST_F(WindowTest, AnOpenWindowBlocksWhatIsUnderIt) {
+  EXPECT_EQ(Hit({0, -600}), card) << "the button under the window is out of reach";
+  EXPECT_EQ(Hit({250, 550}), close);
+  window->SetDismissed(true);  // sliding away
+  EXPECT_FALSE(window->IsOpen());
+  EXPECT_EQ(Hit({0, -600}), under);
+  EXPECT_EQ(Hit({0, 300}), background) << "a dismissed window takes nothing";
+  window->SetDismissed(false);
+  card->transform->SetShrinking(true);
+  EXPECT_EQ(Hit({0, -600}), under);
+}
+
+TEST_F(WindowTest, TheBackKeyPressesTheCloseOfTheTopmostWindowOnly) {
+  GameObject* top = Box("top", nullptr, {0, 0}, {300, 300});
+  Window* topWindow = top->AddComponent<Window>();
+  EXPECT_EQ(OpenWindows(engine), (std::vector<Window*>{topWindow, window}));
+  // The top window names no close: it waits for a choice, and the back key does nothing.
+  EXPECT_TRUE(Back(engine));
+  EXPECT_EQ(closes, 0);
+  top->SetActive(false);
+  EXPECT_TRUE(Back(engine));
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(card->transform->LocalScale().x, 0);
+  EXPECT_TRUE(OpenWindows(engine).empty());
+  EXPECT_FALSE(Back(engine)) << "the bare screen";
+  // A greyed-out close is not pressed.
+  card->transform->SetLocalScale({1, 1, 1});
+  closeButton->interactable = false;
+  EXPECT_TRUE(Back(engine));
+  EXPECT_EQ(closes, 1);
 }
 
 TEST(CanvasTest, LetterboxesIntoTheWindow) {

@@ -381,8 +381,11 @@ TEST_F(GalleryPlayTest, TheReviveCountdownWaitsUnderTheVideo) {
   Must("wait 13");  // 2 s of the 15 left, less than the 5-s video
   const float left = G().reviveCurTime;
   ASSERT_LT(left, 2.1f);
-  Must("ads ready\ntap reviveAds_bt\nwait 4");
+  const int gems = GameController::curGems;
+  // Tapped twice: the second lands on the video, which asks nothing more.
+  Must("ads ready\ntap reviveAds_bt\npointer-down\npointer-up\nwait 4");
   ASSERT_TRUE(sdk::Ads::IsShowing());
+  EXPECT_EQ(GameController::curGems, gems);
   EXPECT_TRUE(G().stateRevive);
   EXPECT_NEAR(G().reviveCurTime, left, 0.02f);
   EXPECT_FALSE(Open(G().fail_panel));
@@ -392,6 +395,7 @@ TEST_F(GalleryPlayTest, TheReviveCountdownWaitsUnderTheVideo) {
   EXPECT_TRUE(G().shootingGalleryIsActive);
   EXPECT_FALSE(Open(G().fail_panel));
   EXPECT_LT(G().curTime, 14.1f);  // the level's clock runs again
+  EXPECT_EQ(GameController::curGems, gems);
 
   // Next visit: a video closed early revives nothing and the countdown resumes.
   Must("wait 14.1");

@@ -127,6 +127,8 @@ void GDPR::CloseAllTabs() {
 void GDPR::ChangeTab(TabType type) {
   CloseAllTabs();
   tab_ = type;
+  // A form opened anew starts clean, unless its request is still on its way.
+  if (!sending_) SetStatus(type, nullptr);
   switch (type) {
     case TabType::Settings:
       Show(SettingsTab, true);

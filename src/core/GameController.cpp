@@ -77,7 +77,8 @@ void GameController::SavePrefs() {
   Prefs::SetFloat("maxTimeOffline", UiController::maxTimeOffline);
   Prefs::SetFloat("cellProduction", UiController::cellProduction);
   Prefs::SetInt("curGems", curGems);
-  if (IdCurGunSelect) Prefs::SetInt(IdCurGunSelect->myKey, IdCurGunSelect->value);
+  if (IdCurGunSelect)
+    Prefs::SetInt(IdCurGunSelect->myKey, nextGunSelect.value_or(IdCurGunSelect->value));
   if (LastCategoryId) Prefs::SetInt(LastCategoryId->myKey, LastCategoryId->value);
   Prefs::Save();
 }
@@ -202,6 +203,7 @@ void GameController::ResetStatics() {
   counterGems = nullptr;
   IdCurGunSelect.reset();
   LastCategoryId.reset();
+  nextGunSelect.reset();
   allGunsCreate.clear();
   OnRefreshReceived.Clear();
   OnEarned.Clear();

@@ -28,6 +28,9 @@ class GameController : public engine::Component {
   static inline ui::Text* counterGems = nullptr;
   static inline std::optional<sint> IdCurGunSelect;
   static inline std::optional<sint> LastCategoryId;
+  // The successor of a gun just finished: already the stored selection, while the screen stays
+  // on the finished gun until its congratulation is closed.
+  static inline std::optional<int> nextGunSelect;
   static inline std::vector<engine::GameObject*> allGunsCreate;
   // Raised after every money change.
   static inline engine::Event<> OnRefreshReceived;

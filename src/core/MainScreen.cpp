@@ -134,14 +134,20 @@ engine::Routine UiController::CompletionCycle() {
 
     const std::string designedKey = "designed_" + std::to_string(gunId);
     if (sum < 99.99999f || Prefs::GetInt(designedKey, 0) != 0) continue;
-    // The keys are written at once, as before; only what the player sees waits: the finished
-    // gun turning with the confetti first, then the congratulation, and the next gun only once
-    // it is closed.
+    // The keys are written at once, the next gun's selection with them, so a player who leaves
+    // before closing the congratulation starts on it; only what the player sees waits: the
+    // finished gun turning with the confetti first, then the congratulation, and the next gun
+    // on screen once it is closed.
     Prefs::SetInt(designedKey, 1);
     const int guns = static_cast<int>(GameController::allGunsCreate.size());
     const bool moveOn = gunId + 3 < guns - 1;
-    if (moveOn) Prefs::SetInt("Gun_" + std::to_string(gunId + 1), 1);
+    if (moveOn) {
+      Prefs::SetInt("Gun_" + std::to_string(gunId + 1), 1);
+      GameController::nextGunSelect = gunId + 1;
+      Prefs::SetInt("IdCurGunSelect", gunId + 1);
+    }
     Prefs::Save();
+    log::Info("gun {} finished", gunId);
     StartCoroutine(FinishSequence(gunIndex, moveOn));
   }
 }
@@ -157,7 +163,6 @@ engine::Routine UiController::FinishSequence(int gunIndex, bool moveOn) {
   const int gems = gunIndex >= 0 && gunIndex < static_cast<int>(allUiPartyContainers.size())
                        ? static_cast<int>(allUiPartyContainers[size_t(gunIndex)].size())
                        : 0;
-  pendingNextGun_ = moveOn;
 
   // The showcase: the whole gun turning, the rows out of the way.
   if (!(curTypeGunPartyInPrefab == 4 && fullscreenModeState)) FullscreenMode();

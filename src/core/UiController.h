@@ -234,8 +234,6 @@ class UiController : public engine::Component {
   engine::Routine MoneyCycle();
   engine::Routine CompletionCycle();
   engine::Routine FinishSequence(int gunIndex, bool moveOn);
-  // A finished gun waits for its congratulation to close before the next one is put on screen.
-  bool pendingNextGun_ = false;
   engine::Transform* earnedAnchor_ = nullptr;
   // The income line is composed here each cycle, in room kept from the last one.
   std::string secondsLine_;

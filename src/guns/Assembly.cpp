@@ -277,6 +277,9 @@ void UiController::setGun() {
 }
 
 void UiController::ChoiseGun(bool firstLaunch) {
+  // A gun put on screen by a choice (the list, an unlock, a prestige, the congratulation) is the
+  // selection from now on: a finished gun's successor no longer waits to be shown.
+  if (!firstLaunch) GameController::nextGunSelect.reset();
   const int s = GameController::IdCurGunSelect ? GameController::IdCurGunSelect->value + 1 : 0;
   for (size_t g = 0; g < allUiPartyContainers.size(); ++g)
     for (UiPartyContainer* row : allUiPartyContainers[g])
@@ -318,10 +321,12 @@ void UiController::CloseCongratulation_panel() {
   if (congratulation_panel) congratulation_panel->SetActive(false);
   if (confiti_ps) confiti_ps->gameObject->SetActive(false);
   if (blackScreenForWindow) blackScreenForWindow->SetActive(false);
-  if (!std::exchange(pendingNextGun_, false)) return;
+  // The successor chosen at completion, unless the player has picked a gun since.
+  const std::optional<int> next = GameController::nextGunSelect;
+  if (!next) return;
   auto& selection = GameController::IdCurGunSelect;
   if (!selection) selection.emplace("IdCurGunSelect", -1);
-  selection->value += 1;
+  selection->value = *next;
   ChoiseGun(false);
   GameController::SavePrefs();
 }

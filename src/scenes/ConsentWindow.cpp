@@ -94,6 +94,15 @@ ui::InputField* Field(const std::string& name, engine::Transform* parent, float 
   return field;
 }
 
+// Where a form says what became of its request; empty and hidden until it is sent.
+ui::Text* SendStatus(engine::Transform* tab, float top, float height) {
+  ui::Text* status = Label("sendStatus", tab, {{0.5f, 1}, {0, -top}, {kInner, height}, {0.5f, 1}},
+                           "", type::kSmall, colour::kAlert);
+  look::Bold(status);
+  status->gameObject->SetActive(false);
+  return status;
+}
+
 // The foot of a form tab: its own action, and the way back to the switches.
 void Foot(GDPR* gdpr, engine::GameObject* tab, const std::string& name, engine::Color color,
           const std::string& key, std::function<void()> click) {
@@ -153,6 +162,7 @@ void BuildWindow(GDPR* gdpr, engine::Transform* root) {
   gdpr->DeleteNameInput = Field("DeleteNameInput", del->transform, 660, "gdpr_name");
   gdpr->DeleteEmailInput = Field("DeleteEmailInput", del->transform, 780, "gdpr_email");
   gdpr->DeleteEmailInput->contentType = ui::InputField::ContentType::EmailAddress;
+  gdpr->DeleteSendStatus = SendStatus(del->transform, 900, 130);
   Foot(gdpr, del, "send_bt", colour::kAlert, "gdpr_send", [gdpr] { gdpr->SendDeleteRequest(); });
 
   // Access or modify form.
@@ -162,7 +172,8 @@ void BuildWindow(GDPR* gdpr, engine::Transform* root) {
   gdpr->ModifyIDFAInput = Field("ModifyIDFAInput", modify->transform, 420, "gdpr_idfa", true);
   gdpr->ModifyNameInput = Field("ModifyNameInput", modify->transform, 540, "gdpr_name");
   gdpr->ModifyMessageInput =
-      Field("ModifyMessageInput", modify->transform, 660, "gdpr_message", false, 340);
+      Field("ModifyMessageInput", modify->transform, 660, "gdpr_message", false, 290);
+  gdpr->ModifySendStatus = SendStatus(modify->transform, 960, 80);
   Foot(gdpr, modify, "send_bt", colour::kAction, "gdpr_send",
        [gdpr] { gdpr->SendModifyRequest(); });
 

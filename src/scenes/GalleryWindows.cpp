@@ -106,6 +106,7 @@ void BuildHud(Transform* canvas, ShootingGalleryController& g) {
   // A press anywhere on the gallery shoots where the pointer is; the HUD's own controls sit on it.
   ui::Image* area = Panel("shootArea", hud->transform, {}, Color::Clear());
   area->gameObject->Rect()->StretchToParent();
+  g.shootArea = area;
   look::Clickable(area, nullptr)->onDown.Add([gp] { gp->ShootAtPointer(); });
 
   for (const float y : {0.0f, 1.0f}) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "localization/LocalizationController.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Device.h"
@@ -100,6 +101,12 @@ void GDPR::ShowWindow(std::function<void()> closeCallback) {
   OnWindowClosed = std::move(closeCallback);
   if (AdsToggle) AdsToggle->SetIsOn(AdsAllowed(), false);
   if (AnalyticsToggle) AnalyticsToggle->SetIsOn(AnalyticsAllowed(), false);
+  // A request still out (its answer may never come if the scene under it went) no longer holds
+  // the forms; its answer will not close the window opened now.
+  sending_ = false;
+  ++request_;
+  SetStatus(TabType::DeleteData, nullptr);
+  SetStatus(TabType::AccessModifyData, nullptr);
   ChangeTab(TabType::Settings);
   closing_ = false;
   Show(window, true);
@@ -120,6 +127,8 @@ void GDPR::CloseAllTabs() {
 void GDPR::ChangeTab(TabType type) {
   CloseAllTabs();
   tab_ = type;
+  // A form opened anew starts clean, unless its request is still on its way.
+  if (!sending_) SetStatus(type, nullptr);
   switch (type) {
     case TabType::Settings:
       Show(SettingsTab, true);
@@ -162,17 +171,56 @@ std::string GDPR::FieldText(const ui::InputField* field) {
 }
 
 void GDPR::SendDeleteRequest() {
-  SendMail("Type: <b>Delete Request</b><br><br>Name: " + FieldText(DeleteNameInput) +
-           "<br>Email: " + FieldText(DeleteEmailInput) + "<br>IDFA: " +
-           FieldText(DeleteIDFAInput));
-  HideWindow();
+  SendForm(TabType::DeleteData,
+           "Type: <b>Delete Request</b><br><br>Name: " + FieldText(DeleteNameInput) +
+               "<br>Email: " + FieldText(DeleteEmailInput) +
+               "<br>IDFA: " + FieldText(DeleteIDFAInput));
 }
 
 void GDPR::SendModifyRequest() {
-  SendMail("Type: <b>Modify Request</b><br><br>Name: " + FieldText(ModifyNameInput) +
-           "<br>Message: " + FieldText(ModifyMessageInput) + "<br>IDFA: " +
-           FieldText(ModifyIDFAInput));
-  HideWindow();
+  SendForm(TabType::AccessModifyData,
+           "Type: <b>Modify Request</b><br><br>Name: " + FieldText(ModifyNameInput) +
+               "<br>Message: " + FieldText(ModifyMessageInput) +
+               "<br>IDFA: " + FieldText(ModifyIDFAInput));
+}
+
+void GDPR::SendForm(TabType form, const std::string& message) {
+  // One request at a time: a second tap while the first is on its way mails nothing more.
+  if (sending_ || closing_) return;
+  sending_ = true;
+  const uint64_t request = ++request_;
+  SetStatus(form, kSendingKey);
+  SendMail(message, [form, request](bool sent) {
+    if (GDPR::Instance) GDPR::Instance->SendAnswered(form, request, sent);
+  });
+}
+
+void GDPR::SendAnswered(TabType form, uint64_t request, bool sent) {
+  // The window opened afresh since: that answer is about a form the player has left.
+  if (request != request_) return;
+  sending_ = false;
+  if (!sent) {
+    // The player's request did not reach anyone: the form stays, with what they typed, and
+    // says so, rather than closing as though it had gone.
+    SetStatus(form, kSendFailedKey);
+    if (!IsWindowOpen() || tab_ != form) sdk::Device::onToast.Invoke(std::string(kSendFailedKey));
+    return;
+  }
+  SetStatus(form, nullptr);
+  if (IsWindowOpen() && tab_ == form) HideWindow();
+}
+
+ui::Text* GDPR::StatusOf(TabType form) const {
+  return form == TabType::DeleteData         ? DeleteSendStatus
+         : form == TabType::AccessModifyData ? ModifySendStatus
+                                             : nullptr;
+}
+
+void GDPR::SetStatus(TabType form, const char* key) {
+  ui::Text* status = StatusOf(form);
+  if (!status) return;
+  status->SetText(key ? localization::LocalizationController::GetTranslate(key) : std::string());
+  status->gameObject->SetActive(key != nullptr);
 }
 
 std::string GDPR::SupportRequestUrl(std::string_view base, std::string_view game,
@@ -189,23 +237,33 @@ std::string GDPR::SupportRequestUrl(std::string_view base, std::string_view game
          web::WebClient::Escape(game) + "&message=" + web::WebClient::Escape(message);
 }
 
-void GDPR::SendMail(const std::string& message) {
+void GDPR::SendMail(const std::string& message, std::function<void(bool sent)> done) {
+  const auto failed = [&done] {
+    if (done) done(false);
+  };
   const ServiceSettings settings = LoadServiceSettings();
   if (settings.supportBaseUrl.empty()) {
     log::Warn("support: no support address is configured, the request was not sent");
-    return;
+    return failed();
   }
   const std::string url = SupportRequestUrl(settings.supportBaseUrl, settings.productName, message);
   if (url.empty()) {
     log::Warn("support: the support address is not https, the request was not sent");
-    return;
+    return failed();
   }
   web::WebClient* client = web::WebClient::Current();
   if (!client) {
     log::Warn("support: no web client in this scene, the request was not sent");
-    return;
+    return failed();
   }
-  client->Get(url, [](const web::WebResponse&) {});
+  client->Get(url, [done = std::move(done)](const web::WebResponse& response) {
+    // The status only: the answer may echo the message, which stays out of the log.
+    if (response.Succeeded())
+      log::Info("support: the request was taken");
+    else
+      log::Warn("support: the request failed (status {})", response.status);
+    if (done) done(response.Succeeded());
+  });
   log::Info("support: request sent");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ class GDPR : public engine::Component {
   ui::InputField* ModifyIDFAInput = nullptr;
   ui::InputField* ModifyNameInput = nullptr;
   ui::InputField* ModifyMessageInput = nullptr;
+  // Under each form: what became of its request (sending, or why it could not be sent).
+  ui::Text* DeleteSendStatus = nullptr;
+  ui::Text* ModifySendStatus = nullptr;
   engine::GameObject* BannerObject = nullptr;
 
   static bool AdsAllowed();
@@ -84,9 +88,13 @@ class GDPR : public engine::Component {
   // https does, and plain http only to this machine (127.0.0.1, localhost).
   static std::string SupportRequestUrl(std::string_view base, std::string_view game,
                                        std::string_view message);
-  // Sends `message` to the support endpoint in the background; the answer is ignored. Neither
-  // the message nor the identifier ever reaches the log.
-  static void SendMail(const std::string& message);
+  // Sends `message` to the support endpoint in the background. `done` hears whether the
+  // endpoint took it: at once (false) when there is no usable address or no web client, else
+  // when the answer comes. Neither the message nor the identifier ever reaches the log.
+  static void SendMail(const std::string& message, std::function<void(bool sent)> done = {});
+  static constexpr const char* kSendingKey = "gdpr_sending";
+  static constexpr const char* kSendFailedKey = "gdpr_send_failed";
+  bool IsSending() const { return sending_; }
 
   void Awake() override;
   void OnDestroy() override;
@@ -96,9 +104,16 @@ class GDPR : public engine::Component {
  private:
   engine::Routine CloseBanner();
   static std::string FieldText(const ui::InputField* field);
+  // Sends one form's message; the form stays until the endpoint has taken it.
+  void SendForm(TabType form, const std::string& message);
+  void SendAnswered(TabType form, uint64_t request, bool sent);
+  ui::Text* StatusOf(TabType form) const;
+  void SetStatus(TabType form, const char* key);
 
   TabType tab_ = TabType::Settings;
   bool closing_ = false;
+  bool sending_ = false;
+  uint64_t request_ = 0;  // the form's request whose answer still counts
   engine::RoutineId bannerRoutine_{};
 };
 

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,12 @@ class ConsentScene : public MainSceneScriptFixture {
       res.set_content(R"({"ip":{"ip":"198.51.100.9","country_code":")" + code + "\"}}",
                       "application/json");
     });
-    support.server.Get("/api/index.php", [this](const httplib::Request& req, httplib::Response&) {
-      std::lock_guard lock(mutex);
-      requests.push_back(req.target);
-    });
+    support.server.Get("/api/index.php",
+                       [this](const httplib::Request& req, httplib::Response& res) {
+                         std::lock_guard lock(mutex);
+                         requests.push_back(req.target);
+                         res.status = supportStatus;
+                       });
     ASSERT_TRUE(geo.Start());
     ASSERT_TRUE(support.Start());
     services::SetServiceOverrides(geo.Base(), support.Base());
@@ -83,6 +86,7 @@ class ConsentScene : public MainSceneScriptFixture {
   std::atomic<int> geoHits{0};
   std::mutex mutex;
   std::vector<std::string> requests;
+  std::atomic<int> supportStatus{200};
 };
 
 TEST_F(ConsentScene, AFirstStartInFranceAsksBeforeTheSdksStart) {
@@ -213,7 +217,8 @@ TEST_F(ConsentScene, TheHelpLinkOpensExactlyItsAddressAndTheFormsCarryTheIdentif
     std::lock_guard lock(mutex);
     return !requests.empty();
   }));
-  EXPECT_FALSE(WindowOpen());
+  // The form closes once the endpoint has taken the request.
+  EXPECT_TRUE(Pump([this] { return !WindowOpen(); }));
   std::lock_guard lock(mutex);
   const std::string prefix = "/api/index.php?space=gdpr&action=email&game=Voskara&message=";
   ASSERT_EQ(requests.front().rfind(prefix, 0), 0u) << requests.front();
@@ -238,6 +243,57 @@ TEST_F(ConsentScene, ADoubleTapOnSendMailsOneRequest) {
   EXPECT_EQ(requests.size(), 1u);
   EXPECT_NE(web::WebClient::Unescape(requests.front()).find("Type: <b>Modify Request</b>"),
             std::string::npos);
+}
+
+// A request that does not get through leaves the form open with what was typed and says so in
+// the player's language: with no address configured, a server nobody answers on, an error
+// status. Once it goes through, the form closes.
+TEST_F(ConsentScene, AFailedRequestSaysSoAndKeepsTheForm) {
+  Store().SetInt("CurrentLanguage", 7);  // German
+  StartIn("DE");
+  Play(
+      "wait 0.5\ntap SettingsTab/modify_bt\nwait 0.5\ntap ModifyMessageInput\n"
+      "type Bitte eine Kopie meiner Daten\n");
+  const auto asked = [this] {
+    std::lock_guard lock(mutex);
+    return requests.size();
+  };
+  struct Case {
+    const char* what;
+    std::optional<std::string> address;
+    int status;
+    size_t reached;  // requests the support server has had after the tap
+  } cases[] = {
+      {"no address", std::nullopt, 200, 0},
+      {"nobody answers", "http://127.0.0.1:1", 200, 0},
+      {"an error status", support.Base(), 500, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    services::SetServiceOverrides(geo.Base(), c.address);
+    supportStatus = c.status;
+    const size_t before = asked();
+    Play("tap AccessModifyTab/send_bt\n");
+    ASSERT_TRUE(Pump([] { return !GDPR::Instance->IsSending(); }));
+    Play("wait 0.5");
+    EXPECT_EQ(asked() - before, c.reached);
+    EXPECT_TRUE(WindowOpen());
+    EXPECT_TRUE(Shown("AccessModifyTab"));
+    EXPECT_EQ(engine.Find("ModifyMessageInput")->GetComponent<ui::InputField>()->text,
+              "Bitte eine Kopie meiner Daten");
+    const Outcome said =
+        Run("expect-text AccessModifyTab/sendStatus Deine Anfrage konnte nicht gesendet werden");
+    EXPECT_TRUE(said.ok) << said.message;
+  }
+
+  // Sent again, it goes through: the word of the failure goes and the form closes.
+  services::SetServiceOverrides(geo.Base(), support.Base());
+  supportStatus = 200;
+  const size_t before = asked();
+  Play("tap AccessModifyTab/send_bt\n");
+  ASSERT_TRUE(Pump([this] { return !WindowOpen(); }));
+  EXPECT_EQ(asked() - before, 1u);
+  EXPECT_FALSE(engine.Find("AccessModifyTab/sendStatus"));
 }
 
 }  // namespace

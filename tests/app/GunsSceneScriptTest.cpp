@@ -134,6 +134,55 @@ TEST_F(GunsSceneScriptTest, AFinishedGunTurnsThenCongratulatesAndHandsOverWhenCl
   EXPECT_EQ(sdk::Attribution::Count("Progress1 "), 1);  // once per install
 }
 
+// Left by a quit before the congratulation is closed: the next gun was stored at completion and
+// stays stored through every save that follows, so the next start is on it, with no second
+// congratulation.
+TEST_F(GunsSceneScriptTest, AQuitBeforeTheCongratulationClosesStartsOnTheNextGun) {
+  Start();
+  ASSERT_TRUE(Run("wait 1.2").ok);
+  for (guns::UiPartyContainer* row : UiController::allUiPartyContainers[0])
+    row->curProgres = row->maxProgres;
+  ASSERT_TRUE(Run("wait 0.6").ok);
+  EXPECT_EQ(Store().GetInt("IdCurGunSelect", -1), 0);
+  ASSERT_TRUE(Run("wait 3").ok);  // the wallet saves at every tick meanwhile
+  ASSERT_NE(engine.Find("congratulation_panel"), nullptr);
+  EXPECT_EQ(GameController::IdCurGunSelect->value, -1) << "the screen waits for the close";
+  EXPECT_TRUE(Row(0, 0)->gameObject->ActiveInHierarchy());
+  EXPECT_EQ(Store().GetInt("IdCurGunSelect", -1), 0);
+  {
+    FrameLoop loop(engine);
+    ASSERT_TRUE(loop.Leave());
+  }
+  EXPECT_EQ(Store().GetInt("IdCurGunSelect", -1), 0);
+
+  Start();
+  ASSERT_TRUE(Run("wait 1.2").ok);
+  EXPECT_EQ(GameController::IdCurGunSelect->value, 0);
+  EXPECT_TRUE(Row(1, 0)->gameObject->ActiveInHierarchy());
+  EXPECT_FALSE(Row(0, 0)->gameObject->ActiveInHierarchy());
+  ASSERT_TRUE(Run("wait 3").ok);
+  EXPECT_EQ(engine.Find("congratulation_panel"), nullptr);
+}
+
+// A gun chosen from the list while the finished one still turns is the one kept: closing the
+// congratulation afterwards does not move past it.
+TEST_F(GunsSceneScriptTest, AGunChosenDuringTheShowcaseIsNotOverriddenByTheClose) {
+  Store().SetInt("Gun_1", 1);  // a third gun the list can give
+  Start();
+  ASSERT_TRUE(Run("wait 1.2").ok);
+  for (guns::UiPartyContainer* row : UiController::allUiPartyContainers[0])
+    row->curProgres = row->maxProgres;
+  ASSERT_TRUE(Run("wait 0.6\ntap choiseGun_bt\nwait 0.5\ntap ChoiseGunBT_1\nwait 0.5").ok);
+  EXPECT_EQ(GameController::IdCurGunSelect->value, 1);
+  ASSERT_TRUE(Run("wait 2.5").ok);
+  ASSERT_NE(engine.Find("congratulation_panel"), nullptr);
+  const Outcome closed = Run("tap congratulation_panel/close_bt\nwait 0.2");
+  ASSERT_TRUE(closed.ok) << closed.message;
+  EXPECT_EQ(GameController::IdCurGunSelect->value, 1);
+  EXPECT_EQ(Store().GetInt("IdCurGunSelect", -1), 1);
+  EXPECT_TRUE(Row(2, 0)->gameObject->ActiveInHierarchy());
+}
+
 TEST_F(GunsSceneScriptTest, BuyingRightAfterSwitchingTheStepChargesForTheUnitsBought) {
   prefs::Prefs::SetString("curMoney", "1000000");
   Start();

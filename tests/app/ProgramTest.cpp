@@ -182,6 +182,24 @@ TEST_F(ProgramTest, SecondCopyIsRefusedWhileTheFirstRunsOn) {
   EXPECT_TRUE(dump.contains("curMoney"));
 }
 
+// A gun finished and its congratulation never closed: a kill at any moment after the finish
+// leaves the next gun stored as the one the player starts on.
+TEST_F(ProgramTest, AKillBeforeTheCongratulationClosesLeavesTheNextGunSelected) {
+  for (int id = 0; id < 8; ++id)
+    ASSERT_EQ(Prefs({"set", "curProgres" + std::to_string(id) + "-1", "100000", "--type", "float"})
+                  .exitCode,
+              0);
+  test::RunningVoskara game(
+      {"--headless", "--seconds", "100000000", "--data-dir", Dir(), "--verbose"});
+  ASSERT_TRUE(game.WaitForStderr("gun -1 finished")) << game.Stderr();
+  const auto killed = game.Stop(SIGKILL);
+  EXPECT_EQ(killed.signal, SIGKILL);
+  const nlohmann::json dump = Dump();
+  EXPECT_EQ(dump.at("designed_-1"), 1);
+  EXPECT_EQ(dump.at("Gun_0"), 1);
+  EXPECT_EQ(dump.at("IdCurGunSelect"), 0);
+}
+
 struct Typed {
   std::string type, value, printed;
 };

@@ -482,7 +482,10 @@ TEST_F(MainScreenGoldenTest, ConsentWindowLabelsReadAndFitInEveryLanguage) {
   const std::pair<const char*, const char*> tabs[] = {
       {"settings", "wait 1.5"},
       {"delete", "tap SettingsTab/delete_bt\nwait 0.5"},
+      // No support address here: each form says it could not send.
+      {"delete, not sent", "tap DeleteDataTab/send_bt\nwait 0.2"},
       {"modify", "tap DeleteDataTab/back_bt\nwait 0.2\ntap SettingsTab/modify_bt\nwait 0.5"},
+      {"modify, not sent", "tap AccessModifyTab/send_bt\nwait 0.2"},
       {"sure",
        "tap AccessModifyTab/back_bt\nwait 0.2\ntap AdsToggle\ntap AnalyticsToggle\n"
        "tap SettingsTab/accept_bt\nwait 0.5"},

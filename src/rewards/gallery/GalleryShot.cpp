@@ -7,6 +7,7 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Raycast.h"
 #include "platform/view3d/Camera.h"
 #include "rewards/gallery/Projectile.h"
 #include "rewards/gallery/ShootingGalleryController.h"
@@ -27,6 +28,8 @@ constexpr float kShellSeconds = 1.5f;
 // The marker sits this share of the way from the camera to the targets' plane, so it is drawn
 // in front of them; the shot runs through it to whatever lies behind.
 constexpr float kMarkerDepth = 0.8f;
+// A flying bullet never starts nearer the camera than this, whatever the muzzle's place.
+constexpr float kBulletLeadIn = 0.5f;
 }  // namespace
 
 void ShootingGalleryController::Shoot() {
@@ -46,15 +49,7 @@ void ShootingGalleryController::Shoot() {
   if (curBullets <= 0) ReloadGun();
 
   if (gun->curProjectile == typeProjectile::physBullet) {
-    const engine::Transform* pivot = gun->pivotForProjectile ? gun->pivotForProjectile
-                                                              : gun->transform;
-    // Under the gallery, like everything of a level, so leaving takes it along.
-    if (engine::GameObject* bullet =
-            engine.Instantiate(gun->projectile, spawnPoint ? spawnPoint->Parent() : nullptr)) {
-      bullet->transform->SetPosition(pivot->Position());
-      bullet->transform->SetRotation(pivot->Rotation());
-      if (auto* p = bullet->GetComponent<Projectile>()) p->range = kShotRange;
-    }
+    FireBullet(*gun);
     return;
   }
 
@@ -74,6 +69,45 @@ void ShootingGalleryController::Shoot() {
   } else if (hit.gameObject->CompareTag("wall")) {
     InstantiateBulletHole(hit);
   }
+}
+
+void ShootingGalleryController::FireBullet(const ShootingGunData& gun) {
+  engine::Engine& engine = gameObject->GetEngine();
+  const engine::Transform* pivot = gun.pivotForProjectile ? gun.pivotForProjectile : gun.transform;
+  // Under the gallery, like everything of a level, so leaving takes it along.
+  engine::GameObject* bullet =
+      engine.Instantiate(gun.projectile, spawnPoint ? spawnPoint->Parent() : nullptr);
+  if (!bullet) return;
+  auto* projectile = bullet->GetComponent<Projectile>();
+  if (projectile) projectile->range = kShotRange;
+  if (!cam || !spriteAim) {
+    bullet->transform->SetPosition(pivot->Position());
+    bullet->transform->SetRotation(pivot->Rotation());
+    return;
+  }
+  // The bullet flies down the same line a ray shot takes, from the camera through the marker,
+  // joining it where the muzzle is, so it lands on what the crosshair covers. Leaving the muzzle
+  // on the barrel's own line, it would pass beside or over the point aimed at.
+  const Vector3 origin = cam->transform->Position();
+  const Vector3 toAim = spriteAim->LocalPosition() - origin;
+  if (toAim.Magnitude() < 1e-4f) {
+    bullet->transform->SetPosition(pivot->Position());
+    bullet->transform->SetRotation(pivot->Rotation());
+    return;
+  }
+  const Vector3 direction = toAim.Normalized();
+  const float along = std::max(kBulletLeadIn, Vector3::Dot(pivot->Position() - origin, direction));
+  const Vector3 start = origin + direction * along;
+  bullet->transform->SetPosition(start);
+  bullet->transform->LookAt(start + direction);
+
+  // A target rides on while the bullet is in the air: the bullet keeps to the point of it that
+  // was under the crosshair, as an instant shot would have struck it.
+  physics::RaycastHit hit;
+  if (projectile &&
+      physics::Physics::Raycast(origin, direction, &hit, kShotRange, kShotLayerMask) &&
+      hit.gameObject->CompareTag("object"))
+    projectile->Follow(hit.gameObject, hit.gameObject->transform->InverseTransformPoint(hit.point));
 }
 
 void ShootingGalleryController::ReloadGun() {
@@ -154,8 +188,12 @@ Vector3 ShootingGalleryController::AimPointUnderPointer() const {
 
 void ShootingGalleryController::FollowPointer() {
   if (!spriteAim || !cam) return;
-  const Vector2 p = gameObject->GetEngine().input.PointerPosition();
+  engine::Engine& engine = gameObject->GetEngine();
+  const Vector2 p = engine.input.PointerPosition();
   if (p == followedPointer_) return;
+  // Only the gallery itself aims: a finger on Fire or any other control of the screen leaves
+  // the marker where it was, so Fire shoots where the crosshair is, not under the button.
+  if (shootArea && ui::RaycastUi(engine, p) != shootArea) return;
   followedPointer_ = p;
   tween::Kill(spriteAim);
   spriteAim->SetLocalPosition(AimPointUnderPointer());

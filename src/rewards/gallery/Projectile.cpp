@@ -13,8 +13,24 @@ void Projectile::Start() {
   }
 }
 
+void Projectile::Follow(engine::GameObject* target, engine::Vector3 localPoint) {
+  followId_ = target ? target->id : 0;
+  followPoint_ = localPoint;
+}
+
 void Projectile::Update() {
   if (dead_) return;
+  if (followId_) {
+    engine::GameObject* target = gameObject->GetEngine().ObjectById(followId_);
+    const auto* collider = target ? target->GetComponent<physics::Collider>() : nullptr;
+    // Once it is broken (its collider off) or gone, the bullet flies on straight.
+    if (!collider || !collider->IsEnabled() || !target->ActiveInHierarchy()) {
+      followId_ = 0;
+    } else {
+      const engine::Vector3 point = target->transform->TransformPoint(followPoint_);
+      if (engine::Vector3::Distance(point, transform->Position()) > 1e-3f) transform->LookAt(point);
+    }
+  }
   // The world moves the body; a graze on the floor must not slow or turn it.
   if (auto* body = GetComponent<physics::Rigidbody>()) {
     body->SetVelocity(transform->Forward() * speed);

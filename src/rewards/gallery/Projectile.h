@@ -21,9 +21,13 @@ class Projectile : public engine::Component, public physics::ContactHandler {
   void OnCollisionEnter(const physics::Collision& collision) override;
   void Death();
   bool Dead() const { return dead_; }
+  // Steers for this point of `target` (in its own space) while it stands and can be hit.
+  void Follow(engine::GameObject* target, engine::Vector3 localPoint);
 
  private:
   engine::Vector3 start_{};
+  uint64_t followId_ = 0;
+  engine::Vector3 followPoint_{};
   bool dead_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/sdk/Ads.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
@@ -543,6 +544,9 @@ void ShootingGalleryController::TickClock(float dt) {
   if (!tutorActive || winState || levelOver_ || !curGunData ||
       engine::Time::FrameCount() == levelStartFrame_)
     return;
+  // The player cannot shoot, nor choose, while a video covers the screen: a revive video must
+  // not run out the clock it was watched to buy.
+  if (sdk::Ads::IsShowing()) return;
   if (stateRevive) {
     reviveCurTime -= dt;
     SetText(reviveTimer_label, std::to_string(int(std::ceil(std::max(0.0f, reviveCurTime)))));

@@ -10,6 +10,7 @@
 #include "rewards/gallery/ShootingGunData.h"
 
 namespace vk::ui {
+class Graphic;
 class Image;
 class Text;
 }  // namespace vk::ui
@@ -98,6 +99,8 @@ class ShootingGalleryController : public engine::Component {
   engine::GameObject* fail_panel = nullptr;
   engine::GameObject* blackScreen = nullptr;
   engine::Transform* spriteAim = nullptr;
+  // The surface that takes aiming presses; the marker follows the pointer only over it.
+  ui::Graphic* shootArea = nullptr;
   std::vector<std::string> allBulletHits;
   int maxBulletHoles = 40;
 
@@ -197,6 +200,7 @@ class ShootingGalleryController : public engine::Component {
   engine::Routine RefreshUIAfter(float seconds);
   void ShowWindow(engine::GameObject* window, bool show);
   void SpawnOne();
+  void FireBullet(const ShootingGunData& gun);
   void EjectShell();
   void TickClock(float dt);
   void ClearBulletHoles();

@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/physics/Physics.h"
+#include "platform/sdk/Ads.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -275,6 +276,141 @@ TEST_F(GalleryPlayTest, AFlyingBulletCostsOneHitHoweverManyContactsFollow) {
   Must(fmt::format("pointer-down\npointer-up\nwait 1.5"));
   EXPECT_LE(target->curHp, 0);
   EXPECT_EQ(G().curTarget, G().needTarget - 1);
+}
+
+// The two flying-bullet guns, aimed as a player aims: the pointer on a point of a riding board,
+// a click, and the bullet lands on the board, wherever on its face the crosshair was. Then
+// each plays the first level out, aiming at each board's middle, and wins it.
+struct FlyingGun {
+  const char* name;
+  int steps;    // right of the first gallery gun
+  int mainGun;  // the main-game gun it needs built
+};
+
+class FlyingBulletTest : public GalleryFixture, public ::testing::WithParamInterface<FlyingGun> {};
+
+INSTANTIATE_TEST_SUITE_P(BothGuns, FlyingBulletTest,
+                         ::testing::Values(FlyingGun{"ARM", 2, 2}, FlyingGun{"Tank", 5, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(FlyingBulletTest, HitsTheBoardUnderTheCrosshairAndWinsTheFirstLevel) {
+  // Over the board's 0.9 x 0.9 face, out to a tenth of it from the edges.
+  std::vector<engine::Vector2> aims;
+  for (const float dy : {-0.35f, 0.0f, 0.35f})
+    for (const float dz : {-0.35f, 0.0f, 0.35f}) aims.push_back({dy, dz});
+
+  const FlyingGun& gun = GetParam();
+  Start();
+  Must("wait 1.2");
+  Build(gun.mainGun, 1);
+  Must("tap gallery_bt\nwait 0.4");
+  for (int k = 0; k < gun.steps; ++k) Must("tap gunRight_bt");
+  Must("tap shoot_bt\nwait 0.4\ntap tutorOk_bt");
+  ASSERT_EQ(G().curGunData->nameGun, gun.name);
+  ASSERT_EQ(G().curGunData->curProjectile, typeProjectile::physBullet);
+
+  // The sweep, each point on a board riding the belt in view; the boards take every shot.
+  for (const engine::Vector2 aim : aims) {
+    ShootingRangeObject* board = nullptr;
+    for (int k = 0; k < 100 && !board; ++k) {
+      for (ShootingRangeObject* t : G().allSpawnedShootingRangeObject)
+        if (!t->stoped && std::abs(t->transform->Position().z) < 1.0f) board = t;
+      if (!board) Must("wait 0.1");
+    }
+    ASSERT_NE(board, nullptr);
+    if (board->hp < 100) board->hp = board->curHp = 1000;
+    const float before = board->curHp;
+    const engine::Vector3 point = FaceOf(*board) + engine::Vector3{0, aim.x, aim.y};
+    const engine::Vector2 px = PixelOf(point);
+    Must(fmt::format("pointer {:.1f} {:.1f}\npointer-down\npointer-up\nwait 0.5", px.x, px.y));
+    EXPECT_EQ(board->curHp, before - float(G().curGunData->damage))
+        << "aimed " << aim.x << " up, " << aim.y << " along the belt";
+    EXPECT_FALSE(board->hitMe);
+  }
+  for (ShootingRangeObject* t : G().allSpawnedShootingRangeObject) t->hp = t->curHp = 1;
+
+  // The level as it comes: the middle of every board in view, until it is won.
+  for (int shots = 0; shots < 30 && G().shootingGalleryIsActive && !G().winState; ++shots) {
+    ShootingRangeObject* target = NextTarget();
+    ASSERT_NE(target, nullptr);
+    const engine::Vector2 px = PixelOf(FaceOf(*target));
+    Must(fmt::format("pointer {:.1f} {:.1f}\npointer-down\npointer-up\nwait 0.8", px.x, px.y));
+  }
+  EXPECT_TRUE(G().winState) << G().curTarget << " targets left";
+  Must("wait 3.1");
+  EXPECT_EQ(G().lvlShootingGallery, 2);
+  EXPECT_TRUE(Open(G().level_complete));
+}
+
+// Fire shoots where the crosshair was: the finger that goes to the button does not take the
+// marker with it, and a miss under the button would leave the board whole.
+TEST_F(GalleryPlayTest, FireShootsWhereTheCrosshairWasNotUnderTheButton) {
+  prefs::Prefs::SetInt("lvlShootingGallery", 2);
+  Start();
+  Enter();
+  ShootingRangeObject* target = NextTarget();
+  ASSERT_NE(target, nullptr);
+  target->hitMe = true;
+  target->hp = 3;
+  target->curHp = 3;
+  const engine::Vector2 px = PixelOf(FaceOf(*target));
+  Must(fmt::format("pointer {:.1f} {:.1f}\nwait 0.1", px.x, px.y));
+  const engine::Vector3 aimed = G().spriteAim->LocalPosition();
+  // On the way to the button the finger crosses the screen; over the button it stops aiming.
+  Must("tap fire_bt");
+  EXPECT_FLOAT_EQ(target->curHp, 2);
+  Must("wait 0.3\ntap fire_bt");  // the kick stays, as after any shot, and still on the board
+  EXPECT_FLOAT_EQ(target->curHp, 1);
+  const engine::Vector3 kick = G().spriteAim->LocalPosition() - aimed;
+  EXPECT_LT(kick.Magnitude(), 1.0f) << "the marker went under the button";
+  // Back over the gallery the marker follows the pointer again.
+  Must("pointer 150 300\nwait 0.1");
+  const engine::Vector2 drawn = PixelOf(G().spriteAim->Position());
+  EXPECT_NEAR(drawn.x, 150, 1.5f);
+  EXPECT_NEAR(drawn.y, 300, 1.5f);
+}
+
+// A revive video started with little time left: the countdown stands still under it, and the
+// video's revive lands. Closed early, the countdown goes on from where it stood.
+TEST_F(GalleryPlayTest, TheReviveCountdownWaitsUnderTheVideo) {
+  prefs::Prefs::SetInt("lvlShootingGallery", 6);
+  Start();
+  Enter();
+  Must("wait 30.1");
+  ASSERT_TRUE(G().stateRevive);
+  Must("wait 13");  // 2 s of the 15 left, less than the 5-s video
+  const float left = G().reviveCurTime;
+  ASSERT_LT(left, 2.1f);
+  const int gems = GameController::curGems;
+  // Tapped twice: the second lands on the video, which asks nothing more.
+  Must("ads ready\ntap reviveAds_bt\npointer-down\npointer-up\nwait 4");
+  ASSERT_TRUE(sdk::Ads::IsShowing());
+  EXPECT_EQ(GameController::curGems, gems);
+  EXPECT_TRUE(G().stateRevive);
+  EXPECT_NEAR(G().reviveCurTime, left, 0.02f);
+  EXPECT_FALSE(Open(G().fail_panel));
+  Must("ad watch\nwait 0.1\nexpect-text timer_label 00:15");
+  EXPECT_FALSE(G().stateRevive);
+  Must("wait 1");
+  EXPECT_TRUE(G().shootingGalleryIsActive);
+  EXPECT_FALSE(Open(G().fail_panel));
+  EXPECT_LT(G().curTime, 14.1f);  // the level's clock runs again
+  EXPECT_EQ(GameController::curGems, gems);
+
+  // Next visit: a video closed early revives nothing and the countdown resumes.
+  Must("wait 14.1");
+  ASSERT_TRUE(Open(G().fail_panel));  // the one revive of the level is spent
+  Must("tap failClose_bt\nwait 0.5");
+  Enter();
+  Must("wait 30.1\nwait 13");
+  ASSERT_TRUE(G().stateRevive);
+  const float stood = G().reviveCurTime;
+  Must("ads ready\ntap reviveAds_bt\nwait 3\nad skip\nwait 0.1");
+  EXPECT_TRUE(G().stateRevive);
+  EXPECT_NEAR(G().reviveCurTime, stood - 0.1f, 0.05f);
+  Must("wait 2.1");
+  EXPECT_FALSE(G().stateRevive);
+  EXPECT_TRUE(Open(G().fail_panel));
 }
 
 TEST_F(GalleryPlayTest,

@@ -3,11 +3,13 @@
 #   --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer, no benchmarks
 #   --release   the optimised build players get (-O3, no debug information), with its tests
 #   --game      the game alone, optimised, warnings not fatal: what scripts/play.sh needs
+#   --thread    ThreadSanitizer, only the tests of the code that runs threads
 # JOBS=N limits the parallel compile jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sanitize=OFF
+tsan=OFF
 type=RelWithDebInfo
 werror=ON
 tests=ON
@@ -17,6 +19,7 @@ case "${1:-}" in
   --sanitize) sanitize=ON; bench=OFF; shift ;;
   --release) type=Release; shift ;;
   --game) type=Release; werror=OFF; tests=OFF; bench=OFF; target=(--target voskara); shift ;;
+  --thread) tsan=ON; bench=OFF; shift ;;
 esac
 dir=${1:-build}
 
@@ -29,5 +32,5 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 
 cmake -S . -B "$dir" "${launcher[@]}" -DCMAKE_BUILD_TYPE="$type" -DVOSKARA_WERROR="$werror" \
-  -DVOSKARA_SANITIZE="$sanitize" -DVOSKARA_TESTS="$tests" -DVOSKARA_BENCH="$bench" >/dev/null
+  -DVOSKARA_SANITIZE="$sanitize" -DVOSKARA_TSAN="$tsan" -DVOSKARA_TESTS="$tests" -DVOSKARA_BENCH="$bench" >/dev/null
 cmake --build "$dir" -j"${JOBS:-$(nproc)}" "${target[@]}"

@@ -221,6 +221,8 @@ class ProgressBar {
       : total_(totalSeconds), strategy_(strategy), start_(WallClock::now()) {}
 
   void Update(double seconds) {
+    // A bar of carriage returns is for a person at a terminal; a log or a pipe gets the summary.
+    if (!onTerminal_) return;
     const WallClock::time_point now = WallClock::now();
     if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(100))
       return;
@@ -257,6 +259,7 @@ class ProgressBar {
   WallClock::time_point start_;
   WallClock::time_point last_{};
   bool shown_ = false;
+  bool onTerminal_ = isatty(STDERR_FILENO) == 1;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The kill soak: N runs (default 20) of the headless game on one data dir, each killed with
-# SIGKILL at a random moment, each followed by checks that the store opens, that the money never
-# went back past the last save and that nothing was set aside. Builds build/ first if needed.
+# SIGKILL at a random moment, each followed by checks that the store opens, that nothing was set
+# aside or logged as an error, and that the store holds the money and gems the game had committed
+# and shown before the kill (the game logs them, --log-commits). Builds build/ first if needed.
 # Usage: soak.sh [N] [SEED]
 set -euo pipefail
 cd "$(dirname "$0")/.."

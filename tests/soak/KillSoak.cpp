@@ -4,7 +4,10 @@
 // the store holds no less than the game had committed before the kill. The game cannot be read
 // from outside while it runs, so it says what it committed itself (--log-commits, in its log).
 //
+// With --purchases ASSETS it is the purchase soak instead (PurchaseSoak.h).
+//
 // Usage: kill_soak --binary PATH [--runs N] [--seed S] [--data-dir DIR] [--max-ms MS]
+//                  [--purchases ASSETS]
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "soak/PurchaseSoak.h"
 #include "soak/SoakSupport.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +39,8 @@ struct Options {
   int runs = 20;
   uint64_t seed = 0;
   fs::path dataDir;
-  int maxMs = 400;
+  std::optional<int> maxMs;
+  fs::path purchases;  // the assets dir, for the purchase soak
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -54,11 +59,14 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.dataDir = value;
     } else if (flag == "--max-ms") {
       o.maxMs = std::atoi(value.c_str());
+    } else if (flag == "--purchases") {
+      o.purchases = value;
     } else {
       return std::nullopt;
     }
   }
-  if (argc % 2 == 0 || o.binary.empty() || o.runs < 1 || o.maxMs < 1) return std::nullopt;
+  if (argc % 2 == 0 || o.binary.empty() || o.runs < 1 || (o.maxMs && *o.maxMs < 1))
+    return std::nullopt;
   return o;
 }
 
@@ -69,16 +77,19 @@ int main(int argc, char** argv) {
   if (!parsed) {
     std::fprintf(stderr,
                  "usage: kill_soak --binary PATH [--runs N] [--seed S] [--data-dir DIR] "
-                 "[--max-ms MS]\n");
+                 "[--max-ms MS] [--purchases ASSETS]\n");
     return 2;
   }
   const Options& o = *parsed;
+  if (!o.purchases.empty())
+    return vk::soak::RunPurchaseSoak(
+        {o.binary, o.purchases, o.runs, o.seed, o.maxMs.value_or(600)});
   TempDir own(o.dataDir.empty());
   const fs::path dir = o.dataDir.empty() ? own.Path() : o.dataDir;
   const fs::path log = dir / "soak-log.txt";
   const fs::path err = dir / "soak-stderr.txt";
   std::mt19937_64 random(o.seed);
-  std::uniform_int_distribution<int> killAfter(0, o.maxMs);
+  std::uniform_int_distribution<int> killAfter(0, o.maxMs.value_or(400));
   std::printf("soak: %d runs on %s, seed %llu\n", o.runs, dir.c_str(),
               static_cast<unsigned long long>(o.seed));
 

@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# The exact crash points: each scenario runs once to count its write calls, then once per call
+# with SIGKILL delivered as that call starts (strace's fault injection), so every write point of
+# a scripted purchase, a spin bought with gems, an import, a restore, the backups and the first
+# start is a kill point. After each kill: the store opens (the program's own read-only dump, which
+# refuses a damaged store), nothing was set aside, the keys the scenario changes hold either all
+# their old values or all their new ones, and every backup that appeared opens and holds either
+# the store before the run or the store after the kill.
+#
+# Usage: sweep.sh [--long] [--jobs N] BINARY [SCENARIO...]
+#   The short form kills at every write call (write, pwrite64, writev); --long also at every
+#   sync, truncate, rename and unlink. Scenarios: purchase spin import restore backup first-start.
+set -euo pipefail
+
+long=0
+jobs=${SWEEP_JOBS:-2}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --long) long=1; shift ;;
+    --jobs) jobs=$2; shift 2 ;;
+    --point) break ;;
+    *) break ;;
+  esac
+done
+
+here=$(cd "$(dirname "$0")" && pwd)
+calls="write pwrite64 writev"
+[ "$long" = 1 ] && calls="$calls fsync fdatasync ftruncate rename renameat renameat2 unlink unlinkat"
+
+dump() { "$bin" prefs dump --data-dir "$1" 2>/dev/null; }
+
+# The command of a scenario, with the data dir it acts on.
+command_of() {
+  local scenario=$1 dir=$2 fix=$3
+  case "$scenario" in
+    purchase | spin) echo "$bin --headless --culture en-US --script $fix/../$scenario.txt --data-dir $dir" ;;
+    import) echo "$bin saves import $fix/../import.json --data-dir $dir" ;;
+    restore) echo "$bin saves restore $(cat "$fix/../restore-name") --data-dir $dir" ;;
+    backup) echo "$bin --headless --culture en-US --seconds 0.2 --data-dir $dir" ;;
+    first-start) echo "$bin --headless --culture en-US --seconds 2 --data-dir $dir" ;;
+  esac
+}
+
+# The keys a scenario changes in one go, as a jq array; "all" for every key of the store.
+keys_of() {
+  case "$1" in
+    # A part's step: its progress, price and income, and the wallet's income.
+    purchase) echo '["countMoneyInSeconds0-1","curMoneyInSecond","curPrice_0-1","curProgres0-1","lvl0-1"]' ;;
+    # A spin from the gem shop: the gems and the spin.
+    spin) echo '["curGems","howSpin"]' ;;
+    import | restore) echo all ;;
+    *) echo none ;;
+  esac
+}
+
+# A started game with its first days behind it: the fixture most scenarios start from.
+played_store() {
+  "$bin" --headless --culture en-US --seconds 2 --data-dir "$1" >/dev/null 2>&1
+}
+
+setup() {
+  local scenario=$1 root=$2
+  local fix=$root/fixture
+  mkdir -p "$fix"
+  case "$scenario" in
+    purchase)
+      played_store "$fix"
+      printf 'wait 1.2\ntap Row_0_-1/upgrade_bt\nwait 0.5\n' >"$root/purchase.txt"
+      ;;
+    spin)
+      played_store "$fix"
+      printf 'wait 1\ntap store_bt\nwait 1\ntap storeItem_spin_1/buy_bt\nwait 0.5\n' >"$root/spin.txt"
+      ;;
+    import)
+      played_store "$fix"
+      # Another save to import: the same game a purchase later, with more gems.
+      local other=$root/other
+      played_store "$other"
+      "$bin" prefs set curGems 777 --type int --data-dir "$other" >/dev/null
+      "$bin" prefs set curMoney 123456 --type string --data-dir "$other" >/dev/null
+      "$bin" saves export "$root/import.json" --data-dir "$other" >/dev/null
+      ;;
+    restore)
+      played_store "$fix"
+      "$bin" prefs set curGems 555 --type int --data-dir "$fix" >/dev/null
+      # The oldest backup holds the game before that change.
+      "$bin" saves list --data-dir "$fix" | tail -1 | cut -f1 >"$root/restore-name"
+      ;;
+    backup) played_store "$fix" ;;
+    first-start) ;;
+  esac
+}
+
+# One kill point: copies the fixture, runs the command killed before call number $n of $call,
+# and checks what it left. Prints one line per fault.
+point() {
+  local root=$1 scenario=$2 call=$3 n=$4
+  local fix=$root/fixture dir=$root/point-$call-$n
+  cp -a "$fix" "$dir"
+  local cmd
+  cmd=$(command_of "$scenario" "$dir" "$fix")
+  # In a subshell, so the shell's own "Killed" notice goes with its stderr.
+  # shellcheck disable=SC2086
+  (strace -f -qq -o /dev/null -e trace="$call" -e inject="$call":signal=KILL:when="$n" \
+    $cmd >/dev/null 2>"$dir.stderr" || true) 2>/dev/null
+  local where="$scenario: killed before $call #$n"
+  if ls "$dir" | grep -q '\.broken-'; then
+    echo "$where: the store was set aside"
+    return
+  fi
+  local after
+  if ! after=$(dump "$dir"); then
+    echo "$where: the store does not open: $("$bin" prefs dump --data-dir "$dir" 2>&1 >/dev/null)"
+    return
+  fi
+  local keys
+  keys=$(keys_of "$scenario")
+  if [ "$keys" = all ]; then
+    if [ "$after" != "$(cat "$root/A.json")" ] && [ "$after" != "$(cat "$root/B.json")" ]; then
+      echo "$where: the store is neither the one before nor the one after: $(jq -c --slurpfile a "$root/A.json" --slurpfile b "$root/B.json" \
+        '. as $s | [keys[] | select($s[.] != $a[0][.] and $s[.] != $b[0][.])] | .[:5]' <<<"$after") differ from both"
+    fi
+  elif [ "$keys" != none ]; then
+    local torn
+    torn=$(jq -c --argjson k "$keys" --slurpfile a "$root/A.json" --slurpfile b "$root/B.json" '
+      . as $s | def pick($o): [$k[] | {(.): $o[.]}] | add;
+      if pick($s) == pick($a[0]) or pick($s) == pick($b[0]) then empty
+      else {after: pick($s), before: pick($a[0]), done: pick($b[0])} end' <<<"$after")
+    [ -n "$torn" ] && echo "$where: one side of the transaction without the other: $torn"
+  fi
+  # Every backup that is new (or changed) opens and is the store before the run or after it.
+  local b name
+  for b in "$dir"/backups/*.sqlite; do
+    [ -e "$b" ] || continue
+    name=$(basename "$b")
+    if [ -e "$fix/backups/$name" ] && cmp -s "$b" "$fix/backups/$name"; then continue; fi
+    local look=$dir.look-$name
+    mkdir -p "$look"
+    cp "$b" "$look/prefs.sqlite"
+    local held
+    if ! held=$(dump "$look"); then
+      echo "$where: the backup $name does not open"
+    elif [ "$held" != "$(cat "$root/A.json")" ] && [ "$held" != "$after" ]; then
+      echo "$where: the backup $name holds neither the store before the run nor the one after it: $(jq -c --slurpfile a "$root/A.json" --argjson s "$after" \
+        '. as $h | [keys[] | select($h[.] != $a[0][.] and $h[.] != $s[.])] | .[:5]' <<<"$held") differ from both"
+    fi
+  done
+  if [ "$scenario" = first-start ]; then
+    # What a first start left must carry the next one (after the backups were looked at:
+    # this start takes its own).
+    if ! "$bin" --headless --culture en-US --seconds 1 --data-dir "$dir" --log "$dir.log" \
+      >/dev/null 2>&1 || grep -q '^E: ' "$dir.log" || ls "$dir" | grep -q '\.broken-'; then
+      echo "$where: the next start fails: $(grep '^E: ' "$dir.log" | head -2)"
+    fi
+  fi
+  rm -rf "$dir" "$dir".*
+}
+
+if [ "${1:-}" = --point ]; then
+  bin=$2
+  point "$3" "$4" "$5" "$6"
+  exit 0
+fi
+
+bin=$(realpath "${1:?usage: sweep.sh [--long] [--jobs N] BINARY [SCENARIO...]}")
+shift
+scenarios=("$@")
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(purchase spin import restore backup first-start)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/voskara-sweep-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+faults=0
+for scenario in "${scenarios[@]}"; do
+  root=$work/$scenario
+  mkdir -p "$root"
+  setup "$scenario" "$root"
+  # A read-only command still creates a store where there is none: the first start's stays empty.
+  if [ -e "$root/fixture/prefs.sqlite" ]; then dump "$root/fixture" >"$root/A.json"; else echo '{}' >"$root/A.json"; fi
+  # The run without a kill: what the scenario does, and how many calls it makes.
+  ref=$root/reference
+  cp -a "$root/fixture" "$ref"
+  traced=$(echo "$calls" | tr ' ' ',')
+  # shellcheck disable=SC2046
+  strace -f -qq -o "$root/trace" -e trace="$traced" $(command_of "$scenario" "$ref" "$root/fixture") \
+    >/dev/null 2>&1
+  dump "$ref" >"$root/B.json"
+  keys=$(keys_of "$scenario")
+  if [ "$keys" != none ] && [ "$keys" != all ] &&
+    [ "$(jq -c --argjson k "$keys" '[$k[] as $x | .[$x]]' "$root/A.json")" = \
+      "$(jq -c --argjson k "$keys" '[$k[] as $x | .[$x]]' "$root/B.json")" ]; then
+    echo "$scenario: the run changed none of $keys; the scenario tests nothing"
+    faults=$((faults + 1))
+    continue
+  fi
+  if [ "$keys" = all ] && cmp -s "$root/A.json" "$root/B.json"; then
+    echo "$scenario: the run changed nothing; the scenario tests nothing"
+    faults=$((faults + 1))
+    continue
+  fi
+  # strace counts each call per thread: the most any thread made is the last point.
+  points=()
+  for call in $calls; do
+    most=$(awk -v c="$call" '{ split($2, a, "("); if (a[1] == c) n[$1]++ }
+      END { m = 0; for (t in n) if (n[t] > m) m = n[t]; print m }' "$root/trace")
+    for ((i = 1; i <= most; i++)); do points+=("$call $i"); done
+  done
+  found=$(printf '%s\n' "${points[@]}" |
+    xargs -P "$jobs" -L 1 bash "$here/sweep.sh" --point "$bin" "$root" "$scenario")
+  count=$(printf '%s\n' "$found" | grep -c . || true)
+  echo "$scenario: ${#points[@]} kill points, $count faults"
+  if [ "$count" -gt 0 ]; then
+    printf '%s\n' "$found" | head -5
+    faults=$((faults + count))
+  fi
+done
+[ "$faults" -eq 0 ]

@@ -162,6 +162,7 @@ if [ "${1:-}" = --point ]; then
   exit 0
 fi
 
+command -v strace >/dev/null || { echo "sweep.sh: strace is needed (apt-get install strace)"; exit 2; }
 bin=$(realpath "${1:?usage: sweep.sh [--long] [--jobs N] BINARY [SCENARIO...]}")
 shift
 scenarios=("$@")

@@ -34,7 +34,7 @@ bool CommitReport::Open() {
       sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select_, nullptr) == SQLITE_OK)
     return true;
   if (!failed_)
-    log::Error("commit report: cannot read {}: {}", file_.string(), sqlite3_errmsg(db_));
+    log::Warn("commit report: cannot read {}: {}", file_.string(), sqlite3_errmsg(db_));
   failed_ = true;
   sqlite3_finalize(select_);
   select_ = nullptr;

@@ -53,6 +53,16 @@ keys_of() {
   esac
 }
 
+# A game that was away ten seconds or more greets the player with its offline window, which
+# would take the script's taps: a scenario that plays starts from a game that has just closed.
+just_closed() {
+  case "$1" in
+    purchase | spin | backup)
+      "$bin" --headless --culture en-US --seconds 0.05 --data-dir "$2" >/dev/null 2>&1
+      ;;
+  esac
+}
+
 # A started game with its first days behind it: the fixture most scenarios start from.
 played_store() {
   "$bin" --headless --culture en-US --seconds 2 --data-dir "$1" >/dev/null 2>&1
@@ -97,6 +107,12 @@ point() {
   local root=$1 scenario=$2 call=$3 n=$4
   local fix=$root/fixture dir=$root/point-$call-$n
   cp -a "$fix" "$dir"
+  just_closed "$scenario" "$dir"
+  # What the run starts from, and the backups it had.
+  local before=$dir.before.json
+  if [ -e "$dir/prefs.sqlite" ]; then dump "$dir" >"$before"; else echo '{}' >"$before"; fi
+  mkdir -p "$dir.backups"
+  cp -a "$dir/backups/." "$dir.backups/" 2>/dev/null
   local cmd
   cmd=$(command_of "$scenario" "$dir" "$fix")
   # In a subshell, so the shell's own "Killed" notice goes with its stderr.
@@ -115,33 +131,37 @@ point() {
   fi
   local keys
   keys=$(keys_of "$scenario")
+  [ "$keys" = all ] && [ "$after" = "$(cat "$root/B.json")" ] && touch "$root/done-$call-$n"
   if [ "$keys" = all ]; then
-    if [ "$after" != "$(cat "$root/A.json")" ] && [ "$after" != "$(cat "$root/B.json")" ]; then
-      echo "$where: the store is neither the one before nor the one after: $(jq -c --slurpfile a "$root/A.json" --slurpfile b "$root/B.json" \
+    if [ "$after" != "$(cat "$before")" ] && [ "$after" != "$(cat "$root/B.json")" ]; then
+      echo "$where: the store is neither the one before nor the one after: $(jq -c --slurpfile a "$before" --slurpfile b "$root/B.json" \
         '. as $s | [keys[] | select($s[.] != $a[0][.] and $s[.] != $b[0][.])] | .[:5]' <<<"$after") differ from both"
     fi
   elif [ "$keys" != none ]; then
     local torn
-    torn=$(jq -c --argjson k "$keys" --slurpfile a "$root/A.json" --slurpfile b "$root/B.json" '
+    torn=$(jq -c --argjson k "$keys" --slurpfile a "$before" --slurpfile b "$root/B.json" '
       . as $s | def pick($o): [$k[] | {(.): $o[.]}] | add;
       if pick($s) == pick($a[0]) or pick($s) == pick($b[0]) then empty
       else {after: pick($s), before: pick($a[0]), done: pick($b[0])} end' <<<"$after")
     [ -n "$torn" ] && echo "$where: one side of the transaction without the other: $torn"
+    # Counted by the caller: kills late enough must find the scenario's work done.
+    jq -e --argjson k "$keys" --slurpfile b "$root/B.json" \
+      '. as $s | all($k[]; $s[.] == $b[0][.])' <<<"$after" >/dev/null && touch "$root/done-$call-$n"
   fi
   # Every backup that is new (or changed) opens and is the store before the run or after it.
   local b name
   for b in "$dir"/backups/*.sqlite; do
     [ -e "$b" ] || continue
     name=$(basename "$b")
-    if [ -e "$fix/backups/$name" ] && cmp -s "$b" "$fix/backups/$name"; then continue; fi
+    if [ -e "$dir.backups/$name" ] && cmp -s "$b" "$dir.backups/$name"; then continue; fi
     local look=$dir.look-$name
     mkdir -p "$look"
     cp "$b" "$look/prefs.sqlite"
     local held
     if ! held=$(dump "$look"); then
       echo "$where: the backup $name does not open"
-    elif [ "$held" != "$(cat "$root/A.json")" ] && [ "$held" != "$after" ]; then
-      echo "$where: the backup $name holds neither the store before the run nor the one after it: $(jq -c --slurpfile a "$root/A.json" --argjson s "$after" \
+    elif [ "$held" != "$(cat "$before")" ] && [ "$held" != "$after" ]; then
+      echo "$where: the backup $name holds neither the store before the run nor the one after it: $(jq -c --slurpfile a "$before" --argjson s "$after" \
         '. as $h | [keys[] | select($h[.] != $a[0][.] and $h[.] != $s[.])] | .[:5]' <<<"$held") differ from both"
     fi
   done
@@ -157,6 +177,8 @@ point() {
 }
 
 if [ "${1:-}" = --point ]; then
+  # A check that cannot run says so in its line; it never stops the other points.
+  set +e
   bin=$2
   point "$3" "$4" "$5" "$6"
   exit 0
@@ -169,7 +191,7 @@ scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=(purchase spin import restore backup first-start)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/voskara-sweep-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+[ -n "${SWEEP_KEEP:-}" ] && echo "sweep: working in $work" || trap 'rm -rf "$work"' EXIT
 faults=0
 for scenario in "${scenarios[@]}"; do
   root=$work/$scenario
@@ -180,10 +202,15 @@ for scenario in "${scenarios[@]}"; do
   # The run without a kill: what the scenario does, and how many calls it makes.
   ref=$root/reference
   cp -a "$root/fixture" "$ref"
+  just_closed "$scenario" "$ref"
   traced=$(echo "$calls" | tr ' ' ',')
   # shellcheck disable=SC2046
-  strace -f -qq -o "$root/trace" -e trace="$traced" $(command_of "$scenario" "$ref" "$root/fixture") \
-    >/dev/null 2>&1
+  if ! strace -f -qq -o "$root/trace" -e trace="$traced" \
+    $(command_of "$scenario" "$ref" "$root/fixture") >/dev/null 2>"$root/reference.stderr"; then
+    echo "$scenario: the run without a kill fails: $(tail -2 "$root/reference.stderr")"
+    faults=$((faults + 1))
+    continue
+  fi
   dump "$ref" >"$root/B.json"
   keys=$(keys_of "$scenario")
   if [ "$keys" != none ] && [ "$keys" != all ] &&
@@ -206,9 +233,14 @@ for scenario in "${scenarios[@]}"; do
     for ((i = 1; i <= most; i++)); do points+=("$call $i"); done
   done
   found=$(printf '%s\n' "${points[@]}" |
-    xargs -P "$jobs" -L 1 bash "$here/sweep.sh" --point "$bin" "$root" "$scenario")
+    xargs -P "$jobs" -L 1 bash "$here/sweep.sh" --point "$bin" "$root" "$scenario" || true)
   count=$(printf '%s\n' "$found" | grep -c . || true)
-  echo "$scenario: ${#points[@]} kill points, $count faults"
+  done_points=$(find "$root" -maxdepth 1 -name 'done-*' | wc -l)
+  if [ "$keys" != none ] && [ "$done_points" -eq 0 ]; then
+    found=$(printf '%s\n%s' "$found" "$scenario: no kill came after the work was done: the points test nothing" | grep .)
+    count=$((count + 1))
+  fi
+  echo "$scenario: ${#points[@]} kill points, $count faults ($done_points found the work done)"
   if [ "$count" -gt 0 ]; then
     printf '%s\n' "$found" | head -5
     faults=$((faults + count))

@@ -9,6 +9,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -145,7 +146,13 @@ int RunPurchaseSoak(const PurchaseSoakOptions& o) {
   std::printf("purchases: %d runs on %s, seed %llu\n", o.runs, dir.c_str(),
               static_cast<unsigned long long>(o.seed));
   int torn = 0, creditLost = 0, failedOpens = 0, errors = 0, commits = 0, unfinished = 0;
+  int deepest = 0;  // the most operations a killed run was seen to finish
   for (int run = 0; run <= o.runs; ++run) {
+    // A kill leaves no close time: after ten seconds the next start would greet the player with
+    // the offline window, which takes the script's taps. A short clean run closes the game now.
+    Wait(Start({o.binary, "--headless", "--culture", "en-US", "--seconds", "0.05", "--data-dir",
+                dir.string()},
+               err));
     // A day due now, of a kind the script can take.
     const int day = kStoreDays[size_t(run) % std::size(kStoreDays)];
     if (!Set(o.binary, dir, "DaysCount", std::to_string(day), "int") ||
@@ -195,6 +202,8 @@ int RunPurchaseSoak(const PurchaseSoakOptions& o) {
     }
     // Every state the game committed, and what the kill left, must be whole operations.
     double credit = Credit(*before);
+    for (size_t j = 0; j < states.size(); ++j)
+      if (states[j] == LedgerOf(*after)) deepest = std::max(deepest, int(j));
     std::vector<json> seen = said.commits;
     seen.push_back(*after);
     for (size_t i = 0; i < seen.size(); ++i) {
@@ -223,9 +232,13 @@ int RunPurchaseSoak(const PurchaseSoakOptions& o) {
   }
   std::printf(
       "purchases: %d runs, %d commits looked at: %d torn purchases, %d prestige credits "
-      "lost, %d failed opens, %d errors logged, %d ended before the kill\n",
-      o.runs, commits, torn, creditLost, failedOpens, errors, unfinished);
-  return torn + creditLost + failedOpens + errors == 0 ? 0 : 1;
+      "lost, %d failed opens, %d errors logged, %d ended before the kill; the most "
+      "operations a kill found done: %d of %zu\n",
+      o.runs, commits, torn, creditLost, failedOpens, errors, unfinished, deepest,
+      Reachable({}, calendar).size() - 1);
+  // Kills that never find a purchase done would test nothing.
+  if (deepest < 2) std::printf("purchases: no kill came after the first purchases\n");
+  return torn + creditLost + failedOpens + errors == 0 && deepest >= 2 ? 0 : 1;
 }
 
 }  // namespace vk::soak

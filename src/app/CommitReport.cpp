@@ -33,8 +33,7 @@ bool CommitReport::Open() {
                       prefs::StoreVfs()) == SQLITE_OK &&
       sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select_, nullptr) == SQLITE_OK)
     return true;
-  if (!failed_)
-    log::Warn("commit report: cannot read {}: {}", file_.string(), sqlite3_errmsg(db_));
+  if (!failed_) log::Warn("commit report: cannot read {}: {}", file_.string(), sqlite3_errmsg(db_));
   failed_ = true;
   sqlite3_finalize(select_);
   select_ = nullptr;

@@ -9,7 +9,8 @@
 #
 # Usage: sweep.sh [--long] [--jobs N] BINARY [SCENARIO...]
 #   The short form kills at every write call (write, pwrite64, writev); --long also at every
-#   sync, truncate, rename and unlink. Scenarios: purchase spin import restore backup first-start.
+#   sync, truncate, rename and unlink. Scenarios: purchase spin wheel import restore backup
+#   first-start.
 set -euo pipefail
 
 long=0
@@ -33,7 +34,9 @@ dump() { "$bin" prefs dump --data-dir "$1" 2>/dev/null; }
 command_of() {
   local scenario=$1 dir=$2 fix=$3
   case "$scenario" in
-    purchase | spin) echo "$bin --headless --culture en-US --script $fix/../$scenario.txt --data-dir $dir" ;;
+    purchase | spin | wheel | wheel-still)
+      echo "$bin --headless --culture en-US --script $fix/../$scenario.txt --data-dir $dir"
+      ;;
     import) echo "$bin saves import $fix/../import.json --data-dir $dir" ;;
     restore) echo "$bin saves restore $(cat "$fix/../restore-name") --data-dir $dir" ;;
     backup) echo "$bin --headless --culture en-US --seconds 0.2 --data-dir $dir" ;;
@@ -44,6 +47,9 @@ command_of() {
 # The keys a scenario changes in one go, as a jq array; "all" for every key of the store.
 keys_of() {
   case "$1" in
+    # A spin of the wheel paid with gems, and its prize: whatever the run changes that the same
+    # run without the spin does not (the keys are found, so a prize stored under a new key counts).
+    wheel) cat "$2/keys.json" ;;
     # A part's step: its progress, price and income, and the wallet's income.
     purchase) echo '["countMoneyInSeconds0-1","curMoneyInSecond","curPrice_0-1","curProgres0-1","lvl0-1"]' ;;
     # A spin from the gem shop: the gems and the spin.
@@ -57,7 +63,7 @@ keys_of() {
 # would take the script's taps: a scenario that plays starts from a game that has just closed.
 just_closed() {
   case "$1" in
-    purchase | spin | backup)
+    purchase | spin | wheel | wheel-still | backup)
       "$bin" --headless --culture en-US --seconds 0.05 --data-dir "$2" >/dev/null 2>&1
       ;;
   esac
@@ -80,6 +86,13 @@ setup() {
     spin)
       played_store "$fix"
       printf 'wait 1\ntap store_bt\nwait 1\ntap storeItem_spin_1/buy_bt\nwait 0.5\n' >"$root/spin.txt"
+      ;;
+    wheel)
+      played_store "$fix"
+      "$bin" prefs set howSpin 0 --type int --data-dir "$fix" >/dev/null
+      printf 'wait 1\ntap luckySpin_bt\nwait 1\ntap spin_diamonds_bt\nwait 4.5\ntap GetReward_bt\nwait 1\n' \
+        >"$root/wheel.txt"
+      printf 'wait 1\ntap luckySpin_bt\nwait 1\nwait 4.5\nwait 1\n' >"$root/wheel-still.txt"
       ;;
     import)
       played_store "$fix"
@@ -130,7 +143,7 @@ point() {
     return
   fi
   local keys
-  keys=$(keys_of "$scenario")
+  keys=$(keys_of "$scenario" "$root")
   [ "$keys" = all ] && [ "$after" = "$(cat "$root/B.json")" ] && touch "$root/done-$call-$n"
   if [ "$keys" = all ]; then
     if [ "$after" != "$(cat "$before")" ] && [ "$after" != "$(cat "$root/B.json")" ]; then
@@ -188,7 +201,7 @@ command -v strace >/dev/null || { echo "sweep.sh: strace is needed (apt-get inst
 bin=$(realpath "${1:?usage: sweep.sh [--long] [--jobs N] BINARY [SCENARIO...]}")
 shift
 scenarios=("$@")
-[ ${#scenarios[@]} -eq 0 ] && scenarios=(purchase spin import restore backup first-start)
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(purchase spin wheel import restore backup first-start)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/voskara-sweep-XXXXXX")
 [ -n "${SWEEP_KEEP:-}" ] && echo "sweep: working in $work" || trap 'rm -rf "$work"' EXIT
@@ -203,6 +216,7 @@ for scenario in "${scenarios[@]}"; do
   ref=$root/reference
   cp -a "$root/fixture" "$ref"
   just_closed "$scenario" "$ref"
+  [ -e "$ref/prefs.sqlite" ] && dump "$ref" >"$root/reference-before.json"
   traced=$(echo "$calls" | tr ' ' ',')
   # shellcheck disable=SC2046
   if ! strace -f -qq -o "$root/trace" -e trace="$traced" \
@@ -212,7 +226,25 @@ for scenario in "${scenarios[@]}"; do
     continue
   fi
   dump "$ref" >"$root/B.json"
-  keys=$(keys_of "$scenario")
+  if [ "$scenario" = wheel ]; then
+    still=$root/still
+    cp -a "$root/fixture" "$still"
+    just_closed wheel-still "$still"
+    dump "$still" >"$root/still-before.json"
+    # shellcheck disable=SC2046
+    $(command_of wheel-still "$still" "$root/fixture") >/dev/null 2>&1
+    dump "$still" >"$root/still.json"
+    jq -c --slurpfile a "$root/reference-before.json" --slurpfile s0 "$root/still-before.json" \
+      --slurpfile s "$root/still.json" '. as $b |
+      # The close time, the calendar date, the play timer and the money move with the clock and
+      # the earning tick, whether they moved in the run without the spin or not.
+      ["timeWhenClose", "LastRewardDate", "PrestigeTime", "curMoney"] as $clock |
+      [($b + $a[0]) | keys[] | select($b[.] != $a[0][.] and $s[0][.] == $s0[0][.])
+        | select(. as $k | $clock | index($k) | not)]' \
+      "$root/B.json" >"$root/keys.json"
+    echo "wheel: the spin changes $(cat "$root/keys.json")"
+  fi
+  keys=$(keys_of "$scenario" "$root")
   if [ "$keys" != none ] && [ "$keys" != all ] &&
     [ "$(jq -c --argjson k "$keys" '[$k[] as $x | .[$x]]' "$root/A.json")" = \
       "$(jq -c --argjson k "$keys" '[$k[] as $x | .[$x]]' "$root/B.json")" ]; then

@@ -8,7 +8,8 @@
 #    with gems while prestige points accrue, killed at random moments, each kill and each state
 #    the game committed checked for a cost without its good or a good without its cost;
 # 3. the exact crash points (tests/crashpoints/sweep.sh): a kill at every write call of a
-#    purchase, a spin bought with gems, an import, a restore, the backups and the first start;
+#    purchase, a spin bought in the gem shop, a spin of the wheel paid with gems, an import, a
+#    restore, the backups and the first start;
 #    --long kills at every sync, truncate, rename and unlink too.
 # Usage: soak.sh [N] [SEED] [--long]
 set -euo pipefail

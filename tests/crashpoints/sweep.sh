@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The exact crash points: each scenario runs once to count its write calls, then once per call
 # with SIGKILL delivered as that call starts (strace's fault injection), so every write point of
-# a scripted purchase, a spin bought with gems, an import, a restore, the backups and the first
-# start is a kill point. After each kill: the store opens (the program's own read-only dump, which
+# a scripted purchase, a spin bought in the gem shop, a spin of the wheel paid with gems, an
+# import, a restore, the backups and the first start is a kill point. After each kill: the store opens (the program's own read-only dump, which
 # refuses a damaged store), nothing was set aside, the keys the scenario changes hold either all
 # their old values or all their new ones, and every backup that appeared opens and holds either
 # the store before the run or the store after the kill.
@@ -10,7 +10,8 @@
 # Usage: sweep.sh [--long] [--jobs N] BINARY [SCENARIO...]
 #   The short form kills at every write call (write, pwrite64, writev); --long also at every
 #   sync, truncate, rename and unlink. Scenarios: purchase spin wheel import restore backup
-#   first-start.
+#   first-start. SWEEP_JOBS (or --jobs) runs that many points at once (default 2); SWEEP_KEEP=1
+#   keeps the working folder and says where it is.
 set -euo pipefail
 
 long=0

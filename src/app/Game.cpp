@@ -8,6 +8,7 @@
 
 #include "app/AdsCommands.h"
 #include "app/App.h"
+#include "app/CommitReport.h"
 #include "app/DataDir.h"
 #include "app/ExitCode.h"
 #include "app/GameBackups.h"
@@ -182,6 +183,8 @@ int RunGame(const Options& options) {
   const int64_t loaderFrames = engine.FrameCount();
   if (loaderFrames > 0) log::Info("the loader handed over after {} frames", loaderFrames);
   backups.Attach(engine);
+  CommitReport commits(session->GetStore(), options.logCommits);
+  commits.Attach(engine);
 
   const RunPlan plan{c.script ? &*c.script : nullptr, options.seconds,
                      session->Dir() / "window.json"};
@@ -190,6 +193,7 @@ int RunGame(const Options& options) {
     const StopSignals signals;
     outcome = c.runner->Run(engine, plan);
   }
+  commits.Check();
   log::Info("left after {} frames", engine.FrameCount() - loaderFrames);
   if (!scenes::ContentError().empty()) {
     // Found while the window showed the loader.

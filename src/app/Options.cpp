@@ -94,9 +94,9 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
   if (o.command == Options::Command::Simulate) {
     // The simulator plays on a copy in memory with its own clock and no network; these would
     // either touch the player's own game or mean nothing here.
-    for (const char* flag :
-         {"--headless", "--seconds", "--culture", "--script", "--ads-fill", "--ads-latency",
-          "--developer", "--geo-url", "--support-url", "--network", "--data-dir"}) {
+    for (const char* flag : {"--headless", "--seconds", "--culture", "--script", "--ads-fill",
+                             "--ads-latency", "--developer", "--geo-url", "--support-url",
+                             "--network", "--data-dir", "--log-commits"}) {
       if (app.get_option(flag)->count() > 0) {
         *error = fmt::format("{} does not apply to simulate{}", flag,
                              std::string_view(flag) == "--data-dir"
@@ -122,9 +122,9 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
     }
     return true;
   }
-  for (const char* flag : {"--headless", "--seconds", "--seed", "--culture", "--script",
-                           "--ads-fill", "--ads-latency", "--developer", "--geo-url",
-                           "--support-url"}) {
+  for (const char* flag :
+       {"--headless", "--seconds", "--seed", "--culture", "--script", "--ads-fill", "--ads-latency",
+        "--developer", "--geo-url", "--support-url", "--log-commits"}) {
     if (app.get_option(flag)->count() > 0) {
       *error = fmt::format("{} does not apply to the prefs, notifications and saves commands", flag);
       return false;
@@ -177,6 +177,10 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("DIR");
   app.add_option("--log", o.logFile, "Append the engine log to FILE")->option_text("FILE");
   app.add_flag("--verbose", o.verbose, "Also write the log to stderr");
+  app.add_option("--log-commits", o.logCommits,
+                 "Log what the saved game holds under these keys whenever a save changes them")
+      ->delimiter(',')
+      ->option_text("KEY,KEY...");
   app.add_flag("--developer", o.developer,
                "Let the developer shortcuts act (Space: money and gems, Q/W: save/load, P, F, E)");
 

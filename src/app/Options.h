@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace vk::app {
 
@@ -39,6 +40,8 @@ struct Options {
 
   std::optional<std::string> dataDir;
   std::optional<std::string> logFile;
+  // Keys whose committed values go to the log as they change (the kill tests read them there).
+  std::vector<std::string> logCommits;
   bool verbose = false;
   // The developer shortcuts (money keys, the debugger, screenshots) answer only with this.
   bool developer = false;

@@ -1,30 +1,36 @@
 // The kill soak: runs the headless game again and again on one data dir, kills it with SIGKILL at
 // a random moment of each run (start-up included), and after each kill checks what a player
-// would notice: the store opens, nothing was set aside, and the money is never less than the
-// last value the game had committed before the kill (read while it ran, from a read-only
-// connection of our own).
+// would notice: the store opens, nothing was set aside, nothing the game said went wrong, and
+// the store holds no less than the game had committed before the kill. The game cannot be read
+// from outside while it runs, so it says what it committed itself (--log-commits, in its log).
+//
+// With --purchases ASSETS it is the purchase soak instead (PurchaseSoak.h).
 //
 // Usage: kill_soak --binary PATH [--runs N] [--seed S] [--data-dir DIR] [--max-ms MS]
+//                  [--purchases ASSETS]
 #include <fcntl.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "soak/PurchaseSoak.h"
+#include "soak/SoakSupport.h"
+
 namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace vk::soak;
 
 namespace {
 
@@ -33,7 +39,8 @@ struct Options {
   int runs = 20;
   uint64_t seed = 0;
   fs::path dataDir;
-  int maxMs = 400;
+  std::optional<int> maxMs;
+  fs::path purchases;  // the assets dir, for the purchase soak
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -52,72 +59,15 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.dataDir = value;
     } else if (flag == "--max-ms") {
       o.maxMs = std::atoi(value.c_str());
+    } else if (flag == "--purchases") {
+      o.purchases = value;
     } else {
       return std::nullopt;
     }
   }
-  if (argc % 2 == 0 || o.binary.empty() || o.runs < 1 || o.maxMs < 1) return std::nullopt;
+  if (argc % 2 == 0 || o.binary.empty() || o.runs < 1 || (o.maxMs && *o.maxMs < 1))
+    return std::nullopt;
   return o;
-}
-
-struct Child {
-  pid_t pid = -1;
-  fs::path err;
-};
-
-Child Start(const std::vector<std::string>& args, const fs::path& errFile) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = ::open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(err, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return {pid, errFile};
-}
-
-int Wait(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The money the store holds now, through a read-only connection that never checkpoints and so
-// never changes the files the game is writing. nullopt when there is none yet (or no file).
-std::optional<double> CommittedMoney(const fs::path& file) {
-  sqlite3* db = nullptr;
-  std::optional<double> money;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 50);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'curMoney'", -1, &stmt,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      if (text) money = std::strtod(text, nullptr);
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return money;
-}
-
-bool SetAsideFiles(const fs::path& dir) {
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().filename().string().find(".broken-") != std::string::npos) return true;
-  return false;
 }
 
 }  // namespace
@@ -127,87 +77,90 @@ int main(int argc, char** argv) {
   if (!parsed) {
     std::fprintf(stderr,
                  "usage: kill_soak --binary PATH [--runs N] [--seed S] [--data-dir DIR] "
-                 "[--max-ms MS]\n");
+                 "[--max-ms MS] [--purchases ASSETS]\n");
     return 2;
   }
   const Options& o = *parsed;
-  fs::path dir = o.dataDir;
-  bool ownDir = false;
-  if (dir.empty()) {
-    std::string pattern = (fs::temp_directory_path() / "voskara-soak-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    dir = pattern;
-    ownDir = true;
-  }
-  const fs::path store = dir / "prefs.sqlite";
+  if (!o.purchases.empty())
+    return vk::soak::RunPurchaseSoak(
+        {o.binary, o.purchases, o.runs, o.seed, o.maxMs.value_or(600)});
+  TempDir own(o.dataDir.empty());
+  const fs::path dir = o.dataDir.empty() ? own.Path() : o.dataDir;
+  const fs::path log = dir / "soak-log.txt";
   const fs::path err = dir / "soak-stderr.txt";
   std::mt19937_64 random(o.seed);
-  std::uniform_int_distribution<int> killAfter(0, o.maxMs);
+  std::uniform_int_distribution<int> killAfter(0, o.maxMs.value_or(400));
   std::printf("soak: %d runs on %s, seed %llu\n", o.runs, dir.c_str(),
               static_cast<unsigned long long>(o.seed));
 
-  int failedOpens = 0, lostSaves = 0, setAside = 0, unexpectedEnds = 0;
-  double floor = 0;  // money the store is known to have committed
+  int failedOpens = 0, lostSaves = 0, setAside = 0, unexpectedEnds = 0, errors = 0, compared = 0;
+  double money = 0;
+  // The last commit any run reported, and what the game held then.
+  std::optional<json> committed, shown;
   for (int run = 1; run <= o.runs; ++run) {
     const int ms = killAfter(random);
-    const Child game = Start({o.binary, "--headless", "--seconds", "86400", "--culture", "en-US",
-                              "--seed", std::to_string(run), "--data-dir", dir.string()},
+    std::error_code ec;
+    fs::remove(log, ec);
+    const pid_t game = Start({o.binary, "--headless", "--seconds", "86400", "--culture", "en-US",
+                              "--seed", std::to_string(run), "--data-dir", dir.string(), "--log",
+                              log.string(), "--log-commits", "curMoney,curGems"},
                              err);
-    const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    bool ended = false;
-    while (std::chrono::steady_clock::now() < killAt) {
-      if (const auto money = CommittedMoney(store); money && *money > floor) floor = *money;
-      int status = 0;
-      if (waitpid(game.pid, &status, WNOHANG) == game.pid) {
-        ended = true;
-        ++unexpectedEnds;
-        std::printf("soak: run %d ended by itself (status %d): %s\n", run, status,
-                    ReadFile(err).c_str());
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (const std::optional<int> status = KillAfter(game, std::chrono::milliseconds(ms))) {
+      ++unexpectedEnds;
+      std::printf("soak: run %d ended by itself (status %d): %s\n", run, *status,
+                  ReadFile(err).c_str());
     }
-    if (!ended) {
-      kill(game.pid, SIGKILL);
-      Wait(game.pid);
+    const GameLog said = ReadGameLog(log);
+    for (const std::string& line : said.errors) {
+      ++errors;
+      std::printf("soak: run %d (killed after %d ms) logged: %s\n", run, ms, line.c_str());
     }
-    const std::string said = ReadFile(err);
-    if (said.find("damaged") != std::string::npos) {
+    if (ReadFile(err).find("damaged") != std::string::npos || SetAsideFiles(dir)) {
       ++setAside;
-      std::printf("soak: run %d: %s", run, said.c_str());
-    }
-
-    // The checks go the way a tester would: the program's own read-only command.
-    const Child dump = Start({o.binary, "prefs", "get", "curMoney", "--data-dir", dir.string()},
-                             dir / "soak-dump.txt");
-    const int status = Wait(dump.pid);
-    const std::string dumpErr = ReadFile(dir / "soak-dump.txt");
-    const bool noMoneyYet = dumpErr.find("no key curMoney") != std::string::npos;
-    if (!(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || noMoneyYet))) {
-      ++failedOpens;
-      std::printf("soak: run %d (killed after %d ms): the store does not open: %s\n", run, ms,
-                  dumpErr.c_str());
-    }
-    if (SetAsideFiles(dir)) {
-      ++setAside;
-      std::printf("soak: run %d (killed after %d ms): a file was set aside\n", run, ms);
+      std::printf("soak: run %d (killed after %d ms): the store was set aside: %s\n", run, ms,
+                  ReadFile(err).c_str());
       break;
     }
-    const std::optional<double> money = CommittedMoney(store);
-    if (floor > 0 && (!money || *money < floor)) {
-      ++lostSaves;
-      std::printf("soak: run %d (killed after %d ms): money %.17g after the kill, %.17g committed "
-                  "before it\n",
-                  run, ms, money.value_or(-1), floor);
+    // The checks go the way a tester would: the program's own read-only command.
+    std::string why;
+    const std::optional<json> store = DumpStore(o.binary, dir, &why);
+    if (!store) {
+      ++failedOpens;
+      std::printf("soak: run %d (killed after %d ms): the store does not open: %s\n", run, ms,
+                  why.c_str());
+      continue;
     }
-    if (money && *money > floor) floor = *money;
+    money = Money(*store).value_or(0);
+    // A run killed before its first commit still may not lose what the one before committed.
+    if (said.lastCommit) {
+      committed = said.lastCommit;
+      shown = said.lastShown;
+    }
+    if (!committed) continue;
+    ++compared;
+    // The game saves money and gems as they change: what the player saw is what a kill leaves
+    // (or more: the kill may have come after a commit it had no time to report).
+    const auto kept = [&](const json& before) {
+      const std::optional<double> m = Money(before);
+      return (!m || Money(*store).value_or(-1) >= *m) &&
+             before.value("curGems", json()) == store->value("curGems", json());
+    };
+    for (const auto& [what, before] : {std::pair{"committed", *committed}, {"shown", *shown}}) {
+      if (kept(before)) continue;
+      ++lostSaves;
+      std::printf(
+          "soak: run %d (killed after %d ms): the store holds %s after the kill, the game "
+          "had %s %s\n",
+          run, ms, Pick(*store, {"curMoney", "curGems"}).dump().c_str(), what,
+          before.dump().c_str());
+      break;
+    }
   }
-  std::printf("soak: %d runs: %d failed opens, %d lost saves, %d set aside, %d ended early; money "
-              "%.6g\n",
-              o.runs, failedOpens, lostSaves, setAside, unexpectedEnds, floor);
-  if (ownDir) {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  return failedOpens + lostSaves + setAside + unexpectedEnds == 0 ? 0 : 1;
+  std::printf(
+      "soak: %d runs, %d compared with what was committed: %d failed opens, %d lost "
+      "saves, %d set aside, %d ended early, %d errors logged; money %.6g\n",
+      o.runs, compared, failedOpens, lostSaves, setAside, unexpectedEnds, errors, money);
+  // Kills early in a start may come before the first commit, but not in every run.
+  if (compared == 0) std::printf("soak: no run committed anything; nothing was tested\n");
+  return failedOpens + lostSaves + setAside + unexpectedEnds + errors == 0 && compared > 0 ? 0 : 1;
 }

@@ -698,6 +698,12 @@ bool HasOrphanedLog(const fs::path& file) {
 }
 
 bool ReadStoreFile(const fs::path& file, std::vector<Disk::Row>* rows, std::string* error) {
+  // SQLite would wait for ever on a pipe under a backup's name.
+  std::error_code ec;
+  if (const fs::file_status status = fs::status(file, ec); !fs::is_regular_file(status)) {
+    *error = fs::exists(status) ? "it is not a regular file" : "it is not there";
+    return false;
+  }
   sqlite3* db = nullptr;
   const int rc =
       sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -8,6 +8,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/prefs/Backup.h"
+#include "platform/prefs/Files.h"
+#include "platform/prefs/SafetyNet.h"
+
 namespace vk::app {
 
 namespace fs = std::filesystem;
@@ -26,6 +30,12 @@ std::optional<fs::path> ResolveDataDir(const std::optional<std::string>& flag, c
   if (const char* home = env("HOME"); home && *home) return fs::path(home) / ".local/share/voskara";
   *error = "no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR";
   return std::nullopt;
+}
+
+void RemoveLeftovers(const fs::path& dir) {
+  prefs::files::RemoveLeftoversIn(dir);
+  prefs::files::RemoveLeftoversIn(dir / prefs::Backups::kDirName);
+  prefs::files::RemoveLeftoversIn(dir / prefs::kExportsDirName);
 }
 
 bool PrepareDataDir(const fs::path& dir, std::string* error) {

@@ -27,4 +27,9 @@ std::optional<std::filesystem::path> ResolveDataDir(const std::optional<std::str
 // line that names the dir and what is wrong with it.
 bool PrepareDataDir(const std::filesystem::path& dir, std::string* error);
 
+// Removes what writes killed half way left in the data dir and the folders the game writes into
+// (a backup's "backups/.NAME.part" and its journal, an export's "NAME.part"). Only for a process
+// that holds the dir's lock, so no write of another one is running.
+void RemoveLeftovers(const std::filesystem::path& dir);
+
 }  // namespace vk::app

@@ -102,7 +102,12 @@ int RunSavesCommand(const Options& options) {
   }
 
   int failure = kExitFailure;
-  const std::unique_ptr<Session> session = Session::Open(*dir, &error, &failure);
+  // Export and list only look: a damaged store is reported and left where it is, as the prefs
+  // tools do; the game (or an import or a restore, which replace it) sets it aside.
+  const bool looks =
+      options.command == Command::SavesExport || options.command == Command::SavesList;
+  const std::unique_ptr<Session> session = Session::Open(
+      *dir, &error, &failure, looks ? Session::Damage::Refuse : Session::Damage::SetAside);
   if (!session) {
     PrintError(error);
     return failure;

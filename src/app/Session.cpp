@@ -119,6 +119,8 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
   std::filesystem::path shown = std::filesystem::absolute(dir, ec).lexically_normal();
   if (ec) shown = dir;
   std::unique_ptr<Session> session(new Session(std::move(shown), std::move(*lock)));
+  // A command that only looks changes nothing, leftovers included.
+  if (damage == Damage::SetAside) RemoveLeftovers(dir);
   prefs::OpenOptions options;
   options.setAsideBroken = damage == Damage::SetAside;
   session->store_ = prefs::Store::Open(dir, options, error);

@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
 #include "AppTestSupport.h"
+#include "platform/prefs/SaveFile.h"
 
 namespace vk::app {
 namespace {
@@ -163,6 +166,75 @@ TEST_F(SavesTest, RestoreBackupFromTheSettingsPanel) {
   ASSERT_GE(lines.size(), 4u) << list.out;
   EXPECT_NE(lines[1].find("\t1.0"), std::string::npos) << list.out;
   EXPECT_NE(lines[1].find('K'), std::string::npos) << list.out;
+}
+
+// A save file with a sound checksum whose values the game could not hold once played: the
+// gems overflow at the next gem, the income's pay is infinite after a second, a money text the
+// game's own reader refuses, or the one it reads as spoiled. Each is refused naming its key, and
+// the player's wallet stays as it was.
+TEST_F(SavesTest, AnImportTheGameCouldNotHoldIsRefusedNamingTheKey) {
+  Set("curGems", "777", "int");
+  Set("curMoney", "7260000", "string");
+  using prefs::Disk;
+  struct Case {
+    const char* name;
+    std::vector<Disk::Row> rows;
+    const char* key;
+  };
+  const std::vector<Case> cases = {
+      {"int max gems and a part one step from done",
+       {{"curGems", INT_MAX, {}}, {"curProgres3-1", 99.5f, {}}},
+       "\"curGems\" holds 2147483647"},
+      {"negative gems", {{"curGems", -5, {}}}, "\"curGems\" holds -5"},
+      {"income at the float's limit", {{"curMoneyInSecond", 3.4e38f, {}}}, "\"curMoneyInSecond\""},
+      {"money past the double's range as the game writes it",
+       {{"curMoney", std::string("1.79769313486232E+308"), {}}},
+       "\"curMoney\" holds \"1.79769313486232E+308\", text the game does not read"},
+      {"money at the double's limit",
+       {{"curMoney", std::string("1.797e308"), {}}},
+       "\"curMoney\" holds 1.797e308, more than"},
+      {"money the game reads as spoiled",
+       {{"curMoney", std::string("1E+19"), {}}},
+       "\"curMoney\" holds \"1E+19\", the balance the game reads as spoiled"},
+      {"gems stored as text", {{"curGems", std::string("777"), {}}}, "\"curGems\" holds a string"},
+      {"a part beyond done", {{"curProgres0-1", 100.5f, {}}}, "\"curProgres0-1\""},
+  };
+  const std::string before = Dump();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = tmp / "crafted.json";
+    test::WriteFile(file,
+                    prefs::savefile::Write(c.rows, "0.1.0", std::chrono::system_clock::now()));
+    const auto r = Voskara({"saves", "import", file.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(test::IsOneErrorLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find(c.key), std::string::npos) << r.err;
+    EXPECT_EQ(Dump(), before);
+  }
+  EXPECT_TRUE(Backups().empty());
+
+  // At the limits themselves the file is taken.
+  const fs::path edge = tmp / "edge.json";
+  test::WriteFile(edge, prefs::savefile::Write({{"curGems", 1000000000, {}},
+                                                {"curMoney", std::string("1E+300"), {}},
+                                                {"curProgres3-1", 100.0f, {}}},
+                                               "0.1.0", std::chrono::system_clock::now()));
+  const auto taken = Voskara({"saves", "import", edge.string()});
+  EXPECT_EQ(taken.exitCode, 0) << taken.err;
+  EXPECT_NE(Dump().find("\"curGems\": 1000000000"), std::string::npos) << Dump();
+
+  // The settings panel refuses the same file in the player's language, and the game plays on.
+  const fs::path crafted = tmp / "crafted.json";
+  test::WriteFile(crafted, prefs::savefile::Write({{"curGems", INT_MAX, {}}}, "0.1.0",
+                                                  std::chrono::system_clock::now()));
+  const nlohmann::json played = Play(
+      "wait 1.2\ntap settings_bt\nwait 0.6\ntap import_save_bt\nwait 0.4\n"
+      "tap import_path_field\ntype " +
+      crafted.string() +
+      "\ntap import_confirm_bt\n"
+      "expect-text import_status_text The file holds values the game cannot take\n"
+      "tap import_close_bt\nwait 1");
+  EXPECT_EQ(played.value("curGems", 0), 1000000000);
 }
 
 // A typed path names one file to read, nothing more: not standard input, not a folder, not a

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -18,16 +19,68 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSchemaVersion = 1;
+// 1: rows without checksums; such a store gains them when it is opened.
+constexpr int kOldSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // Compared verbatim with what the file holds: SQLite keeps the CREATE text as written, so any
 // other shape (an old layout, a stranger's table) is caught at open. The CHECKs keep the type
 // column and the stored value in step even if someone edits the file by hand.
-constexpr std::string_view kTableSql =
+constexpr std::string_view kOldTableSql =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value ANY NOT NULL, "
     "CHECK((type = 'int' AND typeof(value) = 'integer') OR "
     "(type = 'float' AND typeof(value) = 'real') OR "
     "(type = 'string' AND typeof(value) = 'text'))) STRICT, WITHOUT ROWID";
+// The same with every row's checksum, spelled as SQLite spells the old table once the column is
+// added to it, so a store that gained its checksums and a new one hold the very same text.
+constexpr std::string_view kTableSql =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value ANY NOT NULL, "
+    "checksum INTEGER NOT NULL DEFAULT 0, "
+    "CHECK((type = 'int' AND typeof(value) = 'integer') OR "
+    "(type = 'float' AND typeof(value) = 'real') OR "
+    "(type = 'string' AND typeof(value) = 'text'))) STRICT, WITHOUT ROWID";
+constexpr const char* kAddChecksum =
+    "ALTER TABLE prefs ADD COLUMN checksum INTEGER NOT NULL DEFAULT 0";
+
+// The integrity check passes a file whose bytes changed inside a value or a key (a renamed key
+// is a sound row too), so every row carries a checksum of its key, type and value, written in
+// the transaction that writes the row. FNV-1a over fixed-length fields: any one changed byte
+// changes the sum.
+class RowSum {
+ public:
+  void Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h_ = (h_ ^ p[i]) * 0x100000001b3ULL;
+  }
+  void Number(uint64_t v) {
+    unsigned char le[8];
+    for (int i = 0; i < 8; ++i) le[i] = static_cast<unsigned char>(v >> (8 * i));
+    Bytes(le, sizeof le);
+  }
+  void Text(std::string_view text) {
+    Number(text.size());
+    Bytes(text.data(), text.size());
+  }
+  sqlite3_int64 Done() const { return static_cast<sqlite3_int64>(h_); }
+
+ private:
+  uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
+RowSum Start(std::string_view key, std::string_view type) {
+  RowSum sum;
+  sum.Text(key);
+  sum.Text(type);
+  return sum;
+}
+
+// The value as SQLite holds it: an int as its 64 bits, a float as the double it is stored as.
+sqlite3_int64 ChecksumOf(std::string_view key, std::string_view type, const Value& value) {
+  if (const int* i = std::get_if<int>(&value)) return RowChecksum(key, type, int64_t{*i});
+  if (const float* f = std::get_if<float>(&value))
+    return RowChecksum(key, type, static_cast<double>(*f));
+  return RowChecksum(key, type, std::string_view(std::get<std::string>(value)));
+}
 
 // sqlite3_bind_text with a null pointer binds NULL, which an empty string_view may carry.
 const char* TextPointer(std::string_view text) {
@@ -38,6 +91,22 @@ std::string_view ColumnText(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   if (!text) return {};
   return {text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))};
+}
+
+// The same sum from a row as read (key, type, value from `first` on), whatever the value holds:
+// an int beyond 32 bits is summed as the 64 bits it is, as it was when written.
+sqlite3_int64 ChecksumOfColumns(sqlite3_stmt* stmt, int first) {
+  const std::string_view key = ColumnText(stmt, first);
+  const std::string_view type = ColumnText(stmt, first + 1);
+  const int value = first + 2;
+  switch (sqlite3_column_type(stmt, value)) {
+    case SQLITE_INTEGER:
+      return RowChecksum(key, type, int64_t{sqlite3_column_int64(stmt, value)});
+    case SQLITE_FLOAT:
+      return RowChecksum(key, type, sqlite3_column_double(stmt, value));
+    default:
+      return RowChecksum(key, type, ColumnText(stmt, value));
+  }
 }
 
 // Runs a statement that yields at most one row and keeps the first column as text.
@@ -80,13 +149,22 @@ bool ReadValue(sqlite3_stmt* stmt, std::string_view type, int column, Value* val
 
 // A row that does not fit its type (a value out of range, say) stays on disk untouched and comes
 // back as its text with the stored type named, so the store can keep it under a key of its own:
-// one bad row costs the player nothing, and the rest of the save loads.
-int LoadRows(sqlite3* db, std::vector<Disk::Row>* rows) {
+// one bad row costs the player nothing, and the rest of the save loads. A row whose checksum does
+// not match is damage, not a bad value: SQLITE_CORRUPT, with its key in *mismatch.
+int LoadRows(sqlite3* db, bool checksums, std::vector<Disk::Row>* rows, std::string* mismatch) {
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(db,
+                              checksums ? "SELECT key, type, value, checksum FROM prefs"
+                                        : "SELECT key, type, value FROM prefs",
+                              -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return rc;
   rows->clear();
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (checksums && ChecksumOfColumns(stmt, 0) != sqlite3_column_int64(stmt, 3)) {
+      *mismatch = ColumnText(stmt, 0);
+      sqlite3_finalize(stmt);
+      return SQLITE_CORRUPT;
+    }
     Disk::Row row{std::string(ColumnText(stmt, 0)), 0, {}};
     if (!ReadValue(stmt, ColumnText(stmt, 1), 2, &row.value)) {
       row.unreadableType = ColumnText(stmt, 1);
@@ -130,13 +208,32 @@ Disk::Failure Classify(int rc) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
       return Disk::Failure::Broken;
+    case SQLITE_IOERR:
+      return Disk::Failure::Io;
     default:
       return Disk::Failure::Unavailable;
   }
 }
 
-// Reads the file without changing it: is it a sound database, and is it ours (or empty)?
-bool Inspect(sqlite3* db, bool* fresh, Disk::Failure* failure, std::string* error) {
+// The integrity check reports a page it could not read as a problem of the file ("unable to get
+// the page. error code=266"); the code says whether the disk failed to read it, which is no
+// damage of the save, or the page is not there to read.
+bool CheckFoundReadError(std::string_view text) {
+  constexpr std::string_view kCode = "error code=";
+  for (size_t at = text.find(kCode); at != std::string_view::npos; at = text.find(kCode, at + 1)) {
+    int code = 0;
+    for (size_t i = at + kCode.size(); i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+      code = code * 10 + (text[i] - '0');
+    if ((code & 0xff) == SQLITE_IOERR) return true;
+  }
+  return false;
+}
+
+// Reads the file without changing it: is it a sound database, and is it ours? *version is the
+// schema it holds. A file with no table at all is damage too: a new store is made whole under
+// another name and renamed into place (CreateFresh), so an empty or truncated file under the
+// live name was a save once.
+bool Inspect(sqlite3* db, int* version, Disk::Failure* failure, std::string* error) {
   auto fail = [&](Disk::Failure kind, std::string text) {
     *failure = kind;
     *error = std::move(text);
@@ -153,7 +250,9 @@ bool Inspect(sqlite3* db, bool* fresh, Disk::Failure* failure, std::string* erro
   // The full check, not the quick one: only it verifies that rows sit in key order, and a file
   // whose order is off takes saves that a later load never sees.
   if (!query("PRAGMA integrity_check(1)")) return false;
-  if (text != "ok") return fail(Disk::Failure::Broken, "integrity check failed: " + OneLine(text));
+  if (text != "ok")
+    return fail(CheckFoundReadError(text) ? Disk::Failure::Io : Disk::Failure::Broken,
+                "integrity check failed: " + OneLine(text));
   // A header that names a newer file format passes every check above and reads well, but SQLite
   // refuses to change a page of it: every save would fail. The connection itself may write
   // (checked above), so a plain refusal can only come from the file. The probe changes a page in
@@ -166,18 +265,23 @@ bool Inspect(sqlite3* db, bool* fresh, Disk::Failure* failure, std::string* erro
     return fail(Disk::Failure::Broken, "its header names a file format that cannot be written");
   if (probe != SQLITE_OK) return fail(Classify(probe), probeError);
   if (!query("SELECT count(*) FROM sqlite_schema")) return false;
-  *fresh = text == "0";
-  if (*fresh) return true;
+  if (text == "0") return fail(Disk::Failure::Broken, "the file holds no saved game");
   if (!query("PRAGMA user_version")) return false;
-  if (text != std::to_string(kSchemaVersion))
+  if (text == std::to_string(kSchemaVersion)) {
+    *version = kSchemaVersion;
+  } else if (text == std::to_string(kOldSchemaVersion)) {
+    *version = kOldSchemaVersion;
+  } else {
     return fail(Disk::Failure::Broken, fmt::format("unknown schema version {}", text));
+  }
   if (!query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'")) return false;
-  if (text != kTableSql) return fail(Disk::Failure::Broken, "the prefs table has the wrong shape");
+  if (text != (*version == kSchemaVersion ? kTableSql : kOldTableSql))
+    return fail(Disk::Failure::Broken, "the prefs table has the wrong shape");
   return true;
 }
 
 // Only a file that passed Inspect gets here, so nothing in it can be damaged by the writes.
-bool SetUp(sqlite3* db, bool fresh, Disk::Failure* failure, std::string* error) {
+bool SetUp(sqlite3* db, Disk::Failure* failure, std::string* error) {
   std::string mode;
   int rc = QueryText(db, "PRAGMA journal_mode = WAL", &mode);
   if (rc == SQLITE_OK && mode != "wal")
@@ -186,16 +290,128 @@ bool SetUp(sqlite3* db, bool fresh, Disk::Failure* failure, std::string* error) 
   // NORMAL in WAL mode: a commit survives the game being killed, and costs no fsync.
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK && fresh) {
-    const std::string create = fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version = {}; COMMIT",
-                                           kTableSql, kSchemaVersion);
-    rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
-  }
   if (rc == SQLITE_OK) return true;
-  *failure = Disk::Failure::Unavailable;
+  *failure = Classify(rc) == Disk::Failure::Io ? Disk::Failure::Io : Disk::Failure::Unavailable;
   *error = sqlite3_errmsg(db);
+  return false;
+}
+
+// A store of the old schema gains a checksum on every row, in one transaction: a kill leaves the
+// old store as it was. False with *failure and *error when the disk refuses; *upgraded says
+// whether this SQLite spells the changed table as we do (if not, the store stays as it was and
+// saves go on without checksums).
+bool AddChecksums(sqlite3* db, bool* upgraded, Disk::Failure* failure, std::string* error) {
+  *upgraded = false;
+  std::string text;
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kAddChecksum, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = QueryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+                   &text);
+  if (rc == SQLITE_OK && text != kTableSql) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    log::Warn("prefs: {} keeps its rows without checksums: the table came out as {}",
+              sqlite3_db_filename(db, "main"), log::Quote(text));
+    return true;
+  }
+  sqlite3_stmt* read = nullptr;
+  sqlite3_stmt* write = nullptr;
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &read, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db, "UPDATE prefs SET checksum = ?1 WHERE key = ?2", -1, &write,
+                            nullptr);
+  while (rc == SQLITE_OK) {
+    const int step = sqlite3_step(read);
+    if (step == SQLITE_DONE) break;
+    if (step != SQLITE_ROW) {
+      rc = step;
+      break;
+    }
+    sqlite3_bind_int64(write, 1, ChecksumOfColumns(read, 0));
+    const std::string_view key = ColumnText(read, 0);
+    sqlite3_bind_text(write, 2, TextPointer(key), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(write) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    sqlite3_reset(write);
+  }
+  sqlite3_finalize(read);
+  sqlite3_finalize(write);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, fmt::format("PRAGMA user_version = {}; COMMIT", kSchemaVersion).c_str(),
+                      nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    *upgraded = true;
+    return true;
+  }
+  *failure = Classify(rc) == Disk::Failure::Io ? Disk::Failure::Io : Disk::Failure::Unavailable;
+  *error = fmt::format("cannot add checksums to the store: {}", sqlite3_errmsg(db));
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   return false;
+}
+
+// A new store is made whole beside the live name and renamed into place, so the live name only
+// ever holds a store with its table: a kill during the first start leaves no file or a whole
+// one, never an empty file that would pass for a new game.
+bool CreateFresh(const fs::path& file, const char* vfs, std::string* error) {
+  const fs::path temp = file.string() + ".new";
+  std::error_code ec;
+  for (const char* suffix : {"", "-journal"}) fs::remove(temp.string() + suffix, ec);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(temp.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
+  if (rc == SQLITE_OK) {
+    // Small pages: a save writes one whole page to the log for each page its rows sit on, and
+    // the kernel's cost of a log write grows with its size.
+    const std::string create = fmt::format(
+        "PRAGMA page_size = 1024; BEGIN IMMEDIATE; {}; PRAGMA user_version = {}; COMMIT", kTableSql,
+        kSchemaVersion);
+    rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  sqlite3_close_v2(db);
+  if (rc == SQLITE_OK) fs::rename(temp, file, ec);
+  if (rc == SQLITE_OK && ec)
+    *error = fmt::format("cannot rename {}: {}", temp.string(), ec.message());
+  if (rc != SQLITE_OK || ec) {
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+// A FIFO or a device would hold the open (or the first read) for ever. The main file is damage
+// like a folder in its place; a companion that is not a plain file is someone else's and is
+// left alone, with the start refused.
+bool CheckKinds(const fs::path& file, Disk::Failure* failure, std::string* error) {
+  std::error_code ec;
+  const fs::file_status link = fs::symlink_status(file, ec);
+  if (fs::is_symlink(link) && !fs::exists(fs::status(file, ec))) {
+    // SQLite would create the file at the far end of the link, somewhere we were never told of.
+    *failure = Disk::Failure::Unavailable;
+    *error = fmt::format("it is a link to {}, which does not exist",
+                         fs::read_symlink(file, ec).string());
+    return false;
+  }
+  const fs::file_status status = fs::status(file, ec);
+  if (fs::is_directory(status)) {
+    *failure = Disk::Failure::Broken;
+    *error = "it is a folder, not a file";
+    return false;
+  }
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    *failure = Disk::Failure::Broken;
+    *error = "it is not a regular file";
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const fs::path companion = file.string() + suffix;
+    const fs::file_status kind = fs::symlink_status(companion, ec);
+    if (!fs::exists(kind) || fs::is_regular_file(kind)) continue;
+    *failure = Disk::Failure::Unavailable;
+    *error = fmt::format("{} is not a regular file; move it away", companion.string());
+    return false;
+  }
+  return true;
 }
 
 bool Taken(const fs::path& base) {
@@ -206,6 +422,24 @@ bool Taken(const fs::path& base) {
 }
 
 }  // namespace
+
+int64_t RowChecksum(std::string_view key, std::string_view type, int64_t value) {
+  RowSum sum = Start(key, type);
+  sum.Number(static_cast<uint64_t>(value));
+  return sum.Done();
+}
+
+int64_t RowChecksum(std::string_view key, std::string_view type, double value) {
+  RowSum sum = Start(key, type);
+  sum.Number(std::bit_cast<uint64_t>(value));
+  return sum.Done();
+}
+
+int64_t RowChecksum(std::string_view key, std::string_view type, std::string_view value) {
+  RowSum sum = Start(key, type);
+  sum.Text(value);
+  return sum.Done();
+}
 
 const char* StoreVfs() {
   static const char* const vfs = sqlite3_vfs_find("unix-excl") ? "unix-excl" : nullptr;
@@ -221,30 +455,26 @@ void Disk::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
 
 Disk::~Disk() = default;
 
-std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, std::vector<Row>* rows,
-                                 Failure* failure, std::string* error) {
+std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, const char* vfs,
+                                 std::vector<Row>* rows, Failure* failure, std::string* error) {
+  if (!CheckKinds(file, failure, error)) return nullptr;
+  if (!vfs) vfs = StoreVfs();
   std::error_code ec;
-  const fs::file_status link = fs::symlink_status(file, ec);
-  if (fs::is_symlink(link) && !fs::exists(fs::status(file, ec))) {
-    // SQLite would create the file at the far end of the link, somewhere we were never told of.
+  if (!fs::exists(fs::symlink_status(file, ec)) && !CreateFresh(file, vfs, error)) {
     *failure = Failure::Unavailable;
-    *error = fmt::format("it is a link to {}, which does not exist",
-                         fs::read_symlink(file, ec).string());
-    return nullptr;
-  }
-  if (fs::is_directory(fs::status(file, ec))) {
-    *failure = Failure::Broken;
-    *error = "it is a folder, not a file";
     return nullptr;
   }
   std::unique_ptr<Disk> disk(new Disk());
   disk->checkpointFrames_ = checkpointFrames;
   disk->nextCheckpointAt_ = checkpointFrames;
+  disk->logLimitFrames_ = 2 * checkpointFrames;
+  disk->nextCopyAt_ = disk->logLimitFrames_;
   disk->checkpointer_ = std::make_unique<Checkpointer>(file);
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(
-      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-      StoreVfs());
+  // No CREATE: the file is there (made whole above when it was not), and a name that went
+  // missing in between is an error, never a new empty store.
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfs);
   disk->db_.reset(db);
   if (rc != SQLITE_OK) {
     *failure = Classify(rc);
@@ -258,16 +488,16 @@ std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, std
   sqlite3_busy_timeout(db, 1000);
   // Until the file has passed its checks, closing must not write the log back into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  // Small pages for a file not made yet: a save writes one whole page to the log for each page
-  // its rows sit on, and the kernel's cost of a log write grows with its size. It has to come
-  // before the first write transaction, even one rolled back (Inspect's probe); a file that has
-  // its pages already keeps their size, since nothing here vacuums.
-  sqlite3_exec(db, "PRAGMA page_size = 1024", nullptr, nullptr, nullptr);
-  bool fresh = false;
-  if (!Inspect(db, &fresh, failure, error) || !SetUp(db, fresh, failure, error)) return nullptr;
-  if (const int loaded = LoadRows(db, rows); loaded != SQLITE_OK) {
+  int version = 0;
+  if (!Inspect(db, &version, failure, error) || !SetUp(db, failure, error)) return nullptr;
+  disk->checksums_ = version == kSchemaVersion;
+  if (!disk->checksums_ && !AddChecksums(db, &disk->checksums_, failure, error)) return nullptr;
+  std::string mismatch;
+  if (const int loaded = LoadRows(db, disk->checksums_, rows, &mismatch); loaded != SQLITE_OK) {
     *failure = Classify(loaded);
-    *error = sqlite3_errmsg(db);
+    *error = mismatch.empty() ? std::string(sqlite3_errmsg(db))
+                              : fmt::format("the row under '{}' does not match its checksum",
+                                            log::Quote(mismatch));
     return nullptr;
   }
   if (const std::string twice = DuplicateKey(*rows); !twice.empty()) {
@@ -296,8 +526,11 @@ bool Disk::Prepare(std::string* error) {
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
       {&upsert_,
-       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+       checksums_ ? "INSERT INTO prefs(key, type, value, checksum) VALUES(?1, ?2, ?3, ?4) "
+                    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value, "
+                    "checksum = excluded.checksum"
+                  : "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
       {&erase_, "DELETE FROM prefs WHERE key = ?1"},
       {&eraseAll_, "DELETE FROM prefs"},
   };
@@ -329,7 +562,9 @@ bool Disk::Write(const Change& change) {
   const Value& value = *change.value;
   sqlite3_bind_text(stmt, 1, TextPointer(change.key), static_cast<int>(change.key.size()),
                     SQLITE_STATIC);
-  sqlite3_bind_text(stmt, 2, TypeName(TypeOf(value)), -1, SQLITE_STATIC);
+  const char* type = TypeName(TypeOf(value));
+  sqlite3_bind_text(stmt, 2, type, -1, SQLITE_STATIC);
+  if (checksums_) sqlite3_bind_int64(stmt, 4, ChecksumOf(change.key, type, value));
   if (const int* i = std::get_if<int>(&value)) {
     sqlite3_bind_int(stmt, 3, *i);
   } else if (const float* f = std::get_if<float>(&value)) {
@@ -359,9 +594,22 @@ bool Disk::Commit(bool deleteAll, std::span<const Change> changes, std::string* 
   // its length stays above the threshold for a while after a request: asking again on each of
   // those commits would only repeat the copy and its syncs. Ask once per threshold's worth of new
   // frames, counted afresh whenever the log starts over.
-  if (walFrames_ < lastWalFrames_) nextCheckpointAt_ = checkpointFrames_;
+  if (walFrames_ < lastWalFrames_) {
+    nextCheckpointAt_ = checkpointFrames_;
+    nextCopyAt_ = logLimitFrames_;
+  }
   lastWalFrames_ = walFrames_;
-  if (walFrames_ >= nextCheckpointAt_) {
+  if (walFrames_ >= nextCopyAt_) {
+    // Saves back to back (a headless run, a long held button on a slow disk) add frames while
+    // each background copy runs, so the log is never wholly copied and never starts over: it
+    // would grow for as long as the run lasts, and every frame of it is one more a damaged log
+    // could take back. Copied here, with no save in between, the next save starts it over. A
+    // reader may keep part of it (a backup copying); then it is tried again a threshold later.
+    checkpointer_->WaitIdle();
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    nextCopyAt_ = walFrames_ + checkpointFrames_;
+    nextCheckpointAt_ = walFrames_ + checkpointFrames_;
+  } else if (walFrames_ >= nextCheckpointAt_) {
     checkpointer_->Request();
     nextCheckpointAt_ = walFrames_ + checkpointFrames_;
   }
@@ -374,8 +622,10 @@ bool Disk::Holds(std::string_view key, const Value& value, std::string* error) {
   // "+key" keeps SQLite off the index: a full scan sees every row stored under the key, also
   // one that a damaged index hides.
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_.get(), "SELECT type, value FROM prefs WHERE +key = ?1", -1, &stmt,
-                         nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_.get(),
+                         checksums_ ? "SELECT key, type, value, checksum FROM prefs WHERE +key = ?1"
+                                    : "SELECT key, type, value, 0 FROM prefs WHERE +key = ?1",
+                         -1, &stmt, nullptr) != SQLITE_OK) {
     *error = sqlite3_errmsg(db_.get());
     return false;
   }
@@ -385,8 +635,9 @@ bool Disk::Holds(std::string_view key, const Value& value, std::string* error) {
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     ++found;
+    const bool summed = !checksums_ || ChecksumOfColumns(stmt, 0) == sqlite3_column_int64(stmt, 3);
     Value stored;
-    same = ReadValue(stmt, ColumnText(stmt, 0), 1, &stored) && stored == value;
+    same = summed && ReadValue(stmt, ColumnText(stmt, 1), 2, &stored) && stored == value;
   }
   if (rc != SQLITE_DONE) *error = sqlite3_errmsg(db_.get());
   sqlite3_finalize(stmt);
@@ -447,6 +698,12 @@ bool HasOrphanedLog(const fs::path& file) {
 }
 
 bool ReadStoreFile(const fs::path& file, std::vector<Disk::Row>* rows, std::string* error) {
+  // SQLite would wait for ever on a pipe under a backup's name.
+  std::error_code ec;
+  if (const fs::file_status status = fs::status(file, ec); !fs::is_regular_file(status)) {
+    *error = fs::exists(status) ? "it is not a regular file" : "it is not there";
+    return false;
+  }
   sqlite3* db = nullptr;
   const int rc =
       sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -470,17 +727,21 @@ bool ReadStoreFile(const fs::path& file, std::vector<Disk::Row>* rows, std::stri
     return false;
   }
   if (!query("PRAGMA user_version")) return false;
-  if (text != std::to_string(kSchemaVersion)) {
+  const bool checksums = text == std::to_string(kSchemaVersion);
+  if (!checksums && text != std::to_string(kOldSchemaVersion)) {
     *error = fmt::format("unknown schema version {}", text);
     return false;
   }
   if (!query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'")) return false;
-  if (text != kTableSql) {
+  if (text != (checksums ? kTableSql : kOldTableSql)) {
     *error = "not a Voskara store";
     return false;
   }
-  if (LoadRows(db, rows) != SQLITE_OK) {
-    *error = sqlite3_errmsg(db);
+  std::string mismatch;
+  if (LoadRows(db, checksums, rows, &mismatch) != SQLITE_OK) {
+    *error = mismatch.empty() ? std::string(sqlite3_errmsg(db))
+                              : fmt::format("the row under '{}' does not match its checksum",
+                                            log::Quote(mismatch));
     return false;
   }
   if (const std::string twice = DuplicateKey(*rows); !twice.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -23,7 +24,8 @@ class Disk {
  public:
   enum class Failure {
     Broken,       // the file is there but unusable: move it aside and start fresh
-    Unavailable,  // nothing wrong with the file, we just cannot use the place (permissions, I/O)
+    Unavailable,  // nothing wrong with the file, we just cannot use the place (permissions)
+    Io,           // the disk failed to read or write: says nothing of the file; worth one retry
   };
   struct Row {
     std::string key;
@@ -37,10 +39,13 @@ class Disk {
     const Value* value;  // null removes the key
   };
 
-  // Opens or creates the database, checks it and reads every row into *rows. On failure returns
-  // nullptr with *failure and *error set, and leaves the file exactly as it was.
+  // Opens or creates the database, checks it (every row against its checksum too) and reads
+  // every row into *rows; a store of the old schema gains its checksums here. On failure returns
+  // nullptr with *failure and *error set, and leaves the file exactly as it was. `vfs` null is
+  // StoreVfs(); tests put in a file layer that fails.
   static std::unique_ptr<Disk> Open(const std::filesystem::path& file, int checkpointFrames,
-                                    std::vector<Row>* rows, Failure* failure, std::string* error);
+                                    const char* vfs, std::vector<Row>* rows, Failure* failure,
+                                    std::string* error);
   ~Disk();
   Disk(const Disk&) = delete;
   Disk& operator=(const Disk&) = delete;
@@ -78,6 +83,11 @@ class Disk {
   int checkpointFrames_ = 0;
   int nextCheckpointAt_ = 0;  // the log length at which the next background checkpoint is asked
   int lastWalFrames_ = 0;
+  // The log length at which a save copies the log itself, the background copy having fallen
+  // behind: twice the threshold, about 4 MB in a store of 1 KB pages.
+  int logLimitFrames_ = 0;
+  int nextCopyAt_ = 0;
+  bool checksums_ = true;  // false only where this SQLite could not add them to an old store
 };
 
 // The SQLite file layer every connection to the live store goes through (the game's, its
@@ -87,6 +97,12 @@ class Disk {
 // (SQLite's default) where SQLite was built without it. Another process cannot read the store
 // while the game has it open; `voskara prefs dump` waits for the data dir in any case.
 const char* StoreVfs();
+
+// The checksum a row of the store carries over its key, type name and value as SQLite holds it
+// (an int as 64 bits, a float as the double it is stored as). For tests that write by hand.
+int64_t RowChecksum(std::string_view key, std::string_view type, int64_t value);
+int64_t RowChecksum(std::string_view key, std::string_view type, double value);
+int64_t RowChecksum(std::string_view key, std::string_view type, std::string_view value);
 
 // Renames a broken store and its -wal/-shm companions to "<file>.broken-YYYYMMDD-HHMMSS" (UTC,
 // with "-2", "-3"... if that name is taken), the companions first. Nothing is ever deleted.

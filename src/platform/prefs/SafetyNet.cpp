@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/prefs/Files.h"
 #include "platform/prefs/SaveFile.h"
 
 namespace vk::prefs {
@@ -53,25 +54,8 @@ SaveOutcome Put(Store& store, Backups& backups, const std::vector<Disk::Row>& ro
 }  // namespace
 
 bool WriteFileWhole(const fs::path& file, std::string_view text, std::string* error) {
-  const fs::path part = file.string() + ".part";
-  std::FILE* out = std::fopen(part.c_str(), "wb");
-  if (!out) {
-    *error = fmt::format("cannot write {}: {}", file.string(), std::strerror(errno));
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  ok = std::fflush(out) == 0 && ok;
-  ok = fsync(fileno(out)) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  std::error_code ec;
-  if (ok) fs::rename(part, file, ec);
-  if (!ok || ec) {
-    *error = fmt::format("cannot write {}: {}", file.string(),
-                         ec ? ec.message() : std::string(std::strerror(errno)));
-    fs::remove(part, ec);
-    return false;
-  }
-  return true;
+  files::RemoveLeftoversOf(file);
+  return files::WriteWhole(file, text, error);
 }
 
 SaveOutcome ExportSave(const Store& store, const fs::path& exportsDir, std::string_view gameVersion,

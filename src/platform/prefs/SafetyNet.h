@@ -31,7 +31,9 @@ SaveOutcome ImportSave(Store& store, Backups& backups, std::string_view text);
 // The same with the rows of a backup.
 SaveOutcome RestoreBackup(Store& store, Backups& backups, const BackupInfo& backup);
 
-// Writes `text` to a temporary file beside `file` and renames it over: a reader never sees half.
+// Writes `text` to a temporary file beside `file` and renames it over: a reader never sees half,
+// and a link planted at a temporary's name is never written through (files::WriteWhole). What
+// an earlier write of the same file left when it was killed goes first.
 bool WriteFileWhole(const std::filesystem::path& file, std::string_view text, std::string* error);
 
 // The running game's backups and version, for the settings panel. Unbound in unit tests that

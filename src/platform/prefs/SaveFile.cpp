@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/Backup.h"
+#include "platform/prefs/Ranges.h"
 #include "platform/prefs/Sha256.h"
 
 namespace vk::prefs::savefile {
@@ -226,6 +227,9 @@ bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header, 
     if (!seen.insert(row.key).second)
       return refuse(Problem::BadEntry,
                     fmt::format("the key \"{}\" is in the save file twice", row.key));
+    // A value the game could not hold would overflow (or be read back as nothing) once played.
+    if (std::string range = OutOfRange(row.key, row.value); !range.empty())
+      return refuse(Problem::BadEntry, fmt::format("the save file's {}", range));
     parsed.push_back(std::move(row));
   }
   *rows = std::move(parsed);

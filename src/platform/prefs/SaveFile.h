@@ -35,8 +35,9 @@ struct Header {
 // carries the details in English for the log and the command line.
 enum class Problem { Unreadable, Empty, TooLarge, NotASave, Newer, Checksum, BadEntry };
 
-// Checks the format, its version, the checksum and every entry. False with *error, one line,
-// when anything is wrong; *rows is then untouched.
+// Checks the format, its version, the checksum and every entry, its value against what the game
+// can hold under its key too (Ranges.h). False with *error, one line naming what is wrong (the
+// key, for a value out of range); *rows is then untouched.
 bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header, std::string* error,
            Problem* problem = nullptr);
 

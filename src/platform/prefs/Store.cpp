@@ -41,6 +41,27 @@ std::string ValueToJson(const Value& value) {
   return "null";
 }
 
+// SQLite makes the log (and its index) of a file in WAL mode as it opens it, even one it then
+// finds damaged: an open that fails removes the empty ones it made, so a tool that only looked
+// leaves nothing behind.
+std::unique_ptr<Disk> OpenDisk(const fs::path& file, const OpenOptions& options,
+                               std::vector<Disk::Row>* rows, Disk::Failure* failure,
+                               std::string* why) {
+  std::error_code ec;
+  std::vector<fs::path> made;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::path companion = file.string() + suffix;
+    if (!fs::exists(fs::symlink_status(companion, ec))) made.push_back(std::move(companion));
+  }
+  std::unique_ptr<Disk> disk =
+      Disk::Open(file, options.checkpointFrames, options.vfs, rows, failure, why);
+  if (disk) return disk;
+  for (const fs::path& companion : made)
+    if (fs::is_regular_file(fs::symlink_status(companion, ec)) && fs::file_size(companion, ec) == 0)
+      fs::remove(companion, ec);
+  return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string* error) {
@@ -65,7 +86,19 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, const OpenOptions& o
     failure = Disk::Failure::Broken;
     why = "its write-ahead log is there without the database";
   } else {
-    disk = Disk::Open(file, options.checkpointFrames, &rows, &failure, &why);
+    disk = OpenDisk(file, options, &rows, &failure, &why);
+    if (!disk && failure == Disk::Failure::Io) {
+      // A disk that failed once may read the next time; one that fails twice is not read as
+      // damage either: the save stays where it is and the start stops.
+      log::Warn("prefs: reading {} failed ({}); trying once more", file.string(), why);
+      disk = OpenDisk(file, options, &rows, &failure, &why);
+      if (!disk && failure == Disk::Failure::Io) {
+        SetError(error, fmt::format("the disk failed to read the preference store {} twice ({}); "
+                                    "nothing was changed or moved",
+                                    file.string(), why));
+        return nullptr;
+      }
+    }
   }
   fs::path aside;
   if (!disk && failure == Disk::Failure::Broken) {
@@ -82,7 +115,7 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, const OpenOptions& o
     }
     log::Warn("prefs: {} could not be used ({}); moved it to {} and started a fresh store",
               file.string(), why, aside.string());
-    disk = Disk::Open(file, options.checkpointFrames, &rows, &failure, &why);
+    disk = OpenDisk(file, options, &rows, &failure, &why);
   }
   if (!disk) {
     SetError(error, fmt::format("cannot open the preference store {}: {}", file.string(), why));

@@ -36,6 +36,8 @@ struct OpenOptions {
   // A tool that only looks (prefs dump, prefs get) leaves a damaged store where it is and fails
   // with what is wrong; the game sets it aside and starts fresh.
   bool setAsideBroken = true;
+  // The SQLite file layer to open through; null for the store's own. Tests put in one that fails.
+  const char* vfs = nullptr;
 };
 
 // Integers, floats and strings under string keys, one type per key. Everything lives in memory;
@@ -47,8 +49,10 @@ class Store {
   // database, fails its integrity check or holds a key twice), or a log without its database, is
   // renamed aside (never deleted), a fresh store is made, a warning names the new name of the old
   // file and SetAside() tells the caller. A file we may not read or write is no damage: nullptr
-  // with *error, and the file stays where it is. nullptr with *error also when not even a fresh
-  // store can be made, or when options.setAsideBroken is off and the store is damaged.
+  // with *error, and the file stays where it is; so is a disk that fails to read it, after one
+  // more try. nullptr with *error also when not even a fresh store can be made, or when
+  // options.setAsideBroken is off and the store is damaged. An open that fails leaves no file
+  // behind that was not there before it.
   static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir, std::string* error);
   static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir,
                                      const OpenOptions& options, std::string* error);

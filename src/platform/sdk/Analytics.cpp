@@ -6,6 +6,7 @@
 
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Files.h"
 
 namespace vk::sdk {
 
@@ -26,9 +27,9 @@ State& S() {
 void Append(const nlohmann::json& line) {
   const std::filesystem::path& file = S().file;
   if (file.empty()) return;
-  std::ofstream out(file, std::ios::app);
-  out << line.dump() << '\n';
-  if (!out) log::Warn("analytics: cannot append to {}", file.string());
+  std::string error;
+  if (!prefs::files::AppendRegular(file, line.dump() + '\n', &error))
+    log::Warn("analytics: {}", error);
 }
 
 nlohmann::json ParamsJson(const Attribution::Params& params) {

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "platform/log/Log.h"
+#include "platform/prefs/Files.h"
 #include "platform/web/WebClient.h"
 
 extern char** environ;
@@ -93,6 +94,9 @@ bool Device::IsNetworkReachable() {
 
 namespace {
 
+// An identifier and its line end; a bigger file is not ours.
+constexpr size_t kAdvertisingIdFileBytes = 4096;
+
 bool IsAdvertisingId(std::string_view id) {
   if (id.size() != 36) return false;
   for (size_t i = 0; i < id.size(); ++i) {
@@ -128,17 +132,22 @@ void Device::RequestAdvertisingIdentifier(std::function<void(const std::string&)
     if (--*framesLeft > 0) return;
     engine.RemoveSystem(*system);
     if (advertisingId_.empty() && !advertisingIdFile.empty()) {
-      std::ifstream in(advertisingIdFile);
+      std::string text, error;
+      const auto read =
+          prefs::files::ReadRegular(advertisingIdFile, kAdvertisingIdFileBytes, &text, &error);
+      if (read == prefs::files::ReadStatus::Refused)
+        log::Warn("device: {} {}; a new advertising identifier is made", advertisingIdFile.string(),
+                  error);
+      std::istringstream in(text);
       std::string stored;
       if (in >> stored && IsAdvertisingId(stored)) advertisingId_ = stored;
     }
     if (advertisingId_.empty()) {
       advertisingId_ = NewAdvertisingId(idBits ? idBits : SystemRandomBits);
-      if (!advertisingIdFile.empty()) {
-        std::ofstream out(advertisingIdFile, std::ios::trunc);
-        out << advertisingId_ << '\n';
-        if (!out) log::Warn("device: cannot keep the advertising identifier in the data dir");
-      }
+      std::string error;
+      if (!advertisingIdFile.empty() &&
+          !prefs::files::WriteWhole(advertisingIdFile, advertisingId_ + '\n', &error))
+        log::Warn("device: cannot keep the advertising identifier in the data dir: {}", error);
     }
     if (onAnswer) onAnswer(advertisingId_);
   });

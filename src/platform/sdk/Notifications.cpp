@@ -16,6 +16,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Files.h"
 
 namespace vk::sdk {
 namespace {
@@ -111,38 +112,11 @@ std::string ErrnoText() {
   return std::strerror(errno);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
-
 // A temp file beside the target, synced, then renamed over it: a crash or a full disk leaves
-// either the old list or the new one, never half of one, and no temp file behind.
+// either the old list or the new one, never half of one, and a link planted at the temp's name
+// is never written through.
 bool WriteAtomically(const fs::path& file, const std::string& bytes, std::string* error) {
-  const fs::path temp = file.string() + fmt::format(".tmp-{}", ::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    *error = fmt::format("cannot create {}: {}", temp.string(), ErrnoText());
-    return false;
-  }
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  if (!ok) *error = fmt::format("cannot write {}: {}", temp.string(), ErrnoText());
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    *error = fmt::format("cannot write {}: {}", temp.string(), ErrnoText());
-  }
-  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-    ok = false;
-    *error = fmt::format("cannot replace {}: {}", file.string(), ErrnoText());
-  }
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return prefs::files::WriteWhole(file, bytes, error);
 }
 
 // "20261223-010507" for the name of a set-aside file; days to a civil date as in the usual
@@ -220,6 +194,7 @@ void Notifications::SetStoreFile(std::filesystem::path file) {
 }
 
 void Notifications::RemoveLeftoverTemporaries(const fs::path& file) {
+  prefs::files::RemoveLeftoversOf(file);
   const std::string prefix = file.filename().string() + ".tmp-";
   std::error_code ec;
   for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
@@ -280,29 +255,18 @@ std::vector<PendingNotification> Notifications::Pending() {
 bool Notifications::ReadFile(const std::filesystem::path& file, NotificationFile* out,
                              std::string* error) {
   *out = {};
-  std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  if (status.type() == fs::file_type::not_found) return true;
-  if (ec) {
-    *error = fmt::format("cannot be read ({})", ec.message());
-    return false;
+  std::string text;
+  // Far above any list the game schedules; a bigger file is not ours.
+  constexpr size_t kMaxFileBytes = 4u << 20;
+  switch (prefs::files::ReadRegular(file, kMaxFileBytes, &text, error)) {
+    case prefs::files::ReadStatus::Missing:
+      return true;
+    case prefs::files::ReadStatus::Refused:
+      return false;
+    case prefs::files::ReadStatus::Ok:
+      break;
   }
-  if (!fs::is_regular_file(status)) {
-    *error = "is not a regular file";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    *error = fmt::format("cannot be opened ({})", ErrnoText());
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    *error = "cannot be read";
-    return false;
-  }
-  if (!FromJson(text.str(), out, error)) {
+  if (!FromJson(text, out, error)) {
     *error = "is broken: " + *error;
     return false;
   }

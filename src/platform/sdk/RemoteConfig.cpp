@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Files.h"
 
 namespace vk::sdk {
 namespace {
@@ -24,12 +25,21 @@ State& S() {
   return state;
 }
 
+// Far above any set of switches; a bigger file is not ours.
+constexpr size_t kMaxConfigBytes = 1u << 20;
+
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text, error;
+  switch (prefs::files::ReadRegular(path, kMaxConfigBytes, &text, &error)) {
+    case prefs::files::ReadStatus::Ok:
+      return text;
+    case prefs::files::ReadStatus::Refused:
+      log::Warn("remote config: {} {}", path.string(), error);
+      [[fallthrough]];
+    case prefs::files::ReadStatus::Missing:
+      break;
+  }
+  return std::nullopt;
 }
 
 std::optional<nlohmann::json> ReadObject(const std::optional<std::string>& text) {
@@ -51,9 +61,9 @@ ConfigOrigin Fetch() {
   if (auto fetched = ReadSource(s.source)) {
     s.values = std::move(*fetched);
     if (!s.cacheFile.empty()) {
-      std::ofstream out(s.cacheFile, std::ios::trunc);
-      out << s.values.dump() << '\n';
-      if (!out) log::Warn("remote config: cannot write the cache {}", s.cacheFile.string());
+      std::string error;
+      if (!prefs::files::WriteWhole(s.cacheFile, s.values.dump() + '\n', &error))
+        log::Warn("remote config: cannot write the cache: {}", error);
     }
     return ConfigOrigin::Remote;
   }

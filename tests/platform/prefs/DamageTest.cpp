@@ -241,7 +241,9 @@ TEST(DamageTest, RowBeyondItsTypeIsKeptAndSurvivesTheGameWritingTheKey) {
   }
   {
     RawDb raw(dir.File());
-    ASSERT_EQ(raw.Exec("INSERT INTO prefs VALUES('huge', 'int', 1099511627776)"), "");
+    ASSERT_EQ(raw.Exec(fmt::format("INSERT INTO prefs VALUES('huge', 'int', 1099511627776, {})",
+                                   RowChecksum("huge", "int", int64_t{1099511627776}))),
+              "");
   }
   log::ClearRecent();
   std::unique_ptr<Store> store = OpenStore(dir.Path());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -96,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true},
         BrokenCase{"ShortJunk", [](const TempDir& dir) { WriteFile(dir.File(), "hello"); }},
+        // Truncated to nothing, or to a byte: SQLite reads either as an empty database.
+        BrokenCase{"ZeroLength", [](const TempDir& dir) { WriteFile(dir.File(), ""); }},
+        BrokenCase{"OneByte", [](const TempDir& dir) { WriteFile(dir.File(), "S"); }},
+        BrokenCase{"Fifo",
+                   [](const TempDir& dir) { ASSERT_EQ(mkfifo(dir.File().c_str(), 0600), 0); }},
         BrokenCase{"ForeignTable",
                    [](const TempDir& dir) {
                      RawDb raw(dir.File());
@@ -115,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TempDir& dir) {
                      MakeStore(dir.Path(), 3, 10);
                      RawDb raw(dir.File());
-                     ASSERT_EQ(raw.Exec("PRAGMA user_version = 2"), "");
+                     ASSERT_EQ(raw.Exec("PRAGMA user_version = 3"), "");
                    }},
         BrokenCase{"CorruptPages",
                    [](const TempDir& dir) {
@@ -180,15 +186,23 @@ TEST(RecoveryTest, SecondBreakInTheSameSecondGetsItsOwnName) {
   EXPECT_TRUE(ReadFile(first + "-2").starts_with("junk number 1"));
 }
 
-TEST(RecoveryTest, EmptyFileIsJustANewStore) {
+// The first start makes its store whole under another name: the live name never holds a file
+// without the table, which is why an empty one there is damage.
+TEST(RecoveryTest, ANewStoreAppearsWholeAndALeftoverOfAKilledFirstStartGoes) {
   TempDir dir;
-  WriteFile(dir.File(), "");
+  WriteFile(dir.File().string() + ".new", "");
+  WriteFile(dir.File().string() + ".new-journal", "half");
   std::unique_ptr<Store> store = OpenStore(dir.Path());
   ASSERT_TRUE(store);
+  EXPECT_TRUE(store->SetAside().empty());
   store->SetInt("a", 1);
   ASSERT_TRUE(store->Save());
-  for (const auto& entry : fs::directory_iterator(dir.Path()))
+  store.reset();
+  for (const auto& entry : fs::directory_iterator(dir.Path())) {
     EXPECT_EQ(entry.path().string().find("broken"), std::string::npos) << entry.path();
+    EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(OpenStore(dir.Path())->GetInt("a"), 1);
 }
 
 TEST(RecoveryTest, UnusableDataDirIsAnErrorAndTouchesNothing) {

@@ -116,7 +116,9 @@ TEST_F(StoreTest, SaveWritesOnlyTheDirtyKeys) {
 
   // Change c behind the store's back: only a save that rewrote c would undo this.
   RawDb raw(dir.File());
-  ASSERT_EQ(raw.Exec("UPDATE prefs SET value = 99 WHERE key = 'c'"), "");
+  ASSERT_EQ(raw.Exec(fmt::format("UPDATE prefs SET value = 99, checksum = {} WHERE key = 'c'",
+                                 RowChecksum("c", "int", int64_t{99}))),
+            "");
 
   store->SetInt("a", 2);
   store->SetInt("a", 3);

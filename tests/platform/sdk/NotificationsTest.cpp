@@ -150,7 +150,7 @@ TEST_F(NotificationsTest, WritesLeaveOnlyTheFileBehind) {
 TEST_F(NotificationsTest, AFailedWriteKeepsTheEntriesInMemoryAndSaysSo) {
   Notifications::SetStoreFile(dir / "missing" / "notifications.json");
   const int64_t id = Notifications::Schedule("", "x", kStart + kHour);
-  EXPECT_TRUE(log::RecentContains("notifications: cannot create"));
+  EXPECT_TRUE(log::RecentContains("notifications: cannot write"));
   ASSERT_EQ(Notifications::Pending().size(), 1u);
   EXPECT_EQ(Notifications::Pending()[0].id, id);
   EXPECT_EQ(Names(dir), std::vector<std::string>{});

@@ -100,6 +100,9 @@ void ShootingGalleryController::OnApplicationPause(bool paused) {
 }
 
 void ShootingGalleryController::OnApplicationQuit() {
+  // The level is already saved as won: leaving with its reward window up takes the plain reward
+  // the window shows.
+  if (rewardOnOffer_) GetReward(1);
   SavePrefs();
 }
 
@@ -385,6 +388,7 @@ float ShootingGalleryController::ReturnReward() const {
 }
 
 void ShootingGalleryController::OpenRewardWindow() {
+  rewardOnOffer_ = true;
   ShowWindow(level_complete, true);
   SetText(reward_label, localization::LocalizationController::GetTranslate("gallery_you_earned") +
                             " \n <color=#3E5E69>" + UiController::FormattingNum(ReturnReward()) +
@@ -397,6 +401,8 @@ void ShootingGalleryController::CloseRewardWindow() {
 }
 
 void ShootingGalleryController::GetReward(float kof) {
+  if (!rewardOnOffer_) return;
+  rewardOnOffer_ = false;
   const float amount = ReturnReward() * kof;
   core::GameController::AddMoney(double(amount));
   device::SoundController::PlaySoundReward();

@@ -214,6 +214,8 @@ class ShootingGalleryController : public engine::Component {
   std::vector<uint64_t> shells_;
   engine::Vector2 followedPointer_{1e9f, 1e9f};
   bool revivedThisLevel_ = false;
+  // The won level's reward window is up and not paid yet: one payment per win, and a quit pays it.
+  bool rewardOnOffer_ = false;
   bool levelOver_ = false;  // the fail window is up
   int64_t levelStartFrame_ = -1;
   float nextRedLine_ = 0;

@@ -56,7 +56,10 @@ void LuckySpinController::Awake() {
     if (Instance) Instance->GiveAwardByAngle();
   };
   // The gem shop's spin items land here.
-  progression::GetBoostWithGems::addSpins = [](int spins) { howSpin += spins; };
+  progression::GetBoostWithGems::addSpins = [](int spins) {
+    howSpin += spins;
+    SaveSpins();
+  };
   hiddenToken_ = sdk::Ads::OnRewardedAdHidden.Add([this](const std::string&) {
     if (prizeOnOffer_ && !_isStarted) SetShown(x2RewardPanel, true);
   });
@@ -175,6 +178,8 @@ void LuckySpinController::GetSpinWithGems() {
     CloseWindow();
     return;
   }
+  // The gems, the spin they buy and its use at once: one commit.
+  auto batch = prefs::Prefs::Batch();
   core::GameController::SubstructGems(kSpinGemPrice);
   howSpin += 1;
   TurnWheel();
@@ -273,6 +278,8 @@ void LuckySpinController::GiveAwardByAngle() {
   const int resting = static_cast<int>(_startAngle);
   const std::optional<SpinPrize> prize = PrizeAt(resting);
   prizeOnOffer_ = false;
+  // Whatever the prize is, it is in the store when this returns.
+  auto batch = prefs::Prefs::Batch();
   SetShown(x2RewardPanel, false);
   int shown = 0;
   if (prize) {
@@ -283,9 +290,10 @@ void LuckySpinController::GiveAwardByAngle() {
         break;
       case SpinPrizeKind::Spins:
         howSpin += kofReward;
+        SaveSpins();
         break;
       case SpinPrizeKind::BoostSeconds:
-        AdsController::curTimeX2Speed += static_cast<float>(shown);
+        AdsController::AddBoostSeconds(static_cast<float>(shown));
         break;
       case SpinPrizeKind::TimeTravel:
         if (AdsController::Instance)
@@ -306,6 +314,10 @@ void LuckySpinController::CloseYouWinPanel() {
 }
 
 void LuckySpinController::SavePrefs() {
+  SaveSpins();
+}
+
+void LuckySpinController::SaveSpins() {
   prefs::Prefs::SetInt(kHowSpinKey, howSpin);
   prefs::Prefs::SetInt(kCountTurnedKey, countTurned);
   prefs::Prefs::Save();
@@ -322,6 +334,19 @@ void LuckySpinController::OnApplicationFocus(bool hasFocus) {
 }
 
 void LuckySpinController::OnApplicationQuit() {
+  // The spin was paid for when the wheel began to turn: leaving mid-turn, or with the prize on
+  // offer, takes the plain prize the wheel stops (or stopped) on.
+  if (_isStarted) {
+    _isStarted = false;
+    _startAngle = static_cast<float>(RestingAngle(_finalAngle));
+    prizeOnOffer_ = true;
+  }
+  if (prizeOnOffer_) {
+    kofReward = 1;
+    GiveAwardByAngle();
+    // A time travel won is paid here too, whichever of the two hears the quit first.
+    if (AdsController::Instance) AdsController::Instance->SettleTimeTrevel();
+  }
   SavePrefs();
 }
 

@@ -71,6 +71,8 @@ class LuckySpinController : public engine::Component {
   void GiveAwardByAngle();
   void CloseYouWinPanel();
   void RefreshInfo();
+  // Writes the spins held and the turns counted; every grant of spins saves at once.
+  static void SaveSpins();
 
   void Awake() override;
   void Start() override;

@@ -38,5 +38,29 @@ TEST(GalleryProgramTest, APlaythroughWinsTheFirstLevelTheSameWayEveryRun) {
   EXPECT_GT(std::stod(first.value("curMoney", std::string("0"))), 8161);
 }
 
+// The won level is saved before its reward window opens; a player who leaves from that window
+// (a quit, or Escape and a quit) still gets the plain reward it shows, once.
+TEST(GalleryProgramTest, LeavingFromTheRewardWindowPaysThePlainRewardOnce) {
+  const std::string playthrough = app::test::ReadFile(kPlaythrough);
+  const size_t collect = playthrough.find("tap reward_bt");
+  ASSERT_NE(collect, std::string::npos);
+  for (const char* end : {"quit\n", "key escape\nwait 0.5\nquit\n"}) {
+    SCOPED_TRACE(end);
+    TempDir dir;
+    const std::filesystem::path script = dir.Path() / "leave.script";
+    app::test::WriteFile(script, playthrough.substr(0, collect) + end);
+    const std::filesystem::path data = dir.Path() / "data";
+    const auto run = RunVoskara(
+        {"--headless", "--script", script.string(), "--data-dir", data.string(), "--seed", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json saved = Saved(data);
+    EXPECT_EQ(saved.value("lvlShootingGallery", 0), 2);
+    const double money = std::stod(saved.value("curMoney", std::string("0")));
+    // The start money (1,000) and under a minute of ticks of 10 lie around the reward.
+    EXPECT_GT(money, 8161 + 1000);
+    EXPECT_LT(money, 2 * 8161) << "paid once";
+  }
+}
+
 }  // namespace
 }  // namespace vk::gallery::test

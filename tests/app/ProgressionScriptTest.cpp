@@ -200,6 +200,8 @@ TEST_F(ProgressionScriptTest, TimerSecondsLiveInTheStoreAndAMinuteEarnsAPoint) {
   Play("wait 5.1");
   EXPECT_FLOAT_EQ(UiController::tempPrestige, 1);
   EXPECT_FLOAT_EQ(Store().GetFloat("PrestigeTime"), 0);
+  // The point is stored with the timer it restarted, not at the next pause.
+  EXPECT_FLOAT_EQ(Store().GetFloat("tempPrestige"), 1);
   Play("expect-text labelOnButton 1.01x");
   EXPECT_TRUE(Shown("prestige_bt"));
 }
@@ -260,6 +262,21 @@ TEST_F(ProgressionScriptTest, TimeTravelPaysBaseIncomeWhateverThePrestigeOrABoos
   EXPECT_DOUBLE_EQ(GameController::curMoney - before, 1200 + ticks * 10 * 2.5f);
   EXPECT_FALSE(Shown("timeTrevel_window_get"));
   EXPECT_FALSE(Shown("blackScreenForWindow"));
+}
+
+TEST_F(ProgressionScriptTest, ATimeTravelCollectedWithADoubleTapPaysOnce) {
+  Store().SetInt("curGems", 40);
+  Start();
+  Play("wait 1.2\ntap store_bt\nwait 0.5\ntap storeTimeTrevel_bt\nwait 0.1");
+  Play("tap storeItem_timeTrevel_3600/buy_bt\nwait 0.5\ntap timeTrevel_bt\nwait 3.2");
+  const double before = GameController::curMoney;
+  const double from = engine.TimeSeconds();
+  // The second press lands where the button was, on the frame after the first.
+  Play("tap timeTrevelGet_bt\npointer-down\npointer-up\nwait 0.5");
+  EXPECT_DOUBLE_EQ(GameController::curMoney - before,
+                   36000 + Ticks(from, engine.TimeSeconds()) * 10);
+  EXPECT_EQ(GameController::curGems, 10);
+  EXPECT_FALSE(Store().HasKey("timeTrevelOwed"));
 }
 
 TEST_F(ProgressionScriptTest, ThreeHundredSecondsNeedAVideoFromAnyOpener) {

@@ -11,6 +11,7 @@
 #include "guns/UiPartyContainer.h"
 #include "localization/LocalizationController.h"
 #include "platform/anim/Animator.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
@@ -87,6 +88,14 @@ void ShootingGalleryController::Awake() {
 
 void ShootingGalleryController::Start() {
   RefreshUI();
+  const float owed = prefs::Prefs::GetFloat(kRewardOwedKey, 0);
+  if (prefs::Prefs::HasKey(kRewardOwedKey)) {
+    log::Info("gallery: paying the reward of {} owed from the last run", owed);
+    auto batch = prefs::Prefs::Batch();
+    prefs::Prefs::DeleteKey(kRewardOwedKey);
+    if (owed > 0) core::GameController::AddMoney(double(owed));
+    prefs::Prefs::Save();
+  }
 }
 
 void ShootingGalleryController::OnDestroy() {
@@ -333,7 +342,13 @@ void ShootingGalleryController::Win() {
   lvlObectSpawn = lvlObectSpawn >= 5 ? 0 : lvlObectSpawn + 1;
   CloseShootingGallery();
   OpenRewardWindow();
-  SavePrefs();
+  // The level won and its reward owed: one commit, so a kill before the collect loses neither.
+  {
+    auto batch = prefs::Prefs::Batch();
+    prefs::Prefs::SetFloat(kRewardOwedKey, ReturnReward());
+    SavePrefs();
+  }
+  log::Info("gallery: won, now at level {}", lvlShootingGallery);
 }
 
 void ShootingGalleryController::CloseShootingGallery() {
@@ -404,7 +419,11 @@ void ShootingGalleryController::GetReward(float kof) {
   if (!rewardOnOffer_) return;
   rewardOnOffer_ = false;
   const float amount = ReturnReward() * kof;
-  core::GameController::AddMoney(double(amount));
+  {
+    auto batch = prefs::Prefs::Batch();
+    prefs::Prefs::DeleteKey(kRewardOwedKey);
+    core::GameController::AddMoney(double(amount));
+  }
   device::SoundController::PlaySoundReward();
   CloseRewardWindow();
 }

@@ -41,6 +41,9 @@ class ShootingGalleryController : public engine::Component {
 
   static constexpr const char* kLevelKey = "lvlShootingGallery";
   static constexpr const char* kSetKey = "lvlObectSpawn";
+  // The plain reward of a won level not collected yet, saved with the win: paid at the next
+  // start when the game ended before the collect.
+  static constexpr const char* kRewardOwedKey = "galleryRewardOwed";
   static constexpr float widthBullet = 23;
   static constexpr float heightBullet = 82;
   // Shots reach no further than this, and flying bullets die past it.

@@ -148,5 +148,29 @@ TEST_F(KeptOnQuitTest, ASpinPaidForIsGrantedWhenTheGameEndsMidTurnOrWithThePrize
   }
 }
 
+TEST_F(KeptOnQuitTest, ASpinKilledMidTurnIsGrantedAtTheNextStart) {
+  Returning();
+  const fs::path file = tmp / "spin.txt";
+  test::WriteFile(file, "wait 1.2\ntap luckySpin_bt\nwait 0.6\ntap spin_bt\nwait 100000\n");
+  {
+    test::RunningVoskara game(
+        {"--headless", "--script", file.string(), "--data-dir", Dir(), "--verbose"});
+    ASSERT_TRUE(game.WaitForStderr("lucky spin: turn 1 begins")) << game.Stderr();
+    game.Stop(SIGKILL);
+  }
+  nlohmann::json dump = Dump();
+  // The spin used and the prize it stops on were saved together.
+  ASSERT_EQ(dump.value("countTurned", 0), 1) << dump.dump(2);
+  EXPECT_EQ(dump.value("howSpin", 1), 0);
+  ASSERT_TRUE(dump.contains("spinPrizeOwed"));
+
+  ASSERT_EQ(Play("wait 0.5\nquit\n").exitCode, 0);
+  dump = Dump();
+  EXPECT_FALSE(dump.contains("spinPrizeOwed"));
+  const bool granted = dump.at("curGems").get<int>() > 600 || dump.at("howSpin").get<int>() > 0 ||
+                       dump.at("curTimeX2Speed").get<double>() > 0 || Money(dump) > 1000;
+  EXPECT_TRUE(granted) << dump.dump(2);
+}
+
 }  // namespace
 }  // namespace vk::app

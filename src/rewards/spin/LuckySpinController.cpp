@@ -80,6 +80,14 @@ void LuckySpinController::Start() {
   if (spinGO) startAngle = spinGO->LocalEulerAngles();
   RefreshInfo();
   StartCoroutine(CounterLoop());
+  if (prefs::Prefs::HasKey(kPrizeOwedKey)) {
+    // The last run ended while the wheel turned or its prize was on offer: the plain prize,
+    // without the wheel's windows (a time travel shows its own).
+    const int resting = prefs::Prefs::GetInt(kPrizeOwedKey, 0);
+    log::Info("lucky spin: granting the prize at {} owed from the last run", resting);
+    GrantPrize(resting, 1);
+    RefreshInfo();
+  }
 }
 
 engine::Routine LuckySpinController::CounterLoop() {
@@ -160,10 +168,15 @@ void LuckySpinController::TurnWheel() {
     }
     return;
   }
-  howSpin -= 1;
-  countTurned += 1;
-  SavePrefs();
-  StartSpin();
+  {
+    // The spin used and the prize it will stop on: one commit.
+    auto batch = prefs::Prefs::Batch();
+    howSpin -= 1;
+    countTurned += 1;
+    SavePrefs();
+    StartSpin();
+  }
+  log::Info("lucky spin: turn {} begins", countTurned);
   if (UiController::curStepTutor == 8 && UiController::tutorHand) {
     UiController::curStepTutor += 1;
     UiController::tutorHand->gameObject->SetActive(false);
@@ -206,6 +219,8 @@ void LuckySpinController::StartSpin() {
   _finalAngle = FinalAngleFor(v);
   _isStarted = true;
   SetButtonsShown(false);
+  prefs::Prefs::SetInt(kPrizeOwedKey, RestingAngle(_finalAngle));
+  prefs::Prefs::Save();
 }
 
 void LuckySpinController::FixedUpdate() {
@@ -276,20 +291,31 @@ void LuckySpinController::GiveAwardByAngle() {
     return;
   }
   const int resting = static_cast<int>(_startAngle);
-  const std::optional<SpinPrize> prize = PrizeAt(resting);
   prizeOnOffer_ = false;
-  // Whatever the prize is, it is in the store when this returns.
-  auto batch = prefs::Prefs::Batch();
   SetShown(x2RewardPanel, false);
+  const int shown = GrantPrize(resting, kofReward);
+  log::Info("{}", resting);
+  RefreshInfo();
+  CloseWindow();
+  SetShown(luckySpin_youwin_Panel, true);
+  SetText(luckySpin_youwin_Text, YouWon(shown, tempReward));
+  kofReward = 1;
+}
+
+int LuckySpinController::GrantPrize(int resting, int factor) {
+  const std::optional<SpinPrize> prize = PrizeAt(resting);
+  // Whatever the prize is, it is in the store when this returns, and owed no more.
+  auto batch = prefs::Prefs::Batch();
+  prefs::Prefs::DeleteKey(kPrizeOwedKey);
   int shown = 0;
   if (prize) {
-    shown = prize->amount * kofReward;
+    shown = prize->amount * factor;
     switch (prize->kind) {
       case SpinPrizeKind::Gems:
         core::GameController::AddGems(shown);
         break;
       case SpinPrizeKind::Spins:
-        howSpin += kofReward;
+        howSpin += factor;
         SaveSpins();
         break;
       case SpinPrizeKind::BoostSeconds:
@@ -301,12 +327,9 @@ void LuckySpinController::GiveAwardByAngle() {
         break;
     }
   }
-  log::Info("{}", resting);
-  RefreshInfo();
-  CloseWindow();
-  SetShown(luckySpin_youwin_Panel, true);
-  SetText(luckySpin_youwin_Text, YouWon(shown, tempReward));
-  kofReward = 1;
+  // Saved as the batch ends, with the deletion of what was owed.
+  prefs::Prefs::Save();
+  return shown;
 }
 
 void LuckySpinController::CloseYouWinPanel() {

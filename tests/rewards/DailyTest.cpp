@@ -164,16 +164,16 @@ TEST_F(DailyTest, EachKindOfDayIsInTheStoreWithTheDayItMovedOn) {
     float stored;
   };
   // Days 1, 3 and 4 of the calendar: 240 s of time travel, 300 s of boost, one spin.
-  for (const Case c : {Case{0, "timeTrevelOwed", 240}, Case{2, "curTimeX2Speed", 300},
-                       Case{3, "howSpin", 2}}) {
+  for (const Case c :
+       {Case{0, "timeTrevelOwed", 240}, Case{2, "curTimeX2Speed", 300}, Case{3, "howSpin", 2}}) {
     SCOPED_TRACE(c.key);
     prefs::Prefs::Bind(nullptr);
     TakenAgo(90000, c.day);
     Begin();
     ASSERT_EQ(Play("wait 1\ntap GetReward_bt\nwait 0.1"), "");
     EXPECT_EQ(Store().GetInt("DaysCount", -1), c.day + 1);
-    const float stored = c.key == std::string("howSpin") ? float(Store().GetInt(c.key))
-                                                          : Store().GetFloat(c.key);
+    const float stored =
+        c.key == std::string("howSpin") ? float(Store().GetInt(c.key)) : Store().GetFloat(c.key);
     EXPECT_NEAR(stored, c.stored, 0.2f);
     if (c.day != 0) continue;
     // The travel, left on screen, is paid by the quit and owed no more.

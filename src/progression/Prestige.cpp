@@ -17,6 +17,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "rewards/prompts/Prompts.h"
+#include "rewards/spin/LuckySpinController.h"
 #include "services/AdsController.h"
 #include "services/GDPR.h"
 #include "services/GEO.h"
@@ -55,7 +56,7 @@ void HideWindow(engine::GameObject* window) {
 // What a prestige leaves alone: the player's settings and answers (a player asked for consent
 // once is not asked again, a language is not lost), the prompts already seen or rewarded, and
 // boosts paid for but not used yet. Everything else is progress and starts over.
-constexpr std::array<std::string_view, 16> kKeptByReset = {
+constexpr std::array<std::string_view, 17> kKeptByReset = {
     localization::LocalizationController::kLanguageKey,
     device::SettingsController::kKeySound,
     device::SettingsController::kKeyMusick,
@@ -70,6 +71,8 @@ constexpr std::array<std::string_view, 16> kKeptByReset = {
     rewards::RateUsController::kCountKey,
     services::AdsController::kBoostSecondsKey,
     services::AdsController::kTimeTrevelOwedKey,
+    // A wheel may still turn behind its closed window.
+    rewards::LuckySpinController::kPrizeOwedKey,
     "LastRewardDate",
     "DaysCount",
 };

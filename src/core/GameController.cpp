@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "core/UiController.h"
@@ -35,10 +38,39 @@ std::optional<double> ReadMoney(const std::string& text, const culture::CultureI
   if (money && !std::isfinite(*money)) return std::nullopt;
   return money;
 }
+
+// The wallet is written as general text of 15 significant digits, and the largest double reads
+// back from that text as beyond every double, which the loader refuses: the balance stops at
+// the largest one whose text reads back.
+constexpr double kMaxMoney = 1.79769313486231e308;
+
+// A payout that makes no number (an infinite income against an infinite debt) changes nothing.
+double SaturatedMoney(double before, double after) {
+  if (std::isnan(after)) return before;
+  return std::clamp(after, -kMaxMoney, kMaxMoney);
+}
+
+int SaturatedGems(int gems, int64_t change) {
+  return static_cast<int>(std::clamp<int64_t>(
+      int64_t{gems} + change, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Rows and slots raise the income directly; an income past the float range would make every
+// tick infinite and the stored value unwritable.
+void KeepIncomeFinite() {
+  float& income = GameController::curMoneyInSecond;
+  if (std::isnan(income)) income = 0;
+  income =
+      std::clamp(income, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+}
 }  // namespace
 
+double GameController::MaxMoney() {
+  return kMaxMoney;
+}
+
 void GameController::AddMoney(double _Money) {
-  curMoney += _Money;
+  curMoney = SaturatedMoney(curMoney, curMoney + _Money);
   SavePrefs();
   if (OnRefreshReceived.HasSubscribers()) OnRefreshReceived.Invoke();
 }
@@ -48,20 +80,20 @@ void GameController::SubtractMoney(float _Money) {
 }
 
 void GameController::SubtractMoney(double _Money) {
-  curMoney -= _Money;
+  curMoney = SaturatedMoney(curMoney, curMoney - _Money);
   SavePrefs();
   if (OnRefreshReceived.HasSubscribers()) OnRefreshReceived.Invoke();
 }
 
 void GameController::AddGems(int _count) {
-  curGems += _count;
+  curGems = SaturatedGems(curGems, _count);
   ShowGems();
   SavePrefs();
   if (_count > 1) UiController::CreateCrystall();
 }
 
 void GameController::SubstructGems(int _count) {
-  curGems -= _count;
+  curGems = SaturatedGems(curGems, -int64_t{_count});
   ShowGems();
   SavePrefs();
 }
@@ -71,6 +103,7 @@ void GameController::ShowGems() {
 }
 
 void GameController::SavePrefs() {
+  KeepIncomeFinite();
   Prefs::SetString("curMoney", culture::FormatGeneral(curMoney, culture::Current()));
   Prefs::SetFloat("curMoneyInSecond", curMoneyInSecond);
   Prefs::SetInt("curGear", UiController::curGear);
@@ -88,7 +121,7 @@ void GameController::LoadPrefs() {
   const std::string text = stored == kSpoiledMoney ? std::string(1, '0') : stored;
   moneyTextUnreadable_ = false;
   if (auto money = ReadMoney(text, culture::Current())) {
-    curMoney = *money;
+    curMoney = std::clamp(*money, -kMaxMoney, kMaxMoney);
   } else {
     // The text is copied aside once, so the balance can still be looked at and mended by hand;
     // the wallet then saves as usual, or every later earning would be lost with it.
@@ -105,6 +138,7 @@ void GameController::LoadPrefs() {
     curMoney = *culture::ParseNumber(kMoneyDefault, culture::Invariant());
   }
   curMoneyInSecond = Prefs::GetFloat("curMoneyInSecond", 10);
+  KeepIncomeFinite();
   UiController::curGear = Prefs::GetInt("curGear", 10);
   UiController::maxTimeOffline = Prefs::GetFloat("maxTimeOffline", 3600);
   UiController::cellProduction = Prefs::GetFloat("cellProduction", 100);
@@ -121,6 +155,7 @@ void GameController::Awake() {
 
 engine::Routine GameController::Earn() {
   for (;;) {
+    KeepIncomeFinite();
     // In 32-bit float and in this order, as the income shown on screen is computed.
     float p = UiController::curPrestigeLvl / 100.0f;
     p = p + 1.0f;

@@ -50,6 +50,8 @@ class GameController : public engine::Component {
   static void SubstructGems(int _count);
   static void SavePrefs();
   static void LoadPrefs();
+  // The largest balance the wallet holds: past it, payouts stop adding (and debts at its negative).
+  static double MaxMoney();
 
   // The stored money text could not be read this run; it was copied to "curMoney.unreadable".
   static bool MoneyTextUnreadable() { return moneyTextUnreadable_; }

@@ -157,6 +157,8 @@ void OfflineEarnings::GetOfllineRewardWithGems(int a) {
     if (AdsController::Instance) AdsController::Instance->OpenBuyMoreWindow();
     return;
   }
+  // The gems and the reward they multiply: one commit.
+  auto batch = Prefs::Batch();
   GameController::SubstructGems(kGemPrice);
   GetOfllineReward(a);
 }

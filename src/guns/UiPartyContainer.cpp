@@ -145,6 +145,9 @@ void UiPartyContainer::SavePrefs() const {
 }
 
 void UiPartyContainer::Upgrade() {
+  // The price, the raised income and the row's progress land in one commit: a kill between the
+  // wallet's save and the row's would keep the charge and lose the step.
+  auto batch = Prefs::Batch();
   pointerDownTimer = 0;
   // Priced for the units this very purchase buys: the step switch may have moved since the last
   // refresh, and the charge must always match what is granted.

@@ -166,6 +166,8 @@ void UiUpgradeContainer::MarkUsed() {
 void UiUpgradeContainer::Upgrade() {
   EnsureLoaded();
   if (!Active()) return;
+  // The price, the effect and the slot's level land in one commit, or none of them does.
+  auto batch = prefs::Prefs::Batch();
   pointerDownTimer = 0;
   GameController::SubtractMoney(GetPrice(curTypeUpgrade));
   PlayPurchaseEffects();
@@ -207,6 +209,9 @@ void UiUpgradeContainer::Upgrade() {
   if (_AdsController) _AdsController->RefreshAmmoUpgradePanel();
   RefreshUpgradeLvlUI();
   SavePrefs();
+  // The effect raised wallet values (the offline share and limit, the tap value, the income)
+  // after the charge had written them.
+  GameController::SavePrefs();
 }
 
 void UiUpgradeContainer::UpgradeWithAds() {

@@ -126,8 +126,12 @@ void UnlockWindow::UnlockOpenGun() {
 
 void UnlockWindow::BuyGun() {
   if (!(_cost < core::GameController::curMoney)) return;
-  UnlockOpenGun();
-  core::GameController::SubtractMoney(_cost);
+  {
+    // The price and the unlocked gun: one commit.
+    auto batch = prefs::Prefs::Batch();
+    UnlockOpenGun();
+    core::GameController::SubtractMoney(_cost);
+  }
   CloseMe();
 }
 
@@ -137,10 +141,13 @@ void UnlockWindow::BuyGunWithGems() {
     CloseMe();
     return;
   }
-  core::GameController::SubstructGems(static_cast<int>(_costGems));
-  UnlockOpenGun();
-  // The gem subtraction flushed before the flag was written.
-  prefs::Prefs::Save();
+  {
+    // The gems and the unlocked gun: one commit.
+    auto batch = prefs::Prefs::Batch();
+    core::GameController::SubstructGems(static_cast<int>(_costGems));
+    UnlockOpenGun();
+    core::GameController::SavePrefs();
+  }
   CloseMe();
 }
 

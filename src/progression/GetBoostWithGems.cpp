@@ -4,6 +4,7 @@
 #include "core/UiController.h"
 #include "device/SoundController.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
 #include "services/AdsController.h"
 
@@ -43,6 +44,8 @@ void GetBoostWithGems::Pay() {
     if (ads) ads->OpenBuyMoreWindow();
     return;
   }
+  // The gems and what they buy (spins, money, the travel owed) land in one commit.
+  auto batch = prefs::Prefs::Batch();
   core::GameController::SubstructGems(costGems);
   if (core::UiController::curStepTutor == kTutorialShopStep && core::UiController::tutorHand) {
     core::UiController::curStepTutor += 1;

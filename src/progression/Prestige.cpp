@@ -1,7 +1,13 @@
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/GameController.h"
 #include "core/UiController.h"
+#include "device/QualitySettingController.h"
+#include "device/SettingsController.h"
 #include "guns/UiPartyContainer.h"
 #include "guns/UiUpgradeContainer.h"
 #include "localization/LocalizationController.h"
@@ -10,7 +16,11 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
+#include "rewards/prompts/Prompts.h"
+#include "rewards/spin/LuckySpinController.h"
 #include "services/AdsController.h"
+#include "services/GDPR.h"
+#include "services/GEO.h"
 
 // Prestige: a point for every minute of play, turned into a lasting income multiplier by a reset
 // that starts the game over with the first gun.
@@ -43,6 +53,30 @@ void HideWindow(engine::GameObject* window) {
   if (window) tween::Scale(window->transform, 0.0f, kWindowTweenSeconds);
 }
 
+// What a prestige leaves alone: the player's settings and answers (a player asked for consent
+// once is not asked again, a language is not lost), the prompts already seen or rewarded, and
+// boosts paid for but not used yet. Everything else is progress and starts over.
+constexpr std::array<std::string_view, 17> kKeptByReset = {
+    localization::LocalizationController::kLanguageKey,
+    device::SettingsController::kKeySound,
+    device::SettingsController::kKeyMusick,
+    device::SettingsController::kKeyVibro,
+    device::QualitySettingController::kKey,
+    services::GDPR::kAdsAllowedKey,
+    services::GDPR::kAnalyticsAllowedKey,
+    services::GDPR::kFirstLaunchKey,
+    services::GEO::kLastGeoCodeKey,
+    rewards::ShareController::kIsShareKey,
+    rewards::ShareController::kCountKey,
+    rewards::RateUsController::kCountKey,
+    services::AdsController::kBoostSecondsKey,
+    services::AdsController::kTimeTrevelOwedKey,
+    // A wheel may still turn behind its closed window.
+    rewards::LuckySpinController::kPrizeOwedKey,
+    "LastRewardDate",
+    "DaysCount",
+};
+
 }  // namespace
 
 float UiController::PR_time() {
@@ -71,7 +105,12 @@ engine::Routine UiController::UpdatePR() {
     PR_time(PR_time() + 1);
     if (PR_time() >= kPrestigeSecondsPerPoint) {
       tempPrestige += 1;
+      // The point and its restarted timer in one commit: a crash keeps the minute either as
+      // seconds or as the point, never as neither.
+      auto batch = Prefs::Batch();
+      Prefs::SetFloat("tempPrestige", tempPrestige);
       PR_time(0);
+      Prefs::Save();
     }
     if (tempPrestige != 0 && labelOnButton) {
       // Written whenever the button shows, so that a returning player's button reads right
@@ -143,17 +182,30 @@ void UiController::GetPrestige() {
   curPrestigeLvl += tempPrestige;
   tempPrestige = 0;
 
-  const std::string lastRewardDate = Prefs::GetString("LastRewardDate", "");
-  const int daysCount = Prefs::GetInt("DaysCount", 0);
+  std::vector<prefs::Entry> kept;
+  for (prefs::Entry& entry : Prefs::Current().Entries())
+    if (std::find(kKeptByReset.begin(), kKeptByReset.end(), entry.key) != kKeptByReset.end())
+      kept.push_back(std::move(entry));
   const int gems = GameController::curGems;
   // The store writes the deletion and the kept keys in one transaction at this save: a crash
   // leaves either the old game or the new one, never a store without its level or gems.
   Prefs::DeleteAll();
+  for (const prefs::Entry& entry : kept) {
+    switch (entry.type) {
+      case prefs::Type::Int:
+        Prefs::SetInt(entry.key, entry.intValue);
+        break;
+      case prefs::Type::Float:
+        Prefs::SetFloat(entry.key, entry.floatValue);
+        break;
+      case prefs::Type::String:
+        Prefs::SetString(entry.key, entry.stringValue);
+        break;
+    }
+  }
   Prefs::SetFloat("curPrestigeLvl", curPrestigeLvl);
   Prefs::SetFloat("tempPrestige", 0);
   Prefs::SetInt("SecondPlay", 1);
-  Prefs::SetInt("DaysCount", daysCount);
-  Prefs::SetString("LastRewardDate", lastRewardDate);
   Prefs::SetInt("curGems", gems);
   Prefs::Save();
 

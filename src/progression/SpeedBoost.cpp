@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <cmath>
+
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "localization/LocalizationController.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -49,10 +53,53 @@ void AdsController::UpdateBoosts(float dt) {
     curTimeX2Speed -= dt;
     if (sliderSpeed) sliderSpeed->SetFillAmount(curTimeX2Speed / maxTimeX2Speed);
     core::UiController::x2_speed = 1;
+    // Written as it drains, once a second, and committed with the wallet's next save: a kill
+    // then gives back at most the last second.
+    if (static_cast<int>(std::ceil(std::max(0.0f, curTimeX2Speed))) != storedBoostSecond_)
+      StoreBoostSeconds();
     return;
   }
   // The slider keeps its last fill.
   core::UiController::x2_speed = 0;
+  if (storedBoostSecond_ != 0) StoreBoostSeconds();
+}
+
+void AdsController::StoreBoostSeconds() {
+  const float left = std::max(0.0f, curTimeX2Speed);
+  prefs::Prefs::SetFloat(kBoostSecondsKey, left);
+  storedBoostSecond_ = static_cast<int>(std::ceil(left));
+}
+
+void AdsController::AddBoostSeconds(float seconds) {
+  curTimeX2Speed += seconds;
+  StoreBoostSeconds();
+  prefs::Prefs::Save();
+}
+
+void AdsController::LoadBoosts() {
+  const float stored = prefs::Prefs::GetFloat(kBoostSecondsKey, 0);
+  curTimeX2Speed = stored > 0 ? stored : 0;
+  storedBoostSecond_ = static_cast<int>(std::ceil(curTimeX2Speed));
+  const float owed = prefs::Prefs::GetFloat(kTimeTrevelOwedKey, 0);
+  owedTimeTrevel_ = owed > 0 ? owed : 0;
+}
+
+void AdsController::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  StoreBoostSeconds();
+  prefs::Prefs::Save();
+}
+
+void AdsController::OnApplicationFocus(bool hasFocus) {
+  if (hasFocus) return;
+  StoreBoostSeconds();
+  prefs::Prefs::Save();
+}
+
+void AdsController::OnApplicationQuit() {
+  StoreBoostSeconds();
+  SettleTimeTrevel();
+  prefs::Prefs::Save();
 }
 
 void AdsController::OpenSpeedBoost_window() {
@@ -99,7 +146,7 @@ void AdsController::GetSpeedBoost() {
 
 void AdsController::AddSpeedBoostFromVideo() {
   CloseSpeedBoost_window();
-  curTimeX2Speed += kSpeedBoostSeconds;
+  AddBoostSeconds(kSpeedBoostSeconds);
 }
 
 void AdsController::GetSpeedBoostWithGems() {
@@ -113,9 +160,13 @@ void AdsController::GetSpeedBoostWithGems() {
     OpenBuyMoreWindow();
     return;
   }
-  core::GameController::SubstructGems(kSpeedBoostGems);
+  {
+    // The gems and the seconds they buy: one commit.
+    auto batch = prefs::Prefs::Batch();
+    core::GameController::SubstructGems(kSpeedBoostGems);
+    AddBoostSeconds(kSpeedBoostSeconds);
+  }
   CloseSpeedBoost_window();
-  curTimeX2Speed += kSpeedBoostSeconds;
 }
 
 }  // namespace vk::services

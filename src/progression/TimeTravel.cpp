@@ -7,6 +7,7 @@
 #include "localization/LocalizationController.h"
 #include "platform/culture/Culture.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -44,6 +45,9 @@ void AdsController::ShowTimeTrevelOffer(double seconds, const std::string& prefi
   // Only the video offer may be turned down; a gift can only be taken.
   SetShown(timeTrevel_close_bt, needsVideo);
   SetShown(timeTrevel_shop_bt, needsVideo);
+  // A gift is the player's from the moment it is shown: saved with whatever gave it (the gems of
+  // the shop, the calendar's day), so neither a quit nor a kill can lose it.
+  OweTimeTrevel(needsVideo ? 0 : seconds);
   SetShown(blackScreen, true);
   Open(timeTrevel_window);
   if (timeTrevel_sec_text)
@@ -84,7 +88,41 @@ void AdsController::GetTimeTrevel(float /*_sec*/) {
   log::Info("{}", PlainSeconds(tempSecTimeTrevel));
 }
 
+void AdsController::OweTimeTrevel(double seconds) {
+  owedTimeTrevel_ = seconds > 0 ? seconds : 0;
+  if (owedTimeTrevel_ > 0)
+    prefs::Prefs::SetFloat(kTimeTrevelOwedKey, static_cast<float>(owedTimeTrevel_));
+  else if (prefs::Prefs::HasKey(kTimeTrevelOwedKey))
+    prefs::Prefs::DeleteKey(kTimeTrevelOwedKey);
+  prefs::Prefs::Save();
+}
+
+void AdsController::Start() {
+  // A travel given or paid for by a game that ended before its collect (a kill, a lost power).
+  if (owedTimeTrevel_ > 0) {
+    log::Info("time travel: paying the {} s owed from the last run", PlainSeconds(owedTimeTrevel_));
+    SettleTimeTrevel();
+  }
+}
+
+void AdsController::SettleTimeTrevel() {
+  if (!(owedTimeTrevel_ > 0)) return;
+  const double seconds = owedTimeTrevel_;
+  SetShown(timeTrevel_window_anim, false);
+  SetShown(timeTrevel_window_get, false);
+  SetShown(timeTrevel_window, false);
+  SetShown(blackScreen, false);
+  animState = false;
+  timeAnim = 0;
+  auto batch = prefs::Prefs::Batch();
+  OweTimeTrevel(0);
+  core::GameController::AddMoney(seconds *
+                                 static_cast<double>(core::GameController::curMoneyInSecond));
+}
+
 void AdsController::StartTimeTrevelAnimation() {
+  // After the video of the main offer the travel is the player's too.
+  OweTimeTrevel(tempSecTimeTrevel);
   SetShown(timeTrevel_window, false);
   Open(timeTrevel_window_anim);
   animState = true;
@@ -97,11 +135,18 @@ void AdsController::CloseTimeTrevel() {
 }
 
 void AdsController::GetAward() {
+  // One payment per travel, however many presses reach the button.
+  if (!(owedTimeTrevel_ > 0)) return;
   SetShown(timeTrevel_window_get, false);
   CloseTimeTrevel();
-  // The base income of this moment: neither the prestige nor a running boost multiplies it.
-  core::GameController::AddMoney(tempSecTimeTrevel *
-                                 static_cast<double>(core::GameController::curMoneyInSecond));
+  {
+    // What is paid and the record that it was owed go in one commit.
+    auto batch = prefs::Prefs::Batch();
+    OweTimeTrevel(0);
+    // The base income of this moment: neither the prestige nor a running boost multiplies it.
+    core::GameController::AddMoney(tempSecTimeTrevel *
+                                   static_cast<double>(core::GameController::curMoneyInSecond));
+  }
   device::SoundController::PlaySoundReward();
   sdk::Haptics::LightImpulse();
   core::UiController::CreateCoin();

@@ -47,6 +47,7 @@ void AdsController::Awake() {
     return localization::LocalizationController::GetTranslate(key);
   };
   HowMuchAdsShowen = prefs::Prefs::GetInt(kHowMuchAdsShowenKey, 0);
+  LoadBoosts();
   RegisterInvokable("LoadRewardedAd", [this] { LoadRewardedAd(); });
   RegisterInvokable("LoadInterstitial", [this] { LoadInterstitial(); });
   refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RefreshInfoAmmo(); });
@@ -383,6 +384,7 @@ void AdsController::ResetStatics() {
   onShootingGalleryRevive = nullptr;
   onReward = {};
   curTimeX2Speed = 0;
+  storedBoostSecond_ = 0;
 }
 
 }  // namespace vk::services

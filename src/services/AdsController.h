@@ -79,9 +79,13 @@ class AdsController : public engine::Component {
   bool CanCloseLoader = false;
 
   // --- speed boost and time travel (defined in progression/)
-  // Seconds of boost left; other features add to it directly, without a cap. Not saved: a boost
-  // does not outlive the session. It may end a fraction of a frame below zero.
+  // Seconds of boost left, without a cap. Kept in the store as it drains, so what was bought or
+  // won outlives a quit. It may end a fraction of a frame below zero.
   static inline float curTimeX2Speed = 0;
+  static constexpr const char* kBoostSecondsKey = "curTimeX2Speed";
+  // The seconds of a time travel given or paid for and not collected yet; paid at the next start
+  // if the game ended before the collect.
+  static constexpr const char* kTimeTrevelOwedKey = "timeTrevelOwed";
   // The time travel that only a video buys; any other amount is paid without one.
   static constexpr double kVideoTimeTrevelSeconds = 300;
   static constexpr float kTimeTrevelAnimSeconds = 3;
@@ -123,6 +127,10 @@ class AdsController : public engine::Component {
   // What the dispatch does for the two boost videos.
   void StartTimeTrevelAnimation();
   void AddSpeedBoostFromVideo();
+  // Adds boost seconds and writes them with the next save (a caller's batch, or at once).
+  static void AddBoostSeconds(float seconds);
+  // A quit pays the time travel the player was given or paid for, as the result window would.
+  void SettleTimeTrevel();
 
   bool CanWatchVideo() const;
   bool CanWatchInterstitial() const;
@@ -162,14 +170,26 @@ class AdsController : public engine::Component {
   void CheckHowMuchAdsShowen();
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationQuit() override;
 
   static void ResetStatics();
 
  private:
   void ShowTimeTrevelOffer(double seconds, const std::string& prefix, double shown);
+  // The boost seconds and the time travel owed, into the store (saved by the caller).
+  static void StoreBoostSeconds();
+  void OweTimeTrevel(double seconds);
+  void LoadBoosts();
+  // Whole seconds of boost last written, so the draining reservoir is written once a second.
+  static inline int storedBoostSecond_ = 0;
+  // A time travel that no video gates, or one whose video was watched, until it is collected.
+  double owedTimeTrevel_ = 0;
   engine::Routine checkLoadedAds();
   void RegisterAdEvents();
   void UnregisterAdEvents();

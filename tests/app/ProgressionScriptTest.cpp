@@ -50,8 +50,48 @@ TEST_F(ProgressionScriptTest, PrestigeWindowShowsBothMultipliersAndTheVideoDoubl
   // Two hours since the last daily reward, so the calendar does not pop up over the screen.
   Store().SetString("LastRewardDate", "12/23/2026 10:00:00");
   Store().SetInt("DaysCount", 3);
-  Store().SetInt("Gun_0", 1);
-  Store().SetInt("lvl0-1", 40);
+  // The player's settings and answers, which a reset leaves as they are.
+  struct Setting {
+    const char* key;
+    int number;
+    const char* text;  // a string key when set
+  };
+  const Setting settings[] = {
+      {"CurrentLanguage", 3, nullptr},  // Portuguese
+      {"SettingsController_stateSound", 0, nullptr},
+      {"SettingsController_stateMusick", 0, nullptr},
+      {"SettingsController_stateVibro", 0, nullptr},
+      {"QualityLevel", 1, nullptr},
+      {"GPDR_AdsAllowed", 0, nullptr},
+      {"GPDR_AnalyticsAllowed", 0, nullptr},
+      {"GPDR_FirstLaunch", 0, nullptr},
+      {"LastGeoCode", 0, "FR"},
+      {"isShare", 1, nullptr},
+      {"howPanelShowen", 2, nullptr},
+      {"howPanelRateUsShowen", 1, nullptr},
+  };
+  for (const Setting& setting : settings) {
+    if (setting.text)
+      Store().SetString(setting.key, setting.text);
+    else
+      Store().SetInt(setting.key, setting.number);
+  }
+  // Progress of every kind, which starts over.
+  const char* progress[] = {"Gun_0",
+                            "curProgres0-1",
+                            "countMoneyInSeconds0-1",
+                            "isFocus0-1",
+                            "Upgrade_partyUpgrade_-1_0",
+                            "isUse_partyUpgrade_-1_0",
+                            "UpgradeofflineCells",
+                            "howSpin",
+                            "countTurned",
+                            "lvlShootingGallery",
+                            "lvlObectSpawn",
+                            "NeedAdsWatches_0",
+                            "stateEventSentUpgradeFirstGun"};
+  for (const char* key : progress) Store().SetInt(key, 4);
+  Store().SetFloat("lvl0-1", 40);
   Start();
   EXPECT_FALSE(Shown("prestige_bt")) << "hidden until the timer's first second";
   Play("wait 1.2\ntap prestige_bt\nwait 0.4");
@@ -76,15 +116,22 @@ TEST_F(ProgressionScriptTest, PrestigeWindowShowsBothMultipliersAndTheVideoDoubl
   EXPECT_EQ(Store().GetInt("DaysCount"), 3);
   EXPECT_EQ(Store().GetString("LastRewardDate"), "12/23/2026 10:00:00");
   EXPECT_EQ(Store().GetInt("curGems"), 7);
-  const std::set<std::string> kept = {"curPrestigeLvl", "tempPrestige",   "SecondPlay",
-                                      "DaysCount",      "LastRewardDate", "curGems"};
+  std::set<std::string> kept = {"curPrestigeLvl", "tempPrestige",   "SecondPlay",
+                                "DaysCount",      "LastRewardDate", "curGems"};
+  for (const Setting& setting : settings) {
+    kept.insert(setting.key);
+    if (setting.text)
+      EXPECT_EQ(Store().GetString(setting.key), setting.text) << setting.key;
+    else
+      EXPECT_EQ(Store().GetInt(setting.key, -1), setting.number) << setting.key;
+  }
+  for (const char* key : progress) EXPECT_FALSE(Store().HasKey(key)) << key << " was kept";
   // The wallet saves at every tick, the category at the reset, the ad count after the video.
   const std::set<std::string> rewritten = {"curMoney",       "curMoneyInSecond", "curGear",
                                            "maxTimeOffline", "cellProduction",   "IdCurGunSelect",
                                            "LastCategoryId", "HowMuchAdsShowen", "PrestigeTime"};
   for (const std::string& key : Keys())
     EXPECT_TRUE(kept.count(key) || rewritten.count(key)) << key << " survived the reset";
-  EXPECT_FALSE(Store().HasKey("Gun_0"));
   EXPECT_FALSE(Store().HasKey("lvl0-1"));
   EXPECT_LT(GameController::curMoney, 1200) << "the money starts over";
 }
@@ -153,6 +200,8 @@ TEST_F(ProgressionScriptTest, TimerSecondsLiveInTheStoreAndAMinuteEarnsAPoint) {
   Play("wait 5.1");
   EXPECT_FLOAT_EQ(UiController::tempPrestige, 1);
   EXPECT_FLOAT_EQ(Store().GetFloat("PrestigeTime"), 0);
+  // The point is stored with the timer it restarted, not at the next pause.
+  EXPECT_FLOAT_EQ(Store().GetFloat("tempPrestige"), 1);
   Play("expect-text labelOnButton 1.01x");
   EXPECT_TRUE(Shown("prestige_bt"));
 }
@@ -213,6 +262,21 @@ TEST_F(ProgressionScriptTest, TimeTravelPaysBaseIncomeWhateverThePrestigeOrABoos
   EXPECT_DOUBLE_EQ(GameController::curMoney - before, 1200 + ticks * 10 * 2.5f);
   EXPECT_FALSE(Shown("timeTrevel_window_get"));
   EXPECT_FALSE(Shown("blackScreenForWindow"));
+}
+
+TEST_F(ProgressionScriptTest, ATimeTravelCollectedWithADoubleTapPaysOnce) {
+  Store().SetInt("curGems", 40);
+  Start();
+  Play("wait 1.2\ntap store_bt\nwait 0.5\ntap storeTimeTrevel_bt\nwait 0.1");
+  Play("tap storeItem_timeTrevel_3600/buy_bt\nwait 0.5\ntap timeTrevel_bt\nwait 3.2");
+  const double before = GameController::curMoney;
+  const double from = engine.TimeSeconds();
+  // The second press lands where the button was, on the frame after the first.
+  Play("tap timeTrevelGet_bt\npointer-down\npointer-up\nwait 0.5");
+  EXPECT_DOUBLE_EQ(GameController::curMoney - before,
+                   36000 + Ticks(from, engine.TimeSeconds()) * 10);
+  EXPECT_EQ(GameController::curGems, 10);
+  EXPECT_FALSE(Store().HasKey("timeTrevelOwed"));
 }
 
 TEST_F(ProgressionScriptTest, ThreeHundredSecondsNeedAVideoFromAnyOpener) {

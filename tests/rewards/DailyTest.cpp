@@ -155,6 +155,36 @@ TEST_F(DailyTest, ADoubledTwoAndAHalfGemDayGrantsFourAndAPlainOneTwo) {
   }
 }
 
+// A day's reward lands in the store in the commit that moves the calendar on, not at the next
+// pause: a player killed right after taking keeps both or neither.
+TEST_F(DailyTest, EachKindOfDayIsInTheStoreWithTheDayItMovedOn) {
+  struct Case {
+    int day;
+    const char* key;
+    float stored;
+  };
+  // Days 1, 3 and 4 of the calendar: 240 s of time travel, 300 s of boost, one spin.
+  for (const Case c :
+       {Case{0, "timeTrevelOwed", 240}, Case{2, "curTimeX2Speed", 300}, Case{3, "howSpin", 2}}) {
+    SCOPED_TRACE(c.key);
+    prefs::Prefs::Bind(nullptr);
+    TakenAgo(90000, c.day);
+    Begin();
+    ASSERT_EQ(Play("wait 1\ntap GetReward_bt\nwait 0.1"), "");
+    EXPECT_EQ(Store().GetInt("DaysCount", -1), c.day + 1);
+    const float stored =
+        c.key == std::string("howSpin") ? float(Store().GetInt(c.key)) : Store().GetFloat(c.key);
+    EXPECT_NEAR(stored, c.stored, 0.2f);
+    if (c.day != 0) continue;
+    // The travel, left on screen, is paid by the quit and owed no more.
+    const double before = core::GameController::curMoney;
+    Leave();
+    EXPECT_DOUBLE_EQ(core::GameController::curMoney - before,
+                     240.0 * core::GameController::curMoneyInSecond);
+    EXPECT_FALSE(Store().HasKey("timeTrevelOwed"));
+  }
+}
+
 TEST_F(DailyTest, DoublingWithoutAVideoKeepsThePanelOpen) {
   TakenAgo(90000, 0);
   Begin();

@@ -128,6 +128,8 @@ void DailyController::Take(int k) {
   // The panel's buttons and a late video must not pay a day twice.
   if (!rewardDue_) return;
   rewardDue_ = false;
+  // The day moves on in the same commit as its reward (spins, seconds, gems, the travel owed).
+  auto batch = Prefs::Batch();
   if (dueMark) dueMark->SetActive(false);
   if (DailyRewardPanel) tween::Scale(DailyRewardPanel->transform, 0.0f, kPanelSeconds);
   if (DaysCount >= 0 && DaysCount < static_cast<int>(AllDailyReward.size())) {
@@ -140,10 +142,11 @@ void DailyController::Take(int k) {
             AdsController::Instance->OpenTimeTrevelWithoutAds(value * static_cast<float>(k));
           break;
         case typeDaily::x2_speed:
-          AdsController::curTimeX2Speed += value * static_cast<float>(k);
+          AdsController::AddBoostSeconds(value * static_cast<float>(k));
           break;
         case typeDaily::spins:
           LuckySpinController::howSpin += k * whole;
+          LuckySpinController::SaveSpins();
           break;
         case typeDaily::diamonds:
           core::GameController::AddGems(k * whole);

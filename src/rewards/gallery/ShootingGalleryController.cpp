@@ -11,6 +11,7 @@
 #include "guns/UiPartyContainer.h"
 #include "localization/LocalizationController.h"
 #include "platform/anim/Animator.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"
@@ -88,6 +89,14 @@ void ShootingGalleryController::Awake() {
 
 void ShootingGalleryController::Start() {
   RefreshUI();
+  const float owed = prefs::Prefs::GetFloat(kRewardOwedKey, 0);
+  if (prefs::Prefs::HasKey(kRewardOwedKey)) {
+    log::Info("gallery: paying the reward of {} owed from the last run", owed);
+    auto batch = prefs::Prefs::Batch();
+    prefs::Prefs::DeleteKey(kRewardOwedKey);
+    if (owed > 0) core::GameController::AddMoney(double(owed));
+    prefs::Prefs::Save();
+  }
 }
 
 void ShootingGalleryController::OnDestroy() {
@@ -101,6 +110,9 @@ void ShootingGalleryController::OnApplicationPause(bool paused) {
 }
 
 void ShootingGalleryController::OnApplicationQuit() {
+  // The level is already saved as won: leaving with its reward window up takes the plain reward
+  // the window shows.
+  if (rewardOnOffer_) GetReward(1);
   SavePrefs();
 }
 
@@ -331,7 +343,13 @@ void ShootingGalleryController::Win() {
   lvlObectSpawn = lvlObectSpawn >= 5 ? 0 : lvlObectSpawn + 1;
   CloseShootingGallery();
   OpenRewardWindow();
-  SavePrefs();
+  // The level won and its reward owed: one commit, so a kill before the collect loses neither.
+  {
+    auto batch = prefs::Prefs::Batch();
+    prefs::Prefs::SetFloat(kRewardOwedKey, ReturnReward());
+    SavePrefs();
+  }
+  log::Info("gallery: won, now at level {}", lvlShootingGallery);
 }
 
 void ShootingGalleryController::CloseShootingGallery() {
@@ -386,6 +404,7 @@ float ShootingGalleryController::ReturnReward() const {
 }
 
 void ShootingGalleryController::OpenRewardWindow() {
+  rewardOnOffer_ = true;
   ShowWindow(level_complete, true);
   SetText(reward_label, localization::LocalizationController::GetTranslate("gallery_you_earned") +
                             " \n <color=#3E5E69>" + UiController::FormattingNum(ReturnReward()) +
@@ -398,8 +417,14 @@ void ShootingGalleryController::CloseRewardWindow() {
 }
 
 void ShootingGalleryController::GetReward(float kof) {
+  if (!rewardOnOffer_) return;
+  rewardOnOffer_ = false;
   const float amount = ReturnReward() * kof;
-  core::GameController::AddMoney(double(amount));
+  {
+    auto batch = prefs::Prefs::Batch();
+    prefs::Prefs::DeleteKey(kRewardOwedKey);
+    core::GameController::AddMoney(double(amount));
+  }
   device::SoundController::PlaySoundReward();
   CloseRewardWindow();
 }

@@ -42,6 +42,9 @@ class ShootingGalleryController : public engine::Component {
 
   static constexpr const char* kLevelKey = "lvlShootingGallery";
   static constexpr const char* kSetKey = "lvlObectSpawn";
+  // The plain reward of a won level not collected yet, saved with the win: paid at the next
+  // start when the game ended before the collect.
+  static constexpr const char* kRewardOwedKey = "galleryRewardOwed";
   static constexpr float widthBullet = 23;
   static constexpr float heightBullet = 82;
   // Shots reach no further than this, and flying bullets die past it.
@@ -218,6 +221,8 @@ class ShootingGalleryController : public engine::Component {
   std::vector<uint64_t> shells_;
   engine::Vector2 followedPointer_{1e9f, 1e9f};
   bool revivedThisLevel_ = false;
+  // The won level's reward window is up and not paid yet: one payment per win, and a quit pays it.
+  bool rewardOnOffer_ = false;
   bool levelOver_ = false;  // the fail window is up
   int64_t levelStartFrame_ = -1;
   float nextRedLine_ = 0;

@@ -67,6 +67,8 @@ void ShareController::OnApplicationFocus(bool hasFocus) {
 
 void ShareController::GetReward() {
   if (Prefs::GetInt(kIsShareKey, 0) == 1) return;
+  // The gems and the mark that they were given: one commit, so they are given once.
+  auto batch = Prefs::Batch();
   core::GameController::AddGems(kRewardGems);
   SetShown(panelShareDone, true);
   SetShown(shareBt, false);

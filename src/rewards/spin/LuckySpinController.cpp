@@ -57,7 +57,10 @@ void LuckySpinController::Awake() {
     if (Instance) Instance->GiveAwardByAngle();
   };
   // The gem shop's spin items land here.
-  progression::GetBoostWithGems::addSpins = [](int spins) { howSpin += spins; };
+  progression::GetBoostWithGems::addSpins = [](int spins) {
+    howSpin += spins;
+    SaveSpins();
+  };
   hiddenToken_ = sdk::Ads::OnRewardedAdHidden.Add([this](const std::string&) {
     if (prizeOnOffer_ && !_isStarted) SetShown(x2RewardPanel, true);
   });
@@ -78,6 +81,14 @@ void LuckySpinController::Start() {
   if (spinGO) startAngle = spinGO->LocalEulerAngles();
   RefreshInfo();
   StartCoroutine(CounterLoop());
+  if (prefs::Prefs::HasKey(kPrizeOwedKey)) {
+    // The last run ended while the wheel turned or its prize was on offer: the plain prize,
+    // without the wheel's windows (a time travel shows its own).
+    const int resting = prefs::Prefs::GetInt(kPrizeOwedKey, 0);
+    log::Info("lucky spin: granting the prize at {} owed from the last run", resting);
+    GrantPrize(resting, 1);
+    RefreshInfo();
+  }
 }
 
 engine::Routine LuckySpinController::CounterLoop() {
@@ -161,10 +172,15 @@ void LuckySpinController::TurnWheel() {
     }
     return;
   }
-  howSpin -= 1;
-  countTurned += 1;
-  SavePrefs();
-  StartSpin();
+  {
+    // The spin used and the prize it will stop on: one commit.
+    auto batch = prefs::Prefs::Batch();
+    howSpin -= 1;
+    countTurned += 1;
+    SavePrefs();
+    StartSpin();
+  }
+  log::Info("lucky spin: turn {} begins", countTurned);
   if (UiController::curStepTutor == 8 && UiController::tutorHand) {
     UiController::curStepTutor += 1;
     UiController::tutorHand->gameObject->SetActive(false);
@@ -179,6 +195,8 @@ void LuckySpinController::GetSpinWithGems() {
     CloseWindow();
     return;
   }
+  // The gems, the spin they buy and its use at once: one commit.
+  auto batch = prefs::Prefs::Batch();
   core::GameController::SubstructGems(kSpinGemPrice);
   howSpin += 1;
   TurnWheel();
@@ -205,6 +223,8 @@ void LuckySpinController::StartSpin() {
   _finalAngle = FinalAngleFor(v);
   _isStarted = true;
   SetButtonsShown(false);
+  prefs::Prefs::SetInt(kPrizeOwedKey, RestingAngle(_finalAngle));
+  prefs::Prefs::Save();
 }
 
 void LuckySpinController::FixedUpdate() {
@@ -275,28 +295,9 @@ void LuckySpinController::GiveAwardByAngle() {
     return;
   }
   const int resting = static_cast<int>(_startAngle);
-  const std::optional<SpinPrize> prize = PrizeAt(resting);
   prizeOnOffer_ = false;
   SetShown(x2RewardPanel, false);
-  int shown = 0;
-  if (prize) {
-    shown = prize->amount * kofReward;
-    switch (prize->kind) {
-      case SpinPrizeKind::Gems:
-        core::GameController::AddGems(shown);
-        break;
-      case SpinPrizeKind::Spins:
-        howSpin += kofReward;
-        break;
-      case SpinPrizeKind::BoostSeconds:
-        AdsController::curTimeX2Speed += static_cast<float>(shown);
-        break;
-      case SpinPrizeKind::TimeTravel:
-        if (AdsController::Instance)
-          AdsController::Instance->OpenTimeTrevelWithoutAds(static_cast<float>(shown));
-        break;
-    }
-  }
+  const int shown = GrantPrize(resting, kofReward);
   log::Info("{}", resting);
   RefreshInfo();
   CloseWindow();
@@ -305,11 +306,45 @@ void LuckySpinController::GiveAwardByAngle() {
   kofReward = 1;
 }
 
+int LuckySpinController::GrantPrize(int resting, int factor) {
+  const std::optional<SpinPrize> prize = PrizeAt(resting);
+  // Whatever the prize is, it is in the store when this returns, and owed no more.
+  auto batch = prefs::Prefs::Batch();
+  prefs::Prefs::DeleteKey(kPrizeOwedKey);
+  int shown = 0;
+  if (prize) {
+    shown = prize->amount * factor;
+    switch (prize->kind) {
+      case SpinPrizeKind::Gems:
+        core::GameController::AddGems(shown);
+        break;
+      case SpinPrizeKind::Spins:
+        howSpin += factor;
+        SaveSpins();
+        break;
+      case SpinPrizeKind::BoostSeconds:
+        AdsController::AddBoostSeconds(static_cast<float>(shown));
+        break;
+      case SpinPrizeKind::TimeTravel:
+        if (AdsController::Instance)
+          AdsController::Instance->OpenTimeTrevelWithoutAds(static_cast<float>(shown));
+        break;
+    }
+  }
+  // Saved as the batch ends, with the deletion of what was owed.
+  prefs::Prefs::Save();
+  return shown;
+}
+
 void LuckySpinController::CloseYouWinPanel() {
   SetShown(luckySpin_youwin_Panel, false);
 }
 
 void LuckySpinController::SavePrefs() {
+  SaveSpins();
+}
+
+void LuckySpinController::SaveSpins() {
   prefs::Prefs::SetInt(kHowSpinKey, howSpin);
   prefs::Prefs::SetInt(kCountTurnedKey, countTurned);
   prefs::Prefs::Save();
@@ -326,6 +361,19 @@ void LuckySpinController::OnApplicationFocus(bool hasFocus) {
 }
 
 void LuckySpinController::OnApplicationQuit() {
+  // The spin was paid for when the wheel began to turn: leaving mid-turn, or with the prize on
+  // offer, takes the plain prize the wheel stops (or stopped) on.
+  if (_isStarted) {
+    _isStarted = false;
+    _startAngle = static_cast<float>(RestingAngle(_finalAngle));
+    prizeOnOffer_ = true;
+  }
+  if (prizeOnOffer_) {
+    kofReward = 1;
+    GiveAwardByAngle();
+    // A time travel won is paid here too, whichever of the two hears the quit first.
+    if (AdsController::Instance) AdsController::Instance->SettleTimeTrevel();
+  }
   SavePrefs();
 }
 

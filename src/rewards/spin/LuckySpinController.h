@@ -21,6 +21,9 @@ class LuckySpinController : public engine::Component {
  public:
   static constexpr const char* kHowSpinKey = "howSpin";
   static constexpr const char* kCountTurnedKey = "countTurned";
+  // The resting angle of a turn paid for and not granted yet, saved with the spin it used:
+  // granted at the next start when the game ended mid-turn.
+  static constexpr const char* kPrizeOwedKey = "spinPrizeOwed";
   static constexpr int kSpinGemPrice = 5;
   static constexpr float kTurnSeconds = 4;
   // Up to this many counted turns the second spin sector is always drawn again.
@@ -71,6 +74,8 @@ class LuckySpinController : public engine::Component {
   void GiveAwardByAngle();
   void CloseYouWinPanel();
   void RefreshInfo();
+  // Writes the spins held and the turns counted; every grant of spins saves at once.
+  static void SaveSpins();
 
   void Awake() override;
   void Start() override;
@@ -85,6 +90,8 @@ class LuckySpinController : public engine::Component {
  private:
   engine::Routine CounterLoop();
   void OpenYouWinPanel();
+  // Grants the prize of a resting angle times the factor, in one commit; returns its number.
+  int GrantPrize(int resting, int factor);
   float DrawSector();
   void SavePrefs();
   void SetButtonsShown(bool shown);

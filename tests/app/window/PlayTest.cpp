@@ -18,6 +18,7 @@
 #include "core/UiController.h"
 #include "guns/UiPartyContainer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/culture/Culture.h"
 #include "platform/culture/CultureInfo.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
@@ -319,6 +320,35 @@ TEST_F(PlayTest, AMouseBuysATimeTravelInTheGemShopAndCollectsIt) {
   Tap(Centre("timeTrevelGet_bt"));
   EXPECT_GE(GameController::curMoney - before, 3600 * GameController::curMoneyInSecond);
   EXPECT_EQ(engine_->Find("timeTrevel_window_get"), nullptr);
+}
+
+// The window's close button in the middle of a time travel bought with gems: the travel is
+// paid before the game leaves, and nothing stays owed.
+TEST_F(PlayTest, ClosingTheWindowDuringAGemTimeTravelPaysIt) {
+  Start();
+  const int gems = GameController::curGems;
+  Tap(Centre("store_bt"));
+  Frames(30);
+  Tap(Centre("storeItem_timeTrevel_3600/buy_bt"));
+  Frames(30);
+  Tap(Centre("timeTrevel_bt"));
+  Frames(60);  // a second into the 3 s of travel
+  const double before = GameController::curMoney;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = SDL_GetWindowID(window_.target->Window());
+  Push(e);
+  while (loop_->Step()) {
+  }
+  ASSERT_EQ(loop_->Why(), FrameLoop::End::Quit);
+  EXPECT_TRUE(loop_->Leave());
+  EXPECT_EQ(Store().GetInt("curGems"), gems - 30);
+  EXPECT_GE(GameController::curMoney - before, 3600 * GameController::curMoneyInSecond);
+  EXPECT_LT(GameController::curMoney - before, 2 * 3600 * GameController::curMoneyInSecond);
+  EXPECT_FALSE(Store().HasKey("timeTrevelOwed"));
+  EXPECT_EQ(Store().GetString("curMoney"),
+            culture::FormatGeneral(GameController::curMoney, culture::Current()));
 }
 
 // A path reaches the import field as a player gives it: typed through the window's text input

@@ -31,6 +31,8 @@ engine::Transform* FindBelow(engine::Transform* from, std::string_view name) {
 struct WindowClose {
   const char* window;
   std::vector<const char*> closes;
+  // Built only for the run that needs it (the notice after a damaged store).
+  bool onlyWhenNeeded = false;
 };
 const std::vector<WindowClose>& MainScreenWindows() {
   static const std::vector<WindowClose> windows = {
@@ -54,7 +56,7 @@ const std::vector<WindowClose>& MainScreenWindows() {
       {"timeTrevel_window_get", {"timeTrevelGet_bt"}},
       {"storePanel", {"storeClose_bt"}},
       {"gemConfirm_window", {"gemConfirmNo_bt"}},
-      {"storeNotice", {"storeNoticeClose"}},
+      {"storeNotice", {"storeNoticeClose"}, true},
       {"choiceGunPanel", {"choiceClose_bt"}},
       {"tutorPanel", {"tutorOk_bt"}},
       {"level_complete", {"reward_bt"}},
@@ -76,7 +78,7 @@ void NameWindows(engine::Transform* canvas) {
   for (const WindowClose& entry : MainScreenWindows()) {
     engine::Transform* root = FindBelow(canvas, entry.window);
     if (!root) {
-      log::Warn("windows: no window {} on the main screen", entry.window);
+      if (!entry.onlyWhenNeeded) log::Warn("windows: no window {} on the main screen", entry.window);
       continue;
     }
     auto* window = root->gameObject->GetComponent<ui::Window>();

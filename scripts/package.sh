@@ -34,7 +34,7 @@ echo "$deb"
 
 if $check; then
   # Info tags are advice; an error or a warning fails the check.
-  lintian --fail-on error,warning --display-level '>=warning' "$deb"
+  lintian --fail-on error,warning --display-info "$deb"
   appstreamcli validate --no-net packaging/voskara.metainfo.xml
   desktop-file-validate packaging/voskara.desktop
   echo "package.sh: $deb passes lintian, appstreamcli and desktop-file-validate"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -166,7 +165,9 @@ TEST(InstallTest, ThePackageDocumentsNameTheProgramsVersion) {
   const test::Ran version = Capture(Quoted(VOSKARA_BINARY) + " --version", tmp / "version.txt");
   ASSERT_EQ(version.status, 0) << version.text;
   const std::string v = version.text.substr(0, version.text.find('\n'));
-  ASSERT_TRUE(std::regex_match(v, std::regex(R"(\d+\.\d+\.\d+)"))) << v;
+  ASSERT_TRUE(!v.empty() && v.find_first_not_of("0123456789.") == std::string::npos &&
+              std::count(v.begin(), v.end(), '.') == 2)
+      << v;
 
   const test::Ran changelog =
       Capture("gzip -dc " + Quoted(prefix / "share/doc/voskara/changelog.gz"), tmp / "changelog");
@@ -184,11 +185,12 @@ TEST(InstallTest, ThePackageDocumentsNameTheProgramsVersion) {
   EXPECT_NE(metainfo.find("<release version=\"" + v + "\""), std::string::npos);
   EXPECT_NE(metainfo.find("<id>example.voskara.voskara</id>"), std::string::npos)
       << "the id is the file's name";
-  std::smatch launchable;
-  ASSERT_TRUE(std::regex_search(metainfo, launchable,
-                                std::regex(R"(<launchable type="desktop-id">([^<]+)<)")));
-  EXPECT_TRUE(fs::is_regular_file(prefix / "share/applications" / launchable[1].str()))
-      << launchable[1];
+  const std::string tag = "<launchable type=\"desktop-id\">";
+  const size_t launchable = metainfo.find(tag);
+  ASSERT_NE(launchable, std::string::npos);
+  const size_t from = launchable + tag.size();
+  const std::string desktop = metainfo.substr(from, metainfo.find('<', from) - from);
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/applications" / desktop)) << desktop;
 
   const std::string copyright = Read(prefix / "share/doc/voskara/copyright");
   EXPECT_TRUE(copyright.starts_with(

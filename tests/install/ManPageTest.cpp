@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -83,10 +85,64 @@ std::string Rendered(const fs::path& scratch) {
   return ran.text;
 }
 
+bool WordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+}
+
+// `word` standing alone in `text`, not as a piece of a longer option or name.
 bool HasWord(const std::string& text, const std::string& word) {
-  const std::regex escaped(R"([.^$|()\[\]{}*+?\\])");
-  const std::string pattern = std::regex_replace(word, escaped, R"(\$&)");
-  return std::regex_search(text, std::regex("(^|[^A-Za-z0-9-])" + pattern + "([^A-Za-z0-9-]|$)"));
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if ((at == 0 || !WordChar(text[at - 1])) && (end == text.size() || !WordChar(text[end])))
+      return true;
+  }
+  return false;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const size_t start = line.find_first_not_of(" \t");
+    lines.push_back(start == std::string::npos ? "" : line.substr(start));
+  }
+  return lines;
+}
+
+// Every -x and --name in the text.
+std::set<std::string> Options(const std::string& text) {
+  std::set<std::string> options;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '-' || (i > 0 && WordChar(text[i - 1]))) continue;
+    size_t j = i + 1;
+    if (j < text.size() && text[j] == '-') ++j;
+    if (j >= text.size() || !std::islower(static_cast<unsigned char>(text[j]))) continue;
+    while (j < text.size() && (std::islower(static_cast<unsigned char>(text[j])) || text[j] == '-'))
+      ++j;
+    options.insert(text.substr(i, j - i));
+    i = j;
+  }
+  return options;
+}
+
+// The command of a line that starts "voskara prefs set KEY ...": "prefs set".
+std::string CommandOf(const std::string& line) {
+  if (!line.starts_with("voskara ")) return {};
+  std::string command;
+  std::istringstream words(line.substr(8));
+  for (std::string word; words >> word;) {
+    if (!std::all_of(word.begin(), word.end(),
+                     [](char c) { return std::islower(static_cast<unsigned char>(c)); }))
+      break;
+    command += (command.empty() ? "" : " ") + word;
+  }
+  return command;
+}
+
+// The first whole number in `text`, or -1.
+int FirstNumber(const std::string& text) {
+  const size_t at = text.find_first_of("0123456789");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at);
 }
 
 TEST(ManPageTest, EveryOptionAndCommandOfHelpIsInThePageAndNothingElse) {
@@ -102,29 +158,25 @@ TEST(ManPageTest, EveryOptionAndCommandOfHelpIsInThePageAndNothingElse) {
 
   for (const std::string& option : program.options)
     EXPECT_TRUE(HasWord(page, option)) << option << " is missing from the man page";
+  const std::vector<std::string> lines = Lines(page);
   for (const auto& [command, positionals] : program.commands) {
-    std::smatch line;
-    const bool found = std::regex_search(
-        page, line, std::regex("(^|\n)[ \t]*voskara " + command + "( [^\n]*)?(\n|$)"));
-    EXPECT_TRUE(found) << "voskara " << command << " has no entry of its own in the man page";
-    if (!found) continue;
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& l) { return CommandOf(l) == command; });
+    EXPECT_NE(line, lines.end()) << "voskara " << command
+                                 << " has no entry of its own in the man page";
+    if (line == lines.end()) continue;
     for (const std::string& positional : positionals)
-      EXPECT_TRUE(HasWord(line.str(), positional))
-          << "voskara " << command << " takes " << positional << ": " << line.str();
+      EXPECT_TRUE(HasWord(*line, positional))
+          << "voskara " << command << " takes " << positional << ": " << *line;
   }
 
   // And nothing the program does not have: an option or a command taken away stays out of it.
-  std::smatch found;
-  for (std::string rest = page;
-       std::regex_search(rest, found, std::regex(R"((^|[^A-Za-z0-9-])(--?[a-z][a-z-]*))"));
-       rest = found.suffix())
-    EXPECT_TRUE(program.options.contains(found[2].str()))
-        << found[2] << " is in the man page but not in --help";
-  for (std::string rest = page;
-       std::regex_search(rest, found, std::regex(R"((^|\n)[ \t]*voskara ((?:[a-z]+ ?)+))"));
-       rest = found.suffix()) {
-    std::string command = found[2];
-    while (command.ends_with(' ')) command.pop_back();
+  for (const std::string& option : Options(page))
+    EXPECT_TRUE(program.options.contains(option))
+        << option << " is in the man page but not in --help";
+  for (const std::string& line : lines) {
+    const std::string command = CommandOf(line);
+    if (command.empty()) continue;
     EXPECT_TRUE(program.commands.contains(command))
         << "voskara " << command << " is in the man page but is no command of the program";
   }
@@ -135,13 +187,16 @@ TEST(ManPageTest, TheExitStatusSectionListsTheProgramsExitCodes) {
   test::TempDir tmp;
   const std::string header = test::Read(fs::path(VOSKARA_SOURCE_DIR) / "src/app/ExitCode.h");
   std::set<int> codes;
-  std::smatch found;
-  for (std::string rest = header;
-       std::regex_search(rest, found, std::regex(R"(kExit\w+\s*=\s*(\d+))")); rest = found.suffix())
-    codes.insert(std::stoi(found[1]));
-  ASSERT_TRUE(std::regex_search(header, found, std::regex(R"(return\s+(\d+)\s*\+\s*signal)")))
-      << "the exit after a signal";
-  codes.insert(std::stoi(found[1]));
+  bool signal = false;
+  for (const std::string& line : Lines(header)) {
+    if (line.starts_with("kExit") && line.find('=') != std::string::npos)
+      codes.insert(FirstNumber(line.substr(line.find('='))));
+    if (line.starts_with("return ") && line.ends_with("+ signal;")) {
+      codes.insert(FirstNumber(line));
+      signal = true;
+    }
+  }
+  ASSERT_TRUE(signal) << "the exit after a signal";
   ASSERT_GE(codes.size(), 4u) << header;
 
   const test::Ran source = Capture("gzip -dc " + Quoted(kPage), tmp / "voskara.6");
@@ -152,9 +207,9 @@ TEST(ManPageTest, TheExitStatusSectionListsTheProgramsExitCodes) {
   const std::string section = source.text.substr(start, end - start);
   // Each status is the tag of a .TP paragraph.
   std::set<int> listed;
-  for (std::string rest = section;
-       std::regex_search(rest, found, std::regex(R"(\n\.TP\n[^\n]*?(\d+))")); rest = found.suffix())
-    listed.insert(std::stoi(found[1]));
+  const std::vector<std::string> lines = Lines(section);
+  for (size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i] == ".TP") listed.insert(FirstNumber(lines[i + 1]));
   EXPECT_EQ(listed, codes) << section;
 }
 

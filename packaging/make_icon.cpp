@@ -1,11 +1,14 @@
 // Draws the desktop icon from the game's own sprite book, so the icon and the game never drift
-// apart: make_icon SPRITES_JSON OUT_PNG [SIZE]. Runs at build time on SDL's offscreen driver.
-#include <vector>
+// apart: make_icon SPRITES_JSON OUT [SIZE]. OUT is a PNG, or an .svg for the scalable icon: the
+// same triangles written as vector paths. Runs at build time on SDL's offscreen driver.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "look/Look.h"
 #include "platform/render/Renderer.h"
@@ -24,11 +27,62 @@ SDL_Color Sdl(vk::engine::Color c) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// One path per run of triangles of one colour, painted in the batch's order. Within a path the
+// triangles are filled as one shape, so the renderer's anti-aliasing leaves no seams between
+// neighbours; all are turned the same way round so that overlaps add up rather than cancel.
+bool WriteSvg(const std::vector<SDL_Vertex>& vertices, int size, const std::string& file,
+              std::string* error) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size << "\" height=\"" << size
+      << "\" viewBox=\"0 0 " << size << " " << size << "\">\n";
+  auto coordinate = [](float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", double(v));
+    std::string s = text;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? std::string("0") : s;
+  };
+  auto point = [&](const SDL_FPoint& p) { return coordinate(p.x) + " " + coordinate(p.y); };
+  SDL_Color open{};
+  bool inPath = false;
+  for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+    const SDL_Color c = vertices[i].color;
+    if (c.a == 0) continue;
+    if (!inPath || c.r != open.r || c.g != open.g || c.b != open.b || c.a != open.a) {
+      if (inPath) out << "\"/>\n";
+      char fill[64];
+      std::snprintf(fill, sizeof fill, "<path fill=\"#%02x%02x%02x\"", c.r, c.g, c.b);
+      out << fill;
+      if (c.a != 255) out << " fill-opacity=\"" << coordinate(float(c.a) / 255.0f) << "\"";
+      out << " d=\"";
+      open = c;
+      inPath = true;
+    }
+    SDL_FPoint a = vertices[i].position, b = vertices[i + 1].position, d = vertices[i + 2].position;
+    if ((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x) < 0) std::swap(b, d);
+    out << "M" << point(a) << "L" << point(b) << "L" << point(d) << "Z";
+  }
+  if (inPath) out << "\"/>\n";
+  out << "</svg>\n";
+  out.close();
+  if (!out) {
+    *error = "cannot write " + file;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace vk;
-  if (argc < 3) return Fail("usage: make_icon SPRITES_JSON OUT_PNG [SIZE]");
+  if (argc < 3) return Fail("usage: make_icon SPRITES_JSON OUT.png|OUT.svg [SIZE]");
   const int size = argc > 3 ? std::atoi(argv[3]) : 256;
   if (size < 16 || size > 1024) return Fail("the size must be 16 to 1024 pixels");
   std::string error;
@@ -45,8 +99,8 @@ int main(int argc, char** argv) {
   if (!renderer) return Fail(error);
   SDL_Renderer* sdl = target->Renderer();
   // A texture of our own keeps the alpha that a window's surface would drop: round corners.
-  SDL_Texture* canvas = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                          size, size);
+  SDL_Texture* canvas =
+      SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size, size);
   if (!canvas || SDL_SetRenderTarget(sdl, canvas) != 0) return Fail(SDL_GetError());
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
@@ -71,8 +125,13 @@ int main(int argc, char** argv) {
   render::TessellateSprite(*coin, quad(s * 0.58f, s * 0.58f, s * 0.34f, s * 0.34f), 100, 100,
                            look::colour::kMoney, white, batch, s * 0.34f);
   std::vector<SDL_Vertex>& vertices = batch.Vertices();
-  SDL_RenderGeometry(sdl, nullptr, vertices.data(), int(vertices.size()), nullptr, 0);
-  const bool saved = renderer->SaveScreenshot(argv[2], &error);
+  bool saved = false;
+  if (EndsWith(argv[2], ".svg")) {
+    saved = WriteSvg(vertices, size, argv[2], &error);
+  } else {
+    SDL_RenderGeometry(sdl, nullptr, vertices.data(), int(vertices.size()), nullptr, 0);
+    saved = renderer->SaveScreenshot(argv[2], &error);
+  }
   SDL_SetRenderTarget(sdl, nullptr);
   SDL_DestroyTexture(canvas);
   return saved ? 0 : Fail(error);

@@ -16,6 +16,8 @@ if [ "${1:-}" != "--game" ]; then
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev sox
     gnuplot-nox  # the charts of voskara simulate and docs/balance.md
     clang-14 libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for scripts/fuzz.sh
+    lintian appstream desktop-file-utils  # the checks of scripts/package.sh --check
+    man-db bsdextrautils  # the man page test renders the page as man does
   )
 fi
 

@@ -155,8 +155,11 @@ int RunPurchaseSoak(const PurchaseSoakOptions& o) {
                err));
     // A day due now, of a kind the script can take.
     const int day = kStoreDays[size_t(run) % std::size(kStoreDays)];
+    // Boost seconds are kept across runs; a reservoir left full hides the button the script
+    // taps, so each run starts as a player who has spent it.
     if (!Set(o.binary, dir, "DaysCount", std::to_string(day), "int") ||
-        !Set(o.binary, dir, "LastRewardDate", "01/01/2020 00:00:00", "string"))
+        !Set(o.binary, dir, "LastRewardDate", "01/01/2020 00:00:00", "string") ||
+        !Set(o.binary, dir, "curTimeX2Speed", "0", "float"))
       return 1;
     std::string why;
     const std::optional<json> before = DumpStore(o.binary, dir, &why);

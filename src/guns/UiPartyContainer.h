@@ -102,6 +102,11 @@ class UiPartyContainer : public engine::Component {
   void Upgrade();
   void SetStateHold(bool _state);
   void RefreshInfo(bool fromStart);
+  // Draws the row for the buy step now, not at its next refresh: a switch of the step must not
+  // leave old prices on screen while a press already charges the new one.
+  void ShowStep() {
+    if (started_) RefreshInfo(false);
+  }
   bool CheckeOpened();
   // The lock rule alone, without redrawing anything: the row belongs to the gun on screen and the
   // rows before it have reached their shares.

@@ -156,6 +156,37 @@ TEST_F(GunsSceneScriptTest, BuyingRightAfterSwitchingTheStepChargesForTheUnitsBo
   EXPECT_NEAR(before1 - GameController::curMoney, price1, 1e-3);
 }
 
+// The rows follow the buy step on the frame of the switch, not at their next refresh, and the
+// step chosen is the one the next start opens with. Row 1 of the first gun: one unit costs 5.2,
+// ten 52, fifty 260 (drawn without decimals).
+TEST_F(GunsSceneScriptTest, TheBuyStepShowsAtOnceAndIsKeptForTheNextStart) {
+  Start();
+  const Outcome x1 =
+      Run("wait 1.2\nexpect-text Row_1_-1/price_label 5\nexpect-text Row_1_-1/seconds_label +1");
+  ASSERT_TRUE(x1.ok) << x1.message;
+  const Outcome x10 =
+      Run("tap secondX_bt\nexpect-text secondX_label X10\nexpect-text Row_1_-1/price_label 52\n"
+          "expect-text Row_1_-1/seconds_label +10\nexpect-text Row_0_-1/seconds_label +10");
+  ASSERT_TRUE(x10.ok) << x10.message;
+  EXPECT_EQ(Store().GetInt(UiController::kSecondXKey), 10);
+
+  Start();  // the next start, on the same store
+  const Outcome kept =
+      Run("wait 1.2\nexpect-text secondX_label X10\nexpect-text Row_1_-1/price_label 52\n"
+          "tap secondX_bt\nexpect-text secondX_label X50\nexpect-text Row_1_-1/price_label 260");
+  ASSERT_TRUE(kept.ok) << kept.message;
+
+  // A value the switch never makes (an edited or damaged store) starts at X1.
+  for (const int stored : {0, 7, -10, 1000}) {
+    Store().SetInt(UiController::kSecondXKey, stored);
+    Start();
+    const Outcome x1Again =
+        Run("wait 1.2\nexpect-text secondX_label X1\n"
+            "expect-text Row_1_-1/seconds_label +1");
+    EXPECT_TRUE(x1Again.ok) << stored << ": " << x1Again.message;
+  }
+}
+
 TEST_F(GunsSceneScriptTest, TheUnlockWindowDimsTheGunPanelBeneathIt) {
   Start();
   const Outcome opened = Run("wait 1.2\ntap choiseGun_bt\nwait 0.5\ntap ChoiseGunBT_1\nwait 0.5");

@@ -150,12 +150,6 @@ void UiPartyContainer::Upgrade() {
   // refresh, and the charge must always match what is granted.
   curPrice = GetPrice() * NextStep() / 10.0f;
   if (curProgres < maxProgres && GameController::curMoney > static_cast<double>(curPrice)) {
-    if (id == 0 && UiController::curStepTutor == 2 && lvl >= 3 && UiController::tutorHand) {
-      UiController::curStepTutor = 3;
-      UiController::tutorHand->gameObject->SetActive(false);
-      if (UiController::Instance)
-        SetActive(UiController::Instance->unlockPartyInfoPanel_for_hand_firstUpgrade, false);
-    }
     sdk::Haptics::LightImpulse();
     device::SoundController::PlaySoundUpgrade();
 
@@ -173,6 +167,15 @@ void UiPartyContainer::Upgrade() {
     GameController::curMoneyInSecond += inc;
     GameController::SubtractMoney(curPrice);
     lvl += s / 10.0f;
+    // The first step of the tutorial ends with the thirtieth unit bought. The level is a sum of
+    // tenths in float, which drifts below 3 after thirty of them: count whole units instead.
+    if (id == 0 && UiController::curStepTutor == 2 && std::lround(lvl * 10.0f) >= 30 &&
+        UiController::tutorHand) {
+      UiController::curStepTutor = 3;
+      UiController::tutorHand->gameObject->SetActive(false);
+      if (UiController::Instance)
+        SetActive(UiController::Instance->unlockPartyInfoPanel_for_hand_firstUpgrade, false);
+    }
 
     // Effects made under a hidden row would never start, and so never be cleared away.
     const bool onScreen = gameObject->ActiveInHierarchy();

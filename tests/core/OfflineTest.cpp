@@ -111,7 +111,8 @@ TEST_F(OfflineTest, TwoHoursAwayCountsUpToTheDefaultLimit) {
   EXPECT_EQ(WindowScale(), 1);
   EXPECT_EQ(offline->timeText->text, "You were away for\n<color=#3E5E69>02:00:00</color>");
   EXPECT_EQ(offline->maxOfflineTimeText->text, "Max offline time\n01:00:00");
-  EXPECT_EQ(offline->maxOfflineGearText->text, "Max offline earnings\n10%");
+  // An hour away pays one second of income per minute: 600 of the 36000 an hour played earns.
+  EXPECT_EQ(offline->maxOfflineGearText->text, "1 h away: 600\n1.7% of live income");
   // 60 minutes of 10 a second at 10 %/10.
   EXPECT_FLOAT_EQ(offline->reward, 600);
   EXPECT_EQ(offline->howMuchEarnText->text, "You earned\n<color=#3E5E69>600</color>");

@@ -34,8 +34,7 @@ constexpr const char* kToStep8 = "tap luckySpin_bt\nwait 3.5\n";
 // Turning, then taking the prize once the wheel stops: with the scene's seed, a time travel.
 constexpr const char* kToStep9 =
     "tap spin_bt\nwait 5\ntap GetReward_bt\nwait 1\n"
-    "tap timeTrevel_bt\nwait 3.5\ntap timeTrevelGet_bt\nwait 1\ntap CloseYouWinPanel_bt\nwait "
-    "0.5\n";
+    "tap timeTrevel_bt\nwait 3.5\ntap timeTrevelGet_bt\nwait 1.5\n";
 
 class TutorialSceneTest : public test::MainSceneScriptFixture {
  protected:

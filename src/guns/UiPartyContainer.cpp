@@ -310,9 +310,14 @@ void UiPartyContainer::RefreshInfo(bool /*fromStart*/) {
     if (seconds_label) seconds_label->color = _priceNormalColor;
     if (animator && !animator->IsInState("Normal")) animator->Play("Normal");
   } else {
-    // The collapse plays once; after it the row stays collapsed.
-    if (animator && !animator->IsInState("Collapse") && !animator->IsInState("Collapsed"))
-      animator->Play(_needSmoothCollapse ? "Collapse" : "Collapsed");
+    // The collapse plays once; after it the row stays collapsed. One just bought to the end
+    // waits while the finger is at work over the list: the rows below would slide under it.
+    if (animator && !animator->IsInState("Collapse") && !animator->IsInState("Collapsed")) {
+      if (_needSmoothCollapse && PointerBusyOverList())
+        collapseWaiting_ = true;
+      else
+        PlayCollapse();
+    }
     if (!textsCurrent) {
       const std::string max = LocalizationController::GetTranslate("max");
       SetText(progress_label, max);
@@ -474,6 +479,33 @@ void UiPartyContainer::SetAnimationSelected() {
 
 void UiPartyContainer::OnEnable() {
   if (started_) refreshRoutine_ = StartCoroutine(RefreshCycle());
+  // Back from another tab: a collapse that waited for the finger is no longer under it.
+  if (collapseWaiting_) {
+    _needSmoothCollapse = false;
+    PlayCollapse();
+  }
+}
+
+void UiPartyContainer::OnDisable() {
+  if (collapseWaiting_) _needSmoothCollapse = false;
+}
+
+void UiPartyContainer::PlayCollapse() {
+  collapseWaiting_ = false;
+  if (animator) animator->Play(_needSmoothCollapse ? "Collapse" : "Collapsed");
+}
+
+bool UiPartyContainer::PointerBusyOverList() const {
+  const engine::Input& input = gameObject->GetEngine().input;
+  if (!input.PointerSeen()) return false;
+  if (!input.PointerHeld() && pointerQuiet_ >= kCollapseSettleSeconds) return false;
+  const engine::Transform* list = transform->Parent();
+  const engine::RectTransform* box = list ? list->AsRect() : nullptr;
+  if (!box) return true;
+  engine::Vector3 c[4];
+  box->GetWorldCorners(c);
+  const engine::Vector2 p = input.PointerPosition();
+  return p.x >= c[0].x && p.x <= c[2].x && p.y >= c[0].y && p.y <= c[2].y;
 }
 
 void UiPartyContainer::Start() {
@@ -495,6 +527,13 @@ bool UiPartyContainer::RowHolding() const {
 
 void UiPartyContainer::Update() {
   ApplyDissolve();
+  const engine::Input& input = gameObject->GetEngine().input;
+  if (input.PointerHeld() || input.PointerDown() || input.PointerUp() ||
+      input.PointerDelta().x != 0 || input.PointerDelta().y != 0)
+    pointerQuiet_ = 0;
+  else
+    pointerQuiet_ += engine::Time::UnscaledDeltaTime();
+  if (collapseWaiting_ && !PointerBusyOverList()) PlayCollapse();
   if (!stateHold || !RowHolding()) return;
   pointerDownTimer += engine::Time::DeltaTime();
   if (pointerDownTimer >= kHoldRepeatSeconds) Upgrade();

@@ -187,6 +187,38 @@ TEST_F(GunsSceneScriptTest, TheBuyStepShowsAtOnceAndIsKeptForTheNextStart) {
   }
 }
 
+// A row bought to its end under the player's finger keeps its height, so the rows below stay
+// under the finger through rapid clicks, and collapses once the pointer has rested a moment, or
+// left the list, or the tab changed.
+TEST_F(GunsSceneScriptTest, ARowThatMaxesUnderThePointerKeepsItsPlaceUntilThePointerRests) {
+  const auto y = [&](const char* name) { return engine.Find(name)->transform->Position().y; };
+  struct Case {
+    const char* name;
+    const char* after;  // what the player does once the rapid clicks are over
+  };
+  for (const Case c : {Case{"rest", "wait 1.5"}, Case{"leave", "pointer 270 300\nwait 0.3"},
+                       Case{"tab", "tap tab_2\nwait 0.3\ntap tab_1\nwait 0.3"}}) {
+    SCOPED_TRACE(c.name);
+    Store().DeleteAll();
+    Store().SetString("curMoney", "1000000");
+    Store().SetFloat("curProgres0-1", 1099);
+    Start();
+    ASSERT_TRUE(Run("wait 1.2").ok);
+    const float reactor = y("Row_2_-1");
+    const Outcome done = Run("tap Row_0_-1/upgrade_bt\nwait 0.2");
+    ASSERT_TRUE(done.ok) << done.message;
+    ASSERT_TRUE(Row(0, 0)->IsComplete());
+    // Clicks go on where the finger is, a little apart.
+    for (int i = 0; i < 6; ++i) {
+      ASSERT_TRUE(Run("pointer-down\npointer-up\nwait 0.15").ok);
+      EXPECT_FLOAT_EQ(y("Row_2_-1"), reactor) << "click " << i;
+    }
+    ASSERT_TRUE(Run(c.after).ok);
+    ASSERT_TRUE(Run("wait 0.6").ok);  // the collapse itself
+    EXPECT_GT(y("Row_2_-1"), reactor + 20) << "the rows below move up once the finger is done";
+  }
+}
+
 TEST_F(GunsSceneScriptTest, TheUnlockWindowDimsTheGunPanelBeneathIt) {
   Start();
   const Outcome opened = Run("wait 1.2\ntap choiseGun_bt\nwait 0.5\ntap ChoiseGunBT_1\nwait 0.5");

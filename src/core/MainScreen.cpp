@@ -67,7 +67,7 @@ void UiController::Start() {
   if (auto* panel = engine::GameObject::Find("panel_for_coins")) panelForCoin = panel->Rect();
   StartCoroutine(MoneyCycle());
   StartCoroutine(UpgradeIndicatorCycle());
-  GlobalSecondX = 1;
+  LoadSecondX();
 }
 
 void UiController::Update() {

@@ -1,5 +1,6 @@
 #include "core/OfflineEarnings.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "core/UiController.h"
 #include "device/SoundController.h"
 #include "localization/LocalizationController.h"
+#include "platform/culture/Culture.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
@@ -132,8 +134,16 @@ void OfflineEarnings::CheckOfflineEarnedMoney() {
           get + UiController::FormattingNum(reward * static_cast<float>(kVideoFactor)));
   SetText(maxOfflineTimeText, LocalizationController::GetTranslate("max_offline_time") + "\n" +
                                   UiController::FormatTime(UiController::maxTimeOffline));
-  SetText(maxOfflineGearText, LocalizationController::GetTranslate("max_afk_ammo") + "\n" +
-                                  std::to_string(UiController::curGear) + "%");
+  // What the offline percentage really pays: each minute away earns curGear / 10 seconds of the
+  // base income, so an hour away is curGear / 6 % of an hour played. Said as that share and as
+  // the money an hour away brings now, never as the bare percentage, which overstates it sixfold.
+  const float hourAway = HowMuchReward(std::min(3600.0f, UiController::maxTimeOffline));
+  const double share = static_cast<double>(UiController::curGear) / 6.0;
+  SetText(maxOfflineGearText,
+          culture::Format(LocalizationController::GetTranslate("offline_hour_pays"),
+                          {UiController::FormattingNum(hourAway)}) +
+              "\n" +
+              culture::Format(LocalizationController::GetTranslate("offline_hour_share"), {share}));
 }
 
 void OfflineEarnings::InvokeActiveCloseBt() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -131,6 +132,11 @@ class UiController : public engine::Component {
   int countBulletClick = 0;
   void ClickAddMoneyButton();
   void SwitchSecondAddX();
+  // The buy step the player chose is kept between starts; anything but a step of the switch
+  // reads as X1.
+  static constexpr std::string_view kSecondXKey = "GlobalSecondX";
+  void LoadSecondX();
+  void ShowSecondX();
   static void CreateCoin();
   void CheckCanUpgrade();
   engine::Routine UpgradeIndicatorCycle();

@@ -6,6 +6,7 @@
 #include "guns/UiPartyContainer.h"
 #include "guns/UiUpgradeContainer.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
@@ -67,7 +68,22 @@ void UiController::SwitchSecondAddX() {
     default:
       break;
   }
+  prefs::Prefs::SetInt(kSecondXKey, GlobalSecondX);
+  prefs::Prefs::Save();
+  ShowSecondX();
+}
+
+void UiController::LoadSecondX() {
+  const int stored = prefs::Prefs::GetInt(kSecondXKey, 1);
+  GlobalSecondX = stored == 10 || stored == 50 || stored == 100 ? stored : 1;
+  ShowSecondX();
+}
+
+void UiController::ShowSecondX() {
   if (secondX_label) secondX_label->SetText("X" + std::to_string(GlobalSecondX));
+  for (const auto& rows : allUiPartyContainers)
+    for (guns::UiPartyContainer* row : rows)
+      if (row) row->ShowStep();
 }
 
 void UiController::CreateCoin() {

@@ -153,12 +153,6 @@ void UiPartyContainer::Upgrade() {
   // refresh, and the charge must always match what is granted.
   curPrice = GetPrice() * NextStep() / 10.0f;
   if (curProgres < maxProgres && GameController::curMoney > static_cast<double>(curPrice)) {
-    if (id == 0 && UiController::curStepTutor == 2 && lvl >= 3 && UiController::tutorHand) {
-      UiController::curStepTutor = 3;
-      UiController::tutorHand->gameObject->SetActive(false);
-      if (UiController::Instance)
-        SetActive(UiController::Instance->unlockPartyInfoPanel_for_hand_firstUpgrade, false);
-    }
     sdk::Haptics::LightImpulse();
     device::SoundController::PlaySoundUpgrade();
 
@@ -176,6 +170,15 @@ void UiPartyContainer::Upgrade() {
     GameController::curMoneyInSecond += inc;
     GameController::SubtractMoney(curPrice);
     lvl += s / 10.0f;
+    // The first step of the tutorial ends with the thirtieth unit bought. The level is a sum of
+    // tenths in float, which drifts below 3 after thirty of them: count whole units instead.
+    if (id == 0 && UiController::curStepTutor == 2 && std::lround(lvl * 10.0f) >= 30 &&
+        UiController::tutorHand) {
+      UiController::curStepTutor = 3;
+      UiController::tutorHand->gameObject->SetActive(false);
+      if (UiController::Instance)
+        SetActive(UiController::Instance->unlockPartyInfoPanel_for_hand_firstUpgrade, false);
+    }
 
     // Effects made under a hidden row would never start, and so never be cleared away.
     const bool onScreen = gameObject->ActiveInHierarchy();
@@ -310,9 +313,14 @@ void UiPartyContainer::RefreshInfo(bool /*fromStart*/) {
     if (seconds_label) seconds_label->color = _priceNormalColor;
     if (animator && !animator->IsInState("Normal")) animator->Play("Normal");
   } else {
-    // The collapse plays once; after it the row stays collapsed.
-    if (animator && !animator->IsInState("Collapse") && !animator->IsInState("Collapsed"))
-      animator->Play(_needSmoothCollapse ? "Collapse" : "Collapsed");
+    // The collapse plays once; after it the row stays collapsed. One just bought to the end
+    // waits while the finger is at work over the list: the rows below would slide under it.
+    if (animator && !animator->IsInState("Collapse") && !animator->IsInState("Collapsed")) {
+      if (_needSmoothCollapse && PointerBusyOverList())
+        collapseWaiting_ = true;
+      else
+        PlayCollapse();
+    }
     if (!textsCurrent) {
       const std::string max = LocalizationController::GetTranslate("max");
       SetText(progress_label, max);
@@ -474,6 +482,33 @@ void UiPartyContainer::SetAnimationSelected() {
 
 void UiPartyContainer::OnEnable() {
   if (started_) refreshRoutine_ = StartCoroutine(RefreshCycle());
+  // Back from another tab: a collapse that waited for the finger is no longer under it.
+  if (collapseWaiting_) {
+    _needSmoothCollapse = false;
+    PlayCollapse();
+  }
+}
+
+void UiPartyContainer::OnDisable() {
+  if (collapseWaiting_) _needSmoothCollapse = false;
+}
+
+void UiPartyContainer::PlayCollapse() {
+  collapseWaiting_ = false;
+  if (animator) animator->Play(_needSmoothCollapse ? "Collapse" : "Collapsed");
+}
+
+bool UiPartyContainer::PointerBusyOverList() const {
+  const engine::Input& input = gameObject->GetEngine().input;
+  if (!input.PointerSeen()) return false;
+  if (!input.PointerHeld() && pointerQuiet_ >= kCollapseSettleSeconds) return false;
+  const engine::Transform* list = transform->Parent();
+  const engine::RectTransform* box = list ? list->AsRect() : nullptr;
+  if (!box) return true;
+  engine::Vector3 c[4];
+  box->GetWorldCorners(c);
+  const engine::Vector2 p = input.PointerPosition();
+  return p.x >= c[0].x && p.x <= c[2].x && p.y >= c[0].y && p.y <= c[2].y;
 }
 
 void UiPartyContainer::Start() {
@@ -495,6 +530,13 @@ bool UiPartyContainer::RowHolding() const {
 
 void UiPartyContainer::Update() {
   ApplyDissolve();
+  const engine::Input& input = gameObject->GetEngine().input;
+  if (input.PointerHeld() || input.PointerDown() || input.PointerUp() ||
+      input.PointerDelta().x != 0 || input.PointerDelta().y != 0)
+    pointerQuiet_ = 0;
+  else
+    pointerQuiet_ += engine::Time::UnscaledDeltaTime();
+  if (collapseWaiting_ && !PointerBusyOverList()) PlayCollapse();
   if (!stateHold || !RowHolding()) return;
   pointerDownTimer += engine::Time::DeltaTime();
   if (pointerDownTimer >= kHoldRepeatSeconds) Upgrade();

@@ -102,6 +102,11 @@ class UiPartyContainer : public engine::Component {
   void Upgrade();
   void SetStateHold(bool _state);
   void RefreshInfo(bool fromStart);
+  // Draws the row for the buy step now, not at its next refresh: a switch of the step must not
+  // leave old prices on screen while a press already charges the new one.
+  void ShowStep() {
+    if (started_) RefreshInfo(false);
+  }
   bool CheckeOpened();
   // The lock rule alone, without redrawing anything: the row belongs to the gun on screen and the
   // rows before it have reached their shares.
@@ -123,11 +128,20 @@ class UiPartyContainer : public engine::Component {
   std::string Key(const char* prefix) const;
 
   void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void OnApplicationQuit() override;
 
+  // A row completed under the player's finger keeps its height (and the rows below their
+  // places) until the pointer has rested, or left the list, for this long, or the tab changes.
+  static constexpr float kCollapseSettleSeconds = 0.75f;
+  bool CollapseWaiting() const { return collapseWaiting_; }
+
  private:
+  // Whether the pointer is at work over the list this row sits in.
+  bool PointerBusyOverList() const;
+  void PlayCollapse();
   engine::Routine RefreshCycle();
   void DiamondFlight();
   void FlyIcon();
@@ -150,6 +164,8 @@ class UiPartyContainer : public engine::Component {
 
   engine::RoutineId refreshRoutine_{};
   bool started_ = false;
+  bool collapseWaiting_ = false;
+  float pointerQuiet_ = 0;  // unscaled seconds since the pointer last pressed, lifted or moved
   std::optional<ShownInputs> shown_;
 };
 

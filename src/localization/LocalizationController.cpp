@@ -100,8 +100,13 @@ void Controller::SetCurrentLanguage(int language) {
 void Controller::SetLanguage(LocalLanguage language) {
   SetCurrentLanguage(language);
   prefs::Prefs::Save();
-  detachedDictionary_.reset();
   OnLanguageChanged.Invoke();
+}
+
+void LanguageChangedEvent::Invoke() {
+  Controller::detachedDictionary_.reset();
+  if (Controller::Instance) Controller::Instance->LoadDictionary();
+  engine::Event<>::Invoke();
 }
 
 std::string Controller::GetTranslate(std::string_view key) {
@@ -193,13 +198,11 @@ engine::Routine Controller::WritePool() {
 void Controller::Awake() {
   Instance = this;
   _translatorPool.clear();
-  loadToken_ = OnLanguageChanged.Add([this] { LoadDictionary(); });
   LoadDictionary();
   StartCoroutine(WritePool());
 }
 
 void Controller::OnDestroy() {
-  OnLanguageChanged.Remove(loadToken_);
   if (Instance == this) Instance = nullptr;
 }
 

@@ -20,6 +20,14 @@ class Text;
 
 namespace vk::localization {
 
+// The language-changed event. Raising it rebuilds the dictionary before any handler runs: the
+// main scene is built a step a frame, so most labels subscribe before the controller wakes, and
+// a rebuild that waited for its turn would leave them translating from the old language.
+class LanguageChangedEvent : public engine::Event<> {
+ public:
+  void Invoke();
+};
+
 // The translation table, the player's language and the font each language wants. One lives in
 // the main scene; the static operations also work without it (tools, tests, early start-up),
 // from a dictionary built on demand.
@@ -37,9 +45,8 @@ class LocalizationController : public engine::Component {
   static constexpr std::string_view kTablePath = "Localizations/Localization";
 
   static inline LocalizationController* Instance = nullptr;
-  // Raised on a language change. The controller's LoadDictionary is the first handler, so labels
-  // re-translate from the new dictionary.
-  static inline engine::Event<> OnLanguageChanged;
+  // Raised on a language change; labels re-translate from the dictionary rebuilt first.
+  static inline LanguageChangedEvent OnLanguageChanged;
 
   // Scene settings; the defaults are the fonts we ship.
   FontPreset _english = ShippedPreset(EN);
@@ -99,11 +106,12 @@ class LocalizationController : public engine::Component {
 
   std::optional<Dictionary> _currentDictionary;
   std::deque<PoolEntry> _translatorPool;
-  engine::Event<>::Token loadToken_ = 0;
 
   // Without a controller: built on the first lookup, dropped when the language changes.
   static inline std::optional<Dictionary> detachedDictionary_;
   static inline std::unordered_set<std::string> reportedKeys_;
+
+  friend class LanguageChangedEvent;
 };
 
 // The key → text map of `language` from the table resource; the first row of a key wins.

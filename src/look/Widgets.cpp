@@ -1,5 +1,6 @@
 #include "look/Widgets.h"
 
+#include "localization/LocalizationController.h"
 #include "localization/TranslateMe.h"
 #include "look/Decorate.h"
 
@@ -40,6 +41,9 @@ ui::Text* Caption(const std::string& name, engine::Transform* parent, const Plac
 
 ui::Text* FollowLanguage(ui::Text* label, const std::string& key) {
   if (key.empty()) return label;
+  // Translated now as well as when the label starts: a window opened in the middle of a frame
+  // is drawn before its labels start, and would show their keys for that frame.
+  label->text = localization::LocalizationController::GetTranslate(key);
   auto* translate = label->gameObject->AddComponent<localization::TranslateMe>();
   translate->_key = key;
   translate->_tmproLabel = label->richText;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/GameController.h"
@@ -34,6 +36,22 @@ void Open(engine::GameObject* window) {
 std::string PlainSeconds(double seconds) {
   return culture::FormatGeneral(seconds, culture::Current());
 }
+
+// "1 h 30 min", "5 min", "45 s": how long the travel is, as a player reads a duration, in the
+// language's own units and order.
+std::string Duration(double seconds) {
+  const auto whole = static_cast<int64_t>(std::max(0.0, std::floor(seconds)));
+  const int64_t hours = whole / 3600, minutes = whole / 60 % 60, rest = whole % 60;
+  std::string out;
+  const auto part = [&out](int64_t amount, const char* key) {
+    if (!out.empty()) out += ' ';
+    out += culture::Format(localization::LocalizationController::GetTranslate(key), {amount});
+  };
+  if (hours > 0) part(hours, "duration_h");
+  if (minutes > 0) part(minutes, "duration_min");
+  if (rest > 0 || out.empty()) part(rest, "duration_s");
+  return out;
+}
 }  // namespace
 
 void AdsController::ShowTimeTrevelOffer(double seconds, const std::string& prefix, double shown) {
@@ -50,9 +68,12 @@ void AdsController::ShowTimeTrevelOffer(double seconds, const std::string& prefi
   OweTimeTrevel(needsVideo ? 0 : seconds);
   SetShown(blackScreen, true);
   Open(timeTrevel_window);
+  // The duration and the money it brings at today's income, which is what the travel pays.
   if (timeTrevel_sec_text)
-    timeTrevel_sec_text->SetText(prefix + PlainSeconds(shown) + " </color>" +
-                                 localization::LocalizationController::GetTranslate("sec"));
+    timeTrevel_sec_text->SetText(
+        prefix + Duration(shown) + " </color> <sprite=1> " +
+        core::UiController::FormattingNum(
+            seconds * static_cast<double>(core::GameController::curMoneyInSecond)));
 }
 
 void AdsController::OpenTimeTrevel(float sec) {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/sdk/Device.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
 
@@ -349,6 +351,54 @@ class SaveController : public engine::Component {
   Job job_;
 };
 
+// A typed or pasted path longer than its field: the field keeps its type size and shows the
+// end of the path (the file's name and the folders nearest it) after an ellipsis, instead of
+// shrinking the whole path out of reach of the eye. Runs after the field has written its text
+// and before the label lays it out.
+class FieldTail : public engine::Component {
+ public:
+  ui::Text* label = nullptr;
+  float width = 0;
+
+  void LateUpdate() override {
+    if (!label || label->text.empty()) return;
+    if (label->text == shown_) return;
+    if (label->text == full_) {
+      label->text = shown_;
+      return;
+    }
+    full_ = label->text;
+    shown_ = Fit(full_);
+    label->text = shown_;
+  }
+
+ private:
+  float Measure(const std::string& text) {
+    label->text = text;
+    const engine::Vector2 size =
+        ui::Text::measurer ? ui::Text::measurer(*label, -1) : ui::Text::EstimateSize(*label, -1);
+    return size.x;
+  }
+  // The longest end of `text` that fits after the ellipsis, cut at a character's start.
+  std::string Fit(const std::string& text) {
+    if (Measure(text) <= width) return text;
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    size_t lo = 0, hi = starts.size();  // drop starts[lo..] fits? search the fewest dropped
+    while (lo < hi) {
+      const size_t mid = (lo + hi) / 2;
+      if (Measure("\u2026" + text.substr(starts[mid])) <= width)
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    return lo < starts.size() ? "\u2026" + text.substr(starts[lo]) : std::string("\u2026");
+  }
+
+  std::string full_, shown_;
+};
+
 ui::Button* PanelButton(engine::Transform* panel, const char* name, float x, const char* key,
                         std::function<void()> click) {
   ui::Button* button = MakeButton(name, panel, {{0.5f, 1}, {x, -1235}, {290, 100}},
@@ -388,9 +438,13 @@ void BuildImport(SaveController* c, engine::Transform* canvas) {
   auto* field = well->gameObject->AddComponent<ui::InputField>();
   field->targetGraphic = well;
   field->characterLimit = 4096;
+  auto* tail = well->gameObject->AddComponent<FieldTail>();
   const Place inside{{0.5f, 0.5f}, {0, 0}, {kInner - 190 - 2 * space::kM, 100}};
   field->textComponent = look::Caption("text", well->transform, inside, type::kTiny, colour::kText);
   field->textComponent->alignment = ui::TextAnchor::MiddleLeft;
+  field->textComponent->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+  tail->label = field->textComponent;
+  tail->width = inside.size.x;
   field->placeholder = Label("placeholder", well->transform, inside, "import_save_hint",
                              type::kTiny, colour::kTextMuted, "import_save_hint");
   field->placeholder->alignment = ui::TextAnchor::MiddleLeft;

@@ -31,6 +31,11 @@ constexpr Vector2 kHandSize{170, 170};
 // The fingertip of the "tutor_hand" sprite, as a share of its box from the lower left.
 constexpr Vector2 kFingertip{0.34f, 0.98f};
 constexpr Vector2 kHintSize{450, 150};
+// From the first row's buy button: up past the row's top edge (half the button and its margin,
+// 15 more while a purchase punches the button to 1.2 from its top, and a gap for the notch) by
+// half a hint, and left so the card stays on the screen with its notch over the button.
+constexpr float kFirstUpgradeHintRise = 75 + 20 + 15 + 25 + kHintSize.y / 2;
+constexpr float kFirstUpgradeHintShift = 110;
 // Light, so a hint never reads as one of the money-coloured buttons it stands beside.
 constexpr engine::Color kHintFace = look::colour::kText;
 
@@ -53,14 +58,20 @@ TutorialPivot* PivotIn(const char* name, const char* buttonName, Transform* canv
   return place;
 }
 
-// A hint beside the hand: a card with a short text, and a notch toward the hand.
+// Where a hint's notch points from its card: toward the hand.
+enum class Notch { Left, Right, Below };
+
+// A hint beside the hand: a card with a short text, and a notch toward the hand (`notchAt`
+// along the bottom edge for a notch below).
 TutorialOverlay::Hint Hint(const char* name, const char* key, Transform* layer, Transform* pivot,
-                           engine::Vector3 offset, bool notchLeft) {
+                           engine::Vector3 offset, Notch notch, float notchAt = 0) {
   engine::GameObject* panel = look::Box(name, layer, {{0.5f, 0.5f}, {}, kHintSize});
   engine::GameObject* card = look::Box("card", panel->transform, {{0.5f, 0.5f}, {}, kHintSize});
   card->Rect()->StretchToParent();
-  const float notchX = notchLeft ? -kHintSize.x / 2 + 6 : kHintSize.x / 2 - 6;
-  look::Deco("notch", card->transform, {{0.5f, 0.5f}, {notchX, 0}, {40, 40}}, kHintFace, "")
+  const Vector2 notchPlace = notch == Notch::Left    ? Vector2{-kHintSize.x / 2 + 6, 0}
+                             : notch == Notch::Right ? Vector2{kHintSize.x / 2 - 6, 0}
+                                                     : Vector2{notchAt, -kHintSize.y / 2 + 6};
+  look::Deco("notch", card->transform, {{0.5f, 0.5f}, notchPlace, {40, 40}}, kHintFace, "")
       ->transform->SetLocalEulerAngles({0, 0, 45});
   ui::Image* face =
       look::Deco("face", card->transform, {{0.5f, 0.5f}, {}, kHintSize}, kHintFace, "panel");
@@ -104,9 +115,12 @@ void BuildTutorial(MainScreen& s) {
   for (TutorialPivot* p : {bullet, x2Speed, x2SpeedBt, spin, spinBt, galleryBt, firstUpgrade})
     if (p) overlay->pivots.push_back(p);
   overlay->hints.push_back(Hint(tutorial::kHintBullet, "tutor_hint_tap", canvas->transform,
-                                bullet ? bullet->transform : nullptr, {375, 95, 0}, true));
-  overlay->hints.push_back(Hint(tutorial::kHintFirstUpgrade, "tutor_hint_upgrade",
-                                canvas->transform, firstUpgrade->transform, {-415, 0, 0}, false));
+                                bullet ? bullet->transform : nullptr, {375, 95, 0}, Notch::Left));
+  // Above the first row, pointing down at its buy button: beside the button it would cover the
+  // name, price and income of the very row the player is asked to buy.
+  overlay->hints.push_back(Hint(
+      tutorial::kHintFirstUpgrade, "tutor_hint_upgrade", canvas->transform, firstUpgrade->transform,
+      {-kFirstUpgradeHintShift, kFirstUpgradeHintRise, 0}, Notch::Below, kFirstUpgradeHintShift));
   ui::Image* shown =
       look::Deco(tutorial::kHandShown, canvas->transform, {{0.5f, 0.5f}, {}, kHandSize, kFingertip},
                  engine::Color::White(), "tutor_hand");

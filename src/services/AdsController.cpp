@@ -206,6 +206,8 @@ void AdsController::CloseBuymoreWindow() {
 
 void AdsController::LaunchSDKs() {
   const bool analyticsAllowed = GDPR::AnalyticsAllowed();
+  // Before the launch's own events (the app's activation), so a refusal holds for them too.
+  Attribution::SetTrackingEnabled(analyticsAllowed);
   if (!_sdksLaunched) {
     if (AppEvents::IsInitialized()) {
       AppEvents::ActivateApp();
@@ -219,7 +221,6 @@ void AdsController::LaunchSDKs() {
     Attribution::SetAppId(attribution.appId);
     Attribution::Initialize(attribution.devKey, attribution.callbackObject);
   }
-  Attribution::SetTrackingEnabled(analyticsAllowed);
   InitAds();
   _sdksLaunched = true;
   CanCloseLoader = true;

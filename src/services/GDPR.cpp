@@ -6,6 +6,7 @@
 #include "localization/LocalizationController.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/sdk/Device.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/InputField.h"
@@ -153,6 +154,8 @@ void GDPR::ChangeTab(TabType type) {
 void GDPR::UpdateAllowedStatus() {
   SetAdsAllowed(AdsToggle && AdsToggle->isOn);
   SetAnalyticsAllowed(AnalyticsToggle && AnalyticsToggle->isOn);
+  // Held from the answer on, whether or not the SDKs start again behind the window.
+  sdk::Attribution::SetTrackingEnabled(AnalyticsAllowed());
 }
 
 void GDPR::SaveChoices(bool force) {

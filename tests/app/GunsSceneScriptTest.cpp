@@ -205,6 +205,69 @@ TEST_F(GunsSceneScriptTest, BuyingRightAfterSwitchingTheStepChargesForTheUnitsBo
   EXPECT_NEAR(before1 - GameController::curMoney, price1, 1e-3);
 }
 
+// The rows follow the buy step on the frame of the switch, not at their next refresh, and the
+// step chosen is the one the next start opens with. Row 1 of the first gun: one unit costs 5.2,
+// ten 52, fifty 260 (drawn without decimals).
+TEST_F(GunsSceneScriptTest, TheBuyStepShowsAtOnceAndIsKeptForTheNextStart) {
+  Start();
+  const Outcome x1 =
+      Run("wait 1.2\nexpect-text Row_1_-1/price_label 5\nexpect-text Row_1_-1/seconds_label +1");
+  ASSERT_TRUE(x1.ok) << x1.message;
+  const Outcome x10 =
+      Run("tap secondX_bt\nexpect-text secondX_label X10\nexpect-text Row_1_-1/price_label 52\n"
+          "expect-text Row_1_-1/seconds_label +10\nexpect-text Row_0_-1/seconds_label +10");
+  ASSERT_TRUE(x10.ok) << x10.message;
+  EXPECT_EQ(Store().GetInt(UiController::kSecondXKey), 10);
+
+  Start();  // the next start, on the same store
+  const Outcome kept =
+      Run("wait 1.2\nexpect-text secondX_label X10\nexpect-text Row_1_-1/price_label 52\n"
+          "tap secondX_bt\nexpect-text secondX_label X50\nexpect-text Row_1_-1/price_label 260");
+  ASSERT_TRUE(kept.ok) << kept.message;
+
+  // A value the switch never makes (an edited or damaged store) starts at X1.
+  for (const int stored : {0, 7, -10, 1000}) {
+    Store().SetInt(UiController::kSecondXKey, stored);
+    Start();
+    const Outcome x1Again =
+        Run("wait 1.2\nexpect-text secondX_label X1\n"
+            "expect-text Row_1_-1/seconds_label +1");
+    EXPECT_TRUE(x1Again.ok) << stored << ": " << x1Again.message;
+  }
+}
+
+// A row bought to its end under the player's finger keeps its height, so the rows below stay
+// under the finger through rapid clicks, and collapses once the pointer has rested a moment, or
+// left the list, or the tab changed.
+TEST_F(GunsSceneScriptTest, ARowThatMaxesUnderThePointerKeepsItsPlaceUntilThePointerRests) {
+  const auto y = [&](const char* name) { return engine.Find(name)->transform->Position().y; };
+  struct Case {
+    const char* name;
+    const char* after;  // what the player does once the rapid clicks are over
+  };
+  for (const Case c : {Case{"rest", "wait 1.5"}, Case{"leave", "pointer 270 300\nwait 0.3"},
+                       Case{"tab", "tap tab_2\nwait 0.3\ntap tab_1\nwait 0.3"}}) {
+    SCOPED_TRACE(c.name);
+    Store().DeleteAll();
+    Store().SetString("curMoney", "1000000");
+    Store().SetFloat("curProgres0-1", 1099);
+    Start();
+    ASSERT_TRUE(Run("wait 1.2").ok);
+    const float reactor = y("Row_2_-1");
+    const Outcome done = Run("tap Row_0_-1/upgrade_bt\nwait 0.2");
+    ASSERT_TRUE(done.ok) << done.message;
+    ASSERT_TRUE(Row(0, 0)->IsComplete());
+    // Clicks go on where the finger is, a little apart.
+    for (int i = 0; i < 6; ++i) {
+      ASSERT_TRUE(Run("pointer-down\npointer-up\nwait 0.15").ok);
+      EXPECT_FLOAT_EQ(y("Row_2_-1"), reactor) << "click " << i;
+    }
+    ASSERT_TRUE(Run(c.after).ok);
+    ASSERT_TRUE(Run("wait 0.6").ok);  // the collapse itself
+    EXPECT_GT(y("Row_2_-1"), reactor + 20) << "the rows below move up once the finger is done";
+  }
+}
+
 TEST_F(GunsSceneScriptTest, TheUnlockWindowDimsTheGunPanelBeneathIt) {
   Start();
   const Outcome opened = Run("wait 1.2\ntap choiseGun_bt\nwait 0.5\ntap ChoiseGunBT_1\nwait 0.5");

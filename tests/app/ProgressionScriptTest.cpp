@@ -296,6 +296,25 @@ TEST_F(ProgressionScriptTest, ThreeHundredSecondsNeedAVideoFromAnyOpener) {
   EXPECT_FALSE(Shown("timeTrevel_window"));
 }
 
+// The result opens when the travel's animation ends, in the middle of a frame: its title and
+// its button read in the player's language from that very frame, never as their keys.
+TEST_F(ProgressionScriptTest, TheTimeTravelResultNeverShowsItsKeys) {
+  Store().SetInt("curGems", 40);
+  Start();
+  Play(
+      "wait 1.2\ntap store_bt\nwait 0.5\ntap storeTimeTrevel_bt\nwait 0.1\n"
+      "tap storeItem_timeTrevel_3600/buy_bt\nwait 0.5\ntap timeTrevel_bt");
+  int frames = 0;
+  while (!Shown("timeTrevel_window_get") && frames < 600) {
+    Play("wait 0.0166");
+    ++frames;
+  }
+  ASSERT_TRUE(Shown("timeTrevel_window_get"));
+  Play(
+      "expect-text timeTrevel_window_get/title Time Travel\n"
+      "expect-text timeTrevelGet_bt/text Collect");
+}
+
 TEST_F(ProgressionScriptTest, AGemShopTimeTravelIsPaidAfterTheTravelWithoutAVideo) {
   Store().SetInt("curGems", 40);
   Start();
@@ -308,7 +327,7 @@ TEST_F(ProgressionScriptTest, AGemShopTimeTravelIsPaidAfterTheTravelWithoutAVide
   EXPECT_FLOAT_EQ(UiController::Instance->storePanelMain->anchoredPosition.y, -2000);
   EXPECT_TRUE(Shown("timeTrevel_window"));
   EXPECT_FALSE(Shown("timeTrevel_close_bt"));
-  Play("expect-text timeTrevel_sec_text 3600 sec");
+  Play("expect-text timeTrevel_sec_text 1 h\nexpect-text timeTrevel_sec_text 36.00K");
   Play("tap timeTrevel_bt\nwait 3.2");
   const double before = GameController::curMoney;
   const double from = engine.TimeSeconds();

@@ -111,7 +111,8 @@ TEST_F(OfflineTest, TwoHoursAwayCountsUpToTheDefaultLimit) {
   EXPECT_EQ(WindowScale(), 1);
   EXPECT_EQ(offline->timeText->text, "You were away for\n<color=#3E5E69>02:00:00</color>");
   EXPECT_EQ(offline->maxOfflineTimeText->text, "Max offline time\n01:00:00");
-  EXPECT_EQ(offline->maxOfflineGearText->text, "Max offline earnings\n10%");
+  // An hour away pays one second of income per minute: 600 of the 36000 an hour played earns.
+  EXPECT_EQ(offline->maxOfflineGearText->text, "1 h away: 600\n1.7% of live income");
   // 60 minutes of 10 a second at 10 %/10.
   EXPECT_FLOAT_EQ(offline->reward, 600);
   EXPECT_EQ(offline->howMuchEarnText->text, "You earned\n<color=#3E5E69>600</color>");
@@ -162,13 +163,15 @@ TEST_F(OfflineTest, ElevenSecondsShowsTheFlooredReward) {
   EXPECT_EQ(offline->howGetWithVideoText->text, "Get 3");
 }
 
-TEST_F(OfflineTest, SavePointWritesTheCloseTimeInTheDeviceCulture) {
+// The close time is written in one form whatever the device's culture, so a culture changed
+// before the next start reads it all the same.
+TEST_F(OfflineTest, SavePointWritesTheCloseTimeInTheInvariantForm) {
   culture::SetCurrent(*culture::Find("de-DE"));
   UiController::curPrestigeLvl = 3;
   UiController::tempPrestige = 2;
   Build();
   engine.SendQuit();
-  EXPECT_EQ(Prefs::GetString("timeWhenClose"), "23.12.2026 10:00:00");
+  EXPECT_EQ(Prefs::GetString("timeWhenClose"), "2026-12-23T10:00:00");
   EXPECT_FLOAT_EQ(Prefs::GetFloat("curPrestigeLvl", 0), 3);
   EXPECT_FLOAT_EQ(Prefs::GetFloat("tempPrestige", 0), 2);
 
@@ -182,8 +185,9 @@ TEST_F(OfflineTest, SavePointWritesTheCloseTimeInTheDeviceCulture) {
 }
 
 TEST_F(OfflineTest, UnreadableCloseTimeShowsNoWindowAndKeepsTheText) {
-  // Garbage; a day that does not exist; day-first or month-first cannot be told apart.
-  const char* texts[] = {"not a date", "31.02.2026 10:00:00", "01/02/2026 10:00:00"};
+  // Garbage; a day that does not exist, in a culture's form and in the invariant one.
+  const char* texts[] = {"not a date", "31.02.2026 10:00:00", "2026-02-31T10:00:00",
+                         "2026-12-23 10:00:00x"};
   culture::SetCurrent(*culture::Find("en-US"));
   Build();
   for (const char* text : texts) {
@@ -198,6 +202,38 @@ TEST_F(OfflineTest, UnreadableCloseTimeShowsNoWindowAndKeepsTheText) {
     EXPECT_TRUE(log::RecentContains("unreadable close time"));
     EXPECT_EQ(Prefs::GetString("timeWhenClose"), text);
   }
+}
+
+// What older versions wrote in the device's own date form still reads after the device changed
+// culture: the writing culture's reading first, else one that is no moment in the future.
+TEST_F(OfflineTest, ACloseTimeWrittenInAnotherCulturesFormReadsAsThePastMomentItWas) {
+  culture::SetCurrent(*culture::Find("en-US"));
+  Build();
+  struct Case {
+    const char* text;
+    double awaySeconds;  // from 2026-12-23 10:00:00 plus the hour advanced below
+  };
+  const Case cases[] = {
+      // fr-FR's 22 December; read month-first it is no date at all.
+      {"22/12/2026 10:00:00", 25 * 3600},
+      // fr-FR's 1 December; month-first it is 12 January, further back: the later one counts.
+      {"01/12/2026 10:00:00", (22 * 24 + 1) * 3600},
+      // de-DE, which every culture reads alike.
+      {"23.12.2026 09:30:00", 1.5 * 3600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const int64_t now = engine.wallClock.NowLocalMillis() + 3600 * 1000;
+    const auto read = core::ReadStoredTime(c.text, now);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->fromCultureText);
+    EXPECT_DOUBLE_EQ(static_cast<double>(now - read->localMillis) / 1000, c.awaySeconds);
+  }
+  // Read only as a moment to come (13 January 2027; month-first it is no date): taken as now.
+  const int64_t now = engine.wallClock.NowLocalMillis();
+  EXPECT_EQ(core::ReadStoredTime("13/01/2027 10:00:00", now)->localMillis, now);
+  // The invariant form in the future is the clock set back, and stays as it was.
+  EXPECT_LT(*core::SecondsSinceClose("2027-01-13T10:00:00", now), 0);
 }
 
 TEST_F(OfflineTest, GemCollectNeedsFiveGems) {

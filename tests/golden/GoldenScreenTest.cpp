@@ -433,15 +433,23 @@ TEST_F(MainScreenGoldenTest, OfflineWindowInOtherLanguages) {
                 /*englishToo=*/false);
 }
 
-// Every label a player meets on the main screen, its upgrade tab and the offline window reads at
-// 14 px or more in a 540 × 960 window, in every offered language, after a long translation has
-// shrunk to its box.
+// Every label a player meets on the main screen, its upgrade tab, the offline window and the
+// windows the main screen opens (settings and the import of a save with a long path typed in,
+// gem shop, wheel, calendar, gallery, boosts) reads at 14 px or more in a 540 × 960 window, in
+// every offered language, after a long translation has shrunk to its box.
 TEST_F(MainScreenGoldenTest, NoLabelUnderFourteenPixels) {
   constexpr float kPixelsPerUnit = float(kWidth) / 1080.0f;
   constexpr float kSmallestPixels = 14;
   for (int language = 0; language < 8; ++language) {
-    for (const char* screen : {"tap tab_1\nwait 1", "tap tab_5\nwait 1",
-                               "pause\nadvance-clock 7200\nresume\nwait 1.5"}) {
+    for (const char* screen :
+         {"tap tab_1\nwait 1", "tap tab_5\nwait 1", "pause\nadvance-clock 7200\nresume\nwait 1.5",
+          "tap settings_bt\nwait 0.6",
+          "tap settings_bt\nwait 0.6\ntap import_save_bt\nwait 0.5\ntap import_path_field\n"
+          "type /home/a-player/.local/share/voskara/exports/voskara-save-2027-01-04-1405.json\n"
+          "wait 0.2",
+          "tap store_bt\nwait 0.6", "tap luckySpin_bt\nwait 0.6", "tap dailyReward_bt\nwait 0.6",
+          "tap gallery_bt\nwait 0.6", "tap speedBoost_bt\nwait 0.6",
+          "ads ready\nwait 1\ntap timeTrevelOpen_bt\nwait 0.6"}) {
       Store().DeleteAll();
       Store().SetInt("CurrentLanguage", language);
       Store().SetString("curMoney", "1000000000000");

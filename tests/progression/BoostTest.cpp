@@ -132,15 +132,21 @@ TEST_F(BoostTest, ExactlyThreeHundredSecondsIsTheVideoOfferFromEveryOpener) {
     bool video;
   };
   const Case cases[] = {
-      {"main button", [&] { ads->OpenTimeTrevel(300); }, "<color=#fffff> 300 </color>sec", true},
-      {"reward", [&] { ads->OpenTimeTrevelWithoutAds(300.9f); }, "  <color=#fffff> 300 </color>sec",
-       true},
+      {"main button", [&] { ads->OpenTimeTrevel(300); },
+       "<color=#fffff> 5 min </color> <sprite=1> 3.00K", true},
+      {"reward", [&] { ads->OpenTimeTrevelWithoutAds(300.9f); },
+       "  <color=#fffff> 5 min </color> <sprite=1> 3.00K", true},
       {"gem item", [&] { ads->OpenTimeTrevelWithtDiamonds(300, 40); },
-       " <color=#fffff> 300 </color>sec", true},
+       " <color=#fffff> 5 min </color> <sprite=1> 3.00K", true},
       {"reward of 2 min", [&] { ads->OpenTimeTrevelWithoutAds(120.7f); },
-       "  <color=#fffff> 120 </color>sec", false},
+       "  <color=#fffff> 2 min </color> <sprite=1> 1.20K", false},
+      // The offer says how long, as a duration, and the money at the income of the moment.
+      {"reward of 1 h 30 min 5 s", [&] { ads->OpenTimeTrevelWithoutAds(5405); },
+       "  <color=#fffff> 1 h 30 min 5 s </color> <sprite=1> 54.05K", false},
+      {"reward of 45 s", [&] { ads->OpenTimeTrevelWithoutAds(45); },
+       "  <color=#fffff> 45 s </color> <sprite=1> 450", false},
       {"gem item of 1 h", [&] { ads->OpenTimeTrevelWithtDiamonds(3600.5, 40); },
-       " <color=#fffff> 3600 </color>sec", false},
+       " <color=#fffff> 1 h </color> <sprite=1> 36.01K", false},
   };
   for (const Case& c : cases) {
     c.open();

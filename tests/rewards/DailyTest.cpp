@@ -4,6 +4,7 @@
 
 #include "core/GameController.h"
 #include "core/Offline.h"
+#include "platform/culture/Culture.h"
 #include "platform/sdk/Ads.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -111,6 +112,63 @@ TEST_F(DailyTest, JustOverTheDayPopsUpAndTakingMovesOnOneDay) {
   engine.wallClock.Advance(3600);
   Leave();
   EXPECT_EQ(Store().GetString("LastRewardDate"), core::FormatCloseTime(Now() - 3600 * 1000));
+}
+
+// A day comes due while the game sleeps in the background, or plays on behind another window:
+// coming back shows the calendar with today's reward to take, and a double tap takes it once.
+TEST_F(DailyTest, ADayThatComesDueInTheBackgroundPopsUpOnTheWayBack) {
+  TakenAgo(3600, 4);
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  ASSERT_FALSE(PoppedUp());
+  ASSERT_EQ(Play("pause\nadvance-clock 90000\nresume\nwait 0.5"), "");
+  EXPECT_TRUE(PoppedUp());
+  EXPECT_TRUE(Today(4));
+  EXPECT_TRUE(Shown("GetReward_bt"));
+  EXPECT_TRUE(Shown("dailyReward_mark"));
+  ASSERT_EQ(Play("tap GetReward_bt\ntap GetReward_bt\nwait 0.5"), "");
+  EXPECT_FALSE(PoppedUp());
+  EXPECT_EQ(Store().GetInt("DaysCount", -1), 5);
+
+  // Unfocused but visible, the game played on through the day; focus back shows it too.
+  ASSERT_EQ(Play("focus off\nadvance-clock 86500\nfocus on\nwait 0.5"), "");
+  EXPECT_TRUE(PoppedUp());
+  EXPECT_TRUE(Today(5));
+  EXPECT_TRUE(Taken(4));
+}
+
+// The last reward's moment as older versions wrote it, in the device's own date form: under
+// fr-FR, 3 January reads as 1 March month-first, in the future, which would stop the calendar.
+// Read after the device moved to en-US it is still the day it was, and is stored again in the
+// one form every culture reads alike.
+TEST_F(DailyTest, ADateWrittenInOneCulturesFormReadsAsTheSameDayInAnother) {
+  struct KeepCulture {
+    const culture::CultureInfo& before = culture::Current();
+    ~KeepCulture() { culture::SetCurrent(before); }
+  } keep;
+  engine.wallClock.SetFixed(culture::ToUnixMillis({2027, 1, 4, 14, 0, 0}));
+  const auto french = [&](double secondsAgo) {
+    return culture::FormatDateTime(
+        culture::FromUnixMillis(Now() - static_cast<int64_t>(secondsAgo * 1000)),
+        *culture::Find("fr-FR"));
+  };
+  ASSERT_EQ(french(90000), "03/01/2027 13:00:00");
+  culture::SetCurrent(*culture::Find("en-US"));
+  Store().SetString("LastRewardDate", french(90000));
+  Store().SetInt("DaysCount", 2);
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  EXPECT_TRUE(PoppedUp()) << "25 hours ago";
+  EXPECT_TRUE(Today(2));
+  Leave();
+  EXPECT_EQ(Store().GetString("LastRewardDate"), "2027-01-03T13:00:00");
+
+  // Ten hours ago: marked, and not due.
+  Store().SetString("LastRewardDate", french(36000));
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  EXPECT_FALSE(PoppedUp());
+  EXPECT_TRUE(Today(2));
 }
 
 TEST_F(DailyTest, TheLastDayWrapsToTheFirst) {

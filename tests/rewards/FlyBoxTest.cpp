@@ -88,6 +88,24 @@ TEST_F(FlyBoxTest, AMoneyBoxPays9000AfterAVideo) {
   EXPECT_NEAR(core::GameController::curMoney - before, 9000, 0.5);
 }
 
+// The video went between the flight and the press: "Collect x3" says there is none, as every
+// video button does, and leaves the box's window for the plain collect, which pays once.
+TEST_F(FlyBoxTest, TripleWithoutAVideoShowsTheNoInternetWindowAndKeepsThePlainCollect) {
+  Begin();
+  UntilTheBoxIsOnScreen(Kind::diamond);
+  const int gems = core::GameController::curGems;
+  ASSERT_EQ(Play("tap flyBox\nwait 0.5\nads none\ntap ClickFlyRewardPickup_bt\nwait 0.5"), "");
+  EXPECT_TRUE(Shown("noInternet_window"));
+  EXPECT_FALSE(sdk::Ads::IsShowing());
+  EXPECT_TRUE(Shown("flyReward_window_pickup"));
+  ASSERT_EQ(Play("tap noInternet_window/close_bt\nwait 0.5"), "");
+  EXPECT_FALSE(Shown("noInternet_window"));
+  EXPECT_EQ(core::GameController::curGems, gems);
+  ASSERT_EQ(Play("tap GetFlyRewardPickup_bt\nwait 0.5"), "");
+  EXPECT_EQ(core::GameController::curGems, gems + 3);
+  EXPECT_FALSE(Shown("flyReward_window_pickup"));
+}
+
 TEST_F(FlyBoxTest, ADiamondBoxPaysThreeGemsOrNineAfterAVideo) {
   Begin();
   UntilTheBoxIsOnScreen();

@@ -34,7 +34,7 @@ TEST_F(LuckySpinTest, AFreshInstallHoldsOneSpinAndTheButtonTurnsFreeAfterIt) {
   EXPECT_EQ(LuckySpinController::howSpin, 0);
   EXPECT_EQ(Store().GetInt("howSpin", -1), 0);
   EXPECT_EQ(Store().GetInt("countTurned", -1), 1);
-  EXPECT_EQ(Play("wait 3.5\ntap GetReward_bt\nwait 1\ntap CloseYouWinPanel_bt\n"
+  EXPECT_EQ(Play("wait 3.5\ntap GetReward_bt\nwait 1\n"
                  "tap luckySpin_bt\nwait 1\nexpect-text spin_bt_text Free"),
             "");
   EXPECT_TRUE(Shown("spin_diamonds_bt"));
@@ -65,6 +65,32 @@ TEST_F(LuckySpinTest, ADoubledBoostPrizeAddsTwiceItsSecondsAndTheNextPrizeIsSing
   const float before = AdsController::curTimeX2Speed;
   ASSERT_EQ(Play("tap GetReward_bt"), "");
   EXPECT_NEAR(AdsController::curTimeX2Speed - before, 500, 0.1);
+}
+
+// The prize panel says what was won and takes it: nothing asks a second time, and a double tap
+// on the take pays once. A doubled prize, taken after its video, says once what it came to.
+TEST_F(LuckySpinTest, APlainPrizeIsAskedOnceAndADoubledOneSaidOnce) {
+  Store().SetInt("howSpin", 2);
+  Begin();
+  Rig(150);  // 6 gems
+  const int gems = core::GameController::curGems;
+  ASSERT_EQ(Play("ads ready\nwait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5"), "");
+  ASSERT_TRUE(Shown("x2RewardPanel"));
+  ASSERT_EQ(Play("expect-text howMuchlabel 6"), "");
+  ASSERT_EQ(Play("tap GetReward_bt\ntap GetReward_bt\nwait 1"), "");
+  EXPECT_EQ(core::GameController::curGems, gems + 6);
+  EXPECT_FALSE(Shown("x2RewardPanel"));
+  EXPECT_FALSE(Shown("luckySpin_youwin_Panel"));
+
+  ASSERT_EQ(Play("tap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5\ntap GetRewardX2_bt\nwait 1\n"
+                 "ad watch\nwait 0.5"),
+            "");
+  EXPECT_EQ(core::GameController::curGems, gems + 18);
+  EXPECT_TRUE(Shown("luckySpin_youwin_Panel"));
+  EXPECT_EQ(Play("expect-text luckySpin_youwin_Text 12"), "");
+  ASSERT_EQ(Play("tap CloseYouWinPanel_bt\nwait 1"), "");
+  EXPECT_FALSE(Shown("luckySpin_youwin_Panel"));
+  EXPECT_FALSE(Shown("x2RewardPanel"));
 }
 
 TEST_F(LuckySpinTest, ADoubledSpinPrizeAddsTwoSpins) {
@@ -123,7 +149,7 @@ TEST_F(LuckySpinTest, ADrawOf360RestsAtZeroAndGrantsA120SecondTimeTravel) {
   EXPECT_DOUBLE_EQ(TimeTravelOnOffer(), 120);
   // Taken without a video: the travel runs and pays 120 s of income.
   const double before = core::GameController::curMoney;
-  ASSERT_EQ(Play("tap CloseYouWinPanel_bt\ntap timeTrevel_bt\nwait 3.5\ntap timeTrevelGet_bt"), "");
+  ASSERT_EQ(Play("tap timeTrevel_bt\nwait 3.5\ntap timeTrevelGet_bt"), "");
   EXPECT_NEAR(core::GameController::curMoney - before, 120 * 10, 40.5);
 }
 
@@ -207,8 +233,7 @@ TEST_F(LuckySpinTest, APrizeLeftOnOfferWaitsForTheWindowToOpenAgain) {
   EXPECT_TRUE(Shown("x2RewardPanel"));
   EXPECT_FALSE(Shown("spin_bt"));  // no second turn over the first prize
   const int gems = core::GameController::curGems;
-  ASSERT_EQ(Play("tap GetReward_bt\nwait 1\ntap CloseYouWinPanel_bt\ntap luckySpin_bt\nwait 1"),
-            "");
+  ASSERT_EQ(Play("tap GetReward_bt\nwait 1\ntap luckySpin_bt\nwait 1"), "");
   EXPECT_EQ(core::GameController::curGems, gems + 6);
   EXPECT_TRUE(Shown("spin_bt"));
   EXPECT_EQ(Play("expect-text spin_bt_text 1 Spin"), "");

@@ -76,6 +76,35 @@ TEST_F(PromptsTest, TheRatePromptComesAfter181And481SecondsAndOpensTheStorePage)
   EXPECT_EQ(CurrentStoreLink().rfind("https://", 0), 0u);
 }
 
+// Due in the middle of a gallery level, the rate prompt waits, through the level, its revive
+// offer and its "Level failed", and comes the moment the player is back on the main screen.
+TEST_F(PromptsTest, APromptDueDuringTheGalleryWaitsUntilItIsClosed) {
+  // The gallery's windows open and close by their scale.
+  const auto open = [&](const char* name) {
+    const engine::GameObject* obj = engine.Find(name);
+    return obj && obj->ActiveInHierarchy() && obj->transform->LocalScale().x > 0.9f;
+  };
+  Begin();
+  ASSERT_EQ(Play("wait 170\ntap gallery_bt\nwait 0.4"), "");
+  ASSERT_EQ(Play("wait 15"), "") << "the choice of gun is the gallery too";
+  EXPECT_FALSE(Shown("panelRateUs"));
+  ASSERT_EQ(Play("tap shoot_bt\nwait 0.4\ntap tutorOk_bt"), "");
+  int played = 0;
+  while (!open("revive_panel") && played < 300) {
+    ASSERT_EQ(Play("wait 1"), "");
+    ++played;
+    ASSERT_FALSE(Shown("panelRateUs")) << played << " s into the level";
+  }
+  ASSERT_TRUE(open("revive_panel"));
+  ASSERT_EQ(Play("tap reviveExit_bt\nwait 2"), "");
+  ASSERT_TRUE(open("fail_panel"));
+  EXPECT_FALSE(Shown("panelRateUs"));
+  ASSERT_EQ(Play("tap failClose_bt\nwait 2"), "");
+  EXPECT_FALSE(open("fail_panel"));
+  EXPECT_TRUE(Shown("panelRateUs"));
+  EXPECT_EQ(Store().GetInt("howPanelRateUsShowen", -1), 1);
+}
+
 TEST_F(PromptsTest, ASharePaysTwentyGemsOnceJustAfterTheReturnToTheGame) {
   Begin();
   ASSERT_EQ(Play("wait 1\ntap shareBt\nwait 0.5"), "");

@@ -2,6 +2,7 @@
 // pointer commands, from a fresh store.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "MainSceneScriptFixture.h"
@@ -20,8 +21,7 @@ constexpr const char* kToStep2 =
     "wait 2\n"
     "tap addMoneyButton\ntap addMoneyButton\ntap addMoneyButton\n"
     "wait 1.2\n";
-// A purchase raises the level by a tenth, every 0.2 s while the button is held: past level 3 (a
-// sum of tenths falls a little short of it), the next purchase ends the step.
+// A purchase buys a unit, every 0.2 s while the button is held: the thirtieth ends the step.
 constexpr const char* kToStep3 = "hold Row_0_-1/upgrade_bt 6.5\nwait 0.5\n";
 constexpr const char* kOpenChoice = "tap choiseGun_bt\nwait 0.6\n";
 constexpr const char* kCloseChoice = "tap choiseGunPanel/close_bt\nwait 0.6\n";
@@ -34,8 +34,7 @@ constexpr const char* kToStep8 = "tap luckySpin_bt\nwait 3.5\n";
 // Turning, then taking the prize once the wheel stops: with the scene's seed, a time travel.
 constexpr const char* kToStep9 =
     "tap spin_bt\nwait 5\ntap GetReward_bt\nwait 1\n"
-    "tap timeTrevel_bt\nwait 3.5\ntap timeTrevelGet_bt\nwait 1\ntap CloseYouWinPanel_bt\nwait "
-    "0.5\n";
+    "tap timeTrevel_bt\nwait 3.5\ntap timeTrevelGet_bt\nwait 1.5\n";
 
 class TutorialSceneTest : public test::MainSceneScriptFixture {
  protected:
@@ -175,6 +174,37 @@ TEST_F(TutorialSceneTest, TheHandNeverTakesATapAndItsHintsFollowIt) {
   EXPECT_EQ(engine.Find("UnlockPartyInfoPanel_for_hand_firstUpgrade/card"), nullptr);
   Play(kCloseChoice);
   ExpectHandOn("Row_0_-1/upgrade_bt");
+}
+
+// Thirty single purchases of the first row end the step, the thirtieth and not a later one
+// (its level, a sum of tenths in float, falls short of 3 there). Meanwhile the hint stays off
+// the row the player is asked to buy.
+TEST_F(TutorialSceneTest, TheFirstRowsStepEndsAtTheThirtiethPurchaseAndItsHintLeavesTheRowFree) {
+  Start();
+  Play(kToStep2);
+  ASSERT_EQ(Step(), 2);
+  const auto box = [&](const char* name) {
+    engine::GameObject* obj = engine.Find(name);
+    EXPECT_NE(obj, nullptr) << name;
+    engine::Vector3 c[4];
+    if (obj) obj->transform->AsRect()->GetWorldCorners(c);
+    return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};  // left, bottom, right, top
+  };
+  const auto overlap = [](std::array<float, 4> a, std::array<float, 4> b) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+  };
+  const char* hint = "UnlockPartyInfoPanel_for_hand_firstUpgrade/card";
+  for (int bought = 1; bought <= 29; ++bought) {
+    Play("tap Row_0_-1/upgrade_bt");
+    ASSERT_EQ(Step(), 2) << "after purchase " << bought;
+    EXPECT_FALSE(overlap(box(hint), box("Row_0_-1"))) << "after purchase " << bought;
+  }
+  EXPECT_TRUE(HandShown());
+  Play("tap Row_0_-1/upgrade_bt");
+  EXPECT_EQ(Step(), 3);
+  EXPECT_FALSE(HandShown());
+  EXPECT_EQ(engine.Find(hint), nullptr);
+  EXPECT_EQ(Store().GetFloat("curProgres0-1"), 30);
 }
 
 TEST_F(TutorialSceneTest, ExpectNearFailsWithBothPlacesAndChecksItsWordsFirst) {

@@ -103,7 +103,7 @@ TEST_F(TutorialWalkTest, ANewPlayersFirstRun) {
   // The prize (with this seed a time travel), then the main screen again, without the hand.
   Step(
       "wait 4\ntap GetReward_bt\nwait 1\ntap timeTrevel_bt\nwait 3.5\ntap timeTrevelGet_bt\n"
-      "wait 1\ntap CloseYouWinPanel_bt\nwait 1",
+      "wait 1",
       "walk_10_after_the_spin");
   EXPECT_FALSE(HandShown());
   // Past half of the first gun the hand shows the gallery.

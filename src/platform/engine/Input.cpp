@@ -23,6 +23,8 @@ std::optional<Key> KeyFromName(std::string_view name) {
 
 void Input::EndFrame() {
   wasHeld_ = held_;
+  wentDownKey_.fill(false);
+  wentUpKey_.fill(false);
   for (size_t i = 0; i < kKeys; ++i) {
     if (releaseAfterFrame_[i]) {
       held_[i] = false;

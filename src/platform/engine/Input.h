@@ -66,10 +66,21 @@ std::optional<Key> KeyFromName(std::string_view name);
 // script write it between frames; the engine turns presses into "down this frame" edges.
 class Input {
  public:
-  bool GetKey(Key k) const { return held_[Index(k)]; }
-  bool GetKeyDown(Key k) const { return held_[Index(k)] && !wasHeld_[Index(k)]; }
-  bool GetKeyUp(Key k) const { return !held_[Index(k)] && wasHeld_[Index(k)]; }
-  void SetKey(Key k, bool down) { held_[Index(k)] = down; }
+  // A key pressed and released between two frames still counts, as a press held for the frame
+  // and both its edges, as the pointer's do: a quick tap of Escape must not be lost.
+  bool GetKey(Key k) const { return held_[Index(k)] || wentDownKey_[Index(k)]; }
+  bool GetKeyDown(Key k) const {
+    return wentDownKey_[Index(k)] || (held_[Index(k)] && !wasHeld_[Index(k)]);
+  }
+  bool GetKeyUp(Key k) const {
+    return wentUpKey_[Index(k)] || (!held_[Index(k)] && wasHeld_[Index(k)]);
+  }
+  void SetKey(Key k, bool down) {
+    const size_t i = Index(k);
+    if (down && !held_[i]) wentDownKey_[i] = true;
+    if (!down && held_[i]) wentUpKey_[i] = true;
+    held_[i] = down;
+  }
   // Down for exactly one frame: pressed now, released after the next frame.
   void TapKey(Key k) {
     held_[Index(k)] = true;
@@ -124,6 +135,7 @@ class Input {
   std::array<bool, kKeys> held_{};
   std::array<bool, kKeys> wasHeld_{};
   std::array<bool, kKeys> releaseAfterFrame_{};
+  std::array<bool, kKeys> wentDownKey_{}, wentUpKey_{};
   Vector2 pointer_{}, previousPointer_{};
   bool pointerHeld_ = false, pointerWasHeld_ = false;
   bool pointerSeen_ = false;

@@ -1,5 +1,6 @@
 #include "platform/sdk/Analytics.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,8 @@ namespace vk::sdk {
 namespace {
 struct State {
   std::filesystem::path file;
+  uintmax_t maxBytes = Attribution::kLogMaxBytes;
+  int keepFiles = Attribution::kLogKeepFiles;
   bool tracking = true;
   std::vector<AnalyticsEvent> recorded;
   std::string devKey;
@@ -24,9 +27,33 @@ State& S() {
   return state;
 }
 
+// The log is rotated before a line would take it past its size: events.jsonl becomes
+// events.jsonl.1, the older ones move up by one and the oldest kept goes. A failed rotation
+// still appends: a lost line is worse than a long file.
+void Rotate(const std::filesystem::path& file) {
+  const State& s = S();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size < s.maxBytes) return;
+  const auto numbered = [&file](int n) {
+    return std::filesystem::path(file.string() + "." + std::to_string(n));
+  };
+  std::filesystem::remove(numbered(s.keepFiles), ec);
+  for (int n = s.keepFiles - 1; n >= 1; --n) {
+    if (std::filesystem::exists(numbered(n), ec))
+      std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+  }
+  if (s.keepFiles >= 1)
+    std::filesystem::rename(file, numbered(1), ec);
+  else
+    std::filesystem::remove(file, ec);
+  if (ec) log::Warn("analytics: cannot rotate {}: {}", file.string(), ec.message());
+}
+
 void Append(const nlohmann::json& line) {
   const std::filesystem::path& file = S().file;
   if (file.empty()) return;
+  Rotate(file);
   std::string error;
   if (!prefs::files::AppendRegular(file, line.dump() + '\n', &error))
     log::Warn("analytics: {}", error);
@@ -101,6 +128,11 @@ void Attribution::SetEventsFile(std::filesystem::path file) {
   S().file = std::move(file);
 }
 
+void Attribution::SetEventsFileLimit(uintmax_t maxBytes, int keepFiles) {
+  S().maxBytes = maxBytes;
+  S().keepFiles = std::max(0, keepFiles);
+}
+
 void Attribution::SetTrackingEnabled(bool enabled) {
   S().tracking = enabled;
 }
@@ -129,6 +161,8 @@ int Attribution::Count(const std::string& name) {
 void Attribution::ResetStatics() {
   State& s = S();
   s.file.clear();
+  s.maxBytes = kLogMaxBytes;
+  s.keepFiles = kLogKeepFiles;
   s.tracking = true;
   s.recorded.clear();
   s.devKey.clear();
@@ -152,6 +186,8 @@ void AppEvents::ActivateApp() {
 void AppEvents::LogEvent(const std::string& name, std::optional<double> value,
                          const Params& params) {
   AppEventsState& a = A();
+  // The player's analytics answer holds for both layers, not only the attribution one.
+  if (!S().tracking) return;
   if (!a.initialized) {
     log::Warn("analytics: app event \"{}\" dropped, the app-events layer is not initialised", name);
     return;

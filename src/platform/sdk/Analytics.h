@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -9,7 +10,8 @@
 
 // The attribution analytics layer: each event becomes one JSON line in events.jsonl in the data
 // dir ({"sdk":"attribution","event":NAME,"params":{...}}) and is kept in memory for tests.
-// With tracking off nothing is recorded. The app-events layer writes to the same file
+// With tracking off nothing is recorded, by either layer. The app-events layer writes to the same
+// file
 // ({"sdk":"app-events","event":NAME,"value":NUMBER or null,"params":{...}}).
 namespace vk::sdk {
 
@@ -40,7 +42,12 @@ class Attribution {
   static void Initialize(const std::string& devKey, const std::string& callbackObject);
   static bool IsInitialized();
 
+  // The events file is rotated at a size, keeping the last few: events.jsonl.1 is the newest.
+  static constexpr uintmax_t kLogMaxBytes = 1 << 20;
+  static constexpr int kLogKeepFiles = 3;
   static void SetEventsFile(std::filesystem::path file);
+  static void SetEventsFileLimit(uintmax_t maxBytes, int keepFiles);
+  // The player's answer to analytics: off, neither layer records anything.
   static void SetTrackingEnabled(bool enabled);
   static bool TrackingEnabled();
   static void TrackEvent(const std::string& name, const Params& params);

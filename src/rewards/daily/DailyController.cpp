@@ -49,26 +49,35 @@ void DailyController::Start() {
               MaxDayCount);
     DaysCount = 0;
   }
-  const std::string stored = Prefs::GetString(kLastRewardDateKey, "");
-  log::Info("LastRewardDate {}", stored);
-  bool readable = true;
-  LastRewardSec = 0;
-  if (stored.size() >= 3) {
-    _tempLastDate = stored;
-    const std::optional<double> seconds = core::SecondsSinceClose(stored, NowMillis(*this));
-    if (seconds) {
-      LastRewardSec = static_cast<float>(*seconds);
-    } else {
-      // Kept as it is: the saves below write it back untouched.
-      log::Warn("LastRewardDate \"{}\" is not a date; no daily reward this run", stored);
-      readable = false;
-    }
-  }
   Prefs::SetInt(kDaysCountKey, DaysCount);
   Prefs::Save();
 
+  const std::string stored = Prefs::GetString(kLastRewardDateKey, "");
+  log::Info("LastRewardDate {}", stored);
+  if (stored.size() >= 3) _tempLastDate = stored;
+  CheckDue();
+}
+
+void DailyController::CheckDue() {
+  // A reward already waiting stays as it is; nothing is stored yet on a first run before its
+  // first save.
+  if (rewardDue_ || !_tempLastDate || _tempLastDate->size() < 3) return;
+  const int64_t now = NowMillis(*this);
+  const std::optional<core::StoredTime> then = core::ReadStoredTime(*_tempLastDate, now);
+  if (!then) {
+    // Kept as it is: the saves write it back untouched.
+    if (!reportedUnreadable_)
+      log::Warn("LastRewardDate \"{}\" is not a date; no daily reward", *_tempLastDate);
+    reportedUnreadable_ = true;
+    LastRewardSec = 0;
+    return;
+  }
+  LastRewardSec = static_cast<float>(static_cast<double>(now - then->localMillis) / 1000.0);
+  // Written again in the form every culture reads alike, keeping the moment it stands for.
+  if (then->fromCultureText) _tempLastDate = core::FormatCloseTime(then->localMillis);
+
   // The first run, and a clock set back before the stored date, show nothing.
-  if (!readable || LastRewardSec < kMarkSeconds) return;
+  if (LastRewardSec < kMarkSeconds) return;
   marksAllowed_ = true;
   if (LastRewardSec > kPopUpSeconds) {
     rewardDue_ = true;
@@ -186,8 +195,20 @@ void DailyController::SavePrefs() {
   Prefs::Save();
 }
 
+// A day can come due while the game sleeps in the background or sits behind another window,
+// not only between two starts.
 void DailyController::OnApplicationPause(bool paused) {
-  if (paused) SavePrefs();
+  if (paused)
+    SavePrefs();
+  else
+    CheckDue();
+}
+
+void DailyController::OnApplicationFocus(bool hasFocus) {
+  if (hasFocus)
+    CheckDue();
+  else
+    SavePrefs();
 }
 
 void DailyController::OnApplicationQuit() {

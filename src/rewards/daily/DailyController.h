@@ -51,17 +51,21 @@ class DailyController : public engine::Component {
   void Start() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool hasFocus) override;
   void OnApplicationQuit() override;
 
   static void ResetStatics() { Instance = nullptr; }
 
  private:
   void Take(int k);
+  // Marks the calendar, and pops it up when the day has come, from the stored moment.
+  void CheckDue();
   void Mark();
   void ShowButtons();
 
   bool rewardDue_ = false;
   bool marksAllowed_ = false;
+  bool reportedUnreadable_ = false;
 };
 
 }  // namespace vk::rewards

@@ -190,8 +190,16 @@ void FlyRewardController::PayMoney(int factor) {
 }
 
 void FlyRewardController::ClickFlyRewardPickup() {
+  AdsController* ads = AdsController::Instance;
+  if (!ads) return;
+  // As every video button: without a video the player is told so, and the box's window stays
+  // for the plain collect.
+  if (!ads->CanWatchVideo()) {
+    ads->ShowNoInternetWindow();
+    return;
+  }
   AdsController::curAdsType = services::typeAdsReward::Reward_Fly;
-  if (AdsController::Instance) AdsController::Instance->ShowVideoReward();
+  ads->ShowVideoReward();
 }
 
 void FlyRewardController::GetFlyRewardPickup(int _kof) {

@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Device.h"
+#include "rewards/gallery/ShootingGalleryController.h"
 #include "rewards/prompts/StoreLink.h"
 
 namespace vk::rewards {
@@ -13,6 +14,19 @@ using prefs::Prefs;
 
 void SetShown(engine::GameObject* obj, bool shown) {
   if (obj) obj->SetActive(shown);
+}
+
+// The gallery's choice of gun, its level and its windows cover the main screen; a prompt opened
+// meanwhile would stack under them, or over a level in play. The windows open by their scale,
+// and a won level's window stays after the level itself has closed.
+bool GalleryOpen() {
+  const auto* gallery = gallery::ShootingGalleryController::Instance;
+  if (!gallery) return false;
+  if (gallery->shootingGalleryIsActive) return true;
+  for (const engine::GameObject* window : {gallery->choiceGunPanel, gallery->level_complete,
+                                           gallery->revive_panel, gallery->fail_panel})
+    if (window && window->ActiveInHierarchy() && window->transform->LocalScale().x > 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -26,6 +40,8 @@ engine::Routine TimedPrompt::Loop() {
   for (;;) {
     co_await engine::WaitRealtime(1.0f);
     timer += 1;
+    // Play time still counts; the prompt waits for the first second after the gallery.
+    if (GalleryOpen()) continue;
     if (count_ <= 0 && timer > times_.first) OpenWindow();
     if (count_ == 1 && timer > times_.second) OpenWindow();
   }

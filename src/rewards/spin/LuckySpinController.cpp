@@ -301,8 +301,13 @@ void LuckySpinController::GiveAwardByAngle() {
   log::Info("{}", resting);
   RefreshInfo();
   CloseWindow();
-  SetShown(luckySpin_youwin_Panel, true);
-  SetText(luckySpin_youwin_Text, YouWon(shown, tempReward));
+  // A plain take was just read and confirmed on the prize panel: asking again would be a second
+  // "You won" for one prize. Only a doubled prize, which arrives after the video, says what it
+  // came to.
+  if (kofReward > 1) {
+    SetShown(luckySpin_youwin_Panel, true);
+    SetText(luckySpin_youwin_Text, YouWon(shown, tempReward));
+  }
   kofReward = 1;
 }
 

@@ -246,6 +246,18 @@ struct AppEvents : engine::Component {
   void OnApplicationQuit() override { notes.push_back("quit"); }
 };
 
+// Counts what the game's frames see of a key: its presses, releases and frames held.
+struct KeyWatch : engine::Component {
+  engine::Key key = engine::Key::Escape;
+  int downs = 0, ups = 0, held = 0;
+  void Update() override {
+    const engine::Input& input = gameObject->GetEngine().input;
+    downs += input.GetKeyDown(key) ? 1 : 0;
+    ups += input.GetKeyUp(key) ? 1 : 0;
+    held += input.GetKey(key) ? 1 : 0;
+  }
+};
+
 struct FakePainter : FramePainter {
   std::vector<std::pair<int, int>> draws;
   std::vector<std::filesystem::path> shots;
@@ -366,6 +378,37 @@ TEST_F(WindowLoopTest, KeysAreHeldFromDownToUp) {
   SDL_PushEvent(&e);
   ASSERT_TRUE(loop->Step());
   EXPECT_FALSE(engine.input.GetKey(Key::Escape));
+}
+
+// A key pressed and let go before the next frame (a quick tap, a slow frame) reaches the game
+// as one press, one release and a frame held; a held key still reads as one press.
+TEST_F(WindowLoopTest, AKeyTappedWithinOneFrameIsNotLost) {
+  auto* watch = engine.CreateObject("watch")->AddComponent<KeyWatch>();
+  SDL_Event e{};
+  e.key.keysym.sym = SDLK_ESCAPE;
+  ASSERT_TRUE(loop->Step());
+  e.type = SDL_KEYDOWN;
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  SDL_PushEvent(&e);
+  ASSERT_TRUE(loop->Step());
+  EXPECT_EQ(watch->downs, 1);
+  EXPECT_EQ(watch->ups, 1);
+  EXPECT_EQ(watch->held, 1);
+  ASSERT_TRUE(loop->Step());
+  EXPECT_EQ(watch->downs, 1) << "one tap, one press";
+  EXPECT_EQ(watch->held, 1);
+
+  e.type = SDL_KEYDOWN;
+  SDL_PushEvent(&e);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop->Step());
+  e.type = SDL_KEYUP;
+  SDL_PushEvent(&e);
+  ASSERT_TRUE(loop->Step());
+  ASSERT_TRUE(loop->Step());
+  EXPECT_EQ(watch->downs, 2);
+  EXPECT_EQ(watch->ups, 2);
+  EXPECT_EQ(watch->held, 1 + 3);
 }
 
 TEST_F(WindowLoopTest, FocusAndMinimisingReachTheGameOnceEach) {

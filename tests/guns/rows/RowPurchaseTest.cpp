@@ -323,7 +323,9 @@ TEST_F(RowPurchaseTest, AddedSecondsCompoundsOnTheScaledSum) {
   EXPECT_FLOAT_EQ(row->countMoneyInSecondsAdded, 115.5f + 10 * 1.1f);
 }
 
-TEST_F(RowPurchaseTest, TutorialStepTwoEndsAfterTheThirdLevel) {
+// The step ends with the purchase that brings the level to 3 (the thirtieth unit at X1), however
+// the sum of tenths rounds in float.
+TEST_F(RowPurchaseTest, TutorialStepTwoEndsWithThePurchaseThatReachesTheThirdLevel) {
   engine::GameObject* hand =
       engine.CreateObject("tutorHand", canvas->transform, engine::TransformKind::Rect);
   engine::GameObject* hint = engine.CreateObject("hint", canvas->transform);
@@ -331,7 +333,7 @@ TEST_F(RowPurchaseTest, TutorialStepTwoEndsAfterTheThirdLevel) {
   UiController::tutorHand = hand->Rect();
   UiController::curStepTutor = 2;
   UiPartyContainer* row = MakeRow(0, -1, 1100);
-  row->lvl = 2.9f;
+  row->lvl = 0.1f * 28;
   row->RefreshInfo(false);
   GameController::curMoney = 1e6;
   row->Upgrade();

@@ -105,5 +105,43 @@ TEST_F(AnalyticsTest, AttributionKeysAndTracking) {
   EXPECT_EQ(Attribution::DevKey(), "");
 }
 
+// The events file stops at its size: it moves to .1, the older ones up by one, and only the last
+// few are kept, so a long-lived install never fills the disk; no line is lost on the way.
+TEST_F(AnalyticsTest, TheEventsFileRotatesAtItsSizeKeepingTheLastFew) {
+  const std::string line =
+      nlohmann::json{
+          {"sdk", "attribution"}, {"event", "Ads"}, {"params", {{"Ads", "RewardedVideo"}}}}
+          .dump() +
+      "\n";
+  Attribution::SetEventsFileLimit(4 * line.size(), 2);
+  for (int i = 0; i < 4 * 5; ++i) Attribution::TrackEvent("Ads", {{"Ads", "RewardedVideo"}});
+  const auto size = [&](const fs::path& p) { return fs::exists(p) ? fs::file_size(p) : 0; };
+  // Twenty lines, four to a file: the live one full, two full ones kept, the first two gone.
+  EXPECT_EQ(size(file), 4 * line.size());
+  EXPECT_EQ(size(file.string() + ".1"), 4 * line.size());
+  EXPECT_EQ(size(file.string() + ".2"), 4 * line.size());
+  EXPECT_FALSE(fs::exists(file.string() + ".3"));
+  EXPECT_EQ(Attribution::Count("Ads"), 20);
+  // App events take the same road.
+  AppEvents::Initialize();
+  AppEvents::LogEvent("ViewedAds", std::nullopt, {});
+  EXPECT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0].at("event"), "ViewedAds");
+}
+
+// Refused analytics hold for the app-events layer as well as for attribution.
+TEST_F(AnalyticsTest, RefusedTrackingSilencesBothLayers) {
+  AppEvents::Initialize();
+  Attribution::SetTrackingEnabled(false);
+  AppEvents::ActivateApp();
+  AppEvents::LogEvent("ViewedAds", std::nullopt, {{"fb_description", "RewardedVideo"}});
+  Attribution::TrackEvent("Ads", {{"Ads", "RewardedVideo"}});
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(AppEvents::Recorded().empty());
+  Attribution::SetTrackingEnabled(true);
+  AppEvents::LogEvent("ViewedAds", std::nullopt, {{"fb_description", "RewardedVideo"}});
+  EXPECT_EQ(Lines().size(), 1u);
+}
+
 }  // namespace
 }  // namespace vk::sdk

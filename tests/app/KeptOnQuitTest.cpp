@@ -46,12 +46,12 @@ class KeptOnQuitTest : public ::testing::Test {
   TempDir tmp;
 };
 
-// The 24-hour item of the gem shop: 500 gems for 86,400 s at 10 a second, confirmed as any
-// price of 100 gems or more is.
+// The 24-hour item of the gem shop: 500 gems for 86,400 s at 10 a second (the offer says the
+// 864.00K it pays), confirmed as any price of 100 gems or more is.
 constexpr const char* kBuyADay =
     "wait 1.2\ntap store_bt\nwait 0.5\ntap storeTimeTrevel_bt\nwait 0.1\n"
     "tap storeItem_timeTrevel_86400/buy_bt\nwait 0.3\ntap gemConfirmYes_bt\nwait 0.5\n"
-    "expect-text timeTrevel_sec_text 86400\n";
+    "expect-text timeTrevel_sec_text 864.00K\n";
 constexpr double kDay = 86400.0 * 10;
 
 TEST_F(KeptOnQuitTest, LeavingDuringATimeTravelBoughtWithGemsPaysTheAmountShownOnce) {

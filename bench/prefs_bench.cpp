@@ -45,10 +45,15 @@ void ChangeSome(Store& store, int round) {
 // checkpoint ends before the next save and the log starts over; "at play pace" lets it finish
 // between saves, untimed, and so also counts the save that starts the log over and syncs its
 // header.
-void FlushChangedKeys(benchmark::State& state, bool atPlayPace) {
+// Compared like with like: WAL with synchronous=NORMAL against a rewrite without fsync (both
+// survive a killed process, which is what the game guards against), and synchronous=FULL against a
+// rewrite with fsync (both survive a power cut too).
+void FlushChangedKeys(benchmark::State& state, bool atPlayPace, bool syncEveryCommit = false) {
   const vk::test::TempDir dir;
   std::string error;
-  std::unique_ptr<Store> store = Store::Open(dir.Path(), &error);
+  vk::prefs::OpenOptions options;
+  options.syncEveryCommit = syncEveryCommit;
+  std::unique_ptr<Store> store = Store::Open(dir.Path(), options, &error);
   if (!store) {
     state.SkipWithError(error.c_str());
     return;
@@ -72,8 +77,9 @@ void FlushChangedKeys(benchmark::State& state, bool atPlayPace) {
   state.counters["checkpoints_per_1000_saves"] =
       1000.0 * static_cast<double>(store->BackgroundCheckpointRequests()) /
       static_cast<double>(state.iterations());
-  state.SetLabel(atPlayPace ? "ours at play pace: checkpoints finish between saves"
-                            : "ours: changed keys into the log (WAL, synchronous=NORMAL)");
+  state.SetLabel(syncEveryCommit ? "ours, survives a power cut: WAL, synchronous=FULL"
+                 : atPlayPace    ? "ours at play pace: checkpoints finish between saves"
+                                 : "ours, survives a kill: WAL, synchronous=NORMAL");
 }
 
 void BM_FlushChangedKeys(benchmark::State& state) {
@@ -81,6 +87,9 @@ void BM_FlushChangedKeys(benchmark::State& state) {
 }
 void BM_FlushChangedKeysAtPlayPace(benchmark::State& state) {
   FlushChangedKeys(state, true);
+}
+void BM_FlushChangedKeysSynced(benchmark::State& state) {
+  FlushChangedKeys(state, false, true);
 }
 
 // What a store without a log does, as phone preference files do: every key written to a new
@@ -147,8 +156,8 @@ void RewriteWholeFile(benchmark::State& state, bool sync) {
     });
   }
   stats.Report(state, "us");
-  state.SetLabel(sync ? "whole-file rewrite with fsync (crash-safe)"
-                      : "whole-file rewrite without fsync (a crash can lose the file)");
+  state.SetLabel(sync ? "whole-file rewrite with fsync: survives a power cut"
+                      : "whole-file rewrite without fsync: survives a kill");
 }
 
 void BM_RewriteWholeFileFsync(benchmark::State& state) {
@@ -162,9 +171,11 @@ void BM_RewriteWholeFileNoFsync(benchmark::State& state) {
 void OnDisk(benchmark::internal::Benchmark* b) {
   b->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
+// In pairs that keep the same promise.
 BENCHMARK(BM_FlushChangedKeys)->Apply(OnDisk);
-BENCHMARK(BM_FlushChangedKeysAtPlayPace)->Apply(OnDisk);
-BENCHMARK(BM_RewriteWholeFileFsync)->Apply(OnDisk);
 BENCHMARK(BM_RewriteWholeFileNoFsync)->Apply(OnDisk);
+BENCHMARK(BM_FlushChangedKeysSynced)->Apply(OnDisk);
+BENCHMARK(BM_RewriteWholeFileFsync)->Apply(OnDisk);
+BENCHMARK(BM_FlushChangedKeysAtPlayPace)->Apply(OnDisk);
 
 }  // namespace

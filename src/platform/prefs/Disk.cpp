@@ -281,7 +281,7 @@ bool Inspect(sqlite3* db, int* version, Disk::Failure* failure, std::string* err
 }
 
 // Only a file that passed Inspect gets here, so nothing in it can be damaged by the writes.
-bool SetUp(sqlite3* db, Disk::Failure* failure, std::string* error) {
+bool SetUp(sqlite3* db, bool syncEveryCommit, Disk::Failure* failure, std::string* error) {
   std::string mode;
   int rc = QueryText(db, "PRAGMA journal_mode = WAL", &mode);
   if (rc == SQLITE_OK && mode != "wal")
@@ -289,7 +289,8 @@ bool SetUp(sqlite3* db, Disk::Failure* failure, std::string* error) {
               mode);
   // NORMAL in WAL mode: a commit survives the game being killed, and costs no fsync.
   if (rc == SQLITE_OK)
-    rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, syncEveryCommit ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL",
+                      nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
   *failure = Classify(rc) == Disk::Failure::Io ? Disk::Failure::Io : Disk::Failure::Unavailable;
   *error = sqlite3_errmsg(db);
@@ -456,7 +457,8 @@ void Disk::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
 Disk::~Disk() = default;
 
 std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, const char* vfs,
-                                 std::vector<Row>* rows, Failure* failure, std::string* error) {
+                                 bool syncEveryCommit, std::vector<Row>* rows, Failure* failure,
+                                 std::string* error) {
   if (!CheckKinds(file, failure, error)) return nullptr;
   if (!vfs) vfs = StoreVfs();
   std::error_code ec;
@@ -489,7 +491,7 @@ std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, con
   // Until the file has passed its checks, closing must not write the log back into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   int version = 0;
-  if (!Inspect(db, &version, failure, error) || !SetUp(db, failure, error)) return nullptr;
+  if (!Inspect(db, &version, failure, error) || !SetUp(db, syncEveryCommit, failure, error)) return nullptr;
   disk->checksums_ = version == kSchemaVersion;
   if (!disk->checksums_ && !AddChecksums(db, &disk->checksums_, failure, error)) return nullptr;
   std::string mismatch;

@@ -44,7 +44,8 @@ class Disk {
   // nullptr with *failure and *error set, and leaves the file exactly as it was. `vfs` null is
   // StoreVfs(); tests put in a file layer that fails.
   static std::unique_ptr<Disk> Open(const std::filesystem::path& file, int checkpointFrames,
-                                    const char* vfs, std::vector<Row>* rows, Failure* failure,
+                                    const char* vfs, bool syncEveryCommit,
+                                    std::vector<Row>* rows, Failure* failure,
                                     std::string* error);
   ~Disk();
   Disk(const Disk&) = delete;

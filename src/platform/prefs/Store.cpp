@@ -54,7 +54,8 @@ std::unique_ptr<Disk> OpenDisk(const fs::path& file, const OpenOptions& options,
     if (!fs::exists(fs::symlink_status(companion, ec))) made.push_back(std::move(companion));
   }
   std::unique_ptr<Disk> disk =
-      Disk::Open(file, options.checkpointFrames, options.vfs, rows, failure, why);
+      Disk::Open(file, options.checkpointFrames, options.vfs, options.syncEveryCommit, rows,
+                 failure, why);
   if (disk) return disk;
   for (const fs::path& companion : made)
     if (fs::is_regular_file(fs::symlink_status(companion, ec)) && fs::file_size(companion, ec) == 0)

@@ -38,6 +38,10 @@ struct OpenOptions {
   bool setAsideBroken = true;
   // The SQLite file layer to open through; null for the store's own. Tests put in one that fails.
   const char* vfs = nullptr;
+  // Every commit synced to the disk (synchronous=FULL), so it survives a power cut too, not only a
+  // killed process. The game does not: a sync per purchase costs milliseconds. For comparing like
+  // with like.
+  bool syncEveryCommit = false;
 };
 
 // Integers, floats and strings under string keys, one type per key. Everything lives in memory;

@@ -59,6 +59,8 @@ const std::vector<WindowClose>& MainScreenWindows() {
       {"storeNotice", {"storeNoticeClose"}, true},
       {"choiceGunPanel", {"choiceClose_bt"}},
       {"tutorPanel", {"tutorOk_bt"}},
+      // A level under way: the back key neither quits the game nor throws the level away.
+      {"galleryHud", {}},
       {"level_complete", {"reward_bt"}},
       {"revive_panel", {"reviveExit_bt"}},
       {"fail_panel", {"failClose_bt"}},

@@ -108,6 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// In a gallery level with nothing over it, Escape waits: the level goes on and the game too.
+TEST_F(BackKeyScriptTest, EscapeInAGalleryLevelNeitherQuitsNorEndsTheLevel) {
+  Start();
+  Outcome out = Run(
+      "wait 1.2\ntap gallery_bt\nwait 0.5\ntap shoot_bt\nwait 0.5\ntap tutorOk_bt\nwait 1");
+  ASSERT_TRUE(out.ok) << out.message;
+  ASSERT_TRUE(WindowOpen("galleryHud"));
+  out = Run("key escape\nwait 0.5");
+  EXPECT_TRUE(out.ok) << out.message;
+  EXPECT_FALSE(engine.QuitRequested());
+  EXPECT_TRUE(WindowOpen("galleryHud"));
+  out = Run("tap fire_bt\nwait 0.2");
+  EXPECT_TRUE(out.ok) << "the level still takes its controls: " << out.message;
+}
+
 // A window whose only way out is its reward takes the plain reward, as its plain button does;
 // never the video's.
 TEST_F(BackKeyScriptTest, EscapeOnTheOfflineWindowTakesThePlainReward) {

@@ -150,6 +150,21 @@ TEST_F(KeptOnQuitTest, ASpinPaidForIsGrantedWhenTheGameEndsMidTurnOrWithThePrize
   }
 }
 
+// The flying box's gift on offer when the game closes is paid plain; a box left alone gives
+// nothing. The first box of a run holds 3 gems.
+TEST_F(KeptOnQuitTest, TheFlyingBoxsGiftOnOfferIsPaidWhenTheGameEnds) {
+  for (const bool opened : {false, true}) {
+    SCOPED_TRACE(opened);
+    fs::remove_all(Dir());
+    Returning();
+    const auto run = Play(std::string("ads ready\nwait 85\n") +
+                          (opened ? "tap flyBox\nwait 1\nexpect-text flyReward_tmpro +3\n" : "") +
+                          "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Dump().at("curGems"), opened ? 603 : 600);
+  }
+}
+
 TEST_F(KeptOnQuitTest, ASpinKilledMidTurnIsGrantedAtTheNextStart) {
   Returning();
   const fs::path file = tmp / "spin.txt";

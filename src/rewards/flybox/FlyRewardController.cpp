@@ -6,6 +6,7 @@
 #include "core/UiController.h"
 #include "device/SoundController.h"
 #include "localization/LocalizationController.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
@@ -219,6 +220,28 @@ void FlyRewardController::GetFlyRewardPickup(int _kof) {
     case typeFlyReward::xTap:
       cellProdKof = kTapBoost;
       curTimeAmmo = maxTimeAmmo = kTapBoostSeconds * static_cast<float>(_kof);
+      break;
+  }
+  CloseWindows();
+}
+
+void FlyRewardController::OnApplicationQuit() {
+  if (!PickupShowing()) return;
+  auto batch = prefs::Prefs::Batch();
+  switch (curTypeFlyReward) {
+    case typeFlyReward::money:
+      PayMoney(1);
+      break;
+    case typeFlyReward::diamond:
+      core::GameController::AddGems(kGems);
+      break;
+    case typeFlyReward::timeTrevel:
+      // What the travel would have paid, as the time travel itself settles at quit.
+      core::GameController::AddMoney(static_cast<double>(kTimeTravelSeconds) *
+                                     static_cast<double>(core::GameController::curMoneyInSecond));
+      break;
+    case typeFlyReward::xTap:
+      // A hundredfold tap for a few seconds is worth nothing once the game has closed.
       break;
   }
   CloseWindows();

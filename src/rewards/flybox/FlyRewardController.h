@@ -78,6 +78,8 @@ class FlyRewardController : public engine::Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  // A gift on offer when the game closes is the player's: its plain reward is paid.
+  void OnApplicationQuit() override;
 
   // Inline, so the tap and its tests read the multiplier without linking the box.
   static void ResetStatics() {

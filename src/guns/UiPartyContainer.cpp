@@ -219,10 +219,10 @@ void UiPartyContainer::PlayPurchaseEffects() {
 
 void UiPartyContainer::DiamondFlight() {
   SetActive(diamondLabel, false);
-  if (!diamondIco) {
-    GameController::AddGems(1);
-    return;
-  }
+  // The gem is the player's with the purchase that finished the part, in its commit: a game
+  // closed or killed during the flight below must not lose it. The flight only shows it.
+  GameController::AddGems(1);
+  if (!diamondIco) return;
   engine::Transform* target =
       UiController::Instance ? UiController::Instance->icoDiamondMain : nullptr;
   engine::Transform* diamond = diamondIco->transform;
@@ -237,7 +237,6 @@ void UiPartyContainer::DiamondFlight() {
       .AppendCallback([diamondObj, controller] {
         diamondObj->SetActive(false);
         if (controller && UiController::Instance == controller) controller->PlayDiamondAnim();
-        GameController::AddGems(1);
       });
 }
 

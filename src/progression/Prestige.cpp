@@ -56,12 +56,14 @@ void HideWindow(engine::GameObject* window) {
 // What a prestige leaves alone: the player's settings and answers (a player asked for consent
 // once is not asked again, a language is not lost), the prompts already seen or rewarded, and
 // boosts paid for but not used yet. Everything else is progress and starts over.
-constexpr std::array<std::string_view, 17> kKeptByReset = {
+constexpr std::array<std::string_view, 18> kKeptByReset = {
     localization::LocalizationController::kLanguageKey,
     device::SettingsController::kKeySound,
     device::SettingsController::kKeyMusick,
     device::SettingsController::kKeyVibro,
     device::QualitySettingController::kKey,
+    // The buy step is how the player likes to buy, not progress.
+    UiController::kSecondXKey,
     services::GDPR::kAdsAllowedKey,
     services::GDPR::kAnalyticsAllowedKey,
     services::GDPR::kFirstLaunchKey,

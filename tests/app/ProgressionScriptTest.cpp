@@ -62,6 +62,7 @@ TEST_F(ProgressionScriptTest, PrestigeWindowShowsBothMultipliersAndTheVideoDoubl
       {"SettingsController_stateMusick", 0, nullptr},
       {"SettingsController_stateVibro", 0, nullptr},
       {"QualityLevel", 1, nullptr},
+      {"GlobalSecondX", 50, nullptr},
       {"GPDR_AdsAllowed", 0, nullptr},
       {"GPDR_AnalyticsAllowed", 0, nullptr},
       {"GPDR_FirstLaunch", 0, nullptr},

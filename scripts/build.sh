@@ -18,7 +18,7 @@ target=()
 case "${1:-}" in
   --sanitize) sanitize=ON; bench=OFF; shift ;;
   --release) type=Release; shift ;;
-  --game) type=Release; werror=OFF; tests=OFF; bench=OFF; target=(--target voskara); shift ;;
+  --game) type=Release; werror=OFF; tests=OFF; bench=OFF; target=(--target voskara voskara_desktop_files); shift ;;
   --thread) tsan=ON; bench=OFF; shift ;;
 esac
 dir=${1:-build}

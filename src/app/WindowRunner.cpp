@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <fmt/format.h>
 
 #include "app/Runner.h"
@@ -15,6 +16,7 @@
 #include "device/ScreenshotMaker.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/engine/Quality.h"
+#include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 
@@ -101,6 +103,7 @@ class SdlWindowRunner : public Runner {
     if (!window_) return Fail(error);
     // Below this the smallest labels would fall under 10 px and the buttons under a fingertip.
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+    SetIcon();
     renderer_ = SoftwareRendererWithoutGpu(window_);
     if (!renderer_)
       renderer_ =
@@ -223,6 +226,25 @@ class SdlWindowRunner : public Runner {
     }
     std::string why;
     if (!SaveWindowPlace(file, place, &why)) log::Warn("window place not kept: {}", why);
+  }
+
+  // The icon drawn at build time: beside the binary in a build tree, under share/icons when
+  // installed. Without one the desktop shows its own, which costs the player nothing.
+  void SetIcon() {
+    const std::filesystem::path exe = engine::resources::ExecutableDir();
+    for (const std::filesystem::path& file :
+         {exe / "icons" / "voskara-64.png",
+          exe.parent_path() / "share" / "icons" / "hicolor" / "64x64" / "apps" / "voskara.png"}) {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(file, ec)) continue;
+      if (SDL_Surface* icon = IMG_Load(file.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+        log::Info("window icon {}", file.string());
+        return;
+      }
+      log::Warn("window icon {}: {}", file.string(), IMG_GetError());
+    }
   }
 
   static bool Fail(std::string* error) {

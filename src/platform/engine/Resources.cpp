@@ -15,12 +15,13 @@ std::filesystem::path& Override() {
   return dir;
 }
 
+}  // namespace
+
 std::filesystem::path ExecutableDir() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::path{} : exe.parent_path();
 }
-}  // namespace
 
 // Relative to the binary, never a path of the machine it was built on: an installed game
 // (bin/voskara beside share/voskara), then the build tree's and a moved folder's assets/ beside

@@ -12,6 +12,8 @@ namespace vk::engine::resources {
 // VOSKARA_ASSETS when set, else the source tree's assets/ the build was made from, else
 // "assets" beside the running program.
 std::filesystem::path AssetsDir();
+// The folder of the running program (empty when the system will not say).
+std::filesystem::path ExecutableDir();
 void SetAssetsDir(std::filesystem::path dir);
 
 // The first existing file of `name` + each extension ("" means the name as it is).

@@ -170,6 +170,25 @@ TEST(WindowProgramTest, FontsAreFoundThroughTheFontConfiguration) {
       << text;
 }
 
+// The window carries the icon drawn at build time, the one the desktop entry names.
+TEST(WindowProgramTest, TheWindowHasTheGamesIcon) {
+  const test::TempDir dir;
+  const auto script = dir.Path() / "s.txt";
+  test::WriteFile(script, "wait 0.1\nquit\n");
+  const auto log = dir.Path() / "log.txt";
+  const auto r = test::RunVoskara({"--script", script.string(), "--log", log.string(),
+                                   "--data-dir", (dir.Path() / "data").string()},
+                                  kOffscreen);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string text = test::ReadFile(log);
+  EXPECT_NE(text.find("window icon " +
+                      (std::filesystem::path(VOSKARA_BINARY).parent_path() / "icons" /
+                       "voskara-64.png")
+                          .string()),
+            std::string::npos)
+      << text;
+}
+
 TEST(WindowProgramTest, HeadlessScriptsStillCannotTakeScreenshots) {
   const test::TempDir dir;
   const auto script = dir.Path() / "shot.txt";

@@ -153,14 +153,15 @@ TEST_F(RowPurchaseTest, LastUnitsCompleteTheRowAndAGemFliesIn) {
   EXPECT_FALSE(row->diamondLabel->ActiveSelf());
   EXPECT_EQ(row->diamondIco->transform->Parent(), ui->icoDiamondMain);
 
-  // The gem comes with the diamond's arrival, not with the purchase.
-  EXPECT_EQ(GameController::curGems, 0);
+  // The gem comes with the purchase, in its commit; the diamond's flight only shows it, and its
+  // arrival adds nothing more.
+  EXPECT_EQ(GameController::curGems, 1);
+  EXPECT_EQ(Prefs::GetInt("curGems", 0), 1);
   Step(1.0);
-  EXPECT_EQ(GameController::curGems, 0);
+  EXPECT_TRUE(row->diamondIco->ActiveSelf());
   Step(1.5);
   EXPECT_EQ(GameController::curGems, 1);
   EXPECT_FALSE(row->diamondIco->ActiveSelf());
-  EXPECT_EQ(Prefs::GetInt("curGems", 0), 1);
 
   // Collapsed after 0.3 s, and the layout gets the short height.
   EXPECT_TRUE(row->animator->IsInState("Collapsed"));

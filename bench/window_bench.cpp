@@ -314,4 +314,41 @@ void BM_MainScreenFrameEveryGunShown(benchmark::State& state) {
 }
 BENCHMARK(BM_MainScreenFrameEveryGunShown)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The main screen left alone, in the real paced loop as the program runs it, for 20 s of wall
+// time after 3 s of play: what share of a core the whole process uses (every thread), how many
+// frames it draws and how often it wakes. Game time is reported beside wall time, since an idle
+// loop must still play every second it sleeps.
+void BM_IdleMainScreen(benchmark::State& state) {
+  UseOffscreenUnlessAsked();
+  using Seconds = std::chrono::duration<double>;
+  RunInWindow(state, [&](vk::app::FrameLoop& loop) {
+    auto* window = dynamic_cast<vk::app::WindowLoop*>(&loop);
+    if (!window) {
+      state.SkipWithError("not a window loop");
+      return;
+    }
+    const auto runFor = [&](double seconds) {
+      const Clock::time_point end =
+          Clock::now() + std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
+      while (Clock::now() < end) loop.Step();
+    };
+    runFor(3);
+    for (auto _ : state) {
+      const double cpuBefore = ProcessCpuSeconds();
+      const int64_t drawnBefore = window->FramesDrawn(), wakesBefore = window->WakeUps();
+      const int64_t gameBefore = loop.GetEngine().RealTicks();
+      const Clock::time_point begin = Clock::now();
+      runFor(20);
+      const double wall = Seconds(Clock::now() - begin).count();
+      state.SetIterationTime(wall);
+      state.counters["cpu_pct_of_core"] = (ProcessCpuSeconds() - cpuBefore) / wall * 100;
+      state.counters["frames_drawn_per_s"] = double(window->FramesDrawn() - drawnBefore) / wall;
+      state.counters["wake_ups_per_s"] = double(window->WakeUps() - wakesBefore) / wall;
+      state.counters["game_s_per_wall_s"] =
+          vk::engine::TicksToSeconds(loop.GetEngine().RealTicks() - gameBefore) / wall;
+    }
+  });
+}
+BENCHMARK(BM_IdleMainScreen)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
 }  // namespace

@@ -60,17 +60,22 @@ void WindowLoop::RunFrame() {
   engine.Step(seconds);
   painter_.Draw(engine, engine.screen.width, engine.screen.height);
   SDL_RenderPresent(renderer_);
+  ++framesDrawn_;
   // The moment a player first sees anything: the start benchmark times the process by it.
   if (!drawnOnce_) {
     drawnOnce_ = true;
     log::Info("first frame drawn");
   }
-  if (pacer_) pacer_->EndFrame();
+  if (pacer_) {
+    pacer_->EndFrame();
+    ++wakeUps_;
+  }
 }
 
 void WindowLoop::Sleep() {
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE)
     SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+  ++wakeUps_;
   // The time away is the wall clock's own; counted here only so --seconds and a script's wait
   // see it pass. The first frame back steps one ordinary frame, not the whole absence.
   const uint64_t counter = clock_.now();

@@ -50,6 +50,10 @@ class WindowLoop : public FrameLoop {
   // that runs frames back to back yet wants them to play as paced ones do (once-a-second events
   // as often per frame as in play). None: the wall clock's time, as a player gets.
   void FixFrameTime(std::optional<double> seconds) { fixedFrame_ = seconds; }
+  // For the benchmarks: frames drawn and shown, and the times the loop came back from a sleep
+  // (a pacer's, an idle or a backgrounded wait) to look at its events.
+  int64_t FramesDrawn() const { return framesDrawn_; }
+  int64_t WakeUps() const { return wakeUps_; }
   // Frames held to the display's rate (app/FramePacer.h); off for a loop on a test's clock.
   void PaceFrames(bool on) {
     if (on)
@@ -78,6 +82,8 @@ class WindowLoop : public FrameLoop {
   std::optional<FramePacer> pacer_;
   std::optional<double> fixedFrame_;
   bool drawnOnce_ = false;
+  int64_t framesDrawn_ = 0;
+  int64_t wakeUps_ = 0;
 };
 
 }  // namespace vk::app

@@ -89,8 +89,12 @@ void WindowLoop::RunFrame() {
     drawnOnce_ = true;
     log::Info("first frame drawn");
   }
+  // Objects made or gone in the frame: a scene being built (the loader's, one part a frame) or
+  // torn down, which may not show in every frame's picture but wants the next frame at once.
+  const bool building = engine.ObjectCount() != objectsSeen_;
+  objectsSeen_ = engine.ObjectCount();
   if (!pacer_) return;
-  if (sleepWhenStill_ && !changed && events == 0 && !Moving()) {
+  if (sleepWhenStill_ && !changed && events == 0 && !building && !Moving()) {
     WaitForChange();
     return;
   }
@@ -99,7 +103,8 @@ void WindowLoop::RunFrame() {
 }
 
 bool WindowLoop::Moving() const {
-  return tween::ActiveCount() > 0 || GetEngine().input.TouchCount() > 0;
+  const engine::Engine& engine = GetEngine();
+  return tween::ActiveCount() > 0 || engine.input.TouchCount() > 0 || engine.WantsNextFrame();
 }
 
 void WindowLoop::WaitForChange() {

@@ -68,8 +68,8 @@ class WindowLoop : public FrameLoop {
   // How a still loop waits for its next event, at most this long; SDL's wait unless a test
   // brings its own (which moves its clock).
   using EventWait = std::function<void(int milliseconds)>;
-  // A paced loop whose last frame changed nothing on screen, with no input, tween or finger
-  // down, shows nothing new and sleeps until the engine's next timed change or the next event,
+  // A paced loop whose last frame changed nothing on screen, with no input, tween, finger down
+  // or object made or destroyed, shows nothing new and sleeps until the engine's next timed change or the next event,
   // instead of drawing at the display's rate. Off, every frame is shown (a script's frames are
   // its own to count).
   void SleepWhenStill(bool on, EventWait wait = {}) {
@@ -84,7 +84,7 @@ class WindowLoop : public FrameLoop {
   // The window's events into the game; how many there were.
   int PollEvents();
   // Whether something is under way that the picture of one frame cannot show: a tween (which may
-  // still be in its delay), a finger on the glass.
+  // still be in its delay), a finger on the glass, a routine working a frame at a time.
   bool Moving() const;
   // The sleep of a still loop, and the game time it stands for, played at once in frames of a
   // paced length, so routines, timers and fixed steps see the frames a drawing loop gives them.
@@ -110,6 +110,7 @@ class WindowLoop : public FrameLoop {
   // Where SDL's own wait would poll (see WaitForEvent): posted by a watch on the event queue.
   SDL_sem* queueSignal_ = nullptr;
   bool queueWatched_ = false;
+  size_t objectsSeen_ = 0;
   int64_t framesDrawn_ = 0;
   int64_t wakeUps_ = 0;
 };

@@ -119,6 +119,8 @@ class Engine {
   // `gatherTicks` > 0: the last of the changes due within that much of the first, so that one
   // wake serves all of them.
   std::optional<int64_t> TicksToNextTimedChange(int64_t gatherTicks = 0) const;
+  // Whether a routine waits for the next frame (or this one's end): work done a frame at a time.
+  bool WantsNextFrame() const;
 
   // --- application events, sent to every awake component of an active object
   void SendPause(bool paused);

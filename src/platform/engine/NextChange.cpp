@@ -39,4 +39,13 @@ std::optional<int64_t> Engine::TicksToNextTimedChange(int64_t gatherTicks) const
   return last;
 }
 
+bool Engine::WantsNextFrame() const {
+  for (const RoutineSlot& slot : routines_) {
+    if (!slot.handle || slot.stopped || slot.running) continue;
+    const WaitKind kind = slot.handle.promise().wait;
+    if (kind == WaitKind::NextFrame || kind == WaitKind::EndOfFrame) return true;
+  }
+  return false;
+}
+
 }  // namespace vk::engine

@@ -94,7 +94,7 @@ struct StartTimes {
 // the first frame boundary, so that it sees the live loop. False and the reason in the state
 // when something could not start.
 bool RunInWindow(benchmark::State& state, const std::function<void(vk::app::FrameLoop&)>& body,
-                 StartTimes* times = nullptr) {
+                 StartTimes* times = nullptr, bool returningPlayer = false) {
   vk::log::SetEcho(false);
   vk::log::ClearRecent();
   vk::prefs::Prefs::Bind(nullptr);
@@ -120,6 +120,8 @@ bool RunInWindow(benchmark::State& state, const std::function<void(vk::app::Fram
     engine.wallClock.SetFixed(1797940800000);
     vk::sdk::Ads::Configure(vk::sdk::LoadAdsSettings());
     vk::scenes::RegisterScenes(engine);
+    // A returning player's screen has no first-run hand pointing at it.
+    if (returningPlayer) vk::prefs::Prefs::Current().SetInt("SecondPlay", 1);
     if (!engine.LoadScene(vk::scenes::kMainScene) || !vk::scenes::ContentError().empty()) {
       state.SkipWithError("the main scene could not be built");
       ok = false;
@@ -135,6 +137,8 @@ bool RunInWindow(benchmark::State& state, const std::function<void(vk::app::Fram
     }
   }
   runner.reset();
+  // The store in memory outlives the run: the next benchmark starts as a first run again.
+  if (returningPlayer) vk::prefs::Prefs::Current().DeleteKey("SecondPlay");
   vk::app::Script::ResetStatics();
   vk::prefs::Prefs::Bind(nullptr);
   return ok;
@@ -313,5 +317,64 @@ void BM_MainScreenFrameEveryGunShown(benchmark::State& state) {
   FrameTimes(state, true);
 }
 BENCHMARK(BM_MainScreenFrameEveryGunShown)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A returning player's main screen left alone, in the real paced loop as the program runs it, for
+// 20 s of wall time after 10 s of play: what share of a core the whole process uses (every thread),
+// how many frames it draws and how often it wakes. Game time is reported beside wall time, since an
+// idle loop must still play every second it sleeps.
+void IdleMainScreen(benchmark::State& state, bool risingIncome) {
+  UseOffscreenUnlessAsked();
+  using Seconds = std::chrono::duration<double>;
+  RunInWindow(
+      state,
+      [&](vk::app::FrameLoop& loop) {
+        auto* window = dynamic_cast<vk::app::WindowLoop*>(&loop);
+        if (!window) {
+          state.SkipWithError("not a window loop");
+          return;
+        }
+        // The runner keeps every frame shown under a script; a player's window has no script.
+        window->SleepWhenStill(std::getenv("VOSKARA_BENCH_DRAW_ALWAYS") == nullptr);
+        const auto runFor = [&](double seconds) {
+          const Clock::time_point end =
+              Clock::now() + std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
+          while (Clock::now() < end) loop.Step();
+        };
+        if (!risingIncome) vk::core::GameController::OnEarned.Clear();
+        // Past the opening: the gun takes about 7 s to glide into its place.
+        runFor(10);
+        for (auto _ : state) {
+          const double cpuBefore = ProcessCpuSeconds();
+          const int64_t drawnBefore = window->FramesDrawn(), wakesBefore = window->WakeUps();
+          const int64_t gameBefore = loop.GetEngine().RealTicks();
+          const Clock::time_point begin = Clock::now();
+          runFor(20);
+          const double wall = Seconds(Clock::now() - begin).count();
+          state.SetIterationTime(wall);
+          state.counters["cpu_pct_of_core"] = (ProcessCpuSeconds() - cpuBefore) / wall * 100;
+          state.counters["frames_drawn_per_s"] = double(window->FramesDrawn() - drawnBefore) / wall;
+          state.counters["wake_ups_per_s"] = double(window->WakeUps() - wakesBefore) / wall;
+          state.counters["game_s_per_wall_s"] =
+              vk::engine::TicksToSeconds(loop.GetEngine().RealTicks() - gameBefore) / wall;
+        }
+      },
+      nullptr, true);
+}
+
+void BM_IdleMainScreen(benchmark::State& state) {
+  IdleMainScreen(state, true);
+}
+// Set VOSKARA_BENCH_DRAW_ALWAYS to measure the loop as it was, every frame drawn and shown.
+BENCHMARK(BM_IdleMainScreen)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+// The same screen without the "+N" that rises from the coin for a second every second, so that
+// between the money counter's changes nothing moves: what the loop costs when the screen is still.
+void BM_IdleMainScreenNoRisingIncome(benchmark::State& state) {
+  IdleMainScreen(state, false);
+}
+BENCHMARK(BM_IdleMainScreenNoRisingIncome)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -64,6 +64,7 @@ class RendererPainter : public FramePainter {
     return renderer_->SaveScreenshot(png, error);
   }
   void PictureLost() override { renderer_->Invalidate(); }
+  bool LastDrawChanged() const override { return renderer_->LastFrameChanged(); }
 
  private:
   std::unique_ptr<render::Renderer> renderer_;
@@ -153,6 +154,8 @@ class SdlWindowRunner : public Runner {
     {
       WindowLoop loop(engine, plan.seconds, window_, renderer_, *painter_);
       loop.PaceFrames(true);
+      // A player's window rests while nothing on it moves; a script counts its own frames.
+      loop.SleepWhenStill(plan.script == nullptr);
       device::ScreenshotMaker::capture = [&loop](const std::filesystem::path& file,
                                                  std::string* error) {
         return loop.Screenshot(file, error);

@@ -194,9 +194,13 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
-  if (pivotForGun) {
-    pivotForGun->SetLocalPosition(engine::Vector3::Lerp(pivotForGun->LocalPosition(), {0, 0.5f, 0},
-                                                        engine::Time::DeltaTime()));
+  // Once there (within a rounding error's reach) the gun is left alone: the last hairs of the
+  // glide would otherwise move it a little on odd frames for the best part of a minute, and the
+  // screen could not rest.
+  constexpr engine::Vector3 kGunRest{0, 0.5f, 0};
+  if (pivotForGun && engine::Vector3::Distance(pivotForGun->LocalPosition(), kGunRest) >= 1e-3f) {
+    pivotForGun->SetLocalPosition(
+        engine::Vector3::Lerp(pivotForGun->LocalPosition(), kGunRest, engine::Time::DeltaTime()));
   }
   const auto& input = gameObject->GetEngine().input;
   if (input.GetDeveloperKey(engine::Key::Space)) {

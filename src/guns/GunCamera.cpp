@@ -30,9 +30,25 @@ Quaternion Lerp(Quaternion a, Quaternion b, float t) {
   return {q.x / length, q.y / length, q.z / length, q.w / length};
 }
 
+// Within this of its stop a glide has arrived and leaves the transform alone: a share of the way
+// that is left shrinks to rounding errors, which then move the view by a hair every frame, and a
+// picture that never stops changing is drawn at the display's rate for as long as it is shown.
+// A thousandth of a unit is a twentieth of a pixel where the gun is seen.
+constexpr float kArrived = 1e-5f;
+constexpr float kArrivedDistance = 1e-3f;
+
+bool Near(Quaternion a, Quaternion b) {
+  if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0) b = {-b.x, -b.y, -b.z, -b.w};
+  return std::abs(a.x - b.x) < kArrived && std::abs(a.y - b.y) < kArrived &&
+         std::abs(a.z - b.z) < kArrived && std::abs(a.w - b.w) < kArrived;
+}
+
 void GlideTo(Transform& camera, const Transform& stop, float t) {
-  camera.SetPosition(Vector3::Lerp(camera.Position(), stop.Position(), t));
-  camera.SetRotation(Lerp(camera.Rotation(), stop.Rotation(), t));
+  const Vector3 position = camera.Position(), target = stop.Position();
+  const Quaternion rotation = camera.Rotation(), turn = stop.Rotation();
+  if (Vector3::Distance(position, target) < kArrivedDistance && Near(rotation, turn)) return;
+  camera.SetPosition(Vector3::Lerp(position, target, t));
+  camera.SetRotation(Lerp(rotation, turn, t));
 }
 
 bool GalleryIsRunning() {
@@ -53,7 +69,7 @@ const Transform* StopFor(const std::vector<guns::DataPivotForCam>* all, int view
 }  // namespace
 
 void UiController::UpdateGunCamera(float dt) {
-  if (!animationCompletedPlayed && rotator)
+  if (!animationCompletedPlayed && rotator && !Near(rotator->Rotation(), startRotator))
     rotator->SetRotation(Lerp(rotator->Rotation(), startRotator, dt));
 
   if (GalleryIsRunning()) {

@@ -191,7 +191,12 @@ engine::Routine Controller::WritePool() {
       if (StillAlive(entry)) entry.label->SetText(std::move(entry.text));
       log::Info("{} counterx", _translatorPool.size());
     }
-    co_await engine::NextFrame();
+    // An empty queue waits for its next label without asking for every frame: a window at rest
+    // would otherwise never rest. Either way the next label is written in the first frame after.
+    if (_translatorPool.empty())
+      co_await engine::WaitUntil([this] { return !_translatorPool.empty(); });
+    else
+      co_await engine::NextFrame();
   }
 }
 

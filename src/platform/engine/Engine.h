@@ -112,6 +112,15 @@ class Engine {
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   bool InFixedStep() const { return inFixed_; }
+  // Real time from now to the next thing the engine has timed (a routine's timed wait, a delayed
+  // call, a delayed destruction), at the present time scale, so that a loop with nothing on
+  // screen moving can sleep until then. None when nothing is timed. Waits that poll (a
+  // condition, the next frame) and components' own steps cannot say, and are not counted.
+  // `gatherTicks` > 0: the last of the changes due within that much of the first, so that one
+  // wake serves all of them.
+  std::optional<int64_t> TicksToNextTimedChange(int64_t gatherTicks = 0) const;
+  // Whether a routine waits for the next frame (or this one's end): work done a frame at a time.
+  bool WantsNextFrame() const;
 
   // --- application events, sent to every awake component of an active object
   void SendPause(bool paused);
@@ -239,6 +248,9 @@ class Engine {
   void ArmWait(RoutineSlot& slot);
   bool WaitOver(const RoutineSlot& slot, bool endOfFrame) const;
   void RunInvokes();
+  // Each timed wait, delayed call and delayed destruction, as real ticks from now.
+  template <typename F>
+  void ForEachTimedChange(F&& at) const;
   void RunSystems(Phase phase);
   void ProcessDestroys();
   void MarkStopped(RoutineSlot& slot);

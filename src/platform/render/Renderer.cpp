@@ -199,6 +199,8 @@ bool Renderer::ShowSoft(engine::Engine& engine, int windowWidth, int windowHeigh
   list_.Begin(width, height);
   DrawScene(engine, width, height);
   const ReplayCounts replay = list_.Replay(soft_, softHolds_ && damageTracking_);
+  // A replay that keeps nothing damages the whole target, so an empty damage is a still frame.
+  lastChanged_ = !list_.Damaged().empty();
   softHolds_ = true;
   lastCounts_ = replay;
   const SDL_Surface* pixels = soft_.Surface();
@@ -240,6 +242,7 @@ void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
   list_.Begin(pixelWidth * factor, pixelHeight * factor);
   DrawScene(engine, pixelWidth * factor, pixelHeight * factor);
   const ReplayCounts replay = list_.Replay(renderer_, canvas && canvasHolds_ && damageTracking_);
+  lastChanged_ = !list_.Damaged().empty();
   lastCounts_ = replay;
   if (!canvas) return;
   canvasHolds_ = true;

@@ -60,6 +60,9 @@ class Renderer {
   // Records the frame, then draws again only what changed since the last one (DrawList), into a
   // picture kept between frames and copied to the window.
   void Draw(engine::Engine& engine, int pixelWidth, int pixelHeight);
+  // Whether the last Draw changed any pixel of the picture it keeps (a frame drawn whole always
+  // does): when it did not, the window need not show it again.
+  bool LastFrameChanged() const { return lastChanged_; }
   // The kept picture may be lost (the window's renderer was reset): the next frame is drawn whole.
   void Invalidate() { canvasHolds_ = softHolds_ = false; }
   // Off: every frame drawn whole (to compare against, and for a renderer without targets).
@@ -171,6 +174,7 @@ class Renderer {
   bool canvasFailed_ = false;
   bool canvasHolds_ = false;  // the canvas has the last recorded frame on it
   bool damageTracking_ = true;
+  bool lastChanged_ = true;
   bool ownsMeasurer_ = false;
   // The last layout of each label and what it was made from; a label that did not change is
   // not measured again (shaping and measuring text is most of a frame's text cost).

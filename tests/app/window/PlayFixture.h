@@ -50,7 +50,8 @@ class RendererPainter : public FramePainter {
   render::Renderer& renderer_;
 };
 
-class PlayFixture : public ::testing::Test {
+// The offscreen window the game is loaded into, and a mouse on it through SDL's own queue.
+class GameWindowFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -60,44 +61,21 @@ class PlayFixture : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(window_.Open(dir_.Path() / "data", kWidth, kHeight, &error)) << error;
-    painter_.emplace(*window_.renderer);
     culture::SetCurrent(*culture::Find("en-US"));
   }
 
+  // Whatever holds the game (its loop, its engine) goes before the window does.
   void TearDown() override {
-    loop_.reset();
-    engine_.reset();
-    painter_.reset();
     window_.Close();
     culture::SetCurrent(culture::Invariant());
   }
 
   prefs::Store& Store() { return window_.session->GetStore(); }
 
-  void Start() {
-    engine_.emplace(1);
-    engine_->wallClock.SetFixed(kWallClockMillis);
-    std::string error;
-    ASSERT_TRUE(LoadGame(*engine_, &error)) << error;
-    loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
-                  *painter_, FrameClock{[this] { return ++ticks_; }, 60});
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    Frames(90);  // the opening second: the saved gun and category come on screen
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(loop_->Step());
-  }
-
-  engine::GameObject* Object(std::string_view name) {
-    engine::GameObject* object = engine_->Find(name);
-    EXPECT_NE(object, nullptr) << name;
-    return object;
-  }
-
   // The centre of the object on the window, in the units of SDL's mouse events.
-  SDL_Point Centre(std::string_view name) {
-    engine::GameObject* object = Object(name);
+  SDL_Point CentreIn(engine::Engine& engine, std::string_view name) {
+    engine::GameObject* object = engine.Find(name);
+    EXPECT_NE(object, nullptr) << name;
     if (!object || !object->Rect()) return {-1, -1};
     const engine::Rect r = ui::WorldRectOf(*object->Rect());
     const engine::Vector2 p =
@@ -129,6 +107,47 @@ class PlayFixture : public ::testing::Test {
     e.wheel.preciseY = float(notches);
     Push(e);
   }
+
+  vk::test::TempDir dir_;
+  vk::test::GameWindow window_;
+};
+
+class PlayFixture : public GameWindowFixture {
+ protected:
+  void SetUp() override {
+    GameWindowFixture::SetUp();
+    painter_.emplace(*window_.renderer);
+  }
+
+  void TearDown() override {
+    loop_.reset();
+    engine_.reset();
+    painter_.reset();
+    GameWindowFixture::TearDown();
+  }
+
+  void Start() {
+    engine_.emplace(1);
+    engine_->wallClock.SetFixed(kWallClockMillis);
+    std::string error;
+    ASSERT_TRUE(LoadGame(*engine_, &error)) << error;
+    loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
+                  *painter_, FrameClock{[this] { return ++ticks_; }, 60});
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Frames(90);  // the opening second: the saved gun and category come on screen
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(loop_->Step());
+  }
+
+  engine::GameObject* Object(std::string_view name) {
+    engine::GameObject* object = engine_->Find(name);
+    EXPECT_NE(object, nullptr) << name;
+    return object;
+  }
+
+  SDL_Point Centre(std::string_view name) { return CentreIn(*engine_, name); }
 
   void Tap(SDL_Point p) {
     Move(p);
@@ -162,8 +181,6 @@ class PlayFixture : public ::testing::Test {
     ASSERT_GT(Overhang("gun_scroll"), 20) << "the list must be longer than its view";
   }
 
-  vk::test::TempDir dir_;
-  vk::test::GameWindow window_;
   std::optional<RendererPainter> painter_;
   std::optional<engine::Engine> engine_;
   std::optional<WindowLoop> loop_;

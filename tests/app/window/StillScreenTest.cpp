@@ -25,15 +25,14 @@
 #include "platform/ui/Text.h"
 #include "support/GameWindow.h"
 #include "support/TempDir.h"
+#include "PlayFixture.h"
 
 namespace vk::app {
 namespace {
 
 using core::GameController;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-constexpr int64_t kWallClockMillis = 1797940800000;
+using play::kWallClockMillis;
 constexpr uint64_t kMicros = 1000000;
 
 class DrawingPainter : public FramePainter {
@@ -51,26 +50,18 @@ class DrawingPainter : public FramePainter {
   render::Renderer& renderer_;
 };
 
-class StillScreenTest : public ::testing::Test {
+class StillScreenTest : public play::GameWindowFixture {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-  }
-
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(window_.Open(dir_.Path() / "data", kWidth, kHeight, &error)) << error;
+    GameWindowFixture::SetUp();
     painter_.emplace(*window_.renderer);
-    culture::SetCurrent(*culture::Find("en-US"));
   }
 
   void TearDown() override {
     loop_.reset();
     engine_.reset();
     painter_.reset();
-    window_.Close();
-    culture::SetCurrent(culture::Invariant());
+    GameWindowFixture::TearDown();
   }
 
   // A returning player's main screen, past its opening (the gun glides into place for about
@@ -111,28 +102,8 @@ class StillScreenTest : public ::testing::Test {
     return label ? label->GetComponent<ui::Text>()->text : "";
   }
 
-  SDL_Point Centre(std::string_view name) {
-    engine::GameObject* object = engine_->Find(name);
-    EXPECT_NE(object, nullptr) << name;
-    if (!object || !object->Rect()) return {-1, -1};
-    const engine::Rect r = ui::WorldRectOf(*object->Rect());
-    const engine::Vector2 p =
-        ui::CanvasToScreen({r.x + r.width / 2, r.y + r.height / 2}, kWidth, kHeight);
-    return {int(p.x), int(p.y)};
-  }
+  SDL_Point Centre(std::string_view name) { return CentreIn(*engine_, name); }
 
-  static void Button(Uint32 type, SDL_Point p) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = p.x;
-    e.button.y = p.y;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
-
-  vk::test::TempDir dir_;
-  vk::test::GameWindow window_;
   std::optional<DrawingPainter> painter_;
   std::optional<engine::Engine> engine_;
   std::optional<WindowLoop> loop_;

@@ -32,7 +32,7 @@ struct Row : Component {
       co_await Wait(0.5f);
     }
   }
-  void Start() override {
+  void OnFirstFrame() override {
     if (work & kRoutines) StartCoroutine(Earn());
     if (work & kTweens) {
       vk::tween::Scale(transform, 1.15f, 0.4f + 0.01f * float(index % 20))

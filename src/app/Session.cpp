@@ -139,7 +139,7 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
   return session;
 }
 
-// Objects destroyed after the app left may still write (OnDestroy runs after OnApplicationQuit);
+// Objects destroyed after the app left may still write (OnDestroy runs after OnAppQuit);
 // those writes are kept too. A failure here is in the log, as the store reports it.
 Session::~Session() {
   if (!store_) return;

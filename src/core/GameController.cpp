@@ -145,7 +145,7 @@ void GameController::LoadPrefs() {
   curGems = Prefs::GetInt("curGems", 30);
 }
 
-void GameController::Awake() {
+void GameController::OnCreate() {
   gameObject->GetEngine().SetTargetFrameRate(60);
   IdCurGunSelect.emplace("IdCurGunSelect", -1);
   LastCategoryId.emplace("LastCategoryId", 0);
@@ -167,7 +167,7 @@ engine::Routine GameController::Earn() {
   }
 }
 
-void GameController::Start() {
+void GameController::OnFirstFrame() {
   _UiController = GetComponent<UiController>();
   UiController::allUiPartyContainers.clear();
   if (auto* gems = engine::GameObject::Find("count_gems_text"))
@@ -193,7 +193,7 @@ void GameController::Start() {
   services::RemoteCheat::Instance().Launch();
 }
 
-void GameController::Update() {
+void GameController::Tick() {
   // Once there (within a rounding error's reach) the gun is left alone: the last hairs of the
   // glide would otherwise move it a little on odd frames for the best part of a minute, and the
   // screen could not rest.
@@ -214,17 +214,17 @@ void GameController::Update() {
     gameObject->GetEngine().RequestQuit();
 }
 
-void GameController::OnApplicationFocus(bool hasFocus) {
+void GameController::OnAppFocus(bool hasFocus) {
   if (!hasFocus) QuitSteps();
 }
 
-void GameController::OnApplicationPause(bool paused) {
+void GameController::OnAppPause(bool paused) {
   if (!paused) return;
   SavePrefs();
   QuitSteps();
 }
 
-void GameController::OnApplicationQuit() {
+void GameController::OnAppQuit() {
   QuitSteps();
 }
 

@@ -56,12 +56,12 @@ class GameController : public engine::Component {
   // The stored money text could not be read this run; it was copied to "curMoney.unreadable".
   static bool MoneyTextUnreadable() { return moneyTextUnreadable_; }
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnApplicationFocus(bool hasFocus) override;
-  void OnApplicationPause(bool paused) override;
-  void OnApplicationQuit() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void Tick() override;
+  void OnAppFocus(bool hasFocus) override;
+  void OnAppPause(bool paused) override;
+  void OnAppQuit() override;
 
   static void ResetStatics();
 

@@ -39,7 +39,7 @@ UiController::UiController() {
   RegisterInvokable("setGun", [this] { setGun(); });
 }
 
-void UiController::Awake() {
+void UiController::OnCreate() {
   Instance = this;
   _AdsController = GetComponent<services::AdsController>();
   allGunPartyInPrefab.clear();
@@ -61,7 +61,7 @@ void UiController::Awake() {
   InitProgression();
 }
 
-void UiController::Start() {
+void UiController::OnFirstFrame() {
   stateEventSentUpgradeFirstGun = Prefs::GetInt("stateEventSentUpgradeFirstGun", 0);
   Invoke("setGun", 1.0f);
   if (auto* panel = engine::GameObject::Find("panel_for_coins")) panelForCoin = panel->Rect();
@@ -70,7 +70,7 @@ void UiController::Start() {
   LoadSecondX();
 }
 
-void UiController::Update() {
+void UiController::Tick() {
   UpdateGunCamera(engine::Time::DeltaTime());
   // Developer shortcut: bring every row of the gun on screen within one step of complete.
   if (!gameObject->GetEngine().input.GetDeveloperKeyDown(engine::Key::P)) return;

@@ -45,7 +45,7 @@ OfflineEarnings::OfflineEarnings() {
   RegisterInvokable("InvokeActiveCloseBt", [this] { InvokeActiveCloseBt(); });
 }
 
-void OfflineEarnings::Awake() {
+void OfflineEarnings::OnCreate() {
   Instance = this;
   // The video's reward arrives through the ad controller's dispatch.
   AdsController::onOfflineReward = [](int factor) {
@@ -53,7 +53,7 @@ void OfflineEarnings::Awake() {
   };
 }
 
-void OfflineEarnings::Start() {
+void OfflineEarnings::OnFirstFrame() {
   CheckOfflineEarnedMoney();
 }
 
@@ -63,7 +63,7 @@ void OfflineEarnings::OnDestroy() {
   AdsController::onOfflineReward = nullptr;
 }
 
-void OfflineEarnings::OnApplicationPause(bool paused) {
+void OfflineEarnings::OnAppPause(bool paused) {
   paused_ = paused;
   if (paused)
     SavePrefs();
@@ -71,7 +71,7 @@ void OfflineEarnings::OnApplicationPause(bool paused) {
     CheckOfflineEarnedMoney();
 }
 
-void OfflineEarnings::OnApplicationFocus(bool hasFocus) {
+void OfflineEarnings::OnAppFocus(bool hasFocus) {
   if (!hasFocus) {
     SavePrefs();
     return;
@@ -81,7 +81,7 @@ void OfflineEarnings::OnApplicationFocus(bool hasFocus) {
   if (paused_) CheckOfflineEarnedMoney();
 }
 
-void OfflineEarnings::OnApplicationQuit() {
+void OfflineEarnings::OnAppQuit() {
   // Leaving with the reward on screen (the back key, the close button) takes the plain reward
   // rather than throwing it away; the close time saved below then starts the next absence.
   if (rewardPending_ && !WindowClosed()) GetOfllineReward(1);

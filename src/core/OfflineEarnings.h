@@ -49,12 +49,12 @@ class OfflineEarnings : public engine::Component {
   // A reward is on screen and not collected yet.
   bool RewardPending() const { return rewardPending_; }
 
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
   void OnDestroy() override;
-  void OnApplicationPause(bool paused) override;
-  void OnApplicationFocus(bool hasFocus) override;
-  void OnApplicationQuit() override;
+  void OnAppPause(bool paused) override;
+  void OnAppFocus(bool hasFocus) override;
+  void OnAppQuit() override;
 
   static void ResetStatics() { Instance = nullptr; }
 

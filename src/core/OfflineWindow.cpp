@@ -116,7 +116,7 @@ class GemPriceLabel : public engine::Component {
  public:
   ui::Text* label = nullptr;
 
-  void Start() override {
+  void OnFirstFrame() override {
     token_ = localization::LocalizationController::OnLanguageChanged.Add([this] { Draw(); });
     subscribed_ = true;
     Draw();

@@ -230,9 +230,9 @@ class UiController : public engine::Component {
   static std::string FormatTime(float time);
 
   UiController();
-  void Awake() override;
-  void Start() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void Tick() override;
 
   static void ResetStatics();
 

@@ -10,7 +10,7 @@ namespace vk::device {
 
 using engine::QualitySettings;
 
-void QualitySettingController::Awake() {
+void QualitySettingController::OnCreate() {
   const int stored = prefs::Prefs::GetInt(kKey, QualitySettings::machineDefault);
   QualitySettings::SetQualityLevel(stored);
   curLevel = QualitySettings::GetQualityLevel() + 1;

@@ -17,7 +17,7 @@ class QualitySettingController : public engine::Component {
   ui::Text* curLevelSettings = nullptr;
   int curLevel = 1;  // 1..6, as the label shows it
 
-  void Awake() override;
+  void OnCreate() override;
   // One level up (true) or down (false), round the ends; saved at once.
   void SetSettings(bool _dir);
   // The engine's level only, without the counter, the label or the store.

@@ -24,7 +24,7 @@ void ScreenController::UpdateAdapters() {
   for (ScreenAdapter* adapter : AllAdapters) adapter->Adapt();
 }
 
-void ScreenAdapter::Awake() {
+void ScreenAdapter::OnCreate() {
   ScreenController::AddAdapter(this);
   Adapt();
 }
@@ -41,7 +41,7 @@ void ScreenAdapter::Adapt() {
   TransformPosition.y = NoAdsHeight;
 }
 
-void AndroidNotch::Start() {
+void AndroidNotch::OnFirstFrame() {
   if (_height == 0) return;
   transform->SetPosition(transform->Position() - engine::Vector3{0, _height, 0});
 }

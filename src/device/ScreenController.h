@@ -33,7 +33,7 @@ class ScreenAdapter : public engine::Component {
   float NoAdsHeight = 0;                // the local height without a banner
   engine::Vector3 TransformPosition{};  // its y records the height applied
 
-  void Awake() override;
+  void OnCreate() override;
   void OnDestroy() override;
   void Adapt();
 };
@@ -44,7 +44,7 @@ class AndroidNotch : public engine::Component {
   // The notch's height in world units; a desktop window has none (Settings/screen.json).
   float _height = 0;
 
-  void Start() override;
+  void OnFirstFrame() override;
 
   static float NotchHeightSetting();
 };

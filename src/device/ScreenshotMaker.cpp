@@ -48,7 +48,7 @@ bool ScreenshotMaker::Take(int width, int height, int64_t fileTime, std::string*
   return true;
 }
 
-void ScreenshotMaker::Update() {
+void ScreenshotMaker::Tick() {
   engine::Engine& engine = gameObject->GetEngine();
   if (!engine.input.GetDeveloperKeyDown(engine::Key::Space)) return;
   std::string error;

@@ -18,7 +18,7 @@ class ScreenshotMaker : public engine::Component {
   static inline std::filesystem::path folder;
   static inline std::function<bool(const std::filesystem::path&, std::string* error)> capture;
 
-  void Update() override;
+  void Tick() override;
   // The picture's path for a screen of w × h pixels at this file time.
   static std::filesystem::path PathFor(int width, int height, int64_t fileTime);
   // 100-nanosecond ticks since 1601-01-01 00:00 UTC of a moment given in local milliseconds

@@ -14,7 +14,7 @@ void ShowMark(engine::GameObject* mark, bool shown) {
 }
 }  // namespace
 
-void SettingsController::Start() {
+void SettingsController::OnFirstFrame() {
   _SoundController = GetComponent<SoundController>();
   LoadPrefs();
   ApplyMusicVolume();

@@ -30,15 +30,15 @@ class SettingsController : public engine::Component {
 
   bool stateShow = false;
 
-  void Start() override;
+  void OnFirstFrame() override;
   // Every feature keeps its keys when the game goes to the background or quits.
-  void OnApplicationPause(bool paused) override {
+  void OnAppPause(bool paused) override {
     if (paused) SavePrefs();
   }
-  void OnApplicationFocus(bool hasFocus) override {
+  void OnAppFocus(bool hasFocus) override {
     if (!hasFocus) SavePrefs();
   }
-  void OnApplicationQuit() override { SavePrefs(); }
+  void OnAppQuit() override { SavePrefs(); }
 
   void ClickSettingBt();
   void ClickSound();

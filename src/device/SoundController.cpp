@@ -7,11 +7,11 @@
 
 namespace vk::device {
 
-void SoundController::Awake() {
+void SoundController::OnCreate() {
   Instance = this;
 }
 
-void SoundController::Start() {
+void SoundController::OnFirstFrame() {
   _AudioSource = GetComponent<audio::AudioSource>();
   audio::AudioSystem& system = audio::Audio::Current();
   ammo = system.LoadClip(kAmmoClip);

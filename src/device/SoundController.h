@@ -11,7 +11,7 @@ namespace vk::device {
 class SoundController : public engine::Component {
  public:
   static inline SoundController* Instance = nullptr;
-  // The effects channel: the audio source on this component's object, taken at Start.
+  // The effects channel: the audio source on this component's object, taken at OnFirstFrame.
   static inline audio::AudioSource* _AudioSource = nullptr;
   static inline audio::ClipPtr ammo;
   static inline audio::ClipPtr reward;
@@ -27,8 +27,8 @@ class SoundController : public engine::Component {
   // another) loops from the scene's start.
   audio::AudioSource* _AudioSourceMusick = nullptr;
 
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
   void OnDestroy() override;
 
   static void PlaySound(const audio::ClipPtr& _clip);

@@ -23,7 +23,7 @@ Vector2 CameraOrbit::FingerDrag() const {
   return input.PointerDelta();
 }
 
-void CameraOrbit::LateUpdate() {
+void CameraOrbit::AfterTick() {
   const Vector2 drag = FingerDrag();
   const Quaternion turn = Quaternion::AngleAxis(drag.y * sensitivity, Vector3::Right()) *
                           Quaternion::AngleAxis(drag.x * sensitivity, Vector3::Up());

@@ -15,7 +15,7 @@ class CameraOrbit : public engine::Component {
   float max = 315;
   engine::Vector3 target{};
 
-  void LateUpdate() override;
+  void AfterTick() override;
 
   // The drag of this frame in canvas units from the fingers that count, or zero.
   engine::Vector2 FingerDrag() const;

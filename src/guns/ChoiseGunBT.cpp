@@ -35,7 +35,7 @@ int CatalogueSize(const core::UiController* controller) {
 
 }  // namespace
 
-void ChoiseGunBT::Awake() {
+void ChoiseGunBT::OnCreate() {
   id_ = transform->GetSiblingIndex() - 1;
   if (id_ < 0) isBuyed = true;
   if (auto* button = GetComponent<ui::Button>()) button->onClick.Add([this] { ClickMe(); });

@@ -47,7 +47,7 @@ class ChoiseGunBT : public engine::Component {
   void checkBuy();
   void SwitchState();
 
-  void Awake() override;
+  void OnCreate() override;
   void OnEnable() override;
 
  private:

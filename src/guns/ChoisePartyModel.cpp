@@ -27,12 +27,12 @@ bool ChoisePartyModel::_active() const {
   return controller && _categoryId == controller->TempIdParty;
 }
 
-void ChoisePartyModel::Start() {
+void ChoisePartyModel::OnFirstFrame() {
   if (_titleLabel) _startLabelColor = _titleLabel->color;
   _lastGunId = -1;
 }
 
-void ChoisePartyModel::Update() {
+void ChoisePartyModel::Tick() {
   Redraw();
 }
 

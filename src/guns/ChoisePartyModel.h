@@ -39,8 +39,8 @@ class ChoisePartyModel : public engine::Component {
   // The gun on screen has a category at this tab's position (the upgrade tab always counts).
   bool _presentOnGun() const;
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void Tick() override;
 
  private:
   void Redraw();

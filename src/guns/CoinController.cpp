@@ -13,7 +13,7 @@ bool CoinController::TargetAlive() {
   return ico_coin_pivot && engine::Engine::Current().IsAlive(targetId_);
 }
 
-void CoinController::Start() {
+void CoinController::OnFirstFrame() {
   engine::GameObject* target = engine::GameObject::Find(IsCrystall ? kCrystallTarget : kCoinTarget);
   ico_coin_pivot = target ? target->Rect() : nullptr;
   targetId_ = ico_coin_pivot ? target->id : 0;

@@ -17,7 +17,7 @@ class CoinController : public engine::Component {
   // The counter the coins fly to, shared by every coin and crystal; the last to start sets it.
   static inline engine::RectTransform* ico_coin_pivot = nullptr;
 
-  void Start() override;
+  void OnFirstFrame() override;
 
   static void ResetStatics();
 

@@ -49,7 +49,7 @@ void Flyer(engine::GameObject& root, const char* sprite, bool crystal) {
 void SetBurst(engine::GameObject& root) {
   auto* ps = root.GetComponent<anim::ParticleSystem>();
   ps->Stop(anim::StopBehavior::StopEmittingAndClear);
-  ps->playOnAwake = true;
+  ps->playOnCreate = true;
   ps->looping = false;
   ps->duration = 0.3f;
   ps->emissionRate = 0;

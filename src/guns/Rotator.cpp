@@ -7,7 +7,7 @@
 
 namespace vk::guns {
 
-void Rotator::Update() {
+void Rotator::Tick() {
   if (!core::UiController::animationCompletedPlayed) return;
   const engine::Quaternion q =
       transform->LocalRotation() *

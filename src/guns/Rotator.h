@@ -15,7 +15,7 @@ class Rotator : public engine::Component {
   engine::Quaternion rotateY{};
   float rotateSpeedSwipe = 0.1f;
 
-  void Update() override;
+  void Tick() override;
 };
 
 }  // namespace vk::guns

@@ -96,7 +96,7 @@ class RowCollapse : public engine::Component {
     return kRowHeight + (kRowCollapsedHeight - kRowHeight) * t;
   }
 
-  void LateUpdate() override {
+  void AfterTick() override {
     const float height = TargetHeight();
     const bool compact = height < (kRowHeight + kRowCollapsedHeight) / 2;
     if (compact != compact_) {

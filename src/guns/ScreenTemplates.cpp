@@ -286,7 +286,7 @@ CongratulationPanel BuildCongratulationPanel(Transform* parent) {
   // once it is there, so the title is never covered.
   GameObject* confetti = Box("confiti_ps", parent, {{0.5f, 1}, {0, -300}, {10, 10}});
   auto* ps = confetti->AddComponent<anim::ParticleSystem>();
-  ps->playOnAwake = false;
+  ps->playOnCreate = false;
   ps->looping = false;
   ps->duration = 2;
   ps->emissionRate = 0;

@@ -9,7 +9,7 @@ void UiLabel::OnEnable() {
   Play();
 }
 
-void UiLabel::Start() {
+void UiLabel::OnFirstFrame() {
   Play();
 }
 

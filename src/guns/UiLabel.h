@@ -18,7 +18,7 @@ class UiLabel : public engine::Component {
   ui::Text* _selfText = nullptr;
 
   void OnEnable() override;
-  void Start() override;
+  void OnFirstFrame() override;
 
  private:
   void Play();

@@ -510,7 +510,7 @@ bool UiPartyContainer::PointerBusyOverList() const {
   return p.x >= c[0].x && p.x <= c[2].x && p.y >= c[0].y && p.y <= c[2].y;
 }
 
-void UiPartyContainer::Start() {
+void UiPartyContainer::OnFirstFrame() {
   if (!animator) animator = GetComponent<anim::Animator>();
   LoadPrefs();
   SetText(progress_label, General(curProgres) + "/" + General(maxProgres));
@@ -527,7 +527,7 @@ bool UiPartyContainer::RowHolding() const {
   return upgrade_bt && upgrade_bt->IsPressed();
 }
 
-void UiPartyContainer::Update() {
+void UiPartyContainer::Tick() {
   ApplyDissolve();
   const engine::Input& input = gameObject->GetEngine().input;
   if (input.PointerHeld() || input.PointerDown() || input.PointerUp() ||
@@ -541,7 +541,7 @@ void UiPartyContainer::Update() {
   if (pointerDownTimer >= kHoldRepeatSeconds) Upgrade();
 }
 
-void UiPartyContainer::OnApplicationQuit() {
+void UiPartyContainer::OnAppQuit() {
   SavePrefs();
 }
 

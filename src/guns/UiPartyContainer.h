@@ -129,9 +129,9 @@ class UiPartyContainer : public engine::Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void Start() override;
-  void Update() override;
-  void OnApplicationQuit() override;
+  void OnFirstFrame() override;
+  void Tick() override;
+  void OnAppQuit() override;
 
   // A row completed under the player's finger keeps its height (and the rows below their
   // places) until the pointer has rested, or left the list, for this long, or the tab changes.

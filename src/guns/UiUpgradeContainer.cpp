@@ -399,7 +399,7 @@ void UiUpgradeContainer::SavePrefs() const {
   Prefs::Save();
 }
 
-void UiUpgradeContainer::Awake() {
+void UiUpgradeContainer::OnCreate() {
   refreshToken_ = GameController::OnRefreshReceived.Add([this] { RefreshInfo(); });
 }
 
@@ -407,12 +407,12 @@ void UiUpgradeContainer::OnEnable() {
   EnsureLoaded();
 }
 
-void UiUpgradeContainer::Start() {
+void UiUpgradeContainer::OnFirstFrame() {
   EnsureLoaded();
   RefreshInfo();
 }
 
-void UiUpgradeContainer::Update() {
+void UiUpgradeContainer::Tick() {
   if (!stateHold) return;
   pointerDownTimer += engine::Time::DeltaTime();
   if (pointerDownTimer >= kHoldRepeatSeconds) Upgrade();

@@ -83,10 +83,10 @@ class UiUpgradeContainer : public engine::Component {
   std::string IsUseKey() const;
   bool Loaded() const { return loaded_; }
 
-  void Awake() override;
+  void OnCreate() override;
   void OnEnable() override;
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void Tick() override;
   void OnDestroy() override;
 
  private:

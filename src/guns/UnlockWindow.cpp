@@ -54,7 +54,7 @@ std::string GunKey(int gunId) {
 
 }  // namespace
 
-void UnlockWindow::Awake() {
+void UnlockWindow::OnCreate() {
   Instance = this;
   refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RedrawButtons(); });
 }
@@ -74,7 +74,7 @@ void UnlockWindow::RedrawButtons() {
   }
 }
 
-void UnlockWindow::Start() {
+void UnlockWindow::OnFirstFrame() {
   _UiController = core::UiController::Instance;
 }
 

@@ -60,8 +60,8 @@ class UnlockWindow : public engine::Component {
   void BuyGun();
   void BuyGunWithGems();
 
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
   void OnDestroy() override;
 
   static void ResetStatics() { Instance = nullptr; }

@@ -200,7 +200,7 @@ engine::Routine Controller::WritePool() {
   }
 }
 
-void Controller::Awake() {
+void Controller::OnCreate() {
   Instance = this;
   _translatorPool.clear();
   LoadDictionary();

@@ -90,7 +90,7 @@ class LocalizationController : public engine::Component {
 
   static void ResetStatics();
 
-  void Awake() override;
+  void OnCreate() override;
   void OnDestroy() override;
 
  private:

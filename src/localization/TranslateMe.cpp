@@ -78,7 +78,7 @@ ui::Text* TranslateMe::FindLabel() const {
   return nullptr;
 }
 
-void TranslateMe::Start() {
+void TranslateMe::OnFirstFrame() {
   (_tmproLabel ? _tmLabel : _myLabel) = FindLabel();
   if (!Label())
     log::Warn("localization: \"{}\" (key \"{}\") has no {} label", gameObject->name, _key,

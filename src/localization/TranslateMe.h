@@ -27,7 +27,7 @@ class TranslateMe : public engine::Component {
 
   void Translate();
 
-  void Start() override;
+  void OnFirstFrame() override;
   void OnDestroy() override;
 
   // Whether `pattern` formats cleanly with a single argument.

@@ -13,7 +13,7 @@ namespace {
 constexpr float kWindowSeconds = 0.3f;
 }
 
-void GemShopConfirm::Awake() {
+void GemShopConfirm::OnCreate() {
   GetBoostWithGems::askToConfirm = [this](GetBoostWithGems& item) { Ask(item); };
 }
 

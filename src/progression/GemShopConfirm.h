@@ -19,7 +19,7 @@ class GemShopConfirm : public engine::Component {
   engine::GameObject* window = nullptr;  // shown by scale 1, hidden by scale 0
   ui::Text* text = nullptr;              // "Spend {0} gems on this?"
 
-  void Awake() override;
+  void OnCreate() override;
   void OnDestroy() override;
 
   void Ask(GetBoostWithGems& item);

@@ -7,7 +7,7 @@
 
 namespace vk::progression {
 
-void LoaderPanel::Start() {
+void LoaderPanel::OnFirstFrame() {
   engine::Time::SetScale(1);
   StartCoroutine(Loading());
 }

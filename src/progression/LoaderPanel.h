@@ -28,7 +28,7 @@ class LoaderPanel : public engine::Component {
   std::function<std::shared_ptr<const AsyncOperation>()> loadGameScene;
   std::string loaderScene = "Loader";
 
-  void Start() override;
+  void OnFirstFrame() override;
 
  private:
   engine::Routine Loading();

@@ -8,7 +8,7 @@ LoaderPanelForPrestige::LoaderPanelForPrestige() {
   RegisterInvokable("HideStartCover", [this] { HideStartCover(); });
 }
 
-void LoaderPanelForPrestige::Start() {
+void LoaderPanelForPrestige::OnFirstFrame() {
   isStart = true;
   gameObject->SetActive(true);
   if (fillProgress) fillProgress->SetFillAmount(1);
@@ -26,7 +26,7 @@ void LoaderPanelForPrestige::OnEnable() {
   curProgress = 0;
 }
 
-void LoaderPanelForPrestige::Update() {
+void LoaderPanelForPrestige::Tick() {
   if (isStart) return;
   curProgress += engine::Time::DeltaTime();
   if (fillProgress) fillProgress->SetFillAmount(curProgress / maxProgress);

@@ -23,9 +23,9 @@ class LoaderPanelForPrestige : public engine::Component {
   bool isStart = true;
 
   LoaderPanelForPrestige();
-  void Start() override;
+  void OnFirstFrame() override;
   void OnEnable() override;
-  void Update() override;
+  void Tick() override;
 
  private:
   void HideStartCover();

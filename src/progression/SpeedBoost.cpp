@@ -84,19 +84,19 @@ void AdsController::LoadBoosts() {
   owedTimeTrevel_ = owed > 0 ? owed : 0;
 }
 
-void AdsController::OnApplicationPause(bool paused) {
+void AdsController::OnAppPause(bool paused) {
   if (!paused) return;
   StoreBoostSeconds();
   prefs::Prefs::Save();
 }
 
-void AdsController::OnApplicationFocus(bool hasFocus) {
+void AdsController::OnAppFocus(bool hasFocus) {
   if (hasFocus) return;
   StoreBoostSeconds();
   prefs::Prefs::Save();
 }
 
-void AdsController::OnApplicationQuit() {
+void AdsController::OnAppQuit() {
   StoreBoostSeconds();
   SettleTimeTrevel();
   prefs::Prefs::Save();

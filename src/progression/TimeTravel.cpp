@@ -118,7 +118,7 @@ void AdsController::OweTimeTrevel(double seconds) {
   prefs::Prefs::Save();
 }
 
-void AdsController::Start() {
+void AdsController::OnFirstFrame() {
   // A travel given or paid for by a game that ended before its collect (a kill, a lost power).
   if (owedTimeTrevel_ > 0) {
     log::Info("time travel: paying the {} s owed from the last run", PlainSeconds(owedTimeTrevel_));

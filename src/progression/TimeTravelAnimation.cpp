@@ -26,7 +26,7 @@ void TimeTravelAnimation::OnEnable() {
   Pose();
 }
 
-void TimeTravelAnimation::Update() {
+void TimeTravelAnimation::Tick() {
   elapsed_ += engine::Time::DeltaTime();
   Pose();
 }

@@ -28,7 +28,7 @@ class TimeTravelAnimation : public engine::Component {
   float coinDistance = 330;  // how far a coin flies from the clock, inside its window
 
   void OnEnable() override;
-  void Update() override;
+  void Tick() override;
 
  private:
   void Pose();

@@ -151,7 +151,7 @@ void BuildHud(Transform* canvas, ShootingGalleryController& g) {
 
   GameObject* win = Box("win_PS", hud->transform, {{0.5f, 0.6f}, {}, {10, 10}});
   auto* ps = win->AddComponent<anim::ParticleSystem>();
-  ps->playOnAwake = true;
+  ps->playOnCreate = true;
   ps->looping = false;
   ps->duration = 2;
   ps->emissionRate = 0;

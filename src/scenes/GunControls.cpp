@@ -39,7 +39,7 @@ void BuildTap(MainScreen& s) {
   ui->cellProductionText->fontStyle = ui::FontStyle::Bold;
   engine::GameObject* coins = engine::GameObject::Create("psCoin", tap->transform);
   auto* ps = coins->AddComponent<anim::ParticleSystem>();
-  ps->playOnAwake = false;
+  ps->playOnCreate = false;
   ps->looping = false;
   ps->burstCount = 8;
   ps->emissionRate = 0;

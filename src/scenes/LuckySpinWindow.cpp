@@ -39,7 +39,7 @@ struct WheelNumbers : engine::Component {
   Transform* wheel = nullptr;
   std::vector<Number> numbers;
 
-  void LateUpdate() override {
+  void AfterTick() override {
     if (!wheel) return;
     const float turn = wheel->LocalEulerAngles().z;
     for (const Number& n : numbers) {
@@ -47,7 +47,7 @@ struct WheelNumbers : engine::Component {
       n.rect->anchoredPosition = {-std::sin(a) * kRadius, std::cos(a) * kRadius};
     }
   }
-  void Start() override { LateUpdate(); }
+  void OnFirstFrame() override { AfterTick(); }
 };
 
 // The wheel: twelve sectors, each turned to the angle at which it stops under the pointer,

@@ -97,7 +97,7 @@ void PutBelow(engine::Transform* obj, const char* sibling) {
   }
 }
 
-void Relabel::Awake() {
+void Relabel::OnCreate() {
   token_ = localization::LocalizationController::OnLanguageChanged.Add([this] {
     if (refresh) refresh();
   });

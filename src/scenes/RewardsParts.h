@@ -58,7 +58,7 @@ void PutBelow(engine::Transform* obj, const char* sibling);
 // Runs `refresh` whenever the player's language changes, for texts made of several pieces.
 struct Relabel : engine::Component {
   std::function<void()> refresh;
-  void Awake() override;
+  void OnCreate() override;
   void OnDestroy() override;
 
  private:

@@ -107,7 +107,7 @@ class SaveFailureNotice : public engine::Component {
 
   // On the scene's controller, which wakes once every part of the scene is built, so the notice
   // opens over all of them.
-  void Start() override {
+  void OnFirstFrame() override {
     if (PendingFailure().empty()) return;
     detail->text = std::exchange(PendingFailure(), {});
     Open(window);
@@ -360,7 +360,7 @@ class FieldTail : public engine::Component {
   ui::Text* label = nullptr;
   float width = 0;
 
-  void LateUpdate() override {
+  void AfterTick() override {
     if (!label || label->text.empty()) return;
     if (label->text == shown_) return;
     if (label->text == full_) {

@@ -34,7 +34,7 @@ class LanguageMarks : public engine::Component {
  public:
   std::vector<ui::Image*> faces;  // by language index
 
-  void Start() override {
+  void OnFirstFrame() override {
     token_ = LocalizationController::OnLanguageChanged.Add([this] { Refresh(); });
     subscribed_ = true;
     Refresh();
@@ -192,7 +192,7 @@ void BuildSettings(MainScreen& screen) {
   // The save buttons and their windows.
   BuildSaveWindows(screen, panel->transform);
 
-  // Awake and Start must run even though the panel is shut: it is closed by its scale.
+  // OnCreate and OnFirstFrame must run even though the panel is shut: it is closed by its scale.
   panelObject->SetActive(true);
 }
 

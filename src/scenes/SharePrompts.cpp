@@ -29,7 +29,7 @@ struct Toast : engine::Component {
   ui::Text* label = nullptr;
   float left = 0;
 
-  void Awake() override {
+  void OnCreate() override {
     token_ = sdk::Device::onToast.Add([this](const std::string& key) { Show(key); });
   }
   void OnDestroy() override { sdk::Device::onToast.Remove(token_); }
@@ -41,7 +41,7 @@ struct Toast : engine::Component {
     left = kSeconds;
   }
   // Real time: a toast reads the same whatever the game's time scale.
-  void Update() override {
+  void Tick() override {
     if (left <= 0) return;
     left -= engine::Time::UnscaledDeltaTime();
     if (left <= 0 && strip) strip->SetActive(false);

@@ -87,7 +87,7 @@ class StoreWatch : public engine::Component {
   engine::GameObject* saveFailure = nullptr;
   engine::GameObject* backupsStopped = nullptr;
 
-  void Update() override {
+  void Tick() override {
     Watched& w = Watch();
     const bool failing = !prefs::Prefs::Current().SaveFailure().empty();
     if (failing && !w.saveFailureShown) {

@@ -17,7 +17,7 @@ class ABTest : public engine::Component {
 
   static inline TestType CurrentType = TestType::None;
 
-  void Start() override { CurrentType = TestType::A; }
+  void OnFirstFrame() override { CurrentType = TestType::A; }
 
   static void ResetStatics() { CurrentType = TestType::None; }
 };

@@ -40,7 +40,7 @@ void SetShown(engine::GameObject* obj, bool shown) {
 
 }  // namespace
 
-void AdsController::Awake() {
+void AdsController::OnCreate() {
   Instance = this;
   // The ad screens speak the player's language like the rest of the game.
   sdk::OverlayText = [](std::string_view key, std::string_view) {
@@ -360,14 +360,14 @@ engine::Routine AdsController::checkLoadedAds() {
   }
 }
 
-void AdsController::Update() {
+void AdsController::Tick() {
   UpdateBoosts(engine::Time::DeltaTime());
   if (!engine::Engine::Current().input.GetDeveloperKeyDown(engine::Key::F)) return;
   log::Info("{}/{}", TrueFalse(adsIsLoaded), TrueFalse(_sdksLaunched));
   Ads::ShowMediationDebugger();
 }
 
-void AdsController::LateUpdate() {
+void AdsController::AfterTick() {
   if (!engine::Engine::Current().input.GetDeveloperKeyDown(engine::Key::E)) return;
   ShowInterstitial();
   log::Info("{}<---", RemoteCheat::StatusName(RemoteCheat::MoneyCheat));

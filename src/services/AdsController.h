@@ -169,14 +169,14 @@ class AdsController : public engine::Component {
   void ShownInterstitialCallback();
   void CheckHowMuchAdsShowen();
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void LateUpdate() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void Tick() override;
+  void AfterTick() override;
   void OnDestroy() override;
-  void OnApplicationPause(bool paused) override;
-  void OnApplicationFocus(bool hasFocus) override;
-  void OnApplicationQuit() override;
+  void OnAppPause(bool paused) override;
+  void OnAppFocus(bool hasFocus) override;
+  void OnAppQuit() override;
 
   static void ResetStatics();
 

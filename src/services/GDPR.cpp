@@ -77,7 +77,7 @@ bool GDPR::IsEuropeanCountry(std::string_view code) {
   return false;
 }
 
-void GDPR::Awake() {
+void GDPR::OnCreate() {
   if (Instance && Instance != this) {
     engine::Destroy(gameObject);
     return;
@@ -323,7 +323,7 @@ void GDPR::ResetStatics() {
   IDFA.clear();
 }
 
-void GDPRButton::Awake() {
+void GDPRButton::OnCreate() {
   Instance = this;
 }
 

@@ -96,7 +96,7 @@ class GDPR : public engine::Component {
   static constexpr const char* kSendFailedKey = "gdpr_send_failed";
   bool IsSending() const { return sending_; }
 
-  void Awake() override;
+  void OnCreate() override;
   void OnDestroy() override;
 
   static void ResetStatics();
@@ -126,8 +126,8 @@ class GDPRButton : public engine::Component {
   void Redraw();
   void OpenWindow();
 
-  void Awake() override;
-  void Start() override { Redraw(); }
+  void OnCreate() override;
+  void OnFirstFrame() override { Redraw(); }
   void OnDestroy() override;
 };
 
@@ -147,7 +147,7 @@ class OpenHyperlinks : public ui::Selectable {
   // The link under a point of the label's box, or empty.
   std::string LinkAt(engine::Vector2 canvasPoint) const;
 
-  void Start() override;
+  void OnFirstFrame() override;
 
  protected:
   void OnClicked() override;

@@ -119,7 +119,7 @@ bool GEO::IsCountry(GEOCode code) {
   return Info.Data.Code && *Info.Data.Code == NameOf(code);
 }
 
-void GEO::Awake() {
+void GEO::OnCreate() {
   Instance = this;
 }
 

@@ -46,7 +46,7 @@ class GEO : public engine::Component {
   // Reads the service's answer: {"ip": {"ip": TEXT, "country_code": two letters, ...}, ...}.
   static bool ReadAnswer(std::string_view body, GEOInfoItems* out, std::string* error);
 
-  void Awake() override;
+  void OnCreate() override;
   void OnDestroy() override;
 
   static void ResetStatics();

@@ -105,7 +105,7 @@ std::string OpenHyperlinks::LinkAt(engine::Vector2 canvasPoint) const {
   return {};
 }
 
-void OpenHyperlinks::Start() {
+void OpenHyperlinks::OnFirstFrame() {
   if (!myLabel) myLabel = gameObject->GetComponent<ui::Text>();
   if (!myLabel) return;
   myLabel->raycastTarget = true;

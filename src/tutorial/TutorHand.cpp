@@ -6,7 +6,7 @@
 
 namespace vk::tutorial {
 
-void tutor_hand::Start() {
+void tutor_hand::OnFirstFrame() {
   const float to = transform->LocalScale().x + size;
   tween::Scale(transform, engine::Vector3{to, to, to}, kPulseSeconds)
       .SetEase(tween::Ease::InSine)

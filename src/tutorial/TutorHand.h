@@ -10,7 +10,7 @@ class tutor_hand : public engine::Component {
   float size = 0.3f;
   static constexpr float kPulseSeconds = 0.4f;
 
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace vk::tutorial

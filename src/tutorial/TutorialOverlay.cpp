@@ -41,7 +41,7 @@ bool TutorialOverlay::Reachable(const engine::Transform& pivot) const {
   return t == place->button || t->IsChildOf(place->button);
 }
 
-void TutorialOverlay::LateUpdate() {
+void TutorialOverlay::AfterTick() {
   // Where the hand stands and whether it shows is all on the screen.
   if (ui::DisplayWork::Deferred()) return;
   for (TutorialPivot* pivot : pivots) {

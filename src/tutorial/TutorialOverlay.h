@@ -41,7 +41,7 @@ class TutorialOverlay : public engine::Component {
   std::vector<TutorialPivot*> pivots;
   std::vector<Hint> hints;
 
-  void LateUpdate() override;
+  void AfterTick() override;
 
   // Whether the player sees the hand this frame.
   bool HandShown() const { return handShown_; }

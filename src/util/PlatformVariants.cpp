@@ -6,19 +6,19 @@
 
 namespace vk::util {
 
-void ChangeText::Start() {
+void ChangeText::OnFirstFrame() {
   if (auto* label = GetComponent<ui::Text>()) label->SetText(android_text);
 }
 
-void ChangeColorText::Start() {
+void ChangeColorText::OnFirstFrame() {
   if (auto* label = GetComponent<ui::Text>()) label->color = android_color;
 }
 
-void ChangeSprite::Start() {
+void ChangeSprite::OnFirstFrame() {
   if (auto* image = GetComponent<ui::Image>()) image->sprite = android_sprite;
 }
 
-void EffectAnim::Start() {
+void EffectAnim::OnFirstFrame() {
   if (curType != typeEffect::loopScale) return;
   tween::Scale(transform, engine::Vector3{value, value, value}, time)
       .SetLoops(-1, tween::LoopType::Yoyo);

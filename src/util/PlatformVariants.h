@@ -12,21 +12,21 @@ class ChangeText : public engine::Component {
  public:
   std::string ios_text;
   std::string android_text;
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 class ChangeColorText : public engine::Component {
  public:
   engine::Color ios_color;
   engine::Color android_color;
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 class ChangeSprite : public engine::Component {
  public:
   std::string ios_sprite;
   std::string android_sprite;
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 // Breathing scale: to `value` on all axes over `time` seconds and back, forever.
@@ -37,7 +37,7 @@ class EffectAnim : public engine::Component {
   typeEffect curType = typeEffect::loopScale;
   float value = 1;
   float time = 1;
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace vk::util

@@ -17,7 +17,7 @@ engine::GameObject* PoolManager::GetObject(const std::string& name) {
 
 void PoolManager::Initialize(const std::vector<PoolPart>&) {}
 
-void PoolSetup::Start() {}
+void PoolSetup::OnFirstFrame() {}
 
 void PoolSetup::Initialize() {}
 

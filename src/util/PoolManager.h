@@ -41,7 +41,7 @@ class PoolSetup : public engine::Component {
  public:
   std::vector<PoolManager::PoolPart> pools;
 
-  void Start() override;
+  void OnFirstFrame() override;
   void Initialize();
   // Called by whoever edits the list (scene code), so each entry carries its template's name.
   void OnValidate();

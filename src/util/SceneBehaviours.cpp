@@ -6,7 +6,7 @@ DestroyMe::DestroyMe() {
   RegisterInvokable("DestroyMeInvoke", [this] { DestroyMeInvoke(); });
 }
 
-void DestroyMe::Start() {
+void DestroyMe::OnFirstFrame() {
   Invoke("DestroyMeInvoke", time);
 }
 
@@ -30,11 +30,11 @@ void ActiveAction::OnDisable() {
   if (_onDisabled) _onDisabled->Invoke();
 }
 
-void Rotate::Start() {
+void Rotate::OnFirstFrame() {
   angle = transform->EulerAngles();
 }
 
-void Rotate::Update() {
+void Rotate::Tick() {
   angle.y += 100.0f * engine::Time::DeltaTime();
   transform->SetEulerAngles(angle);
 }
@@ -45,13 +45,13 @@ float ScaleToScreen::ScaleFor(int screenWidth, int screenHeight) {
   return (a >= 1.0f && a < 1.4f) ? 1.0f : 1.2f;
 }
 
-void ScaleToScreen::Update() {
+void ScaleToScreen::Tick() {
   const auto& screen = gameObject->GetEngine().screen;
   const float s = ScaleFor(screen.width, screen.height);
   transform->SetLocalScale({s, s, s});
 }
 
-void InvokeOpen::Start() {
+void InvokeOpen::OnFirstFrame() {
   InvokeActive();
 }
 

@@ -16,7 +16,7 @@ class DestroyMe : public engine::Component {
   float time = 0;
 
   DestroyMe();
-  void Start() override;
+  void OnFirstFrame() override;
   void DestroyMeInvoke();
 };
 
@@ -42,8 +42,8 @@ class ActiveAction : public engine::Component {
 // A steady spin of 100° per second about y.
 class Rotate : public engine::Component {
  public:
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void Tick() override;
 
  private:
   engine::Vector3 angle{};
@@ -52,14 +52,14 @@ class Rotate : public engine::Component {
 // Slightly larger on tall (or landscape) screens so panels fill them.
 class ScaleToScreen : public engine::Component {
  public:
-  void Update() override;
+  void Tick() override;
   static float ScaleFor(int screenWidth, int screenHeight);
 };
 
 // Hides its object at start and whenever asked.
 class InvokeOpen : public engine::Component {
  public:
-  void Start() override;
+  void OnFirstFrame() override;
   void InvokeActive();
 };
 

@@ -16,14 +16,14 @@ using engine::Engine;
 // Notes the application events and, in its last moments, writes to the store as game code does.
 struct Closing : Component {
   std::vector<std::string>* notes = nullptr;
-  int stopAtFrame = 0;  // raises SIGTERM in that frame's Update
-  void OnApplicationPause(bool p) override { notes->push_back(p ? "pause" : "unpause"); }
-  void OnApplicationFocus(bool f) override { notes->push_back(f ? "focus" : "blur"); }
-  void OnApplicationQuit() override {
+  int stopAtFrame = 0;  // raises SIGTERM in that frame's Tick
+  void OnAppPause(bool p) override { notes->push_back(p ? "pause" : "unpause"); }
+  void OnAppFocus(bool f) override { notes->push_back(f ? "focus" : "blur"); }
+  void OnAppQuit() override {
     notes->push_back("quit");
     prefs::Prefs::SetInt("quitFrame", int(engine::Time::FrameCount()));
   }
-  void Update() override {
+  void Tick() override {
     if (stopAtFrame && engine::Time::FrameCount() == stopAtFrame) std::raise(SIGTERM);
   }
 };

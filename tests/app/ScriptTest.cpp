@@ -15,7 +15,7 @@ using engine::Key;
 struct KeyWatcher : engine::Component {
   std::vector<int64_t> downFrames;
   bool heldAfter = false;
-  void Update() override {
+  void Tick() override {
     const auto& input = gameObject->GetEngine().input;
     if (input.GetKeyDown(Key::Space)) downFrames.push_back(engine::Time::FrameCount());
     heldAfter = input.GetKey(Key::Space);

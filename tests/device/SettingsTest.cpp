@@ -36,7 +36,7 @@ class SettingsScene : public ::testing::Test {
   }
   void TearDown() override { audio::Audio::Set(nullptr); }
 
-  // Builds the objects and runs the first frame, so every Start has run.
+  // Builds the objects and runs the first frame, so every OnFirstFrame has run.
   void Start() {
     engine::GameObject* root =
         engine.CreateObject("Settings", nullptr, engine::TransformKind::Rect);

@@ -68,7 +68,7 @@ std::string Fingerprint(const Engine& engine, const GameObject& obj) {
           ps->IsPlaying(), ps->ParticleCount(), ps->CycleTime(), ps->looping, ps->duration,
           ps->burstCount, ps->maxParticles, ps->emissionRate, ps->startLifetime.min,
           ps->startLifetime.max, ps->startSpeed.min, ps->startSpeed.max, ps->startSize.min,
-          ps->startSize.max, F(ps->startColor), ps->fadeOut, int(ps->shape), ps->playOnAwake);
+          ps->startSize.max, F(ps->startColor), ps->fadeOut, int(ps->shape), ps->playOnCreate);
       for (const anim::Particle& p : ps->Particles())
         s += fmt::format(" p {} {} {}", F(p.position), F(p.color), p.size);
     }

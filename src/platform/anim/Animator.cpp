@@ -128,7 +128,7 @@ void Animator::OnEnable() {
   Play();
 }
 
-void Animator::Update() {
+void Animator::Tick() {
   const engine::Engine& engine = gameObject->GetEngine();
   const float dt =
       updateMode == UpdateMode::UnscaledTime ? engine.UnscaledDeltaTime() : engine.DeltaTime();

@@ -47,7 +47,7 @@ struct Condition {
 // the renderer) reads CurrentState() and NormalizedTime(), and animation events call back at
 // chosen points of a state, so an effect template can remove itself when its animation ends.
 //
-// Each Update: condition transitions are checked first (those from "any state", then those from
+// Each Tick: condition transitions are checked first (those from "any state", then those from
 // the current state, in the order added; the first that holds wins and consumes its triggers),
 // then the state's time advances, firing the events it passes, and on-exit transitions are
 // checked when the state finished a pass.
@@ -91,12 +91,12 @@ class Animator : public engine::Component {
   float GetFloat(std::string_view name) const;
   bool IsTriggerSet(std::string_view name) const;
 
-  // Advances by `seconds` of animation time (before `speed`); Update calls it with the frame's
+  // Advances by `seconds` of animation time (before `speed`); Tick calls it with the frame's
   // delta. Public so tools and tests can drive an animator without a frame loop.
   void Advance(float seconds);
 
   void OnEnable() override;
-  void Update() override;
+  void Tick() override;
 
  private:
   struct AnimEvent {

@@ -52,15 +52,15 @@ Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
                                                    : p.position;
 }
 
-void ParticleSystem::Awake() {
+void ParticleSystem::OnCreate() {
   particles_.reserve(size_t(std::max(0, maxParticles)));
 }
 
 void ParticleSystem::OnEnable() {
-  if (playOnAwake) Play();
+  if (playOnCreate) Play();
 }
 
-void ParticleSystem::Update() {
+void ParticleSystem::Tick() {
   if (!IsAlive()) return;
   const engine::Engine& engine = gameObject->GetEngine();
   Simulate(useUnscaledTime ? engine.UnscaledDeltaTime() : engine.DeltaTime());

@@ -43,7 +43,7 @@ struct Particle {
 // maxParticles, so a running system does not allocate per frame.
 class ParticleSystem : public engine::Component {
  public:
-  bool playOnAwake = true;
+  bool playOnCreate = true;
   // Seconds of one emission cycle; a looping system starts a new cycle (and burst) after it.
   float duration = 5;
   bool looping = true;
@@ -73,7 +73,7 @@ class ParticleSystem : public engine::Component {
   void Clear();
   // Emits now, whatever the playing state, up to maxParticles.
   void Emit(int count);
-  // Advances by `seconds`; Update calls it with the frame's delta.
+  // Advances by `seconds`; Tick calls it with the frame's delta.
   void Simulate(float seconds);
 
   bool IsPlaying() const { return playing_; }
@@ -86,9 +86,9 @@ class ParticleSystem : public engine::Component {
   float CycleTime() const { return cycleTime_; }
   engine::Vector3 WorldPosition(const Particle& p) const;
 
-  void Awake() override;
+  void OnCreate() override;
   void OnEnable() override;
-  void Update() override;
+  void Tick() override;
 
  private:
   void EmitOne(engine::Random& random);

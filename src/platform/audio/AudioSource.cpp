@@ -5,7 +5,7 @@
 
 namespace vk::audio {
 
-void AudioSource::Start() {
+void AudioSource::OnFirstFrame() {
   if (!clip && !clipName.empty()) clip = Audio::Current().LoadClip(clipName);
   if (playOnStart && !IsPlaying()) Play();
 }

@@ -17,13 +17,14 @@ class AudioSource : public engine::Component {
   explicit AudioSource(Channel ch = Channel::Effects) : channel(ch) {}
 
   Channel channel;
-  // The source's own clip (the music track). When only a name is given it is loaded at Start.
+  // The source's own clip (the music track). When only a name is given it is loaded at
+  // OnFirstFrame.
   ClipPtr clip;
   std::string clipName;
   bool loop = false;
   bool playOnStart = false;
 
-  void Start() override;
+  void OnFirstFrame() override;
   void OnDestroy() override;
 
   // On either channel: the clip once on the effects channel, scaled by this source's volume.

@@ -15,17 +15,17 @@ class Transform;
 class Engine;
 
 // Base of every behaviour. The engine calls, in this order:
-// - Awake: once, when the component exists in an active object (at creation, or when its
+// - OnCreate: once, when the component exists in an active object (at creation, or when its
 //   object first becomes active).
-// - OnEnable: each time it becomes enabled in an active object (right after Awake at first).
-// - Start: once, at the beginning of the first frame in which it is enabled and active.
-// - FixedUpdate: at each 0.02 s step of scaled time, before Update, 0..n times a frame.
-// - Update: every frame.
-// - LateUpdate: every frame, after routines and tweens.
+// - OnEnable: each time it becomes enabled in an active object (right after OnCreate at first).
+// - OnFirstFrame: once, at the beginning of the first frame in which it is enabled and active.
+// - FixedTick: at each 0.02 s step of scaled time, before Tick, 0..n times a frame.
+// - Tick: every frame.
+// - AfterTick: every frame, after routines and tweens.
 // - OnDisable: when it is disabled, its object deactivated, or before destruction.
 // - OnDestroy: once, when it is destroyed (only if it had woken).
-// And, to every awake component of an active object: OnApplicationPause, OnApplicationFocus
-// and OnApplicationQuit as the app is paused, loses or gains focus, and quits.
+// And, to every created component of an active object: OnAppPause, OnAppFocus
+// and OnAppQuit as the app is paused, loses or gains focus, and quits.
 class Component {
  public:
   Component() = default;
@@ -60,19 +60,19 @@ class Component {
   bool IsInvoking(std::string_view name) const;
   bool CallInvokable(std::string_view name);
 
-  virtual void Awake() {}
+  virtual void OnCreate() {}
   virtual void OnEnable() {}
-  virtual void Start() {}
+  virtual void OnFirstFrame() {}
   // The engine steps only the components whose class overrides a step: the base versions mark
   // themselves when called, and a component found running one leaves that step's list.
-  virtual void FixedUpdate() { baseSteps_ |= kFixedStep; }
-  virtual void Update() { baseSteps_ |= kUpdateStep; }
-  virtual void LateUpdate() { baseSteps_ |= kLateStep; }
+  virtual void FixedTick() { baseSteps_ |= kFixedStep; }
+  virtual void Tick() { baseSteps_ |= kUpdateStep; }
+  virtual void AfterTick() { baseSteps_ |= kLateStep; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnApplicationPause(bool /*paused*/) {}
-  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
-  virtual void OnApplicationQuit() {}
+  virtual void OnAppPause(bool /*paused*/) {}
+  virtual void OnAppFocus(bool /*hasFocus*/) {}
+  virtual void OnAppQuit() {}
 
  protected:
   void RegisterInvokable(std::string name, std::function<void()> call);
@@ -82,7 +82,7 @@ class Component {
   friend class GameObject;
   static constexpr uint8_t kFixedStep = 1, kUpdateStep = 2, kLateStep = 4;
   bool enabled_ = true;
-  bool awoken_ = false;
+  bool created_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;

@@ -89,7 +89,7 @@ void Engine::RunStarts() {
     Component* c = pendingStart_[i];
     if (!c || c->started_ || c->destroyed_ || !c->enabledCalled_) continue;
     c->started_ = true;
-    c->Start();
+    c->OnFirstFrame();
     if (c->enabledCalled_ && !c->destroyed_) JoinStepLists(c);
   }
   pendingStart_.clear();
@@ -99,16 +99,16 @@ void Engine::RunFixed() {
   while (fixedAccumulator_ >= kFixedStepTicks) {
     fixedAccumulator_ -= kFixedStepTicks;
     inFixed_ = true;
-    WalkStepList(fixedList_, &Component::FixedUpdate);
+    WalkStepList(fixedList_, &Component::FixedTick);
     inFixed_ = false;
   }
 }
 
 void Engine::RunUpdates(bool late) {
   if (late)
-    WalkStepList(lateList_, &Component::LateUpdate);
+    WalkStepList(lateList_, &Component::AfterTick);
   else
-    WalkStepList(updateList_, &Component::Update);
+    WalkStepList(updateList_, &Component::Tick);
 }
 
 void Engine::JoinStepLists(Component* c) {
@@ -178,24 +178,24 @@ void Engine::AddDestroyListener(std::function<void(GameObject&)> listener) {
 // ---------------------------------------------------------------- application events
 
 template <typename F>
-void Engine::ForEachAwakeActive(F&& f) {
+void Engine::ForEachCreatedActive(F&& f) {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->awoken_ && !c->destroyed_ && c->gameObject->ActiveInHierarchy()) f(c);
+    if (c && c->created_ && !c->destroyed_ && c->gameObject->ActiveInHierarchy()) f(c);
   }
 }
 
 void Engine::SendPause(bool paused) {
-  ForEachAwakeActive([paused](Component* c) { c->OnApplicationPause(paused); });
+  ForEachCreatedActive([paused](Component* c) { c->OnAppPause(paused); });
 }
 
 void Engine::SendFocus(bool hasFocus) {
-  ForEachAwakeActive([hasFocus](Component* c) { c->OnApplicationFocus(hasFocus); });
+  ForEachCreatedActive([hasFocus](Component* c) { c->OnAppFocus(hasFocus); });
 }
 
 void Engine::SendQuit() {
-  ForEachAwakeActive([](Component* c) { c->OnApplicationQuit(); });
+  ForEachCreatedActive([](Component* c) { c->OnAppQuit(); });
 }
 
 // ---------------------------------------------------------------- components
@@ -208,9 +208,9 @@ void Engine::RegisterComponent(Component* c) {
 
 void Engine::ActivateComponent(Component* c) {
   if (c->destroyed_) return;
-  if (!c->awoken_) {
-    c->awoken_ = true;
-    c->Awake();
+  if (!c->created_) {
+    c->created_ = true;
+    c->OnCreate();
     if (c->destroyed_ || !c->gameObject->ActiveInHierarchy()) return;
   }
   if (c->enabled_ && !c->enabledCalled_) {
@@ -262,7 +262,7 @@ void Engine::Destroy(Component* c) {
   if (!c || c->destroyed_) return;
   DeactivateComponent(c, true);
   CancelInvokes(c, {});
-  if (c->awoken_) c->OnDestroy();
+  if (c->created_) c->OnDestroy();
   c->destroyed_ = true;
   components_[c->updateSlot_] = nullptr;
   std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
@@ -313,7 +313,7 @@ void Engine::DestroyNow(GameObject* root) {
       if (c->destroyed_) continue;
       DeactivateComponent(c, true);
       CancelInvokes(c, {});
-      if (c->awoken_) c->OnDestroy();
+      if (c->created_) c->OnDestroy();
       c->destroyed_ = true;
       components_[c->updateSlot_] = nullptr;
       std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
@@ -572,7 +572,7 @@ GameObject* Engine::Revive(TemplateEntry& entry, Transform* parent) {
   for (size_t i = 0; i < root->components_.size(); ++i) {
     Component* c = root->components_[i].get();
     c->enabled_ = (shape.enabled >> i) & 1;
-    c->awoken_ = false;
+    c->created_ = false;
     c->started_ = false;
     c->enabledCalled_ = false;
     c->destroyed_ = false;

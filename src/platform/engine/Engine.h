@@ -39,7 +39,7 @@ struct Template {
   bool active = true;
   // Given, instances from InstantiatePooled are kept when destroyed and come back instead of a
   // new build. The engine gives a returning instance what a new one has (a new id, no parent,
-  // the transform, name, tag and layer the build left, every component's life from Awake on);
+  // the transform, name, tag and layer the build left, every component's life from OnCreate on);
   // `reset` puts back the components' fields, inactive, as `build` leaves them.
   std::function<void(GameObject& root)> reset = nullptr;
 };
@@ -75,12 +75,12 @@ enum class Phase { Input, AfterRoutines, Render };
 // One frame, Step(dt):
 //   1. time advances (scaled by the time scale; dt capped at 1/3 s)
 //   2. Input-phase systems
-//   3. Start of every component that is enabled and has not started
-//   4. FixedUpdate at each 0.02 s of scaled time
-//   5. Update
+//   3. OnFirstFrame of every component that is enabled and has not started
+//   4. FixedTick at each 0.02 s of scaled time
+//   5. Tick
 //   6. routines and delayed calls
 //   7. AfterRoutines systems (tweens)
-//   8. LateUpdate
+//   8. AfterTick
 //   9. destruction of what was destroyed
 //  10. Render systems
 //  11. end-of-frame routines, input edges
@@ -122,7 +122,7 @@ class Engine {
   // Whether a routine waits for the next frame (or this one's end): work done a frame at a time.
   bool WantsNextFrame() const;
 
-  // --- application events, sent to every awake component of an active object
+  // --- application events, sent to every created component of an active object
   void SendPause(bool paused);
   void SendFocus(bool hasFocus);
   void SendQuit();
@@ -257,7 +257,7 @@ class Engine {
   void DestroyNow(GameObject* obj);
   void CompactLists();
   template <typename F>
-  void ForEachAwakeActive(F&& f);
+  void ForEachCreatedActive(F&& f);
 
   int64_t frame_ = 0;
   int64_t scaledTicks_ = 0, realTicks_ = 0;

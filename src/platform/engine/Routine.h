@@ -96,7 +96,7 @@ inline WaitAwaiter Wait(float seconds) {
 inline WaitAwaiter WaitRealtime(float seconds) {
   return {WaitKind::Realtime, seconds, 0, {}};
 }
-// Resumes after the Update of the next frame.
+// Resumes after the Tick of the next frame.
 inline WaitAwaiter NextFrame() {
   return {WaitKind::NextFrame, 0, 0, {}};
 }

@@ -15,7 +15,7 @@ class Mesh;
 
 // Rigid-body physics for the 3D scene: colliders and bodies as components, ray casts with a layer
 // mask, contacts delivered to the objects' components on the main thread. One world per engine,
-// stepped at fixed 0.02 s steps of scaled game time before the frame's FixedUpdate, so a run with
+// stepped at fixed 0.02 s steps of scaled game time before the frame's FixedTick, so a run with
 // the same inputs repeats exactly.
 namespace vk::physics {
 

@@ -16,7 +16,7 @@
 //   tween::Fade(gameObject, getColor, setColor, 0.0f, 1.0f);
 //   tween::Kill(gameObject);  tween::KillById("popup");
 //
-// Time. A tween advances once a frame, after the routines and before LateUpdate, by the frame's
+// Time. A tween advances once a frame, after the routines and before AfterTick, by the frame's
 // scaled delta time, or by the unscaled one after SetUpdate(TimeMode::Unscaled) (windows that
 // must move while the game is paused). Inner time is counted in the engine's ticks, so a 0.3 s
 // tween at 60 frames a second ends on exactly the 18th frame. A tween made during a frame already

@@ -31,14 +31,14 @@ void DisplayWork::CatchUp(engine::Engine& engine) {
   // then clamp to the new layout, which a resting run does on the frame after.
   ForEachActive(engine, [](engine::Component& c) {
     if (auto* group = dynamic_cast<LayoutGroup*>(&c))
-      group->LateUpdate();
+      group->AfterTick();
     else if (auto* text = dynamic_cast<Text*>(&c))
-      text->LateUpdate();
+      text->AfterTick();
   });
   LayoutRebuilder::RunPending(engine);
   for (int pass = 0; pass < 2; ++pass) {
     ForEachActive(engine, [](engine::Component& c) {
-      if (auto* scroll = dynamic_cast<ScrollRect*>(&c)) scroll->LateUpdate();
+      if (auto* scroll = dynamic_cast<ScrollRect*>(&c)) scroll->AfterTick();
     });
     LayoutRebuilder::RunPending(engine);
   }

@@ -7,7 +7,7 @@
 
 namespace vk::ui {
 
-// Turns the engine's single finger into UI events each frame, before Update: press, release and
+// Turns the engine's single finger into UI events each frame, before Tick: press, release and
 // click to the control under the finger (the nearest Selectable above the touched graphic), and
 // drags to the nearest ScrollRect (or the Scrollbar pressed) once the finger has moved past
 // dragThreshold. A drag takes the click away from the press it began with, and ends the press.

@@ -120,7 +120,7 @@ void InputField::EndEdit() {
   onEndEdit.Invoke(text);
 }
 
-void InputField::Update() {
+void InputField::Tick() {
   if (!focused_ || !interactable) return;
   using engine::Key;
   const engine::Input& input = gameObject->GetEngine().input;

@@ -37,8 +37,8 @@ class InputField : public Selectable {
   static bool Accepts(ContentType type, std::string_view current, std::string_view c);
 
   // While focused, the developer keyboard types into the field (letters, digits, space).
-  void Update() override;
-  void LateUpdate() override { ShowText(); }
+  void Tick() override;
+  void AfterTick() override { ShowText(); }
   void OnDisable() override;
   void OnDestroy() override;
 

@@ -135,7 +135,7 @@ void LayoutGroup::OnDisable() {
 }
 
 // Children shown, hidden, added or removed change the layout without anyone asking for it.
-void LayoutGroup::LateUpdate() {
+void LayoutGroup::AfterTick() {
   if (DisplayWork::Deferred()) return;
   const int count = CountLayoutChildren();
   if (count == laidOutChildren_) return;

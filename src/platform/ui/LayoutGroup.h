@@ -36,7 +36,7 @@ class LayoutGroup : public engine::Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void LateUpdate() override;
+  void AfterTick() override;
 
  protected:
   engine::RectTransform* OwnRect() const;

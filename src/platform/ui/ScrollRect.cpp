@@ -144,7 +144,7 @@ void ScrollRect::OnScroll(float notches) {
   Refresh();
 }
 
-void ScrollRect::LateUpdate() {
+void ScrollRect::AfterTick() {
   if (!content) return;
   if (DisplayWork::Deferred() && !dragging_ && velocity.x == 0 && velocity.y == 0) return;
   const float dt = gameObject->GetEngine().UnscaledDeltaTime();

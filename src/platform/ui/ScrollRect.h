@@ -45,8 +45,8 @@ class ScrollRect : public engine::Component {
   float scrollSensitivity = 160;  // canvas units per notch
 
   // A bar assigned to the field is linked on the next frame (or the next move).
-  void Start() override { Refresh(); }
-  void LateUpdate() override;
+  void OnFirstFrame() override { Refresh(); }
+  void AfterTick() override;
   void OnDisable() override;
   void OnDestroy() override;
 

@@ -27,7 +27,7 @@ class Scrollbar : public Selectable {
   // Drags the handle by a distance in canvas units along the bar.
   void OnDrag(engine::Vector2 delta);
 
-  void LateUpdate() override { UpdateHandle(); }
+  void AfterTick() override { UpdateHandle(); }
 
  private:
   void UpdateHandle();

@@ -86,7 +86,7 @@ float Text::PreferredHeight() const {
   return PreferredSize(wrap ? rect->Size().x : -1).y;
 }
 
-void Text::LateUpdate() {
+void Text::AfterTick() {
   if (DisplayWork::Deferred()) return;
   if (laidOutText_ != text || laidOutSize_ != fontSize) MarkLayoutIfInside();
 }

@@ -43,7 +43,7 @@ class Text : public Graphic {
   static engine::Vector2 EstimateSize(const Text& text, float wrapWidth);
   static void ResetStatics() { measurer = nullptr; }
 
-  void LateUpdate() override;
+  void AfterTick() override;
 
  private:
   void MarkLayoutIfInside();

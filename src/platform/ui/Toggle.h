@@ -16,7 +16,7 @@ class Toggle : public Selectable {
   void SetIsOn(bool value, bool notify = true);
 
   void OnEnable() override { ShowGraphic(); }
-  void LateUpdate() override { ShowGraphic(); }
+  void AfterTick() override { ShowGraphic(); }
 
  protected:
   void OnClicked() override { SetIsOn(!isOn); }

@@ -2,14 +2,14 @@
 
 namespace vk::web {
 
-void WebHost::Awake() {
+void WebHost::OnCreate() {
   client_ = std::make_unique<WebClient>(settings);
   WebClient::SetCurrent(client_.get());
   engine_ = &engine::Engine::Current();
   system_ = engine_->AddSystem(engine::Phase::Input, [client = client_.get()] { client->Poll(); });
 }
 
-void WebHost::OnApplicationQuit() {
+void WebHost::OnAppQuit() {
   if (client_) client_->CancelAll();
 }
 

@@ -17,8 +17,8 @@ class WebHost : public engine::Component {
 
   WebClient* Client() const { return client_.get(); }
 
-  void Awake() override;
-  void OnApplicationQuit() override;
+  void OnCreate() override;
+  void OnAppQuit() override;
   void OnDestroy() override;
 
  private:

@@ -25,7 +25,7 @@ int64_t NowMillis(const engine::Component& c) {
 
 constexpr size_t kDailyX2 = static_cast<size_t>(services::typeAdsReward::DailyRewardX2);
 
-void DailyController::Awake() {
+void DailyController::OnCreate() {
   Instance = this;
   AdsController::onReward[kDailyX2] = [] {
     if (Instance) Instance->GetRewardWithAds(kVideoFactor);
@@ -38,7 +38,7 @@ void DailyController::OnDestroy() {
   AdsController::onReward[kDailyX2] = nullptr;
 }
 
-void DailyController::Start() {
+void DailyController::OnFirstFrame() {
   for (DailyRewardController* day : AllDailyReward)
     if (day) day->Setup();
 
@@ -197,21 +197,21 @@ void DailyController::SavePrefs() {
 
 // A day can come due while the game sleeps in the background or sits behind another window,
 // not only between two starts.
-void DailyController::OnApplicationPause(bool paused) {
+void DailyController::OnAppPause(bool paused) {
   if (paused)
     SavePrefs();
   else
     CheckDue();
 }
 
-void DailyController::OnApplicationFocus(bool hasFocus) {
+void DailyController::OnAppFocus(bool hasFocus) {
   if (hasFocus)
     CheckDue();
   else
     SavePrefs();
 }
 
-void DailyController::OnApplicationQuit() {
+void DailyController::OnAppQuit() {
   SavePrefs();
 }
 

@@ -47,12 +47,12 @@ class DailyController : public engine::Component {
   // Today's reward can be taken in this run.
   bool RewardDue() const { return rewardDue_; }
 
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
   void OnDestroy() override;
-  void OnApplicationPause(bool paused) override;
-  void OnApplicationFocus(bool hasFocus) override;
-  void OnApplicationQuit() override;
+  void OnAppPause(bool paused) override;
+  void OnAppFocus(bool hasFocus) override;
+  void OnAppQuit() override;
 
   static void ResetStatics() { Instance = nullptr; }
 

@@ -37,7 +37,7 @@ class DailyRewardController : public engine::Component {
   // The entry's own start-up; the calendar runs it before marking, so a mark is never undone.
   void Setup();
 
-  void Start() override { Setup(); }
+  void OnFirstFrame() override { Setup(); }
 
  private:
   const std::string& Icon(bool today) const;

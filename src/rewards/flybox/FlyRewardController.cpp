@@ -44,7 +44,7 @@ std::string T(std::string_view key) {
 
 constexpr size_t kRewardFly = static_cast<size_t>(services::typeAdsReward::Reward_Fly);
 
-void FlyRewardController::Awake() {
+void FlyRewardController::OnCreate() {
   Instance = this;
   cellProdKof = 1;
   AdsController::onReward[kRewardFly] = [] {
@@ -58,7 +58,7 @@ void FlyRewardController::OnDestroy() {
   AdsController::onReward[kRewardFly] = nullptr;
 }
 
-void FlyRewardController::Start() {
+void FlyRewardController::OnFirstFrame() {
   SetShown(flyReward_box, false);
   SetShown(flyReward_window_pickup, false);
   SetShown(flyReward_window_offer, false);
@@ -225,7 +225,7 @@ void FlyRewardController::GetFlyRewardPickup(int _kof) {
   CloseWindows();
 }
 
-void FlyRewardController::OnApplicationQuit() {
+void FlyRewardController::OnAppQuit() {
   if (!PickupShowing()) return;
   auto batch = prefs::Prefs::Batch();
   switch (curTypeFlyReward) {
@@ -265,7 +265,7 @@ void FlyRewardController::CloseRewardWindow() {
   SetShown(flyReward_window_pickup, false);
 }
 
-void FlyRewardController::Update() {
+void FlyRewardController::Tick() {
   // The box flies over the main screen, which the gallery covers: a flight that was under way
   // when the player went in goes on unseen, and a later turn shows the box again.
   if (flyReward_box && flyReward_box->ActiveSelf() && GalleryRunning())
@@ -282,7 +282,7 @@ void FlyRewardController::Update() {
   if (gameObject->GetEngine().input.GetDeveloperKeyDown(engine::Key::Alpha1)) ClickByBox();
 }
 
-void FlyBoxClick::Update() {
+void FlyBoxClick::Tick() {
   engine::Engine& engine = gameObject->GetEngine();
   if (!engine.input.PointerUp() || !FlyRewardController::Instance) return;
   const ui::Graphic* hit = ui::RaycastUi(engine, engine.input.PointerPosition());

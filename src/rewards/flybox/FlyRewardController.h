@@ -74,12 +74,12 @@ class FlyRewardController : public engine::Component {
   // The pickup window's texts and icon for the current kind, in the player's language.
   void SetPickupTexts();
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void Tick() override;
   void OnDestroy() override;
   // A gift on offer when the game closes is the player's: its plain reward is paid.
-  void OnApplicationQuit() override;
+  void OnAppQuit() override;
 
   // Inline, so the tap and its tests read the multiplier without linking the box.
   static void ResetStatics() {
@@ -102,7 +102,7 @@ class FlyRewardController : public engine::Component {
 // box takes the touch instead, as it would a finger.
 class FlyBoxClick : public engine::Component {
  public:
-  void Update() override;
+  void Tick() override;
 };
 
 }  // namespace vk::rewards

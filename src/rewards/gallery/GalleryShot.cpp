@@ -208,7 +208,7 @@ void ShootingGalleryController::ShootAtPointer() {
 
 namespace vk::gallery {
 
-void GalleryGunPose::Update() {
+void GalleryGunPose::Tick() {
   const ShootingGalleryController* gallery = ShootingGalleryController::Instance;
   if (gallery && gallery->spriteAim) {
     const engine::Quaternion from = transform->Rotation();

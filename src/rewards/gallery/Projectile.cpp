@@ -5,7 +5,7 @@
 
 namespace vk::gallery {
 
-void Projectile::Start() {
+void Projectile::OnFirstFrame() {
   start_ = transform->Position();
   if (auto* body = GetComponent<physics::Rigidbody>()) {
     body->SetUseGravity(false);
@@ -18,7 +18,7 @@ void Projectile::Follow(engine::GameObject* target, engine::Vector3 localPoint) 
   followPoint_ = localPoint;
 }
 
-void Projectile::Update() {
+void Projectile::Tick() {
   if (dead_) return;
   if (followId_) {
     engine::GameObject* target = gameObject->GetEngine().ObjectById(followId_);
@@ -61,7 +61,7 @@ void Projectile::Death() {
   engine::Destroy(gameObject);
 }
 
-void Lifetime::Start() {
+void Lifetime::OnFirstFrame() {
   engine::Destroy(gameObject, seconds);
 }
 

@@ -16,8 +16,8 @@ class Projectile : public engine::Component, public physics::ContactHandler {
   std::string hitEffect = "GalleryImpact";
   float range = 1000;
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void Tick() override;
   void OnCollisionEnter(const physics::Collision& collision) override;
   void Death();
   bool Dead() const { return dead_; }
@@ -35,7 +35,7 @@ class Projectile : public engine::Component, public physics::ContactHandler {
 class Lifetime : public engine::Component {
  public:
   float seconds = 1;
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace vk::gallery

@@ -79,7 +79,7 @@ ShootingGalleryController::ShootingGalleryController() {
   RegisterInvokable("HideMuzleFlash", [this] { HideMuzleFlash(); });
 }
 
-void ShootingGalleryController::Awake() {
+void ShootingGalleryController::OnCreate() {
   Instance = this;
   LoadPrefs();
   services::AdsController::onShootingGalleryX4 = [this] { GetReward(4); };
@@ -87,7 +87,7 @@ void ShootingGalleryController::Awake() {
   if (cam) camRectOutMode_ = cam->rect;
 }
 
-void ShootingGalleryController::Start() {
+void ShootingGalleryController::OnFirstFrame() {
   RefreshUI();
   const float owed = prefs::Prefs::GetFloat(kRewardOwedKey, 0);
   if (prefs::Prefs::HasKey(kRewardOwedKey)) {
@@ -105,11 +105,11 @@ void ShootingGalleryController::OnDestroy() {
   services::AdsController::onShootingGalleryRevive = nullptr;
 }
 
-void ShootingGalleryController::OnApplicationPause(bool paused) {
+void ShootingGalleryController::OnAppPause(bool paused) {
   if (paused) SavePrefs();
 }
 
-void ShootingGalleryController::OnApplicationQuit() {
+void ShootingGalleryController::OnAppQuit() {
   // The level is already saved as won: leaving with its reward window up takes the plain reward
   // the window shows.
   if (rewardOnOffer_) GetReward(1);
@@ -558,7 +558,7 @@ void ShootingGalleryController::ShowWindow(engine::GameObject* window, bool show
 
 // --- the clock
 
-void ShootingGalleryController::Update() {
+void ShootingGalleryController::Tick() {
   if (!shootingGalleryIsActive) return;
   FollowPointer();
   TickClock(engine::Time::DeltaTime());

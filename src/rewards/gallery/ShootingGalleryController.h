@@ -187,12 +187,12 @@ class ShootingGalleryController : public engine::Component {
   static float AssemblyShare(int mainGunIndex);
 
   ShootingGalleryController();
-  void Awake() override;
-  void Start() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void Tick() override;
   void OnDestroy() override;
-  void OnApplicationPause(bool paused) override;
-  void OnApplicationQuit() override;
+  void OnAppPause(bool paused) override;
+  void OnAppQuit() override;
 
   static void ResetStatics() { Instance = nullptr; }
 

@@ -48,7 +48,7 @@ class GalleryGunPose : public engine::Component {
   float turnSpeed = 14;
   float reloadDip = 35;  // degrees at the bottom of the dip
 
-  void Update() override;
+  void Tick() override;
 };
 
 }  // namespace vk::gallery

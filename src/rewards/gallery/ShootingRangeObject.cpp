@@ -20,14 +20,14 @@ ShootingRangeObject::ShootingRangeObject() {
   RegisterInvokable("DestroyMeInvoke", [this] { DestroyMeInvoke(); });
 }
 
-void ShootingRangeObject::Awake() {
+void ShootingRangeObject::OnCreate() {
   Show(hpContainer, false);
   if (auto* gallery = ShootingGalleryController::Instance) speed = gallery->speedConveyor;
   curHp = float(hp);
   RefreshUI();
 }
 
-void ShootingRangeObject::Update() {
+void ShootingRangeObject::Tick() {
   if (stoped) return;
   if (!hitMe)
     transform->SetPosition(transform->Position() -
@@ -95,7 +95,7 @@ void Flash::OnEnable() {
   left_ = seconds;
 }
 
-void Flash::Update() {
+void Flash::Tick() {
   left_ -= engine::Time::DeltaTime();
   if (left_ <= 0) gameObject->SetActive(false);
 }

@@ -46,8 +46,8 @@ class ShootingRangeObject : public engine::Component {
   bool Destroyed() const { return curHp <= 0; }
 
   ShootingRangeObject();
-  void Awake() override;
-  void Update() override;
+  void OnCreate() override;
+  void Tick() override;
 };
 
 // Shown for a moment each time its object is switched on: a hit's flash, a death's burst.
@@ -55,7 +55,7 @@ class Flash : public engine::Component {
  public:
   float seconds = 0.25f;
   void OnEnable() override;
-  void Update() override;
+  void Tick() override;
 
  private:
   float left_ = 0;

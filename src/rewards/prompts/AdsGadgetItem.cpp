@@ -49,7 +49,7 @@ std::nullopt_t Fail(std::string* error, std::string message) {
 
 }  // namespace
 
-void AdsGadgetItem::Awake() {
+void AdsGadgetItem::OnCreate() {
   _item = InParents<guns::ChoiseGunBT>(transform);
   if (!_item) {
     gameObject->SetActive(false);
@@ -67,7 +67,7 @@ void AdsGadgetItem::Awake() {
   }
 }
 
-void AdsGadgetItem::Start() {
+void AdsGadgetItem::OnFirstFrame() {
   // The guns that are open from the start never need a counter. The catalogue's size is known
   // only once the scene is built, hence here rather than at creation.
   const int gunId = _item ? _item->id() : -1;

@@ -30,8 +30,8 @@ class AdsGadgetItem : public engine::Component {
   void GetReward();
   void Refresh();
 
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
 
  private:
   bool hiddenForGood_ = false;

@@ -31,7 +31,7 @@ bool GalleryOpen() {
 
 }  // namespace
 
-void TimedPrompt::Start() {
+void TimedPrompt::OnFirstFrame() {
   count_ = Prefs::GetInt(countKey_, 0);
   if (count_ <= 1) StartCoroutine(Loop());
 }
@@ -62,9 +62,9 @@ ShareController::ShareController() : TimedPrompt(kCountKey, kShareTimes) {
   RegisterInvokable("GetReward", [this] { GetReward(); });
 }
 
-void ShareController::Start() {
+void ShareController::OnFirstFrame() {
   if (Prefs::GetInt(kIsShareKey, 0) == 1) SetShown(shareBt, false);
-  TimedPrompt::Start();
+  TimedPrompt::OnFirstFrame();
 }
 
 void ShareController::Share() {
@@ -74,7 +74,7 @@ void ShareController::Share() {
   sdk::Device::ShareText(std::string(kShareText) + CurrentStoreLink());
 }
 
-void ShareController::OnApplicationFocus(bool hasFocus) {
+void ShareController::OnAppFocus(bool hasFocus) {
   if (!hasFocus || !shareIsOpen || Prefs::GetInt(kIsShareKey, 0) == 1) return;
   // Two returns within the delay would otherwise pay twice.
   if (IsInvoking("GetReward")) return;

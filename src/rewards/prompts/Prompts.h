@@ -25,7 +25,7 @@ class TimedPrompt : public engine::Component {
   void CloseWindow();
   int ShownCount() const { return count_; }
 
-  void Start() override;
+  void OnFirstFrame() override;
 
  protected:
   TimedPrompt(const char* countKey, PromptTimes times) : countKey_(countKey), times_(times) {}
@@ -62,8 +62,8 @@ class ShareController : public TimedPrompt {
   void GetReward();
   void CloseShareDonePanel();
 
-  void Start() override;
-  void OnApplicationFocus(bool hasFocus) override;
+  void OnFirstFrame() override;
+  void OnAppFocus(bool hasFocus) override;
 
  protected:
   engine::GameObject* Panel() const override { return panelShare; }

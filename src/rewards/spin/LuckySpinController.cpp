@@ -46,7 +46,7 @@ std::string YouWon(int number, const std::string& words) {
 
 }  // namespace
 
-void LuckySpinController::Awake() {
+void LuckySpinController::OnCreate() {
   Instance = this;
   // The videos of a turn without spins and of a doubled prize pay here.
   AdsController::onReward[static_cast<size_t>(typeAdsReward::Spin)] = [] {
@@ -75,7 +75,7 @@ void LuckySpinController::OnDestroy() {
   progression::GetBoostWithGems::addSpins = nullptr;
 }
 
-void LuckySpinController::Start() {
+void LuckySpinController::OnFirstFrame() {
   howSpin = prefs::Prefs::GetInt(kHowSpinKey, 1);
   countTurned = prefs::Prefs::GetInt(kCountTurnedKey, 0);
   if (spinGO) startAngle = spinGO->LocalEulerAngles();
@@ -227,7 +227,7 @@ void LuckySpinController::StartSpin() {
   prefs::Prefs::Save();
 }
 
-void LuckySpinController::FixedUpdate() {
+void LuckySpinController::FixedTick() {
   if (!_isStarted) return;
   _currentLerpRotationTime += engine::Time::FixedDeltaTime();
   if (_currentLerpRotationTime > kTurnSeconds) {
@@ -357,15 +357,15 @@ void LuckySpinController::SaveSpins() {
 
 // Spins won on the wheel, bought in the gem shop or given by the calendar are held in memory;
 // without these saves a player who leaves before the next turn would lose them.
-void LuckySpinController::OnApplicationPause(bool paused) {
+void LuckySpinController::OnAppPause(bool paused) {
   if (paused) SavePrefs();
 }
 
-void LuckySpinController::OnApplicationFocus(bool hasFocus) {
+void LuckySpinController::OnAppFocus(bool hasFocus) {
   if (!hasFocus) SavePrefs();
 }
 
-void LuckySpinController::OnApplicationQuit() {
+void LuckySpinController::OnAppQuit() {
   // The spin was paid for when the wheel began to turn: leaving mid-turn, or with the prize on
   // offer, takes the plain prize the wheel stops (or stopped) on.
   if (_isStarted) {

@@ -77,13 +77,13 @@ class LuckySpinController : public engine::Component {
   // Writes the spins held and the turns counted; every grant of spins saves at once.
   static void SaveSpins();
 
-  void Awake() override;
-  void Start() override;
-  void FixedUpdate() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void FixedTick() override;
   void OnDestroy() override;
-  void OnApplicationPause(bool paused) override;
-  void OnApplicationFocus(bool hasFocus) override;
-  void OnApplicationQuit() override;
+  void OnAppPause(bool paused) override;
+  void OnAppFocus(bool hasFocus) override;
+  void OnAppQuit() override;
 
   static void ResetStatics();
 

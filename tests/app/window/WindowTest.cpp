@@ -260,16 +260,16 @@ TEST(SdlInputTest, TheMouseIsTheFingerInLetterboxedCanvasUnits) {
 // Notes the application events a window sends.
 struct AppEvents : engine::Component {
   std::vector<std::string> notes;
-  void OnApplicationPause(bool p) override { notes.push_back(p ? "pause" : "unpause"); }
-  void OnApplicationFocus(bool f) override { notes.push_back(f ? "focus" : "blur"); }
-  void OnApplicationQuit() override { notes.push_back("quit"); }
+  void OnAppPause(bool p) override { notes.push_back(p ? "pause" : "unpause"); }
+  void OnAppFocus(bool f) override { notes.push_back(f ? "focus" : "blur"); }
+  void OnAppQuit() override { notes.push_back("quit"); }
 };
 
 // Counts what the game's frames see of a key: its presses, releases and frames held.
 struct KeyWatch : engine::Component {
   engine::Key key = engine::Key::Escape;
   int downs = 0, ups = 0, held = 0;
-  void Update() override {
+  void Tick() override {
     const engine::Input& input = gameObject->GetEngine().input;
     downs += input.GetKeyDown(key) ? 1 : 0;
     ups += input.GetKeyUp(key) ? 1 : 0;

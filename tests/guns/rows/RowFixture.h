@@ -60,7 +60,7 @@ class RowFixture : public ::testing::Test {
     core::GameController::ResetStatics();
   }
 
-  // Built as the assembly screen builds a row, then one frame so that its Start has run.
+  // Built as the assembly screen builds a row, then one frame so that its OnFirstFrame has run.
   UiPartyContainer* MakeRow(int id, int gunId, float maxProgres, const std::string& name = "") {
     engine::GameObject* obj = engine.Instantiate(kRowTemplateName, ui->middlePanel);
     auto* row = obj->GetComponent<UiPartyContainer>();

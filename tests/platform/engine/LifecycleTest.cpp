@@ -17,17 +17,17 @@ struct Recorder : Component {
   void Note(const char* what) {
     if (gLog) gLog->push_back(id + ":" + what);
   }
-  void Awake() override { Note("Awake"); }
+  void OnCreate() override { Note("OnCreate"); }
   void OnEnable() override { Note("OnEnable"); }
-  void Start() override { Note("Start"); }
-  void FixedUpdate() override { Note("FixedUpdate"); }
-  void Update() override { Note("Update"); }
-  void LateUpdate() override { Note("LateUpdate"); }
+  void OnFirstFrame() override { Note("OnFirstFrame"); }
+  void FixedTick() override { Note("FixedTick"); }
+  void Tick() override { Note("Tick"); }
+  void AfterTick() override { Note("AfterTick"); }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
-  void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
-  void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
-  void OnApplicationQuit() override { Note("Quit"); }
+  void OnAppPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+  void OnAppFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
+  void OnAppQuit() override { Note("Quit"); }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -39,17 +39,17 @@ class LifecycleTest : public ::testing::Test {
   Engine engine{7};
 };
 
-TEST_F(LifecycleTest, FirstFrameRunsStartFixedUpdateLateInOrder) {
+TEST_F(LifecycleTest, FirstFrameRunsFirstFrameFixedTickAfterTickInOrder) {
   auto* obj = engine.CreateObject("a");
   obj->AddComponent<Recorder>("a");
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:OnCreate", "a:OnEnable"}));
 
   // 0.04 s of scaled time holds exactly two fixed steps.
   engine.Step(0.04);
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:FixedUpdate",
-                                                 "a:Update", "a:LateUpdate"}));
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:OnFirstFrame", "a:FixedTick", "a:FixedTick",
+                                                 "a:Tick", "a:AfterTick"}));
   engine.Step(1.0 / 60);
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:Update", "a:LateUpdate"}));
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:Tick", "a:AfterTick"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
@@ -60,13 +60,13 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
   EXPECT_TRUE(TakeLog().empty());
 
   obj->SetActive(true);
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:OnCreate", "a:OnEnable"}));
   obj->SetActive(false);
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:OnDisable"}));
   obj->SetActive(true);
   engine.Step(1.0 / 60);  // the second frame of 1/60 s crosses the first 0.02 s fixed step
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:OnEnable", "a:Start", "a:FixedUpdate",
-                                                 "a:Update", "a:LateUpdate"}));
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:OnEnable", "a:OnFirstFrame", "a:FixedTick",
+                                                 "a:Tick", "a:AfterTick"}));
 }
 
 TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndDisabledComponentsSkipUpdate) {
@@ -121,7 +121,7 @@ TEST_F(LifecycleTest, DestroyTakesChildrenAndNotifiesListeners) {
   EXPECT_EQ(freed, (std::vector<std::string>{"p", "c"}));
 }
 
-TEST_F(LifecycleTest, ApplicationEventsReachAwakeComponentsOfActiveObjects) {
+TEST_F(LifecycleTest, AppEventsReachCreatedComponentsOfActiveObjects) {
   engine.CreateObject("a")->AddComponent<Recorder>("a");
   auto* off = engine.CreateObject("off");
   off->SetActive(false);
@@ -133,11 +133,11 @@ TEST_F(LifecycleTest, ApplicationEventsReachAwakeComponentsOfActiveObjects) {
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a:Pause", "a:Blur", "a:Quit"}));
 }
 
-TEST_F(LifecycleTest, TemplatesBuildInactiveSoAwakeSeesFields) {
+TEST_F(LifecycleTest, TemplatesBuildInactiveSoOnCreateSeesFields) {
   struct Configured : Component {
     int value = 0;
-    int seenAtAwake = -1;
-    void Awake() override { seenAtAwake = value; }
+    int seenAtCreate = -1;
+    void OnCreate() override { seenAtCreate = value; }
   };
   engine.RegisterTemplate("Coin", {[](GameObject& root) {
                             auto* c = root.AddComponent<Configured>();
@@ -151,7 +151,7 @@ TEST_F(LifecycleTest, TemplatesBuildInactiveSoAwakeSeesFields) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
-  EXPECT_EQ(a->GetComponent<Configured>()->seenAtAwake, 42);
+  EXPECT_EQ(a->GetComponent<Configured>()->seenAtCreate, 42);
   EXPECT_EQ(a->transform->Parent(), parent->transform);
   EXPECT_EQ(a->transform->Position(), (Vector3{100, 0, 0}));
   EXPECT_NE(a->transform->Find("shine"), nullptr);
@@ -193,7 +193,7 @@ namespace {
 TEST(SceneLoadTest, AComponentMayReplaceItsOwnSceneAndNestedLoadsAreRefused) {
   Engine engine;
   struct Loader : Component {
-    void Start() override { gameObject->GetEngine().LoadScene("Main"); }
+    void OnFirstFrame() override { gameObject->GetEngine().LoadScene("Main"); }
   };
   int mainBuilt = 0;
   engine.RegisterScene("Loader",
@@ -204,7 +204,7 @@ TEST(SceneLoadTest, AComponentMayReplaceItsOwnSceneAndNestedLoadsAreRefused) {
     EXPECT_EQ(e.LoadScene("Loader"), nullptr);  // refused while Main is being built
   });
   engine.LoadScene("Loader");
-  engine.StepFrames(2);  // the loader's Start unloads the scene it lives in (ASan watches)
+  engine.StepFrames(2);  // the loader's OnFirstFrame unloads the scene it lives in (ASan watches)
   EXPECT_EQ(mainBuilt, 1);
   EXPECT_NE(engine.Find("count_gems_text"), nullptr);
   EXPECT_EQ(engine.Find("loader"), nullptr);
@@ -229,14 +229,14 @@ struct Toggler : Component {
   Component* other = nullptr;
   bool turnOn = false;
   explicit Toggler(std::string i) : id(std::move(i)) {}
-  void Update() override {
+  void Tick() override {
     if (gLog) gLog->push_back(id);
     if (other && Time::FrameCount() == 3) other->SetEnabled(turnOn);
   }
 };
 struct OnlyLate : Component {
   int lates = 0;
-  void LateUpdate() override { ++lates; }
+  void AfterTick() override { ++lates; }
 };
 }  // namespace
 
@@ -264,7 +264,7 @@ TEST_F(LifecycleTest, StepsKeepCreationOrderWhileComponentsComeAndGoMidStep) {
   // A component disabled and enabled again by its own step runs once that frame, not twice.
   struct Flicker : Component {
     int updates = 0;
-    void Update() override {
+    void Tick() override {
       ++updates;
       SetEnabled(false);
       SetEnabled(true);

@@ -74,7 +74,7 @@ TEST_F(LifetimeTest, TweensStartedWhileTheObjectIsBeingDestroyedDieWithIt) {
 
 struct Killer : Component {
   GameObject* victim = nullptr;
-  void Update() override {
+  void Tick() override {
     if (victim) engine::Engine::Current().DestroyImmediate(std::exchange(victim, nullptr));
   }
 };

@@ -263,7 +263,7 @@ TEST_F(TimingTest, PauseHoldsTheTweenAndPlayResumesIt) {
 struct Starter : Component {
   bool go = false;
   Tween made;
-  void Update() override {
+  void Tick() override {
     if (!go) return;
     go = false;
     made = MoveLocal(transform, {60, 0, 0}, 1).SetEase(Ease::Linear);

@@ -20,7 +20,7 @@ constexpr int kLastView = 5;
 // Normalised linear blend, t clamped: cheaper than a slerp and, since the camera approaches a
 // stop by a share of the remaining way every frame, it lands in the same place.
 Quaternion Lerp(Quaternion a, Quaternion b, float t) {
-  t = engine::mathf::Clamp01(t);
+  t = math::Clamp01(t);
   // The shorter way round: q and -q are the same turn.
   if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0) b = {-b.x, -b.y, -b.z, -b.w};
   const float s = 1 - t;

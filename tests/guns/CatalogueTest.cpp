@@ -37,7 +37,7 @@ const guns::Catalogue& Shipped() {
 
 float Angle(engine::Vector3 a, engine::Vector3 b) {
   const float c = engine::Vector3::Dot(a.Normalized(), b.Normalized());
-  return std::acos(std::clamp(c, -1.0f, 1.0f)) * engine::mathf::kRad2Deg;
+  return std::acos(std::clamp(c, -1.0f, 1.0f)) * math::kRad2Deg;
 }
 
 TEST(ShippedCatalogue, MatchesTheUnlockTableAndTheTranslations) {

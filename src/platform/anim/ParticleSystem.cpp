@@ -142,7 +142,7 @@ Vector3 ParticleSystem::Direction(engine::Random& random) const {
     case EmitShape::Cone:
       break;
   }
-  const float minCos = std::cos(std::clamp(coneAngle, 0.0f, 180.0f) * engine::mathf::kDeg2Rad);
+  const float minCos = std::cos(std::clamp(coneAngle, 0.0f, 180.0f) * math::kDeg2Rad);
   const float c = random.Range(minCos, 1.0f);
   const float s = std::sqrt(std::max(0.0f, 1 - c * c));
   return {s * std::cos(phi), s * std::sin(phi), c};

@@ -7,7 +7,7 @@ namespace vk::engine {
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   const Vector3 n = axis.Normalized();
-  const float half = degrees * mathf::kDeg2Rad * 0.5f;
+  const float half = degrees * math::kDeg2Rad * 0.5f;
   const float s = std::sin(half);
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
@@ -61,7 +61,7 @@ Vector3 Quaternion::EulerAngles() const {
     roll = std::atan2(2.0f * (x * y + w * z), 1 - 2 * (x * x + z * z));
   }
   auto wrap = [](float rad) {
-    float d = rad * mathf::kRad2Deg;
+    float d = rad * math::kRad2Deg;
     d = std::fmod(d, 360.0f);
     if (d < 0) d += 360.0f;
     if (d >= 359.9995f) d = 0;

@@ -85,7 +85,9 @@ struct Color {
   static bool FromHex(const char* text, Color* out);
 };
 
-namespace mathf {
+}  // namespace vk::engine
+
+namespace vk::math {
 constexpr float kDeg2Rad = 3.14159265358979f / 180.0f;
 constexpr float kRad2Deg = 180.0f / 3.14159265358979f;
 inline float Lerp(float a, float b, float t) {
@@ -97,6 +99,4 @@ inline float LerpUnclamped(float a, float b, float t) {
 inline float Clamp01(float v) {
   return std::clamp(v, 0.0f, 1.0f);
 }
-}  // namespace mathf
-
-}  // namespace vk::engine
+}  // namespace vk::math

@@ -187,8 +187,8 @@ Vector3 Transform::LossyScale() const {
 void Transform::LookAt(Vector3 target) {
   const Vector3 dir = (target - Position()).Normalized();
   if (dir.Magnitude() == 0) return;
-  const float yaw = std::atan2(dir.x, dir.z) * mathf::kRad2Deg;
-  const float pitch = -std::asin(std::clamp(dir.y, -1.0f, 1.0f)) * mathf::kRad2Deg;
+  const float yaw = std::atan2(dir.x, dir.z) * math::kRad2Deg;
+  const float pitch = -std::asin(std::clamp(dir.y, -1.0f, 1.0f)) * math::kRad2Deg;
   SetRotation(Quaternion::Euler({pitch, yaw, 0}));
 }
 

@@ -240,7 +240,7 @@ class Builder {
 }  // namespace
 
 SDL_Color ToSdlColor(engine::Color c) {
-  auto channel = [](float v) { return Uint8(std::lround(engine::mathf::Clamp01(v) * 255)); };
+  auto channel = [](float v) { return Uint8(std::lround(math::Clamp01(v) * 255)); };
   return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 

@@ -198,8 +198,8 @@ void BuildShake(Slot& s, Vector3 strength, float randomness, engine::Random& ran
   for (int k = 0; k + 1 < count; ++k) {
     if (k > 0) angle += 180 + random.Range(-randomness, randomness);
     const float fade = 1 - float(k) / float(count - 1);
-    const float c = std::cos(angle * engine::mathf::kDeg2Rad) * fade;
-    const float sn = std::sin(angle * engine::mathf::kDeg2Rad) * fade;
+    const float c = std::cos(angle * math::kDeg2Rad) * fade;
+    const float sn = std::sin(angle * math::kDeg2Rad) * fade;
     s.shakePoints[size_t(k)] = {c * strength.x, sn * strength.y, c * strength.z};
   }
   s.shakePoints.back() = {};

@@ -82,12 +82,12 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
   }
   float minToPreferred = 0;
   if (TotalMinSize(axis) != TotalPreferredSize(axis))
-    minToPreferred = engine::mathf::Clamp01((size - TotalMinSize(axis)) /
-                                            (TotalPreferredSize(axis) - TotalMinSize(axis)));
+    minToPreferred = math::Clamp01((size - TotalMinSize(axis)) /
+                                   (TotalPreferredSize(axis) - TotalMinSize(axis)));
   for (auto* child : children) {
     const ChildSizes s = SizesOf(*child, axis);
     const float childSize =
-        engine::mathf::Lerp(s.min, s.preferred, minToPreferred) + s.flexible * flexibleMultiplier;
+        math::Lerp(s.min, s.preferred, minToPreferred) + s.flexible * flexibleMultiplier;
     if (control) {
       SetChildAlongAxis(*child, axis, position, childSize);
     } else {

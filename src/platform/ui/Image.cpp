@@ -5,7 +5,7 @@
 namespace vk::ui {
 
 void Image::SetFillAmount(float amount) {
-  fillAmount = std::isnan(amount) ? 0.0f : engine::mathf::Clamp01(amount);
+  fillAmount = std::isnan(amount) ? 0.0f : math::Clamp01(amount);
 }
 
 }  // namespace vk::ui

@@ -52,7 +52,7 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
   const engine::Rect cb = WorldRectOf(*content), vb = WorldRectOf(*view);
   const float hidden = Hidden(cb, vb, 1);
   if (hidden <= kEpsilon) return;
-  const float wantedBottom = vb.y - engine::mathf::Clamp01(value) * hidden;
+  const float wantedBottom = vb.y - math::Clamp01(value) * hidden;
   MoveContent({0, wantedBottom - cb.y});
   Refresh();
 }
@@ -67,7 +67,7 @@ void ScrollRect::SetHorizontalNormalizedPosition(float value) {
   const engine::Rect cb = WorldRectOf(*content), vb = WorldRectOf(*view);
   const float hidden = Hidden(cb, vb, 0);
   if (hidden <= kEpsilon) return;
-  const float wantedLeft = vb.x - engine::mathf::Clamp01(value) * hidden;
+  const float wantedLeft = vb.x - math::Clamp01(value) * hidden;
   MoveContent({wantedLeft - cb.x, 0});
   Refresh();
 }
@@ -163,7 +163,7 @@ void ScrollRect::AfterTick() {
     boxes = MeasureBoxes();
     Clamp(boxes);
   } else {
-    const float keep = std::pow(engine::mathf::Clamp01(decelerationRate), dt);
+    const float keep = std::pow(math::Clamp01(decelerationRate), dt);
     velocity = velocity * keep;
     if (std::fabs(velocity.x) < 1) velocity.x = 0;
     if (std::fabs(velocity.y) < 1) velocity.y = 0;

@@ -7,7 +7,7 @@
 namespace vk::ui {
 
 void Scrollbar::SetValue(float v, bool notify) {
-  v = std::isnan(v) ? 0.0f : engine::mathf::Clamp01(v);
+  v = std::isnan(v) ? 0.0f : math::Clamp01(v);
   const bool changed = v != value;
   value = v;
   UpdateHandle();
@@ -15,7 +15,7 @@ void Scrollbar::SetValue(float v, bool notify) {
 }
 
 void Scrollbar::SetSize(float s) {
-  size = std::isnan(s) ? 0.0f : engine::mathf::Clamp01(s);
+  size = std::isnan(s) ? 0.0f : math::Clamp01(s);
   UpdateHandle();
 }
 

@@ -83,7 +83,7 @@ Ray Camera::ScreenPointToRay(Vector2 screenPixel, Vector2 screenSize) const {
     const Vector3 local{nx * orthographicSize * aspect, ny * orthographicSize, nearClip};
     return {eye + rot * local, rot * Vector3::Forward()};
   }
-  const float tanHalf = std::tan(fieldOfView * engine::mathf::kDeg2Rad * 0.5f);
+  const float tanHalf = std::tan(fieldOfView * math::kDeg2Rad * 0.5f);
   const Vector3 local{nx * tanHalf * aspect, ny * tanHalf, 1};
   return {eye + rot * (local * nearClip), (rot * local).Normalized()};
 }

@@ -60,7 +60,7 @@ Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovY, float aspect, float nearClip, float farClip) {
-  const float f = 1.0f / std::tan(fovY * engine::mathf::kDeg2Rad * 0.5f);
+  const float f = 1.0f / std::tan(fovY * math::kDeg2Rad * 0.5f);
   Matrix4x4 r = Zero();
   r(0, 0) = f / aspect;
   r(1, 1) = f;

@@ -57,7 +57,7 @@ ui::Text* Label(const std::string& name, Transform* parent, Vector2 fromTop, Vec
   label->fontSize = fontSize;
   label->color = color;
   label->fontStyle = style;
-  label->alignment = ui::TextAnchor::MiddleCenter;
+  label->alignment = ui::TextAlignment::MiddleCenter;
   label->raycastTarget = false;
   return label;
 }

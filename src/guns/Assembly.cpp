@@ -14,7 +14,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutRebuildQueue.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/view3d/MeshRenderer.h"
@@ -255,7 +255,7 @@ void UiController::SetParty(int id) {
       }
     }
   }
-  if (contentPanelUpgrade) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(contentPanelUpgrade);
+  if (contentPanelUpgrade) ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(contentPanelUpgrade);
 }
 
 void UiController::ChoiseParty(int id) {

@@ -85,7 +85,7 @@ void SetLabel(engine::GameObject& root) {
   text->richText = true;
   text->fontSize = 44;
   text->fontStyle = ui::FontStyle::Bold;
-  text->alignment = ui::TextAnchor::MiddleCenter;
+  text->alignment = ui::TextAlignment::MiddleCenter;
   text->font.clear();
   text->lineSpacing = 1;
   text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;

@@ -8,10 +8,10 @@
 #include "look/Look.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClipMask.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
-#include "platform/ui/LayoutRebuilder.h"
-#include "platform/ui/RectMask2D.h"
+#include "platform/ui/LayoutRebuildQueue.h"
 #include "platform/ui/Text.h"
 
 namespace vk::guns {
@@ -58,7 +58,7 @@ ui::Image* AddImage(GameObject* obj, Color color, bool raycast = false) {
 }
 
 ui::Text* AddText(GameObject* obj, const std::string& text, float size, Color color,
-                  ui::TextAnchor alignment) {
+                  ui::TextAlignment alignment) {
   auto* label = obj->AddComponent<ui::Text>();
   label->text = text;
   label->fontSize = size;
@@ -113,7 +113,7 @@ class RowCollapse : public engine::Component {
     element->minHeight = height;
     engine::RectTransform* rect = gameObject->Rect();
     rect->sizeDelta = {rect->sizeDelta.x, height};
-    ui::LayoutRebuilder::MarkLayoutForRebuild(rect);
+    ui::LayoutRebuildQueue::MarkLayoutForRebuild(rect);
   }
 
  private:
@@ -124,7 +124,7 @@ void BuildRow(GameObject& root) {
   Transform* rootT = root.transform;
   engine::RectTransform* rootRect = root.Rect();
   rootRect->sizeDelta = {kRowWidth, kRowHeight};
-  root.AddComponent<ui::RectMask2D>();
+  root.AddComponent<ui::ClipMask>();
   auto* element = root.AddComponent<ui::LayoutElement>();
   element->preferredWidth = kRowWidth;
   element->preferredHeight = kRowHeight;
@@ -150,7 +150,7 @@ void BuildRow(GameObject& root) {
   ico->preserveAspect = true;
 
   ui::Text* name = AddText(TopLeftBox("name_label", cardT, 186, 14, 410, 56), "", look::type::kBody,
-                           colour::kText, ui::TextAnchor::MiddleLeft);
+                           colour::kText, ui::TextAlignment::MiddleLeft);
   name->fontStyle = ui::FontStyle::Bold;
 
   GameObject* progressBg = TopLeftBox("progress_bg", cardT, 186, 80, 400, 44);
@@ -162,10 +162,10 @@ void BuildRow(GameObject& root) {
   fill->fillOrigin = ui::Image::Left;
   fill->SetFillAmount(0);
   ui::Text* progress = AddText(StretchBox("progress_label", progressBg->transform), "0/0",
-                               look::type::kTiny, colour::kText, ui::TextAnchor::MiddleCenter);
+                               look::type::kTiny, colour::kText, ui::TextAlignment::MiddleCenter);
 
   ui::Text* cost = AddText(TopLeftBox("cost_label", cardT, 186, 132, 410, 40), "0 / sec",
-                           look::type::kSmall, colour::kIncome, ui::TextAnchor::MiddleLeft);
+                           look::type::kSmall, colour::kIncome, ui::TextAlignment::MiddleLeft);
 
   GameObject* btObj = TopLeftBox("upgrade_bt", cardT, 668, 14, 300, 150);
   ui::Image* face = AddImage(btObj, colour::kMoney, true);
@@ -173,16 +173,17 @@ void BuildRow(GameObject& root) {
   auto* button = btObj->AddComponent<ui::Button>();
   button->targetGraphic = face;
   ui::Text* price = AddText(TopLeftBox("price_label", btObj->transform, 0, 14, 300, 70), "0", 48,
-                            colour::kTextOnLight, ui::TextAnchor::MiddleCenter);
+                            colour::kTextOnLight, ui::TextAlignment::MiddleCenter);
   price->fontStyle = ui::FontStyle::Bold;
-  ui::Text* step = AddText(TopLeftBox("seconds_label", btObj->transform, 0, 86, 300, 50), "+1",
-                           look::type::kSmall, colour::kTextOnLight, ui::TextAnchor::MiddleCenter);
+  ui::Text* step =
+      AddText(TopLeftBox("seconds_label", btObj->transform, 0, 86, 300, 50), "+1",
+              look::type::kSmall, colour::kTextOnLight, ui::TextAlignment::MiddleCenter);
   GameObject* pivot = TopLeftBox("pivotForParticle", btObj->transform, 150, 75, 0, 0);
 
   GameObject* diamond = TopLeftBox("diamondIco", cardT, 604, 20, 56, 56);
   AddImage(diamond, Color::White())->sprite = "ico_diamond";
   GameObject* diamondLabel = TopLeftBox("diamondLabel", diamond->transform, -4, 54, 64, 34);
-  AddText(diamondLabel, "+1", look::type::kTiny, colour::kGem, ui::TextAnchor::MiddleCenter);
+  AddText(diamondLabel, "+1", look::type::kTiny, colour::kGem, ui::TextAlignment::MiddleCenter);
 
   // A locked row is dimmed whole, the button included, with a lock and what opens it.
   GameObject* cover = StretchBox("blockPanel", cardT);
@@ -190,7 +191,7 @@ void BuildRow(GameObject& root) {
   AddImage(TopLeftBox("ico_lock", cover->transform, 51, 49, 80, 80), colour::kTextMuted)->sprite =
       "ico_lock";
   ui::Text* need = AddText(TopLeftBox("textForNeedOpen", cover->transform, 170, 16, 800, 146), "",
-                           look::type::kSmall, colour::kText, ui::TextAnchor::MiddleLeft);
+                           look::type::kSmall, colour::kText, ui::TextAlignment::MiddleLeft);
   need->richText = true;
   cover->SetActive(false);
 

@@ -13,10 +13,10 @@
 #include "look/Widgets.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/ClipMask.h"
+#include "platform/ui/FitToContent.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
@@ -199,7 +199,7 @@ ChoiceGunPanel BuildChoiceGunPanel(Transform* parent, int catalogueSize,
       Box("gun_scroll", root, {{0.5f, 0.5f}, {0, (look::space::kM - top) / 2}, scrollSize});
   GameObject* viewport = Box("viewport", scroll->transform, {});
   viewport->Rect()->StretchToParent();
-  viewport->AddComponent<ui::RectMask2D>();
+  viewport->AddComponent<ui::ClipMask>();
   viewport->AddComponent<ui::Image>()->color = Color(0, 0, 0, 0);
 
   GameObject* list = Box("gun_list", viewport->transform, {});
@@ -208,15 +208,15 @@ ChoiceGunPanel BuildChoiceGunPanel(Transform* parent, int catalogueSize,
   r->anchorMax = {1, 1};
   r->pivot = {0.5f, 1};
   r->sizeDelta = {0, scrollSize.y};
-  auto* grid = list->AddComponent<ui::GridLayoutGroup>();
+  auto* grid = list->AddComponent<ui::GridLayout>();
   grid->cellSize = kGunCard;
   grid->spacing = kSpacing;
-  grid->constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraint = ui::GridLayout::Constraint::FixedColumnCount;
   grid->constraintCount = static_cast<int>(kColumns);
   const float side = (scrollSize.x - kColumns * kGunCard.x - (kColumns - 1) * kSpacing.x) / 2;
   grid->padding = {side, side, look::space::kXs, look::space::kL};
-  auto* fitter = list->AddComponent<ui::ContentSizeFitter>();
-  fitter->verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+  auto* fitter = list->AddComponent<ui::FitToContent>();
+  fitter->verticalFit = ui::FitToContent::FitMode::PreferredSize;
   auto* scrollRect = scroll->AddComponent<ui::ScrollRect>();
   scrollRect->content = r;
   scrollRect->viewport = viewport->Rect();

@@ -37,7 +37,7 @@ ui::Image* Picture(const char* name, engine::Transform* parent, engine::Vector2 
 }
 
 ui::Text* Caption(const char* name, engine::Transform* parent, engine::Vector2 position,
-                  engine::Vector2 size, float fontSize, ui::TextAnchor alignment) {
+                  engine::Vector2 size, float fontSize, ui::TextAlignment alignment) {
   auto* text = Box(name, parent, position, size)->AddComponent<ui::Text>();
   text->fontSize = fontSize;
   text->color = colour::kText;
@@ -62,11 +62,11 @@ void BuildSlot(engine::GameObject& root) {
   icoBack->raycastTarget = false;
   slot->ico = Picture("ico", t, {-412, 0}, {116, 116}, engine::Color::White());
   slot->ico->preserveAspect = true;
-  slot->mainLabel =
-      Caption("mainLabel", t, {-88, 42}, {455, 56}, look::type::kSmall, ui::TextAnchor::MiddleLeft);
+  slot->mainLabel = Caption("mainLabel", t, {-88, 42}, {455, 56}, look::type::kSmall,
+                            ui::TextAlignment::MiddleLeft);
   slot->mainLabel->fontStyle = ui::FontStyle::Bold;
-  slot->infoText =
-      Caption("infoText", t, {-88, -8}, {455, 44}, look::type::kTiny, ui::TextAnchor::MiddleLeft);
+  slot->infoText = Caption("infoText", t, {-88, -8}, {455, 44}, look::type::kTiny,
+                           ui::TextAlignment::MiddleLeft);
 
   ui::Image* level = Picture("panelLvl", t, {-88, -54}, {455, 40}, colour::kWell, "pill");
   level->raycastTarget = false;
@@ -79,7 +79,7 @@ void BuildSlot(engine::GameObject& root) {
   slot->percentLvl_fill->fillAmount = 0;
   slot->percentLvl_fill->raycastTarget = false;
   slot->percentLvl_label = Caption("percentLvl_label", level->transform, {0, 0}, {455, 40},
-                                   look::type::kTiny, ui::TextAnchor::MiddleCenter);
+                                   look::type::kTiny, ui::TextAlignment::MiddleCenter);
 
   ui::Image* ads = Picture("bt_for_ads", t, {215, 0}, {120, 120}, colour::kVideo, "panel");
   Picture("ico_video", ads->transform, {0, 0}, {76, 76}, engine::Color::White(), "ico_video")
@@ -97,7 +97,7 @@ void BuildSlot(engine::GameObject& root) {
   buy->onDown.Add([slot] { slot->SetStateHold(true); });
   buy->onUp.Add([slot] { slot->SetStateHold(false); });
   slot->costBt = Caption("costBt", slot->upgradeBt->transform, {0, 0}, {200, 110}, 38,
-                         ui::TextAnchor::MiddleCenter);
+                         ui::TextAlignment::MiddleCenter);
   slot->costBt->color = colour::kTextOnLight;
   slot->costBt->fontStyle = ui::FontStyle::Bold;
   slot->pivotForParticle =

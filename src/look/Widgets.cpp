@@ -34,7 +34,7 @@ ui::Text* Caption(const std::string& name, engine::Transform* parent, const Plac
   auto* label = Box(name, parent, place)->AddComponent<ui::Text>();
   label->fontSize = fontSize;
   label->color = color;
-  label->alignment = ui::TextAnchor::MiddleCenter;
+  label->alignment = ui::TextAlignment::MiddleCenter;
   label->raycastTarget = false;
   return label;
 }

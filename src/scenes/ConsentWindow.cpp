@@ -33,7 +33,7 @@ ui::Text* Paragraph(const std::string& name, engine::Transform* parent, float to
                     const std::string& key, float size = type::kSmall) {
   ui::Text* text = Label(name, parent, {{0.5f, 1}, {0, -top}, {kInner, height}, {0.5f, 1}}, key,
                          size, colour::kText, key);
-  text->alignment = ui::TextAnchor::UpperLeft;
+  text->alignment = ui::TextAlignment::UpperLeft;
   return text;
 }
 
@@ -58,7 +58,7 @@ ui::Toggle* Switch(const std::string& name, engine::Transform* parent, float top
   ui::Text* caption = Label("caption", row->transform,
                             {{0, 0.5f}, {space::kL, 0}, {kInner - 260, 100}, {0, 0.5f}}, key,
                             type::kBody, colour::kText, key);
-  caption->alignment = ui::TextAnchor::MiddleLeft;
+  caption->alignment = ui::TextAlignment::MiddleLeft;
   auto* toggle = row->gameObject->AddComponent<ui::Toggle>();
   toggle->targetGraphic = row;
   const Place pill{{1, 0.5f}, {-space::kL, 0}, {170, 80}, {1, 0.5f}};
@@ -82,7 +82,7 @@ ui::InputField* Field(const std::string& name, engine::Transform* parent, float 
   field->targetGraphic = box;
   const Place inside{{0.5f, 0.5f}, {0, 0}, {kInner - 2 * space::kM, height - space::kS}};
   ui::Text* typed = Label("text", box->transform, inside, "", type::kSmall, colour::kText);
-  typed->alignment = height > 100 ? ui::TextAnchor::UpperLeft : ui::TextAnchor::MiddleLeft;
+  typed->alignment = height > 100 ? ui::TextAlignment::UpperLeft : ui::TextAlignment::MiddleLeft;
   typed->richText = false;
   ui::Text* hint = Label("placeholder", box->transform, inside, placeholderKey, type::kSmall,
                          colour::kTextMuted, placeholderKey);
@@ -154,7 +154,7 @@ void BuildWindow(GDPR* gdpr, engine::Transform* root) {
   ui::Text* help = Label("DeleteResetLink", del->transform,
                          {{0.5f, 1}, {0, -450}, {kInner, 60}, {0.5f, 1}}, "", type::kSmall,
                          colour::kAction);
-  help->alignment = ui::TextAnchor::MiddleLeft;
+  help->alignment = ui::TextAlignment::MiddleLeft;
   auto* helpLink = help->gameObject->AddComponent<services::OpenHyperlinks>();
   helpLink->myLabel = help;
   gdpr->DeleteResetLink = help;

@@ -93,7 +93,7 @@ void BuildTutorPanel(Transform* canvas, ShootingGalleryController& g) {
   Title(card, -90, "gallery_title", colour::kMoney);
   ui::Text* how = Label("tutor_text", card, {{0.5f, 1}, {0, -330}, {780, 330}}, "gallery_tutor",
                         type::kBody, colour::kText, "gallery_tutor");
-  how->alignment = ui::TextAnchor::MiddleCenter;
+  how->alignment = ui::TextAlignment::MiddleCenter;
   ShootingGalleryController* gp = &g;
   Action("tutorOk_bt", card, {{0.5f, 0}, {0, 110}, {480, 140}}, colour::kMoney,
          [gp] { gp->HideTutor(); }, "ok", colour::kTextOnLight);

@@ -4,10 +4,10 @@
 #include "guns/CatalogueTemplates.h"
 #include "look/Look.h"
 #include "platform/anim/ParticleSystem.h"
-#include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ClipMask.h"
+#include "platform/ui/ColumnLayout.h"
+#include "platform/ui/FitToContent.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "scenes/Layout.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Widgets.h"
@@ -26,7 +26,7 @@ void BuildMoney(MainScreen& s) {
   coin->raycastTarget = false;
   ui::Text* money = Label("_curMoney", bar, {{0, 0.5f}, {310, 0}, {380, 90}, {0, 0.5f}}, "0",
                           look::type::kTitle, colour::kText);
-  money->alignment = ui::TextAnchor::MiddleLeft;
+  money->alignment = ui::TextAlignment::MiddleLeft;
   money->fontStyle = ui::FontStyle::Bold;
   s.ui->_curMoney = money;
 }
@@ -78,21 +78,21 @@ void BuildMiddlePanel(MainScreen& s) {
   background->color = colour::kBackground;
   engine::GameObject* viewport = Box("viewport", scroll->transform, {});
   viewport->Rect()->StretchToParent();
-  viewport->AddComponent<ui::RectMask2D>();
+  viewport->AddComponent<ui::ClipMask>();
   engine::GameObject* content = Box("middlePanel", viewport->transform, {});
   engine::RectTransform* r = content->Rect();
   r->anchorMin = {0, 1};
   r->anchorMax = {1, 1};
   r->pivot = {0.5f, 1};
   r->sizeDelta = {0, 800};
-  auto* layout = content->AddComponent<ui::VerticalLayoutGroup>();
+  auto* layout = content->AddComponent<ui::ColumnLayout>();
   layout->spacing = look::space::kS;
   layout->padding = {30, 30, 20, 40};
   layout->childControlWidth = true;
   layout->childControlHeight = true;
   layout->childForceExpandHeight = false;
-  auto* fitter = content->AddComponent<ui::ContentSizeFitter>();
-  fitter->verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+  auto* fitter = content->AddComponent<ui::FitToContent>();
+  fitter->verticalFit = ui::FitToContent::FitMode::PreferredSize;
   auto* scrollRect = scroll->AddComponent<ui::ScrollRect>();
   scrollRect->content = r;
   scrollRect->viewport = viewport->Rect();

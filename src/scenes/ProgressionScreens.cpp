@@ -4,10 +4,10 @@
 #include "core/UiController.h"
 #include "look/Decorate.h"
 #include "look/Look.h"
-#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/ClipMask.h"
+#include "platform/ui/ColumnLayout.h"
+#include "platform/ui/FitToContent.h"
 #include "platform/ui/LayoutElement.h"
-#include "platform/ui/RectMask2D.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "progression/GemShopConfirm.h"
 #include "progression/GemShopItems.h"
 #include "progression/GetBoostWithGems.h"
@@ -314,10 +314,10 @@ void StoreItem(Transform* list, core::UiController* ui, const progression::GemSh
   Deco("ico", card->transform, {{0, 0.5f}, {100, 0}, {100, 100}}, look.colour, look.icon);
   Text("title", card->transform, {{0, 0.5f}, {440, 34}, {440, 64}}, type::kBody, colour::kText,
        look.titleKey, true)
-      ->alignment = ui::TextAnchor::MiddleLeft;
+      ->alignment = ui::TextAlignment::MiddleLeft;
   ui::Text* amount = Text("amount", card->transform, {{0, 0.5f}, {440, -36}, {440, 60}},
                           type::kSmall, colour::kTextMuted, item.amountKey);
-  amount->alignment = ui::TextAnchor::MiddleLeft;
+  amount->alignment = ui::TextAlignment::MiddleLeft;
   if (item.amountKey.empty()) amount->text = AmountText(item);
   ui::Button* buy = Face("buy_bt", card->transform, {{1, 0.5f}, {-150, 0}, {240, 110}},
                          colour::kWell, [boost] { boost->Buy(); });
@@ -389,7 +389,7 @@ void BuildStore(MainScreen& s) {
       Box("storePanelSR", b, {{0.5f, 0}, {0, space::kM}, {inner, kStoreHeight - 340}, {0.5f, 0}});
   engine::GameObject* viewport = Box("viewport", scroll->transform, {});
   viewport->Rect()->StretchToParent();
-  viewport->AddComponent<ui::RectMask2D>();
+  viewport->AddComponent<ui::ClipMask>();
   // The gaps between the cards scroll the list too.
   viewport->AddComponent<ui::Image>()->color = engine::Color::Clear();
   engine::GameObject* content = Box("contentPanel", viewport->transform, {});
@@ -398,14 +398,13 @@ void BuildStore(MainScreen& s) {
   r->anchorMax = {1, 1};
   r->pivot = {0.5f, 1};
   r->sizeDelta = {0, kStoreHeight - 340};
-  auto* layout = content->AddComponent<ui::VerticalLayoutGroup>();
+  auto* layout = content->AddComponent<ui::ColumnLayout>();
   layout->spacing = space::kS;
   layout->padding = {0, 0, 10, 10};
   layout->childControlWidth = true;
   layout->childControlHeight = true;
   layout->childForceExpandHeight = false;
-  content->AddComponent<ui::ContentSizeFitter>()->verticalFit =
-      ui::ContentSizeFitter::FitMode::PreferredSize;
+  content->AddComponent<ui::FitToContent>()->verticalFit = ui::FitToContent::FitMode::PreferredSize;
   auto* scrollRect = scroll->AddComponent<util::ScrollRect_fix>();
   scrollRect->content = r;
   scrollRect->viewport = viewport->Rect();

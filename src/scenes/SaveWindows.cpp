@@ -441,13 +441,13 @@ void BuildImport(SaveController* c, engine::Transform* canvas) {
   auto* tail = well->gameObject->AddComponent<FieldTail>();
   const Place inside{{0.5f, 0.5f}, {0, 0}, {kInner - 190 - 2 * space::kM, 100}};
   field->textComponent = look::Caption("text", well->transform, inside, type::kTiny, colour::kText);
-  field->textComponent->alignment = ui::TextAnchor::MiddleLeft;
+  field->textComponent->alignment = ui::TextAlignment::MiddleLeft;
   field->textComponent->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
   tail->label = field->textComponent;
   tail->width = inside.size.x;
   field->placeholder = Label("placeholder", well->transform, inside, "import_save_hint",
                              type::kTiny, colour::kTextMuted, "import_save_hint");
-  field->placeholder->alignment = ui::TextAnchor::MiddleLeft;
+  field->placeholder->alignment = ui::TextAlignment::MiddleLeft;
   c->importField = field;
   ui::Button* paste = MakeButton(
       "paste_bt", card, {{0.5f, 1}, {kInner / 2 - 85, -355}, {170, 110}}, colour::kCardRaised,

@@ -101,7 +101,7 @@ void BuildQualityRow(engine::Transform* panel) {
   Deco("quality_row", panel, {{0.5f, 1}, {0, kY}, {900, 120}}, colour::kWell);
   ui::Text* title = Bold(Label("quality_title", panel, {{0.5f, 1}, {-220, kY}, {420, 90}},
                                "quality", type::kBody, colour::kText, "quality"));
-  title->alignment = ui::TextAnchor::MiddleLeft;
+  title->alignment = ui::TextAlignment::MiddleLeft;
   auto* quality = panel->gameObject->AddComponent<device::QualitySettingController>();
   quality->curLevelSettings =
       Bold(Label("curLevelSettings", panel, {{0.5f, 1}, {260, kY}, {100, 90}}, "", type::kHeading,

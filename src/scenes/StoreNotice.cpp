@@ -62,7 +62,7 @@ engine::GameObject* Banner(const std::string& name, engine::Transform* canvas, f
                               {{0, 0.5f}, {space::kL + 330, 0}, {660, kSize.y - 2 * space::kS}},
                               type::kSmall, colour::kText, key);
   text->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
-  text->alignment = ui::TextAnchor::MiddleLeft;
+  text->alignment = ui::TextAlignment::MiddleLeft;
   ui::Image* face = Panel(name + "Close", strip->transform, {{1, 0.5f}, {-140, 0}, {220, 120}},
                           colour::kAction, "panel");
   face->type = ui::Image::Type::Sliced;

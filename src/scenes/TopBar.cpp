@@ -38,7 +38,7 @@ void BuildTopBar(MainScreen& screen) {
   screen.ui->icoDiamondMain = gemIcon->transform;
   ui::Text* gems = Label("count_gems_text", t, {{1, 0.5f}, {-130, 0}, {180, 90}}, "0",
                          look::type::kHeading, colour::kText);
-  gems->alignment = ui::TextAnchor::MiddleLeft;
+  gems->alignment = ui::TextAlignment::MiddleLeft;
   gems->fontStyle = ui::FontStyle::Bold;
 }
 

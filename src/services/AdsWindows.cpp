@@ -101,7 +101,7 @@ void BuildAmmoOffer(engine::Transform* panel, AdsController* ads) {
   constexpr float kButtonWidth = 320;
   ads->costUpgrade = Label("costUpgrade", panel, {{0, 0.5f}, {space::kL + 300, 0}, {600, 96}},
                            type::kSmall, colour::kText, "", ui::FontStyle::Bold);
-  ads->costUpgrade->alignment = ui::TextAnchor::MiddleLeft;
+  ads->costUpgrade->alignment = ui::TextAlignment::MiddleLeft;
   ads->costUpgrade->lineSpacing = 0.9f;
   Deco("ico_coin", panel, {{0, 0.5f}, {space::kL + 30, -19}, {36, 36}}, colour::kMoney, "ico_coin");
 

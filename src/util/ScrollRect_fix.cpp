@@ -1,6 +1,6 @@
 #include "util/ScrollRect_fix.h"
 
-#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutRebuildQueue.h"
 #include "platform/ui/Scrollbar.h"
 
 namespace vk::util {
@@ -12,14 +12,14 @@ void ScrollRect_fix::setValue(float value) {
     // The bar may not be linked to the list yet (it links on its first frame); follow it here.
     SetVerticalNormalizedPosition(verticalScrollbar->value);
   }
-  if (content) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+  if (content) ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(content);
 }
 
 void ScrollRect_fix::RefreshScrollBar() {
-  if (content) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+  if (content) ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(content);
   SetVerticalNormalizedPosition(1);
   if (verticalScrollbar) verticalScrollbar->SetValue(1, false);
-  if (content) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+  if (content) ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(content);
 }
 
 }  // namespace vk::util

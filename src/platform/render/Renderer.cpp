@@ -11,8 +11,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/FillClip.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ClipMask.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
@@ -339,7 +339,7 @@ void Renderer::DrawCanvasTree(engine::Transform& node, Frame frame) {
       DrawParticles(*ps, frame);
     }
   }
-  const auto* mask = obj.GetComponent<ui::RectMask2D>();
+  const auto* mask = obj.GetComponent<ui::ClipMask>();
   if (mask && mask->IsEnabled() && obj.Rect()) {
     const ScreenQuad q = QuadOf(*obj.Rect(), frame);
     const Vector2 a = q.At(0, 1), b = q.At(1, 0);

@@ -62,7 +62,7 @@ ui::Text* Label(engine::Engine& engine, std::string name, engine::Transform& par
   label->fontSize = fontSize;
   label->color = color;
   label->fontStyle = style;
-  label->alignment = ui::TextAnchor::MiddleCenter;
+  label->alignment = ui::TextAlignment::MiddleCenter;
   label->raycastTarget = false;
   return label;
 }
@@ -134,7 +134,7 @@ DebuggerWidgets BuildDebugger(engine::Engine& engine, engine::Transform& parent,
         ui::FontStyle::Bold);
   Shape(engine, "ads_debugger_sheet", root, kScreen, "panel", {0, 0}, {1000, 1400});
   w.body = Label(engine, "ads_debugger_text", root, "", 40, {0, 0}, {920, 1320});
-  w.body->alignment = ui::TextAnchor::UpperLeft;
+  w.body->alignment = ui::TextAlignment::UpperLeft;
   CloseButton(engine, "ads_debugger_close_bt", root, std::move(onClose));
   return w;
 }

@@ -1,7 +1,7 @@
 #include "platform/ui/DisplayWork.h"
 
 #include "platform/ui/LayoutGroup.h"
-#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutRebuildQueue.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
@@ -35,12 +35,12 @@ void DisplayWork::CatchUp(engine::Engine& engine) {
     else if (auto* text = dynamic_cast<Text*>(&c))
       text->AfterTick();
   });
-  LayoutRebuilder::RunPending(engine);
+  LayoutRebuildQueue::RunPending(engine);
   for (int pass = 0; pass < 2; ++pass) {
     ForEachActive(engine, [](engine::Component& c) {
       if (auto* scroll = dynamic_cast<ScrollRect*>(&c)) scroll->AfterTick();
     });
-    LayoutRebuilder::RunPending(engine);
+    LayoutRebuildQueue::RunPending(engine);
   }
   deferred_ = was;
 }

@@ -5,7 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/DisplayWork.h"
 #include "platform/ui/LayoutElement.h"
-#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutRebuildQueue.h"
 #include "platform/ui/Text.h"
 
 namespace vk::ui {
@@ -125,13 +125,14 @@ void LayoutGroup::SetChildPositionAlongAxis(engine::RectTransform& child, int ax
 }
 
 void LayoutGroup::OnEnable() {
-  if (auto* rect = OwnRect()) LayoutRebuilder::MarkLayoutForRebuild(rect);
+  if (auto* rect = OwnRect()) LayoutRebuildQueue::MarkLayoutForRebuild(rect);
 }
 
 void LayoutGroup::OnDisable() {
   auto* rect = OwnRect();
   if (!rect) return;
-  if (auto* parent = engine::RectOf(rect->Parent())) LayoutRebuilder::MarkLayoutForRebuild(parent);
+  if (auto* parent = engine::RectOf(rect->Parent()))
+    LayoutRebuildQueue::MarkLayoutForRebuild(parent);
 }
 
 // Children shown, hidden, added or removed change the layout without anyone asking for it.
@@ -140,7 +141,7 @@ void LayoutGroup::AfterTick() {
   const int count = CountLayoutChildren();
   if (count == laidOutChildren_) return;
   laidOutChildren_ = count;
-  if (auto* rect = OwnRect()) LayoutRebuilder::MarkLayoutForRebuild(rect);
+  if (auto* rect = OwnRect()) LayoutRebuildQueue::MarkLayoutForRebuild(rect);
 }
 
 }  // namespace vk::ui

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Transform.h"
-#include "platform/ui/TextAnchor.h"
+#include "platform/ui/TextAlignment.h"
 
 namespace vk::ui {
 
@@ -20,7 +20,7 @@ struct RectOffset {
 class LayoutGroup : public engine::Component {
  public:
   RectOffset padding;
-  TextAnchor childAlignment = TextAnchor::UpperLeft;
+  TextAlignment childAlignment = TextAlignment::UpperLeft;
 
   virtual void CalculateLayoutInput(int axis) = 0;
   virtual void SetLayout(int axis) = 0;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ClipMask.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Window.h"
 
@@ -32,7 +32,7 @@ Graphic* TopmostIn(engine::Transform& node, engine::Vector2 point) {
   auto* rect = obj.Rect();
   // One graphic per object, as the renderer draws it.
   auto* g = rect ? obj.GetComponent<Graphic>() : nullptr;
-  const auto* mask = rect ? obj.GetComponent<RectMask2D>() : nullptr;
+  const auto* mask = rect ? obj.GetComponent<ClipMask>() : nullptr;
   if (!mask || !mask->IsEnabled() || WorldRectOf(*rect).Contains(point)) {
     const auto& children = node.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)

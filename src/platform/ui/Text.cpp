@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/DisplayWork.h"
+#include "platform/ui/FitToContent.h"
 #include "platform/ui/LayoutGroup.h"
-#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutRebuildQueue.h"
 #include "platform/ui/RichText.h"
 
 namespace vk::ui {
@@ -97,9 +97,9 @@ void Text::MarkLayoutIfInside() {
   auto* rect = Rect();
   if (!rect) return;
   const auto* parent = rect->Parent();
-  const bool inLayout = GetComponent<ContentSizeFitter>() ||
-                        (parent && parent->gameObject->GetComponent<LayoutGroup>());
-  if (inLayout) LayoutRebuilder::MarkLayoutForRebuild(rect);
+  const bool inLayout =
+      GetComponent<FitToContent>() || (parent && parent->gameObject->GetComponent<LayoutGroup>());
+  if (inLayout) LayoutRebuildQueue::MarkLayoutForRebuild(rect);
 }
 
 }  // namespace vk::ui

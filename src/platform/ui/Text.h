@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/ui/Graphic.h"
-#include "platform/ui/TextAnchor.h"
+#include "platform/ui/TextAlignment.h"
 
 namespace vk::ui {
 
@@ -18,7 +18,7 @@ class Text : public Graphic {
   bool richText = true;
   float fontSize = 40;
   FontStyle fontStyle = FontStyle::Normal;
-  TextAnchor alignment = TextAnchor::UpperLeft;
+  TextAlignment alignment = TextAlignment::UpperLeft;
   // A font preset name ("latin", "cjk", ...); localization picks it per language.
   std::string font;
   float lineSpacing = 1;

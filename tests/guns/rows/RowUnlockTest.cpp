@@ -11,11 +11,11 @@
 #include "localization/LocalizationController.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ColumnLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
-#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutRebuildQueue.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace vk::guns::testing {
 namespace {
@@ -162,7 +162,7 @@ TEST_F(RowUnlockTest, SlotsComeOneSecondLaterWhenTheScreenWasNotReady) {
 }
 
 TEST_F(RowUnlockTest, TemplateWiresTheRowAndStacksInALayout) {
-  auto* layout = ui->middlePanel->gameObject->AddComponent<ui::VerticalLayoutGroup>();
+  auto* layout = ui->middlePanel->gameObject->AddComponent<ui::ColumnLayout>();
   layout->spacing = 10;
   layout->childControlWidth = true;
   layout->childControlHeight = true;
@@ -179,7 +179,7 @@ TEST_F(RowUnlockTest, TemplateWiresTheRowAndStacksInALayout) {
   EXPECT_NE(first->transform->Find("card/progress_bg/fillProgrres"), nullptr);
   EXPECT_TRUE(first->textForNeedOpen->richText);
 
-  ui::LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+  ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(panel);
   const float fullGap = first->transform->Position().y - second->transform->Position().y;
   EXPECT_NEAR(fullGap, kRowHeight + 10, 0.5f);
 
@@ -190,7 +190,7 @@ TEST_F(RowUnlockTest, TemplateWiresTheRowAndStacksInALayout) {
   EXPECT_TRUE(first->animator->IsInState("Collapse"));
   Step(0.5);
   EXPECT_TRUE(first->animator->IsInState("Collapsed"));
-  ui::LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+  ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(panel);
   const float shortGap = first->transform->Position().y - second->transform->Position().y;
   // Centre to centre: half of the short row, the spacing, half of the full one.
   EXPECT_NEAR(shortGap, kRowCollapsedHeight / 2 + 10 + kRowHeight / 2, 0.5f);

@@ -56,7 +56,7 @@ TEST(ContactSheet, DrawsEverySpriteWhenAsked) {
                       ->AddComponent<ui::Text>();
     label->text = names[i];
     label->fontSize = 17;
-    label->alignment = ui::TextAnchor::MiddleCenter;
+    label->alignment = ui::TextAlignment::MiddleCenter;
   }
   renderer->Draw(engine, kWidth, kHeight);
   ASSERT_TRUE(renderer->SaveScreenshot(out, &error)) << error;

@@ -255,7 +255,7 @@ TEST_F(SpriteRenderTest, InlineSpritesTakeALineHeightSquareInText) {
   renderer->InstallTextMeasurer();
   auto* text = Box("Label", {0, 0}, {1000, 200})->AddComponent<ui::Text>();
   text->fontSize = 80;
-  text->alignment = ui::TextAnchor::MiddleLeft;
+  text->alignment = ui::TextAlignment::MiddleLeft;
   text->text = "ab";
   const float plain = renderer->MeasureText(*text, -1).x;
   text->text = "a<sprite=1>b";

@@ -56,7 +56,7 @@ TEST_F(TextRenderTest, TextInksInsideItsBoxAndFollowsAlignment) {
   const int boxCentre = kWidth / 2;
   EXPECT_LT(left.maxX, boxCentre) << "upper-left text stays on the left";
 
-  text->alignment = ui::TextAnchor::UpperRight;
+  text->alignment = ui::TextAlignment::UpperRight;
   Draw();
   const Ink right = InkIn({-400, -100}, {400, 100});
   EXPECT_GT(right.minX, boxCentre);

@@ -6,8 +6,8 @@
 #include "platform/engine/Quality.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClipMask.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectMask2D.h"
 
 namespace vk::render::testing {
 namespace {
@@ -91,7 +91,7 @@ TEST_F(UiRenderTest, FilledImagesShowOnlyTheirFillAmount) {
 
 TEST_F(UiRenderTest, MaskClipsChildrenToItsBox) {
   engine::GameObject* mask = Box("Mask", {0, -480}, {200, 200});
-  mask->AddComponent<ui::RectMask2D>();
+  mask->AddComponent<ui::ClipMask>();
   AddImage(Box("Wide", {0, 0}, {800, 100}, mask), {0, 1, 0});
   AddImage(Box("Outside", {0, -800}, {800, 100}), {1, 1, 1});
   Draw();

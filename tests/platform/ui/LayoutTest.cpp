@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/ColumnLayout.h"
+#include "platform/ui/FitToContent.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/GridLayoutGroup.h"
-#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/LayoutElement.h"
-#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutRebuildQueue.h"
+#include "platform/ui/RowLayout.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFixture.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 
 using namespace vk::ui;
 using vk::engine::GameObject;
@@ -26,8 +26,8 @@ LayoutElement* Element(GameObject* obj, float preferredHeight, float minHeight =
 // A list as the shop builds it: a column along the top of the canvas that grows with its rows.
 struct ListFixture : ::testing::Test, fixture::UiFixture {
   GameObject* content = Box("content", nullptr, {0, 0}, {0, 0}, false);
-  VerticalLayoutGroup* group = content->AddComponent<VerticalLayoutGroup>();
-  ContentSizeFitter* fitter = content->AddComponent<ContentSizeFitter>();
+  ColumnLayout* group = content->AddComponent<ColumnLayout>();
+  FitToContent* fitter = content->AddComponent<FitToContent>();
   GameObject* a = Box("a", content->transform, {0, 0}, {10, 10});
   GameObject* b = Box("b", content->transform, {0, 0}, {10, 10});
   GameObject* hidden = Box("hidden", content->transform, {0, 0}, {10, 10});
@@ -45,13 +45,13 @@ struct ListFixture : ::testing::Test, fixture::UiFixture {
     group->padding = {10, 20, 30, 40};
     group->spacing = 5;
     group->childForceExpandHeight = false;
-    fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fitter->verticalFit = FitToContent::FitMode::PreferredSize;
     aElement = Element(a, 100);
     Element(b, 50, 60);  // the minimum wins over a smaller preferred height
     Element(hidden, 70);
     hidden->SetActive(false);
     loose->AddComponent<LayoutElement>()->ignoreLayout = true;
-    auto* inner = nested->AddComponent<VerticalLayoutGroup>();
+    auto* inner = nested->AddComponent<ColumnLayout>();
     inner->spacing = 10;
     inner->childForceExpandHeight = false;
     Element(n1, 40);
@@ -60,7 +60,7 @@ struct ListFixture : ::testing::Test, fixture::UiFixture {
 };
 
 TEST_F(ListFixture, ColumnSizesAndPlacesActiveChildren) {
-  LayoutRebuilder::ForceRebuildLayoutImmediate(content->Rect());
+  LayoutRebuildQueue::ForceRebuildLayoutImmediate(content->Rect());
   // 30 top + 100 + 5 + 60 + 5 + (40 + 10 + 40) + 40 bottom
   EXPECT_FLOAT_EQ(content->Rect()->Size().y, 330);
   EXPECT_FLOAT_EQ(content->Rect()->Size().x, 1080);
@@ -90,7 +90,7 @@ TEST_F(ListFixture, ChangesAreLaidOutBeforeTheNextDrawing) {
   EXPECT_FLOAT_EQ(content->Rect()->Size().y, 330);
 
   aElement->preferredHeight = 200;
-  LayoutRebuilder::MarkLayoutForRebuild(a->Rect());  // marks reach the outermost layout
+  LayoutRebuildQueue::MarkLayoutForRebuild(a->Rect());  // marks reach the outermost layout
   EXPECT_FLOAT_EQ(content->Rect()->Size().y, 330);
   Frame();
   EXPECT_FLOAT_EQ(content->Rect()->Size().y, 430);
@@ -110,9 +110,9 @@ TEST(LayoutTest, RowAlignsUncontrolledHeightsAndMeasuresText) {
     return vk::engine::Vector2{10.0f * static_cast<float>(t.text.size()), 50};
   };
   auto* row = ui.Box("row", nullptr, {0, 0}, {1080, 200}, false);
-  auto* group = row->AddComponent<HorizontalLayoutGroup>();
+  auto* group = row->AddComponent<RowLayout>();
   group->spacing = 10;
-  group->childAlignment = TextAnchor::MiddleCenter;
+  group->childAlignment = TextAlignment::MiddleCenter;
   group->childForceExpandWidth = false;
   group->childControlHeight = false;
   auto* left = ui.Box("left", row->transform, {0, 0}, {0, 80});
@@ -120,7 +120,7 @@ TEST(LayoutTest, RowAlignsUncontrolledHeightsAndMeasuresText) {
   auto* label = ui.Box("label", row->transform, {0, 0}, {0, 80}, false);
   label->AddComponent<Text>()->text = "twenty chars long!!!";
 
-  LayoutRebuilder::ForceRebuildLayoutImmediate(row->Rect());
+  LayoutRebuildQueue::ForceRebuildLayoutImmediate(row->Rect());
   // 100 + 10 + 200 centred in 1080 starts at 385.
   EXPECT_FLOAT_EQ(left->Rect()->anchoredPosition.x, 385 + 50);
   EXPECT_FLOAT_EQ(label->Rect()->Size().x, 200);
@@ -128,9 +128,9 @@ TEST(LayoutTest, RowAlignsUncontrolledHeightsAndMeasuresText) {
   EXPECT_FLOAT_EQ(left->Rect()->Size().y, 80);  // height left alone, centred
   EXPECT_FLOAT_EQ(left->Rect()->anchoredPosition.y, -60 - 40);
 
-  auto* fitter = row->AddComponent<ContentSizeFitter>();
-  fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
-  LayoutRebuilder::ForceRebuildLayoutImmediate(row->Rect());
+  auto* fitter = row->AddComponent<FitToContent>();
+  fitter->horizontalFit = FitToContent::FitMode::PreferredSize;
+  LayoutRebuildQueue::ForceRebuildLayoutImmediate(row->Rect());
   EXPECT_FLOAT_EQ(row->Rect()->Size().x, 310);
   Text::ResetStatics();
 }
@@ -139,18 +139,18 @@ TEST(LayoutTest, GridFillsRowsAndFitsItsHeight) {
   fixture::UiFixture ui;
   auto* grid = ui.Box("gallery", nullptr, {0, 0}, {400, 10}, false);
   grid->Rect()->pivot = {0.5f, 1};
-  auto* layout = grid->AddComponent<GridLayoutGroup>();
+  auto* layout = grid->AddComponent<GridLayout>();
   layout->cellSize = {100, 50};
   layout->spacing = {10, 5};
   layout->padding = {20, 0, 10, 0};
-  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout->constraint = GridLayout::Constraint::FixedColumnCount;
   layout->constraintCount = 2;
-  grid->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  grid->AddComponent<FitToContent>()->verticalFit = FitToContent::FitMode::PreferredSize;
   std::vector<GameObject*> cells;
   for (int i = 0; i < 5; ++i)
     cells.push_back(ui.Box("cell" + std::to_string(i), grid->transform, {0, 0}, {1, 1}));
 
-  LayoutRebuilder::ForceRebuildLayoutImmediate(grid->Rect());
+  LayoutRebuildQueue::ForceRebuildLayoutImmediate(grid->Rect());
   EXPECT_FLOAT_EQ(grid->Rect()->Size().y, 10 + 3 * 55 - 5);
   EXPECT_EQ(cells[3]->Rect()->Size(), (vk::engine::Vector2{100, 50}));
   EXPECT_FLOAT_EQ(cells[3]->Rect()->anchoredPosition.x, 20 + 110 + 50);

@@ -4,9 +4,9 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ClipMask.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Raycast.h"
-#include "platform/ui/RectMask2D.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/Window.h"
 
@@ -59,7 +59,7 @@ TEST_F(RaycastTest, CanvasesStackBySortingOrder) {
 
 TEST_F(RaycastTest, MaskClipsChildrenOutsideIt) {
   auto* viewport = Box("viewport", nullptr, {0, 600}, {200, 200});
-  viewport->AddComponent<RectMask2D>();
+  viewport->AddComponent<ClipMask>();
   auto* item = Box("item", viewport->transform, {0, 150}, {200, 200});
   EXPECT_EQ(Hit({0, 690}), item);
   EXPECT_EQ(Hit({0, 780}), background);  // the part of the item outside the viewport

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ClipMask.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/UiFixture.h"
@@ -14,7 +14,7 @@ struct ScrollViewFixture : UiFixture {
     view->Rect()->anchorMin = {0, 0};
     view->Rect()->anchorMax = {1, 1};
     view->Rect()->sizeDelta = {0, 0};
-    view->AddComponent<RectMask2D>();
+    view->AddComponent<ClipMask>();
     content->Rect()->anchorMin = {0, 1};
     content->Rect()->anchorMax = {1, 1};
     content->Rect()->pivot = {0.5f, 1};

@@ -1,4 +1,4 @@
-#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/GridLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@ int CeilDiv(int a, int b) {
 
 }  // namespace
 
-void GridLayoutGroup::CellCounts(int count, int* columns, int* rows) const {
+void GridLayout::CellCounts(int count, int* columns, int* rows) const {
   const int fixed = std::max(1, constraintCount);
   const auto* rect = OwnRect();
   const engine::Vector2 size = rect ? rect->Size() : engine::Vector2{};
@@ -30,7 +30,7 @@ void GridLayoutGroup::CellCounts(int count, int* columns, int* rows) const {
   *rows = std::max(1, CeilDiv(count, *columns));
 }
 
-void GridLayoutGroup::CalculateLayoutInput(int axis) {
+void GridLayout::CalculateLayoutInput(int axis) {
   const int count = CountLayoutChildren();
   int columns = 1, rows = 1;
   CellCounts(count, &columns, &rows);
@@ -43,7 +43,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
   SetLayoutInput(size, size, 0, axis);
 }
 
-void GridLayoutGroup::SetLayout(int axis) {
+void GridLayout::SetLayout(int axis) {
   const auto children = LayoutChildren();
   const int count = static_cast<int>(children.size());
   if (count == 0) return;

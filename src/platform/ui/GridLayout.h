@@ -6,7 +6,7 @@
 namespace vk::ui {
 
 // Equal cells, filled row by row from the upper left.
-class GridLayoutGroup : public LayoutGroup {
+class GridLayout : public LayoutGroup {
  public:
   enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 

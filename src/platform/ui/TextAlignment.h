@@ -3,7 +3,7 @@
 namespace vk::ui {
 
 // Where text sits in its box and where a layout group puts its children.
-enum class TextAnchor {
+enum class TextAlignment {
   UpperLeft,
   UpperCenter,
   UpperRight,
@@ -16,7 +16,7 @@ enum class TextAnchor {
 };
 
 // 0, 0.5 or 1 along x (left to right) or y (top to bottom).
-inline float AlignmentOnAxis(TextAnchor anchor, int axis) {
+inline float AlignmentOnAxis(TextAlignment anchor, int axis) {
   const int index = static_cast<int>(anchor);
   const int cell = axis == 0 ? index % 3 : index / 3;
   return cell * 0.5f;

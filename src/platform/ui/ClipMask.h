@@ -5,6 +5,6 @@
 namespace vk::ui {
 
 // Clips the object's children to its box, for drawing and for touches (a scroll view's viewport).
-class RectMask2D : public engine::Component {};
+class ClipMask : public engine::Component {};
 
 }  // namespace vk::ui

@@ -1,11 +1,10 @@
-#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/ui/LineLayout.h"
 
 #include <algorithm>
 
 namespace vk::ui {
 
-HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::SizesOf(
-    const engine::RectTransform& child, int axis) const {
+LineLayout::ChildSizes LineLayout::SizesOf(const engine::RectTransform& child, int axis) const {
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
   const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   ChildSizes s{};
@@ -21,7 +20,7 @@ HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::Siz
   return s;
 }
 
-void HorizontalOrVerticalLayoutGroup::CalculateLayoutInput(int axis) {
+void LineLayout::CalculateLayoutInput(int axis) {
   const float paddingOnAxis = axis == 0 ? padding.Horizontal() : padding.Vertical();
   const bool across = isVertical_ != (axis == 1);  // the axis the children do not line up on
   float totalMin = paddingOnAxis, totalPreferred = paddingOnAxis, totalFlexible = 0;
@@ -45,7 +44,7 @@ void HorizontalOrVerticalLayoutGroup::CalculateLayoutInput(int axis) {
   SetLayoutInput(totalMin, std::max(totalMin, totalPreferred), totalFlexible, axis);
 }
 
-void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
+void LineLayout::SetLayout(int axis) {
   const auto* own = OwnRect();
   if (!own) return;
   const float size = axis == 0 ? own->Size().x : own->Size().y;

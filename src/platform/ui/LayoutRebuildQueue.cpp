@@ -1,12 +1,12 @@
-#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutRebuildQueue.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/EngineLocal.h"
+#include "platform/ui/FitToContent.h"
 #include "platform/ui/LayoutGroup.h"
 
 namespace vk::ui {
@@ -27,7 +27,7 @@ void CalculateBottomUp(engine::RectTransform& rect, int axis) {
 }
 
 void SetTopDown(engine::RectTransform& rect, int axis) {
-  if (auto* f = rect.gameObject->GetComponent<ContentSizeFitter>(); f && f->IsEnabled())
+  if (auto* f = rect.gameObject->GetComponent<FitToContent>(); f && f->IsEnabled())
     f->SetLayout(axis);
   if (auto* g = EnabledGroup(*rect.gameObject)) g->SetLayout(axis);
   for (engine::Transform* child : rect.Children()) {
@@ -66,14 +66,14 @@ struct Pending {
       const bool nested = std::any_of(
           roots.begin(), roots.end(),
           [&](engine::RectTransform* other) { return other != root && root->IsChildOf(other); });
-      if (!nested) LayoutRebuilder::ForceRebuildLayoutImmediate(root);
+      if (!nested) LayoutRebuildQueue::ForceRebuildLayoutImmediate(root);
     }
   }
 };
 
 }  // namespace
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(engine::RectTransform* root) {
+void LayoutRebuildQueue::ForceRebuildLayoutImmediate(engine::RectTransform* root) {
   if (!root || !root->gameObject->ActiveInHierarchy()) return;
   for (int axis = 0; axis < 2; ++axis) {
     CalculateBottomUp(*root, axis);
@@ -81,11 +81,11 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(engine::RectTransform* root) {
   }
 }
 
-void LayoutRebuilder::RunPending(engine::Engine& engine) {
+void LayoutRebuildQueue::RunPending(engine::Engine& engine) {
   if (auto* pending = EngineLocal<Pending>::Find(engine)) pending->Run();
 }
 
-void LayoutRebuilder::MarkLayoutForRebuild(engine::RectTransform* rect) {
+void LayoutRebuildQueue::MarkLayoutForRebuild(engine::RectTransform* rect) {
   if (!rect) return;
   auto& pending = EngineLocal<Pending>::Get(rect->gameObject->GetEngine(), engine::Phase::Render,
                                             [](Pending& p) { p.Run(); });

@@ -5,7 +5,7 @@
 
 namespace vk::ui {
 
-class LayoutRebuilder {
+class LayoutRebuildQueue {
  public:
   // Lays out the subtree now: sizes bottom-up, then positions top-down, width then height.
   static void ForceRebuildLayoutImmediate(engine::RectTransform* root);

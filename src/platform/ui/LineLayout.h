@@ -6,7 +6,7 @@ namespace vk::ui {
 
 // Children in a row or a column. With childControlWidth/Height the group sizes the children
 // from what they ask for (min, preferred, flexible); without, it only moves them.
-class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+class LineLayout : public LayoutGroup {
  public:
   float spacing = 0;
   bool childControlWidth = true;
@@ -18,7 +18,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void SetLayout(int axis) override;
 
  protected:
-  explicit HorizontalOrVerticalLayoutGroup(bool isVertical) : isVertical_(isVertical) {}
+  explicit LineLayout(bool isVertical) : isVertical_(isVertical) {}
 
  private:
   struct ChildSizes {

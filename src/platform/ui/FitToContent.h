@@ -5,7 +5,7 @@
 namespace vk::ui {
 
 // Sizes its own object to what its contents ask for (a list growing with its rows).
-class ContentSizeFitter : public engine::Component {
+class FitToContent : public engine::Component {
  public:
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
 

@@ -1,12 +1,12 @@
-#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/FitToContent.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LayoutGroup.h"
-#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutRebuildQueue.h"
 
 namespace vk::ui {
 
-void ContentSizeFitter::SetLayout(int axis) {
+void FitToContent::SetLayout(int axis) {
   auto* rect = gameObject->Rect();
   if (!rect) return;
   const FitMode fit = axis == 0 ? horizontalFit : verticalFit;
@@ -16,8 +16,8 @@ void ContentSizeFitter::SetLayout(int axis) {
   rect->SetSizeWithCurrentAnchors(axis == 1, size);
 }
 
-void ContentSizeFitter::OnEnable() {
-  if (auto* rect = gameObject->Rect()) LayoutRebuilder::MarkLayoutForRebuild(rect);
+void FitToContent::OnEnable() {
+  if (auto* rect = gameObject->Rect()) LayoutRebuildQueue::MarkLayoutForRebuild(rect);
 }
 
 }  // namespace vk::ui

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/ui/LineLayout.h"
+
+namespace vk::ui {
+
+class RowLayout : public LineLayout {
+ public:
+  RowLayout() : LineLayout(false) {}
+};
+
+}  // namespace vk::ui

@@ -15,15 +15,4 @@ engine::GameObject* PoolManager::GetObject(const std::string& name) {
   return obj;
 }
 
-void PoolManager::Initialize(const std::vector<PoolPart>&) {}
-
-void PoolSetup::OnFirstFrame() {}
-
-void PoolSetup::Initialize() {}
-
-void PoolSetup::OnValidate() {
-  for (auto& part : pools)
-    if (part.prefab) part.name = part.prefab->gameObject->name;
-}
-
 }  // namespace vk::util

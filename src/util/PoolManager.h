@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/engine/Engine.h"
 
@@ -24,27 +23,9 @@ class PoolObject : public engine::Component {
 
 class PoolManager {
  public:
-  struct PoolPart {
-    std::string name;
-    PoolObject* prefab = nullptr;
-    int count = 0;
-  };
-
   // An instance of the template `name` as built, at the template's own place with no parent, its
   // animation already playing; nullptr (and a log line) when there is no such template.
   static engine::GameObject* GetObject(const std::string& name);
-  static void Initialize(const std::vector<PoolPart>& newPools);
-};
-
-// The scene's list of pooled templates, kept for designers; nothing reads it at run time.
-class PoolSetup : public engine::Component {
- public:
-  std::vector<PoolManager::PoolPart> pools;
-
-  void OnFirstFrame() override;
-  void Initialize();
-  // Called by whoever edits the list (scene code), so each entry carries its template's name.
-  void OnValidate();
 };
 
 }  // namespace vk::util

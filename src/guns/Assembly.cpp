@@ -255,7 +255,7 @@ void UiController::SetParty(int id) {
       }
     }
   }
-  if (contentPanelUpgrade) ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(contentPanelUpgrade);
+  if (contentPanelUpgrade) ui::LayoutRebuildQueue::RebuildNow(contentPanelUpgrade);
 }
 
 void UiController::ChoiseParty(int id) {

@@ -113,7 +113,7 @@ class RowCollapse : public engine::Component {
     element->minHeight = height;
     engine::RectTransform* rect = gameObject->Rect();
     rect->sizeDelta = {rect->sizeDelta.x, height};
-    ui::LayoutRebuildQueue::MarkLayoutForRebuild(rect);
+    ui::LayoutRebuildQueue::Queue(rect);
   }
 
  private:

@@ -22,12 +22,12 @@ void UiController::OpenStore() {
     storePanelMain->SetLocalPosition({0, -kStoreClosedOffset, 0});
     tween::AnchorPos(storePanelMain, {0, 0}, kSlideSeconds);
   }
-  if (contentPanel) ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(contentPanel);
+  if (contentPanel) ui::LayoutRebuildQueue::RebuildNow(contentPanel);
   if (storePanelSR) storePanelSR->SetVerticalNormalizedPosition(1);
 }
 
 void UiController::OpenStoreInNeedPos() {
-  if (contentPanel) ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(contentPanel);
+  if (contentPanel) ui::LayoutRebuildQueue::RebuildNow(contentPanel);
   if (storePanelSR && contentPanel && _tartgetRect) {
     const engine::Transform* view = storePanelSR->transform;
     contentPanel->anchoredPosition = Flat(view->InverseTransformPoint(contentPanel->Position())) -

@@ -12,14 +12,14 @@ void ScrollRect_fix::setValue(float value) {
     // The bar may not be linked to the list yet (it links on its first frame); follow it here.
     SetVerticalNormalizedPosition(verticalScrollbar->value);
   }
-  if (content) ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(content);
+  if (content) ui::LayoutRebuildQueue::RebuildNow(content);
 }
 
 void ScrollRect_fix::RefreshScrollBar() {
-  if (content) ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(content);
+  if (content) ui::LayoutRebuildQueue::RebuildNow(content);
   SetVerticalNormalizedPosition(1);
   if (verticalScrollbar) verticalScrollbar->SetValue(1, false);
-  if (content) ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(content);
+  if (content) ui::LayoutRebuildQueue::RebuildNow(content);
 }
 
 }  // namespace vk::util

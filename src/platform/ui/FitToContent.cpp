@@ -17,7 +17,7 @@ void FitToContent::SetLayout(int axis) {
 }
 
 void FitToContent::OnEnable() {
-  if (auto* rect = gameObject->Rect()) LayoutRebuildQueue::MarkLayoutForRebuild(rect);
+  if (auto* rect = gameObject->Rect()) LayoutRebuildQueue::Queue(rect);
 }
 
 }  // namespace vk::ui

@@ -125,14 +125,13 @@ void LayoutGroup::SetChildPositionAlongAxis(engine::RectTransform& child, int ax
 }
 
 void LayoutGroup::OnEnable() {
-  if (auto* rect = OwnRect()) LayoutRebuildQueue::MarkLayoutForRebuild(rect);
+  if (auto* rect = OwnRect()) LayoutRebuildQueue::Queue(rect);
 }
 
 void LayoutGroup::OnDisable() {
   auto* rect = OwnRect();
   if (!rect) return;
-  if (auto* parent = engine::RectOf(rect->Parent()))
-    LayoutRebuildQueue::MarkLayoutForRebuild(parent);
+  if (auto* parent = engine::RectOf(rect->Parent())) LayoutRebuildQueue::Queue(parent);
 }
 
 // Children shown, hidden, added or removed change the layout without anyone asking for it.
@@ -141,7 +140,7 @@ void LayoutGroup::AfterTick() {
   const int count = CountLayoutChildren();
   if (count == laidOutChildren_) return;
   laidOutChildren_ = count;
-  if (auto* rect = OwnRect()) LayoutRebuildQueue::MarkLayoutForRebuild(rect);
+  if (auto* rect = OwnRect()) LayoutRebuildQueue::Queue(rect);
 }
 
 }  // namespace vk::ui

@@ -66,14 +66,14 @@ struct Pending {
       const bool nested = std::any_of(
           roots.begin(), roots.end(),
           [&](engine::RectTransform* other) { return other != root && root->IsChildOf(other); });
-      if (!nested) LayoutRebuildQueue::ForceRebuildLayoutImmediate(root);
+      if (!nested) LayoutRebuildQueue::RebuildNow(root);
     }
   }
 };
 
 }  // namespace
 
-void LayoutRebuildQueue::ForceRebuildLayoutImmediate(engine::RectTransform* root) {
+void LayoutRebuildQueue::RebuildNow(engine::RectTransform* root) {
   if (!root || !root->gameObject->ActiveInHierarchy()) return;
   for (int axis = 0; axis < 2; ++axis) {
     CalculateBottomUp(*root, axis);
@@ -85,7 +85,7 @@ void LayoutRebuildQueue::RunPending(engine::Engine& engine) {
   if (auto* pending = EngineLocal<Pending>::Find(engine)) pending->Run();
 }
 
-void LayoutRebuildQueue::MarkLayoutForRebuild(engine::RectTransform* rect) {
+void LayoutRebuildQueue::Queue(engine::RectTransform* rect) {
   if (!rect) return;
   auto& pending = EngineLocal<Pending>::Get(rect->gameObject->GetEngine(), engine::Phase::Render,
                                             [](Pending& p) { p.Run(); });

@@ -99,7 +99,7 @@ void Text::MarkLayoutIfInside() {
   const auto* parent = rect->Parent();
   const bool inLayout =
       GetComponent<FitToContent>() || (parent && parent->gameObject->GetComponent<LayoutGroup>());
-  if (inLayout) LayoutRebuildQueue::MarkLayoutForRebuild(rect);
+  if (inLayout) LayoutRebuildQueue::Queue(rect);
 }
 
 }  // namespace vk::ui

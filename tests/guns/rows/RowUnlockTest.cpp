@@ -179,7 +179,7 @@ TEST_F(RowUnlockTest, TemplateWiresTheRowAndStacksInALayout) {
   EXPECT_NE(first->transform->Find("card/progress_bg/fillProgrres"), nullptr);
   EXPECT_TRUE(first->textForNeedOpen->richText);
 
-  ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(panel);
+  ui::LayoutRebuildQueue::RebuildNow(panel);
   const float fullGap = first->transform->Position().y - second->transform->Position().y;
   EXPECT_NEAR(fullGap, kRowHeight + 10, 0.5f);
 
@@ -190,7 +190,7 @@ TEST_F(RowUnlockTest, TemplateWiresTheRowAndStacksInALayout) {
   EXPECT_TRUE(first->animator->IsInState("Collapse"));
   Step(0.5);
   EXPECT_TRUE(first->animator->IsInState("Collapsed"));
-  ui::LayoutRebuildQueue::ForceRebuildLayoutImmediate(panel);
+  ui::LayoutRebuildQueue::RebuildNow(panel);
   const float shortGap = first->transform->Position().y - second->transform->Position().y;
   // Centre to centre: half of the short row, the spacing, half of the full one.
   EXPECT_NEAR(shortGap, kRowCollapsedHeight / 2 + 10 + kRowHeight / 2, 0.5f);

@@ -60,7 +60,7 @@ struct ListFixture : ::testing::Test, fixture::UiFixture {
 };
 
 TEST_F(ListFixture, ColumnSizesAndPlacesActiveChildren) {
-  LayoutRebuildQueue::ForceRebuildLayoutImmediate(content->Rect());
+  LayoutRebuildQueue::RebuildNow(content->Rect());
   // 30 top + 100 + 5 + 60 + 5 + (40 + 10 + 40) + 40 bottom
   EXPECT_FLOAT_EQ(content->Rect()->Size().y, 330);
   EXPECT_FLOAT_EQ(content->Rect()->Size().x, 1080);
@@ -90,7 +90,7 @@ TEST_F(ListFixture, ChangesAreLaidOutBeforeTheNextDrawing) {
   EXPECT_FLOAT_EQ(content->Rect()->Size().y, 330);
 
   aElement->preferredHeight = 200;
-  LayoutRebuildQueue::MarkLayoutForRebuild(a->Rect());  // marks reach the outermost layout
+  LayoutRebuildQueue::Queue(a->Rect());  // marks reach the outermost layout
   EXPECT_FLOAT_EQ(content->Rect()->Size().y, 330);
   Frame();
   EXPECT_FLOAT_EQ(content->Rect()->Size().y, 430);
@@ -120,7 +120,7 @@ TEST(LayoutTest, RowAlignsUncontrolledHeightsAndMeasuresText) {
   auto* label = ui.Box("label", row->transform, {0, 0}, {0, 80}, false);
   label->AddComponent<Text>()->text = "twenty chars long!!!";
 
-  LayoutRebuildQueue::ForceRebuildLayoutImmediate(row->Rect());
+  LayoutRebuildQueue::RebuildNow(row->Rect());
   // 100 + 10 + 200 centred in 1080 starts at 385.
   EXPECT_FLOAT_EQ(left->Rect()->anchoredPosition.x, 385 + 50);
   EXPECT_FLOAT_EQ(label->Rect()->Size().x, 200);
@@ -130,7 +130,7 @@ TEST(LayoutTest, RowAlignsUncontrolledHeightsAndMeasuresText) {
 
   auto* fitter = row->AddComponent<FitToContent>();
   fitter->horizontalFit = FitToContent::FitMode::PreferredSize;
-  LayoutRebuildQueue::ForceRebuildLayoutImmediate(row->Rect());
+  LayoutRebuildQueue::RebuildNow(row->Rect());
   EXPECT_FLOAT_EQ(row->Rect()->Size().x, 310);
   Text::ResetStatics();
 }
@@ -150,7 +150,7 @@ TEST(LayoutTest, GridFillsRowsAndFitsItsHeight) {
   for (int i = 0; i < 5; ++i)
     cells.push_back(ui.Box("cell" + std::to_string(i), grid->transform, {0, 0}, {1, 1}));
 
-  LayoutRebuildQueue::ForceRebuildLayoutImmediate(grid->Rect());
+  LayoutRebuildQueue::RebuildNow(grid->Rect());
   EXPECT_FLOAT_EQ(grid->Rect()->Size().y, 10 + 3 * 55 - 5);
   EXPECT_EQ(cells[3]->Rect()->Size(), (vk::engine::Vector2{100, 50}));
   EXPECT_FLOAT_EQ(cells[3]->Rect()->anchoredPosition.x, 20 + 110 + 50);

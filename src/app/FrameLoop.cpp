@@ -68,7 +68,7 @@ bool FrameLoop::Leave() {
 }
 
 bool FrameLoop::Screenshot(const std::filesystem::path& /*file*/, std::string* error) {
-  *error = "no renderer in this build";
+  *error = "screenshots need a window (run without --headless)";
   return false;
 }
 

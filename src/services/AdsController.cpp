@@ -26,8 +26,8 @@ using sdk::Ads;
 using sdk::AppEvents;
 using sdk::Attribution;
 
-const char* TrueFalse(bool value) {
-  return value ? "True" : "False";
+const char* YesNo(bool value) {
+  return value ? "yes" : "no";
 }
 
 // The shared windows open over whatever window asked for them (the offline window asks for
@@ -95,7 +95,9 @@ void AdsController::OnDestroy() {
 
 bool AdsController::CanWatchVideo() const {
   const bool ready = Ads::IsRewardedAdReady(rewardedAdUnitId);
-  log::Info("{}", TrueFalse(ready));
+  // Asked every second by the features that offer one: the log hears of a change, not each ask.
+  if (lastVideoReady_ != ready) log::Info("rewarded video {}", ready ? "ready" : "not ready");
+  lastVideoReady_ = ready;
   return ready;
 }
 
@@ -363,14 +365,16 @@ engine::Routine AdsController::checkLoadedAds() {
 void AdsController::Tick() {
   UpdateBoosts(engine::Time::DeltaTime());
   if (!engine::Engine::Current().input.GetDeveloperKeyDown(engine::Key::F)) return;
-  log::Info("{}/{}", TrueFalse(adsIsLoaded), TrueFalse(_sdksLaunched));
+  log::Info("ads: rewarded video loaded {}, services launched {}", YesNo(adsIsLoaded),
+            YesNo(_sdksLaunched));
   Ads::ShowMediationDebugger();
 }
 
 void AdsController::AfterTick() {
   if (!engine::Engine::Current().input.GetDeveloperKeyDown(engine::Key::E)) return;
   ShowInterstitial();
-  log::Info("{}<---", RemoteCheat::StatusName(RemoteCheat::MoneyCheat));
+  log::Info("interstitial asked for; remote switch {} {}", RemoteCheat::kHideInterstitialKey,
+            RemoteCheat::StatusName(RemoteCheat::MoneyCheat));
 }
 
 void AdsController::ResetStatics() {

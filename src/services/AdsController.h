@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,8 @@ class AdsController : public engine::Component {
 
   std::vector<std::function<void()>> unsubscribe_;
   engine::Event<>::Token refreshToken_ = 0;
+  // What the last ask for a video answered, so the log says only when that changes.
+  mutable std::optional<bool> lastVideoReady_;
   // The ammo price line, composed at every money change in room kept from the last one.
   std::string ammoLine_;
 };

@@ -26,7 +26,7 @@ void RemoteCheat::ApplyRemoteSettings(const sdk::ConfigResponse& response) {
       log::Info("New settings loaded this session; update values accordingly.");
       MoneyCheat = sdk::RemoteConfig::GetBool(kHideInterstitialKey, false) ? CheatStatus::On
                                                                            : CheatStatus::Off;
-      log::Info("{} <---", StatusName(MoneyCheat));
+      log::Info("remote switch {} {}", kHideInterstitialKey, StatusName(MoneyCheat));
       OnConfigLoaded.Invoke();
       break;
     case sdk::ConfigOrigin::Cached:

@@ -140,7 +140,7 @@ TEST_F(ScriptTest, OtherLayersAddAndReplaceCommands) {
   Script::ResetStatics();
   EXPECT_EQ(Run("ads ready").message, "script t.txt:1: unknown command \"ads\"");
   EXPECT_EQ(Run("screenshot a.png").message,
-            "script t.txt:1: screenshot: no renderer in this build");
+            "script t.txt:1: screenshot: screenshots need a window (run without --headless)");
 }
 
 TEST_F(ScriptTest, ExpectTextNeedsAnActiveObjectWithText) {

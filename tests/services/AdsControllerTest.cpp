@@ -188,7 +188,7 @@ TEST_F(AdsFixture, WithoutAVideoOnlyTestedEntryPointsShowTheNoInternetWindow) {
   Build();
   Frames(2);
   ASSERT_FALSE(ads->CanWatchVideo());
-  EXPECT_TRUE(log::RecentContains("False"));
+  EXPECT_TRUE(log::RecentContains("rewarded video not ready"));
 
   ads->GetDiamondsAds();
   EXPECT_TRUE(ads->noInternet_window->ActiveSelf());
@@ -251,7 +251,7 @@ TEST_F(AdsFixture, ThePollMarksAdsLoadedOnceAVideoIsReady) {
   Ads::ForceReady();
   Seconds(1.1);
   EXPECT_TRUE(AdsController::adsIsLoaded);
-  EXPECT_TRUE(log::RecentContains("True"));
+  EXPECT_TRUE(log::RecentContains("rewarded video ready"));
 }
 
 TEST_F(AdsFixture, LaunchReleasesTheLoaderAndDeveloperKeysReport) {
@@ -267,13 +267,13 @@ TEST_F(AdsFixture, LaunchReleasesTheLoaderAndDeveloperKeysReport) {
   engine.input.SetKey(engine::Key::F, true);
   Frames(1);
   engine.input.SetKey(engine::Key::F, false);
-  EXPECT_TRUE(log::RecentContains("False/True"));
+  EXPECT_TRUE(log::RecentContains("ads: rewarded video loaded no, services launched yes"));
   EXPECT_TRUE(Ads::IsDebuggerShowing());
 
   engine.input.SetKey(engine::Key::E, true);
   Frames(1);
   EXPECT_TRUE(Ads::IsShowing()) << "E shows the interstitial";
-  EXPECT_TRUE(log::RecentContains("Off<---"));
+  EXPECT_TRUE(log::RecentContains("interstitial asked for; remote switch hide_interstitial Off"));
 }
 
 TEST_F(AdsFixture, TheTapPanelTakesTwoMoneyUpgradesThenOneVideo) {

@@ -52,12 +52,12 @@ TEST_F(RemoteCheatTest, FetchedValuesSetTheStatusAndRunTheCallbacks) {
   EXPECT_EQ(loaded, 1);
   EXPECT_EQ(sdk::RemoteConfig::CustomUserId(), "some-user-id");
   EXPECT_TRUE(log::RecentContains("New settings loaded this session; update values accordingly."));
-  EXPECT_TRUE(log::RecentContains("On <---"));
+  EXPECT_TRUE(log::RecentContains("remote switch hide_interstitial On"));
 
   Write(R"({"hide_interstitial": "yes"})");  // not a bool: the default
   Fetch();
   EXPECT_EQ(RemoteCheat::MoneyCheat, Status::Off);
-  EXPECT_TRUE(log::RecentContains("Off <---"));
+  EXPECT_TRUE(log::RecentContains("remote switch hide_interstitial Off"));
 }
 
 TEST_F(RemoteCheatTest, WithoutNewValuesTheStatusStaysAndTheOriginIsLogged) {

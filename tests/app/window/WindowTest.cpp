@@ -196,7 +196,9 @@ TEST(WindowProgramTest, HeadlessScriptsStillCannotTakeScreenshots) {
   const auto r = test::RunVoskara(
       {"--headless", "--script", script.string(), "--data-dir", (dir.Path() / "data").string()});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find(":1: screenshot: no renderer in this build"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(":1: screenshot: screenshots need a window (run without --headless)"),
+            std::string::npos)
+      << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x.png"));
 }
 

@@ -318,7 +318,8 @@ bool IsHex(const std::string& s) {
 TEST(AdsSettingsTest, BuildSettingsComeFromTheAssets) {
   SetAdsSettingsOverrides(std::nullopt, std::nullopt);
   const AdsSettings s = LoadAdsSettings();
-  EXPECT_EQ(s.sdkKey.size(), 86u);
+  // The simulator needs no key and the build ships none.
+  EXPECT_TRUE(s.sdkKey.empty());
   EXPECT_EQ(s.rewardedAdUnitId.size(), 16u);
   EXPECT_EQ(s.interstitialAdUnitId.size(), 16u);
   EXPECT_TRUE(IsHex(s.rewardedAdUnitId) && IsHex(s.interstitialAdUnitId));

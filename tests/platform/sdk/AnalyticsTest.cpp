@@ -81,14 +81,17 @@ TEST_F(AnalyticsTest, AppEventsAndAttributionShareTheEventsFile) {
 TEST_F(AnalyticsTest, AttributionKeysAndTracking) {
   EXPECT_FALSE(Attribution::IsInitialized());
   const AttributionSettings settings = LoadAttributionSettings();
-  EXPECT_EQ(settings.devKey.size(), 22u);
+  // No key ships with the build: nothing of ours calls an attribution service.
+  EXPECT_TRUE(settings.devKey.empty());
   EXPECT_FALSE(settings.appId.empty());
   EXPECT_FALSE(settings.callbackObject.empty());
-  Attribution::SetDevKey(settings.devKey);
+  // A key a build does name is kept and handed on.
+  const std::string key = "a-key-of-another-build";
+  Attribution::SetDevKey(key);
   Attribution::SetAppId(settings.appId);
-  Attribution::Initialize(settings.devKey, settings.callbackObject);
+  Attribution::Initialize(key, settings.callbackObject);
   EXPECT_TRUE(Attribution::IsInitialized());
-  EXPECT_EQ(Attribution::DevKey(), settings.devKey);
+  EXPECT_EQ(Attribution::DevKey(), key);
   EXPECT_EQ(Attribution::AppId(), settings.appId);
 
   Attribution::SetTrackingEnabled(false);

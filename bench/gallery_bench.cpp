@@ -47,7 +47,8 @@ struct Gallery {
     engine.LoadScene(vk::scenes::kMainScene);
     engine.StepFrames(90);
     g = ShootingGalleryController::Instance;
-    for (auto* row : vk::core::UiController::allUiPartyContainers.at(4)) row->curProgres = row->maxProgres;
+    for (auto* row : vk::core::UiController::allUiPartyContainers.at(4))
+      row->curProgress = row->maxProgress;
     g->curGunSelect = kLauncher;
     g->SelectGun(0);
     g->OpenShootingGallery();
@@ -64,8 +65,9 @@ struct Gallery {
     if (frame % kBreakEvery == 0 && !g->allSpawnedShootingRangeObject.empty()) {
       ShootingRangeObject* target = g->allSpawnedShootingRangeObject.front();
       while (target->curHp > 0) target->HitMe();
-      if (vk::engine::GameObject* fresh = engine.Instantiate(
-              g->objectsByLevel[size_t(g->lvlObectSpawn)].objects.front(), g->spawnPoint->Parent())) {
+      if (vk::engine::GameObject* fresh =
+              engine.Instantiate(g->objectsByLevel[size_t(g->lvlObjectSpawn)].objects.front(),
+                                 g->spawnPoint->Parent())) {
         fresh->transform->SetPosition(g->spawnPoint->Position());
         fresh->transform->SetRotation(g->spawnPoint->Rotation());
         g->allSpawnedObjects.push_back(fresh);

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const vk::guns::PartData& part : gun.parts) {
       const auto& p = part.party;
       if (p.countSteps < 1 || p.countSteps > 1'000'000) vk::fuzz::Broken("steps out of range");
-      if (!std::isfinite(p.stepProgres) || !std::isfinite(p.priceUpgrade) || p.priceUpgrade < 0)
+      if (!std::isfinite(p.stepProgress) || !std::isfinite(p.priceUpgrade) || p.priceUpgrade < 0)
         vk::fuzz::Broken("a number the rows cannot use");
       for (const auto& solid : part.piece)
         if (!std::isfinite(solid.radius) || !std::isfinite(solid.size.x))

@@ -62,7 +62,7 @@ float CompletionOf(int gun) {
   const auto& rows = UiController::allUiPartyContainers[size_t(gun)];
   if (rows.empty()) return 0;
   float share = 0;
-  for (const UiPartyContainer* row : rows) share += row->curProgres / row->maxProgres;
+  for (const UiPartyContainer* row : rows) share += row->curProgress / row->maxProgress;
   return 100.0f * share / float(rows.size());
 }
 
@@ -337,7 +337,7 @@ std::optional<Offer> BestOffer() {
   for (UiPartyContainer* row : UiController::allUiPartyContainers[size_t(gun)]) {
     if (row->IsComplete() || !row->IsOpen()) continue;
     for (const int step : {1, 10, 50, 100}) {
-      const float units = std::min(float(step), row->maxProgres - row->curProgres);
+      const float units = std::min(float(step), row->maxProgress - row->curProgress);
       consider({row, nullptr, step, double(row->GetPrice() * units / 10.0f),
                 double(GainOfRow(*row, units))});
       if (units < float(step)) break;  // the larger steps buy the same rest
@@ -587,13 +587,13 @@ class Player {
                r.upgrade_bt->interactable && !(r.blockPanel && r.blockPanel->ActiveSelf());
       };
       for (int i = 0; i < 40 && !ready(); ++i) d_.Wait(1.0 / 60);
-      const float before = o.row->curProgres;
+      const float before = o.row->curProgress;
       const bool tapped = d_.Tap(fmt::format("{}/upgrade_bt", o.row->gameObject->name));
-      if (tapped && o.row->curProgres == before)
+      if (tapped && o.row->curProgress == before)
         if (engine::GameObject* bt =
                 d_.GetEngine().Find(fmt::format("{}/upgrade_bt", o.row->gameObject->name)))
           ReportCovered(*bt);
-      return tapped && o.row->curProgres > before;
+      return tapped && o.row->curProgress > before;
     }
     if (!o.slot->gameObject->ActiveInHierarchy()) d_.Tap("tab_" + std::to_string(kUpgradeTab));
     if (!o.slot->gameObject->ActiveInHierarchy() || !ScrollTo(o.slot->gameObject->transform))

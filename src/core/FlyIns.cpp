@@ -31,8 +31,8 @@ void UiController::SpawnFlyIns(const std::string& templateName, int minCount, in
   }
 }
 
-void UiController::CreateCrystall() {
-  SpawnFlyIns(pathToPrefabCrystall, 5, 9);
+void UiController::CreateCrystal() {
+  SpawnFlyIns(pathToPrefabCrystal, 5, 9);
 }
 
 }  // namespace vk::core

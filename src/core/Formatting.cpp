@@ -78,14 +78,14 @@ void UiController::ResetStatics() {
   curPrestigeLvl = 0;
   x2_speed = 1.0f;
   pathToPrefabCoin = "Coin";
-  pathToPrefabCrystall = "Crystall";
+  pathToPrefabCrystal = "Crystall";
   panelForCoin = nullptr;
   stateEventSentUpgradeFirstGun = 0;
   allUiPartyContainers.clear();
   allGunPartyInPrefab.clear();
   allGunPartyInPrefab_butt.clear();
   allGunPartyInPrefab_bulk.clear();
-  allGunPartyInPrefab_burrel.clear();
+  allGunPartyInPrefab_barrel.clear();
   allGunPartyInPrefab_legs.clear();
   curTypeGunPartyInPrefab = 0;
   curTypeGunPartyInPrefab_before = 0;

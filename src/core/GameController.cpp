@@ -69,18 +69,18 @@ double GameController::MaxMoney() {
   return kMaxMoney;
 }
 
-void GameController::AddMoney(double _Money) {
-  curMoney = SaturatedMoney(curMoney, curMoney + _Money);
+void GameController::AddMoney(double amount) {
+  curMoney = SaturatedMoney(curMoney, curMoney + amount);
   SavePrefs();
   if (OnRefreshReceived.HasSubscribers()) OnRefreshReceived.Invoke();
 }
 
-void GameController::SubtractMoney(float _Money) {
-  SubtractMoney(static_cast<double>(_Money));
+void GameController::SubtractMoney(float amount) {
+  SubtractMoney(static_cast<double>(amount));
 }
 
-void GameController::SubtractMoney(double _Money) {
-  curMoney = SaturatedMoney(curMoney, curMoney - _Money);
+void GameController::SubtractMoney(double amount) {
+  curMoney = SaturatedMoney(curMoney, curMoney - amount);
   SavePrefs();
   if (OnRefreshReceived.HasSubscribers()) OnRefreshReceived.Invoke();
 }
@@ -89,10 +89,10 @@ void GameController::AddGems(int _count) {
   curGems = SaturatedGems(curGems, _count);
   ShowGems();
   SavePrefs();
-  if (_count > 1) UiController::CreateCrystall();
+  if (_count > 1) UiController::CreateCrystal();
 }
 
-void GameController::SubstructGems(int _count) {
+void GameController::SubtractGems(int _count) {
   curGems = SaturatedGems(curGems, -int64_t{_count});
   ShowGems();
   SavePrefs();
@@ -168,7 +168,7 @@ engine::Routine GameController::Earn() {
 }
 
 void GameController::OnFirstFrame() {
-  _UiController = GetComponent<UiController>();
+  uiController = GetComponent<UiController>();
   UiController::allUiPartyContainers.clear();
   if (auto* gems = engine::GameObject::Find("count_gems_text"))
     counterGems = gems->GetComponent<ui::Text>();
@@ -187,7 +187,7 @@ void GameController::OnFirstFrame() {
     }
     allGunsCreate.push_back(gun);
   }
-  if (_UiController) _UiController->InitPartyContainer(allGunsCreate);
+  if (uiController) uiController->InitPartyContainer(allGunsCreate);
   device::xNotifications::Launch();
   device::xNotifications::CancelAll();
   services::RemoteCheat::Instance().Launch();

@@ -41,13 +41,13 @@ class GameController : public engine::Component {
   engine::Transform* pivotForGun = nullptr;
   // Names of the gun model templates, in catalogue order.
   std::vector<std::string> allGuns;
-  UiController* _UiController = nullptr;
+  UiController* uiController = nullptr;
 
-  static void AddMoney(double _Money);
-  static void SubtractMoney(float _Money);
-  static void SubtractMoney(double _Money);
+  static void AddMoney(double amount);
+  static void SubtractMoney(float amount);
+  static void SubtractMoney(double amount);
   static void AddGems(int _count);
-  static void SubstructGems(int _count);
+  static void SubtractGems(int _count);
   static void SavePrefs();
   static void LoadPrefs();
   // The largest balance the wallet holds: past it, payouts stop adding (and debts at its negative).

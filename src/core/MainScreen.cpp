@@ -35,24 +35,24 @@ constexpr float kEarnedLabelScale = 0.7f;
 }  // namespace
 
 UiController::UiController() {
-  RegisterInvokable("InvokeChoiseParty", [this] { InvokeChoiseParty(); });
-  RegisterInvokable("setGun", [this] { setGun(); });
+  RegisterInvokable("InvokeChoiseParty", [this] { InvokeChooseParty(); });
+  RegisterInvokable("setGun", [this] { ShowSelectedGun(); });
 }
 
 void UiController::OnCreate() {
   Instance = this;
-  _AdsController = GetComponent<services::AdsController>();
+  adsController = GetComponent<services::AdsController>();
   allGunPartyInPrefab.clear();
   allGunPartyInPrefab_butt.clear();
   allGunPartyInPrefab_bulk.clear();
-  allGunPartyInPrefab_burrel.clear();
+  allGunPartyInPrefab_barrel.clear();
   allGunPartyInPrefab_legs.clear();
   allGunsPrefab.clear();
   StartCoroutine(CompletionCycle());
   if (rotator) startRotator = rotator->Rotation();
   GameController::OnRefreshReceived.Add([this] { CheckCanUpgrade(); });
   GameController::OnEarned.Add([this](double pay) { ShowEarned(pay); });
-  _GameController = GetComponent<GameController>();
+  gameController = GetComponent<GameController>();
   InitTutor();
   curPrestigeLvl = Prefs::GetFloat("curPrestigeLvl", 0);
   tempPrestige = Prefs::GetFloat("tempPrestige", 0);
@@ -77,7 +77,7 @@ void UiController::Tick() {
   const int gun = GetIdSelectedGun();
   if (gun < 0 || gun >= static_cast<int>(allUiPartyContainers.size())) return;
   for (guns::UiPartyContainer* row : allUiPartyContainers[static_cast<size_t>(gun)])
-    row->curProgres = row->maxProgres - 10;
+    row->curProgress = row->maxProgress - 10;
   CreateCoin();
 }
 
@@ -111,7 +111,7 @@ float UiController::CompletionOfGunOnScreen() const {
   if (rows.empty()) return 0;
   const float share = 100.0f / static_cast<float>(rows.size());
   float sum = 0;
-  for (const guns::UiPartyContainer* row : rows) sum += share * row->curProgres / row->maxProgres;
+  for (const guns::UiPartyContainer* row : rows) sum += share * row->curProgress / row->maxProgress;
   return sum;
 }
 
@@ -166,9 +166,9 @@ engine::Routine UiController::FinishSequence(int gunIndex, bool moveOn) {
 
   // The showcase: the whole gun turning, the rows out of the way.
   if (!(curTypeGunPartyInPrefab == 4 && fullscreenModeState)) FullscreenMode();
-  if (confiti_ps) {
-    confiti_ps->gameObject->SetActive(true);
-    confiti_ps->Play();
+  if (confetti_ps) {
+    confetti_ps->gameObject->SetActive(true);
+    confetti_ps->Play();
   }
   co_await engine::Wait(kShowcaseSeconds);
 

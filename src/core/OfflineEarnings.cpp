@@ -169,7 +169,7 @@ void OfflineEarnings::GetOfllineRewardWithGems(int a) {
   }
   // The gems and the reward they multiply: one commit.
   auto batch = Prefs::Batch();
-  GameController::SubstructGems(kGemPrice);
+  GameController::SubtractGems(kGemPrice);
   GetOfllineReward(a);
 }
 

@@ -64,18 +64,18 @@ class UiController : public engine::Component {
   // The congratulation's second and third lines: the gems the gun brought, the gun that follows.
   ui::Text* congratulationReward = nullptr;
   ui::Text* congratulationNext = nullptr;
-  anim::ParticleSystem* confiti_ps = nullptr;
+  anim::ParticleSystem* confetti_ps = nullptr;
   engine::GameObject* blackScreenForWindow = nullptr;
   engine::Transform* icoDiamondMain = nullptr;
-  services::AdsController* _AdsController = nullptr;
-  GameController* _GameController = nullptr;
+  services::AdsController* adsController = nullptr;
+  GameController* gameController = nullptr;
 
   // --- fly-ins
   static inline std::string pathToPrefabCoin = "Coin";
-  static inline std::string pathToPrefabCrystall = "Crystall";
+  static inline std::string pathToPrefabCrystal = "Crystall";
   static inline engine::RectTransform* panelForCoin = nullptr;
   // 5 to 9 crystals appear around the middle of the coin layer and fly to the gem counter.
-  static void CreateCrystall();
+  static void CreateCrystal();
   // minCount..maxCount instances of a template, scale 0, scattered about the middle of the coin
   // layer; their own component grows them and flies them to their counter.
   static void SpawnFlyIns(const std::string& templateName, int minCount, int maxCount);
@@ -89,7 +89,7 @@ class UiController : public engine::Component {
   static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab;
   static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_butt;
   static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_bulk;
-  static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_burrel;
+  static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_barrel;
   static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_legs;
   std::vector<guns::GunPartyPrefab*> allGunsPrefab;  // AllGuns, in catalogue order
   const std::vector<guns::GunPartyPrefab*>& AllGuns() const { return allGunsPrefab; }
@@ -112,11 +112,11 @@ class UiController : public engine::Component {
   void InitPartyContainer(const std::vector<engine::GameObject*>& guns);
   void OpenAllContainersForParty(int id);
   void SetParty(int id);
-  void ChoiseParty(int id);
-  void InvokeChoiseParty();
-  void setGun();
-  void ChoiseGun(bool firstLaunch);
-  void FocusOnOpendParty(guns::UiPartyContainer* row);
+  void ChooseParty(int id);
+  void InvokeChooseParty();
+  void ShowSelectedGun();
+  void ShowChosenGun(bool firstLaunch);
+  void FocusOnOpenedParty(guns::UiPartyContainer* row);
   engine::Routine UnlockPartyInfo_panelAnim(std::string name);
   void CloseCongratulation_panel();
 
@@ -128,7 +128,7 @@ class UiController : public engine::Component {
   anim::ParticleSystem* psCoin = nullptr;
   ui::Text* secondX_label = nullptr;
   engine::GameObject* exclamationMarkUpgrade = nullptr;
-  std::vector<engine::GameObject*> allIndicatorsOnPartyChoiseBt;
+  std::vector<engine::GameObject*> allIndicatorsOnPartyChoiceBt;
   int countBulletClick = 0;
   void ClickAddMoneyButton();
   void SwitchSecondAddX();
@@ -142,10 +142,10 @@ class UiController : public engine::Component {
   engine::Routine UpgradeIndicatorCycle();
 
   // --- gun choice panel
-  engine::GameObject* choiseGunPanel = nullptr;
-  bool ChoiseGunPaneState = false;
-  void OpenChoiseGunPanel();
-  void OpenChoiseGunPanel(bool state);
+  engine::GameObject* chooseGunPanel = nullptr;
+  bool ChooseGunPaneState = false;
+  void OpenChooseGunPanel();
+  void OpenChooseGunPanel(bool state);
 
   // --- gun view camera
   engine::Transform* _cameraGun = nullptr;
@@ -176,7 +176,7 @@ class UiController : public engine::Component {
   engine::GameObject* unlockPartyInfoPanel_for_hand_firstUpgrade = nullptr;
   void InitTutor();
   // The entry action of the current step; features call it right after they change the step.
-  static void NextStepTutur();
+  static void NextTutorialStep();
   engine::Routine CheckStepTutor();
   void ActiveTutorHand();
   // The hand drifts after the buttons that slide or grow into place (steps 4 and 8).
@@ -201,15 +201,15 @@ class UiController : public engine::Component {
   void ClosePrestigeWindow();
   void OpenWarningWindow();
   void CloseWarningWindow();
-  void GetPrestige();
-  void GetPrestigeWithAds();
+  void ResetForPrestige();
+  void ResetForPrestigeWithVideo();
   engine::Routine UpdatePR();
   // What the progression features set up when the controller is created.
   void InitProgression();
 
   // --- gem shop panel (progression/Store.cpp)
   static constexpr float kStoreClosedOffset = 2000;
-  static constexpr float kStoreTimeTrevelScroll = 0.6f;
+  static constexpr float kStoreTimeTravelScroll = 0.6f;
   engine::GameObject* storePanel = nullptr;
   engine::RectTransform* storePanelMain = nullptr;
   util::ScrollRect_fix* storePanelSR = nullptr;
@@ -217,7 +217,7 @@ class UiController : public engine::Component {
   engine::RectTransform* _tartgetRect = nullptr;
   void OpenStore();
   void OpenStoreInNeedPos();
-  void OpenStoreTimeTrevel();
+  void OpenStoreTimeTravel();
   void CloseStore();
   void ShowStorePanel();
 

@@ -15,7 +15,7 @@ void ShowMark(engine::GameObject* mark, bool shown) {
 }  // namespace
 
 void SettingsController::OnFirstFrame() {
-  _SoundController = GetComponent<SoundController>();
+  soundController = GetComponent<SoundController>();
   LoadPrefs();
   ApplyMusicVolume();
   RefreshUI();
@@ -38,8 +38,8 @@ void SettingsController::ClickSound() {
   SavePrefs();
 }
 
-void SettingsController::ClickMusick() {
-  stateMusick = !stateMusick;
+void SettingsController::ClickMusic() {
+  stateMusic = !stateMusic;
   ApplyMusicVolume();
   RefreshUI();
   SavePrefs();
@@ -56,33 +56,33 @@ void SettingsController::ClickVibro() {
 
 void SettingsController::RefreshUI() {
   ShowMark(img_lock_Sound, stateSound);
-  ShowMark(img_lock_Musick, stateMusick);
+  ShowMark(img_lock_Music, stateMusic);
   ShowMark(img_lock_Vibro, !stateVibro);
 }
 
 void SettingsController::SavePrefs() {
   prefs::Prefs::SetInt(kKeySound, stateSound ? 1 : 0);
-  prefs::Prefs::SetInt(kKeyMusick, stateMusick ? 1 : 0);
+  prefs::Prefs::SetInt(kKeyMusic, stateMusic ? 1 : 0);
   prefs::Prefs::SetInt(kKeyVibro, stateVibro ? 1 : 0);
   prefs::Prefs::Save();
 }
 
 void SettingsController::LoadPrefs() {
   stateSound = prefs::Prefs::GetInt(kKeySound, 0) == 1;
-  stateMusick = prefs::Prefs::GetInt(kKeyMusick, 0) == 1;
+  stateMusic = prefs::Prefs::GetInt(kKeyMusic, 0) == 1;
   stateVibro = prefs::Prefs::GetInt(kKeyVibro, 1) == 1;
   sdk::Haptics::SetEnabled(stateVibro);
 }
 
 void SettingsController::ResetStatics() {
   stateSound = false;
-  stateMusick = false;
+  stateMusic = false;
   stateVibro = true;
 }
 
 void SettingsController::ApplyMusicVolume() {
-  SoundController* sound = _SoundController ? _SoundController : SoundController::Instance;
-  if (sound) sound->MuteMusick();
+  SoundController* sound = soundController ? soundController : SoundController::Instance;
+  if (sound) sound->MuteMusic();
 }
 
 }  // namespace vk::device

@@ -15,17 +15,17 @@ class SoundController;
 class SettingsController : public engine::Component {
  public:
   static inline bool stateSound = false;
-  static inline bool stateMusick = false;
+  static inline bool stateMusic = false;
   static inline bool stateVibro = true;
 
   static constexpr const char* kKeySound = "SettingsController_stateSound";
-  static constexpr const char* kKeyMusick = "SettingsController_stateMusick";
+  static constexpr const char* kKeyMusic = "SettingsController_stateMusick";
   static constexpr const char* kKeyVibro = "SettingsController_stateVibro";
 
   // --- set in the scene
   engine::GameObject* settings_panel = nullptr;
   engine::GameObject* img_lock_Sound = nullptr;
-  engine::GameObject* img_lock_Musick = nullptr;
+  engine::GameObject* img_lock_Music = nullptr;
   engine::GameObject* img_lock_Vibro = nullptr;
 
   bool stateShow = false;
@@ -42,7 +42,7 @@ class SettingsController : public engine::Component {
 
   void ClickSettingBt();
   void ClickSound();
-  void ClickMusick();
+  void ClickMusic();
   void ClickVibro();
   void RefreshUI();
 
@@ -55,7 +55,7 @@ class SettingsController : public engine::Component {
  private:
   void ApplyMusicVolume();
 
-  SoundController* _SoundController = nullptr;
+  SoundController* soundController = nullptr;
 };
 
 }  // namespace vk::device

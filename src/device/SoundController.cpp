@@ -12,66 +12,66 @@ void SoundController::OnCreate() {
 }
 
 void SoundController::OnFirstFrame() {
-  _AudioSource = GetComponent<audio::AudioSource>();
+  effectsSource = GetComponent<audio::AudioSource>();
   audio::AudioSystem& system = audio::Audio::Current();
   ammo = system.LoadClip(kAmmoClip);
   reward = system.LoadClip(kRewardClip);
   upgrade = system.LoadClip(kUpgradeClip);
-  StartMusick();
+  StartMusic();
 }
 
 void SoundController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
-  if (_AudioSource && _AudioSource->gameObject == gameObject) _AudioSource = nullptr;
+  if (effectsSource && effectsSource->gameObject == gameObject) effectsSource = nullptr;
 }
 
 void SoundController::PlaySound(const audio::ClipPtr& _clip) {
   if (SettingsController::stateSound) return;
-  if (!_AudioSource) return;
-  _AudioSource->PlayOneShot(_clip);
+  if (!effectsSource) return;
+  effectsSource->PlayOneShot(_clip);
 }
 
-void SoundController::MuteMusick() {
-  SetMusickVolume(SettingsController::stateMusick ? 0.0f : defaultVolume);
+void SoundController::MuteMusic() {
+  SetMusicVolume(SettingsController::stateMusic ? 0.0f : defaultVolume);
 }
 
 void SoundController::SetVolume(bool _muteState) {
   if (_muteState) {
-    SetMusickVolume(0);
+    SetMusicVolume(0);
     return;
   }
-  MuteMusick();
+  MuteMusic();
 }
 
 void SoundController::ResetStatics() {
   Instance = nullptr;
-  _AudioSource = nullptr;
+  effectsSource = nullptr;
   ammo.reset();
   reward.reset();
   upgrade.reset();
   defaultVolume = 0.5f;
 }
 
-void SoundController::StartMusick() {
-  if (!_AudioSourceMusick) {
+void SoundController::StartMusic() {
+  if (!musicSource) {
     audio::AudioSystem& system = audio::Audio::Current();
     if (system.MusicPlaying()) return;
     system.SetMusic(system.LoadClip(kMusicClip));
     system.PlayMusic(true);
     return;
   }
-  if (_AudioSourceMusick->IsPlaying()) return;
-  if (!_AudioSourceMusick->clip) {
-    const std::string& name = _AudioSourceMusick->clipName;
-    _AudioSourceMusick->clip = audio::Audio::Current().LoadClip(name.empty() ? kMusicClip : name);
+  if (musicSource->IsPlaying()) return;
+  if (!musicSource->clip) {
+    const std::string& name = musicSource->clipName;
+    musicSource->clip = audio::Audio::Current().LoadClip(name.empty() ? kMusicClip : name);
   }
-  _AudioSourceMusick->loop = true;
-  _AudioSourceMusick->Play();
+  musicSource->loop = true;
+  musicSource->Play();
 }
 
-void SoundController::SetMusickVolume(float volume) {
-  if (_AudioSourceMusick) {
-    _AudioSourceMusick->SetVolume(volume);
+void SoundController::SetMusicVolume(float volume) {
+  if (musicSource) {
+    musicSource->SetVolume(volume);
     return;
   }
   // No music source in the scene: the music channel is still the one the track would play on.

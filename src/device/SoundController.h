@@ -12,7 +12,7 @@ class SoundController : public engine::Component {
  public:
   static inline SoundController* Instance = nullptr;
   // The effects channel: the audio source on this component's object, taken at OnFirstFrame.
-  static inline audio::AudioSource* _AudioSource = nullptr;
+  static inline audio::AudioSource* effectsSource = nullptr;
   static inline audio::ClipPtr ammo;
   static inline audio::ClipPtr reward;
   static inline audio::ClipPtr upgrade;
@@ -25,7 +25,7 @@ class SoundController : public engine::Component {
 
   // --- set in the scene: the music channel. Its track ("Sounds/music" unless the source names
   // another) loops from the scene's start.
-  audio::AudioSource* _AudioSourceMusick = nullptr;
+  audio::AudioSource* musicSource = nullptr;
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -36,15 +36,15 @@ class SoundController : public engine::Component {
   static void PlaySoundReward() { PlaySound(reward); }
   static void PlaySoundUpgrade() { PlaySound(upgrade); }
 
-  void MuteMusick();
+  void MuteMusic();
   // Ads call it with true while a video is on screen and with false when it ends.
   void SetVolume(bool _muteState);
 
   static void ResetStatics();
 
  private:
-  void StartMusick();
-  void SetMusickVolume(float volume);
+  void StartMusic();
+  void SetMusicVolume(float volume);
 };
 
 }  // namespace vk::device

@@ -12,7 +12,7 @@ struct xTime {
   struct AFK {
     enum class AFKSessionParam : int {
       Seconds = 1,
-      Minuts = 60,
+      Minutes = 60,
       Hours = 3600,
       Days = 86400,
       Weeks = 604800,

@@ -57,7 +57,7 @@ const std::vector<GunPartyInPrefab*>* CategoryList(int id, size_t gunIndex) {
       lists = &UiController::allGunPartyInPrefab_bulk;
       break;
     case 3:
-      lists = &UiController::allGunPartyInPrefab_burrel;
+      lists = &UiController::allGunPartyInPrefab_barrel;
       break;
     case 4:
       lists = &UiController::allGunPartyInPrefab_legs;
@@ -104,7 +104,7 @@ void UiController::InitPartyContainer(const std::vector<engine::GameObject*>& gu
     allGunPartyInPrefab.emplace_back();
     allGunPartyInPrefab_butt.emplace_back();
     allGunPartyInPrefab_bulk.emplace_back();
-    allGunPartyInPrefab_burrel.emplace_back();
+    allGunPartyInPrefab_barrel.emplace_back();
     allGunPartyInPrefab_legs.emplace_back();
     // The wallet may have made the row lists already, one per template.
     if (allUiPartyContainers.size() <= g) allUiPartyContainers.resize(g + 1);
@@ -140,7 +140,7 @@ void UiController::InitPartyContainer(const std::vector<engine::GameObject*>& gu
           row->id_party = 2;
           break;
         case 3:
-          allGunPartyInPrefab_burrel[g].push_back(&part);
+          allGunPartyInPrefab_barrel[g].push_back(&part);
           row->id_party = 3;
           break;
         case 4:
@@ -175,8 +175,8 @@ void UiController::InitPartyContainer(const std::vector<engine::GameObject*>& gu
 
       const int b = static_cast<int>(i) + 1;
       part.countSteps = b * part.countSteps + 100;
-      row->maxProgres = part.stepProgres * static_cast<float>(part.countSteps);
-      row->stepProgres = part.stepProgres;
+      row->maxProgress = part.stepProgress * static_cast<float>(part.countSteps);
+      row->stepProgress = part.stepProgress;
 
       // The part's solids share one material that no other part uses.
       if (part.meshRendererParty) row->curGunMat = part.meshRendererParty->sharedMaterial;
@@ -186,7 +186,7 @@ void UiController::InitPartyContainer(const std::vector<engine::GameObject*>& gu
       part.selfUiPartyContainer = row->gameObject;
 
       allUiPartyContainers[g].push_back(row);
-      row->_UiController = this;
+      row->uiController = this;
       row->LoadPrefs();
     }
   }
@@ -224,7 +224,7 @@ void UiController::OpenAllContainersForParty(int id) {
     if (k < kSceneSlotCount) slot->gameObject->SetActive(true);
     UiPartyContainer* row = slot->self_party_container;
     if (row) slot->gameObject->SetActive(row->CheckeOpened());
-    if (slot->isUse || (row && row->curProgres < kSlotMinProgress))
+    if (slot->isUse || (row && row->curProgress < kSlotMinProgress))
       slot->gameObject->SetActive(false);
   }
   animationCompletedPlayed = true;
@@ -238,7 +238,7 @@ void UiController::SetParty(int id) {
   if (const auto* rows = RowsOfGun(GetIdSelectedGun())) {
     bool found = false;
     for (const UiPartyContainer* row : *rows) {
-      if (row->curProgres >= row->maxProgres) continue;
+      if (row->curProgress >= row->maxProgress) continue;
       if (id != 0 && row->id_party != id) continue;
       TempIdParty = row->id_party;
       OpenAllContainersForParty(TempIdParty);
@@ -258,25 +258,25 @@ void UiController::SetParty(int id) {
   if (contentPanelUpgrade) ui::LayoutRebuildQueue::RebuildNow(contentPanelUpgrade);
 }
 
-void UiController::ChoiseParty(int id) {
+void UiController::ChooseParty(int id) {
   OpenAllContainersForParty(id);
   SetParty(id);
 }
 
-void UiController::InvokeChoiseParty() {
+void UiController::InvokeChooseParty() {
   const int c = LastCategory();
   OpenAllContainersForParty(c);
   SetParty(c);
 }
 
-void UiController::setGun() {
-  ChoiseGun(true);
+void UiController::ShowSelectedGun() {
+  ShowChosenGun(true);
   const int c = LastCategory();
   OpenAllContainersForParty(c);
   SetParty(c);
 }
 
-void UiController::ChoiseGun(bool firstLaunch) {
+void UiController::ShowChosenGun(bool firstLaunch) {
   // A gun put on screen by a choice (the list, an unlock, a prestige, the congratulation) is the
   // selection from now on: a finished gun's successor no longer waits to be shown.
   if (!firstLaunch) GameController::nextGunSelect.reset();
@@ -296,7 +296,7 @@ void UiController::ChoiseGun(bool firstLaunch) {
   if (!firstLaunch) SetParty(0);
 }
 
-void UiController::FocusOnOpendParty(guns::UiPartyContainer* row) {
+void UiController::FocusOnOpenedParty(guns::UiPartyContainer* row) {
   if (!row) return;
   StartCoroutine(UnlockPartyInfo_panelAnim(row->name_label ? row->name_label->text : ""));
   OpenAllContainersForParty(row->id_party);
@@ -319,7 +319,7 @@ engine::Routine UiController::UnlockPartyInfo_panelAnim(std::string name) {
 
 void UiController::CloseCongratulation_panel() {
   if (congratulation_panel) congratulation_panel->SetActive(false);
-  if (confiti_ps) confiti_ps->gameObject->SetActive(false);
+  if (confetti_ps) confetti_ps->gameObject->SetActive(false);
   if (blackScreenForWindow) blackScreenForWindow->SetActive(false);
   // The successor chosen at completion, unless the player has picked a gun since.
   const std::optional<int> next = GameController::nextGunSelect;
@@ -327,7 +327,7 @@ void UiController::CloseCongratulation_panel() {
   auto& selection = GameController::IdCurGunSelect;
   if (!selection) selection.emplace("IdCurGunSelect", -1);
   selection->value = *next;
-  ChoiseGun(false);
+  ShowChosenGun(false);
   GameController::SavePrefs();
 }
 

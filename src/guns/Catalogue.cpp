@@ -150,10 +150,10 @@ PartData ReadPart(const json& j, int row, int categoryCount, const std::string& 
   // The row multiplies the steps by its place in the gun (at most kMaxParts) and adds 100; the
   // bound keeps that product far inside an int.
   g.countSteps = Integer(j, "countSteps", where, 1, kMaxCountSteps);
-  g.stepProgres = Positive(j, "stepProgres", where);
+  g.stepProgress = Positive(j, "stepProgres", where);
   g.countMoneyInSeconds = NotNegative(j, "countMoneyInSeconds", where, 0);
   g.priceUpgrade = NotNegative(j, "priceUpgrade", where, 10);
-  g.curProgres = NotNegative(j, "curProgres", where, 0);
+  g.curProgress = NotNegative(j, "curProgres", where, 0);
   const json& piece = List(j, "piece", where);
   for (size_t k = 0; k < piece.size(); ++k)
     p.piece.push_back(ReadSolid(piece[k], fmt::format("{}: piece {}", where, k)));

@@ -14,7 +14,7 @@ bool CoinController::TargetAlive() {
 }
 
 void CoinController::OnFirstFrame() {
-  engine::GameObject* target = engine::GameObject::Find(IsCrystall ? kCrystallTarget : kCoinTarget);
+  engine::GameObject* target = engine::GameObject::Find(IsCrystal ? kCrystalTarget : kCoinTarget);
   ico_coin_pivot = target ? target->Rect() : nullptr;
   targetId_ = ico_coin_pivot ? target->id : 0;
 

@@ -11,9 +11,9 @@ namespace vk::guns {
 class CoinController : public engine::Component {
  public:
   static constexpr const char* kCoinTarget = "ico_coin_pivot";
-  static constexpr const char* kCrystallTarget = "ico_gems_pivot";
+  static constexpr const char* kCrystalTarget = "ico_gems_pivot";
 
-  bool IsCrystall = false;
+  bool IsCrystal = false;
   // The counter the coins fly to, shared by every coin and crystal; the last to start sets it.
   static inline engine::RectTransform* ico_coin_pivot = nullptr;
 

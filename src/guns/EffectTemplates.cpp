@@ -43,7 +43,7 @@ void Flyer(engine::GameObject& root, const char* sprite, bool crystal) {
   image->sprite = sprite;
   image->preserveAspect = true;
   image->raycastTarget = false;
-  root.AddComponent<CoinController>()->IsCrystall = crystal;
+  root.AddComponent<CoinController>()->IsCrystal = crystal;
 }
 
 void SetBurst(engine::GameObject& root) {

@@ -44,9 +44,9 @@ struct GunPartyInPrefab {
   float countMoneyInSeconds = 0;
   std::string keyForTranslate;
   int32_t countSteps = 10;
-  float stepProgres = 10;
+  float stepProgress = 10;
   float priceUpgrade = 10;
-  float curProgres = 0;
+  float curProgress = 0;
   engine::GameObject* selfUiPartyContainer = nullptr;  // the part's row, once the rows are built
 };
 

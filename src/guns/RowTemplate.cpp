@@ -199,7 +199,7 @@ void BuildRow(GameObject& root) {
   row->ico = ico;
   row->name_label = name;
   row->progress_bg = progressBg;
-  row->fillProgrres = fill;
+  row->fillProgress = fill;
   row->progress_label = progress;
   row->cost_label = cost;
   row->price_label = price;

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/UiController.h"
-#include "guns/ChoiseGunBT.h"
-#include "guns/ChoisePartyModel.h"
+#include "guns/ChooseGunBT.h"
+#include "guns/ChoosePartyModel.h"
 #include "guns/UnlockWindow.h"
 #include "look/Decorate.h"
 #include "look/Look.h"
@@ -97,12 +97,11 @@ void BuildTab(Transform* bar, int index, int categoryId) {
       MakeButton("tab_" + std::to_string(categoryId), bar,
                  {{0, 0.5f}, {width * (static_cast<float>(index) + 0.5f), 0}, {width - 14, 120}},
                  look::colour::kCard, [categoryId] {
-                   if (auto* controller = core::UiController::Instance)
-                     controller->ChoiseParty(categoryId);
+    if (auto* controller = core::UiController::Instance) controller->ChooseParty(categoryId);
                  });
   Transform* tab = face->transform;
   static_cast<ui::Image*>(face->targetGraphic)->sprite = "panel";
-  auto* model = face->gameObject->AddComponent<ChoisePartyModel>();
+  auto* model = face->gameObject->AddComponent<ChoosePartyModel>();
   model->_categoryId = categoryId;
   ui::Image* marker = Panel("_activePanel", tab, {{0.5f, 0}, {0, 6}, {width - 60, 8}},
                             look::colour::kMoney, "pill");
@@ -128,13 +127,13 @@ void BuildGunButton(Transform* list, int index, UnlockWindow* unlockWindow, Choi
   ui::Button* button = MakeButton("ChoiseGunBT_" + std::to_string(gunId), list,
                                   {{0.5f, 0.5f}, {}, kGunCard}, colour::kWell, nullptr, "card");
   Transform* card = button->transform;
-  auto* bt = button->gameObject->AddComponent<ChoiseGunBT>();
+  auto* bt = button->gameObject->AddComponent<ChooseGunBT>();
   bt->back = Rounded(static_cast<ui::Image*>(button->targetGraphic));
   bt->unlockedColor_back = colour::kCardRaised;
   bt->lockedColor_back = colour::kWell;
   bt->nonActiveColor_ico = colour::kText;
   bt->activeColor_ico = colour::kMoney;
-  bt->_UnlockWindow = unlockWindow;
+  bt->unlockWindow = unlockWindow;
 
   // Until the catalogue's own icon arrives a gun at least looks like a gun.
   bt->icon = Deco("icon", card, {{0.5f, 1}, {0, -125}, {200, 200}}, Color::White(), "ico_gun");
@@ -174,7 +173,7 @@ CategoryTabs BuildCategoryTabs(Transform* parent) {
   for (int i = 0; i < kCategoryTabs; ++i) BuildTab(out.tabBar->transform, i, i + 1);
   BuildTab(out.tabBar->transform, kCategoryTabs, kUpgradeTab);
   for (Transform* child : out.tabBar->transform->Children())
-    out.tabs.push_back(child->gameObject->GetComponent<ChoisePartyModel>());
+    out.tabs.push_back(child->gameObject->GetComponent<ChoosePartyModel>());
   return out;
 }
 
@@ -185,11 +184,11 @@ ChoiceGunPanel BuildChoiceGunPanel(Transform* parent, int catalogueSize,
   constexpr Vector2 kSpacing{20, 24};
   ChoiceGunPanel out;
   ui::Image* panel = Card("choiseGunPanel", parent, kSize);
-  out.choiseGunPanel = panel->gameObject;
+  out.chooseGunPanel = panel->gameObject;
   Transform* root = panel->transform;
   Header(root, kSize.x, "choose_build");
   CloseButton(root, [] {
-    if (auto* controller = core::UiController::Instance) controller->OpenChoiseGunPanel(false);
+    if (auto* controller = core::UiController::Instance) controller->OpenChooseGunPanel(false);
   });
 
   // The list fills the card under the header.
@@ -299,7 +298,7 @@ CongratulationPanel BuildCongratulationPanel(Transform* parent) {
   ps->startColor = colour::kMoney;
   ps->fadeOut = true;
   ps->gravity = {0, -900, 0};
-  out.confiti_ps = ps;
+  out.confetti_ps = ps;
   confetti->SetActive(false);
 
   ui::Image* face = Card("congratulation_panel", parent, kSize);

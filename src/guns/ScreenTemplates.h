@@ -17,21 +17,21 @@ class ParticleSystem;
 // through its Instance when clicked, so the pieces may be built before it exists.
 namespace vk::guns {
 
-class ChoisePartyModel;
-class ChoiseGunBT;
+class ChoosePartyModel;
+class ChooseGunBT;
 class UnlockWindow;
 
 // Four category tabs in catalogue tab order and the upgrade tab (category 5) last.
 struct CategoryTabs {
   engine::GameObject* tabBar = nullptr;
-  std::vector<ChoisePartyModel*> tabs;
+  std::vector<ChoosePartyModel*> tabs;
 };
 CategoryTabs BuildCategoryTabs(engine::Transform* parent);
 
 struct ChoiceGunPanel {
-  engine::GameObject* choiseGunPanel = nullptr;  // scale 0 until opened
+  engine::GameObject* chooseGunPanel = nullptr;  // scale 0 until opened
   engine::Transform* buttonParent = nullptr;     // the buttons are its only children
-  std::vector<ChoiseGunBT*> buttons;             // catalogue order
+  std::vector<ChooseGunBT*> buttons;             // catalogue order
 };
 // One button per gun; `unlockWindow` may be null (the buttons then use UnlockWindow::Instance).
 ChoiceGunPanel BuildChoiceGunPanel(engine::Transform* parent, int catalogueSize,
@@ -45,7 +45,7 @@ struct CongratulationPanel {
   ui::Text* Congratulation_text = nullptr;
   ui::Text* congratulationReward = nullptr;
   ui::Text* congratulationNext = nullptr;
-  anim::ParticleSystem* confiti_ps = nullptr;  // its own layer under the panel
+  anim::ParticleSystem* confetti_ps = nullptr;  // its own layer under the panel
 };
 CongratulationPanel BuildCongratulationPanel(engine::Transform* parent);
 

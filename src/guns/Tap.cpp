@@ -39,7 +39,7 @@ void UiController::ClickAddMoneyButton() {
 
   if (countBulletClick > kTapsBeforeTutorialStep && curStepTutor == 1) {
     curStepTutor = 2;
-    NextStepTutur();
+    NextTutorialStep();
   }
 
   engine::GameObject* label = util::PoolManager::GetObject("label");
@@ -107,8 +107,8 @@ engine::Routine UiController::UpgradeIndicatorCycle() {
   for (;;) {
     const int gun = GetIdSelectedGun();
     const bool hasRows = gun >= 0 && gun < static_cast<int>(allUiPartyContainers.size());
-    for (int i = 0; i < 3 && i < static_cast<int>(allIndicatorsOnPartyChoiseBt.size()); ++i) {
-      engine::GameObject* mark = allIndicatorsOnPartyChoiseBt[i];
+    for (int i = 0; i < 3 && i < static_cast<int>(allIndicatorsOnPartyChoiceBt.size()); ++i) {
+      engine::GameObject* mark = allIndicatorsOnPartyChoiceBt[i];
       if (mark) mark->SetActive(false);
       if (!hasRows) continue;
       for (guns::UiPartyContainer* row : allUiPartyContainers[gun]) {

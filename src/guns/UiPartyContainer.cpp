@@ -61,7 +61,7 @@ const UiPartyContainer* RowAt(const std::vector<UiPartyContainer*>& rows, int in
 }
 
 bool Reached(const UiPartyContainer* row, float threshold) {
-  return row && row->curProgres >= threshold;
+  return row && row->curProgress >= threshold;
 }
 
 int SelectedGunId() {
@@ -91,7 +91,7 @@ float UiPartyContainer::GetPrice() const {
 }
 
 float UiPartyContainer::NextStep() const {
-  const float rest = maxProgres - curProgres;
+  const float rest = maxProgress - curProgress;
   const float x = static_cast<float>(UiController::GlobalSecondX);
   return x < rest ? x : rest;
 }
@@ -109,8 +109,8 @@ float UiPartyContainer::ThresholdThird(float max) {
 }
 
 float UiPartyContainer::DissolveAmount() const {
-  if (curProgres == 0 || maxProgres <= 0) return 0;
-  const float t = std::clamp(curProgres / maxProgres, 0.0f, 1.0f);
+  if (curProgress == 0 || maxProgress <= 0) return 0;
+  const float t = std::clamp(curProgress / maxProgress, 0.0f, 1.0f);
   return MaskRange.Min + (MaskRange.Max - MaskRange.Min) * t;
 }
 
@@ -123,13 +123,13 @@ void UiPartyContainer::LoadPrefs() {
   const float defaultPrice = std::pow(static_cast<float>(id + 1), 3.0f) * 50.0f *
                              std::pow(static_cast<float>(id_gun + 1), 7.0f);
   curPrice = Prefs::GetFloat(Key("curPrice_"), defaultPrice);
-  curProgres = Prefs::GetFloat(Key("curProgres"), 0);
+  curProgress = Prefs::GetFloat(Key("curProgres"), 0);
   countMoneyInSeconds = Prefs::GetFloat(Key("countMoneyInSeconds"), 0);
   countMoneyInSecondsAdded = Prefs::GetFloat(Key("countMoneyInSecondsAdded"), 0);
   isFocus = Prefs::GetInt(Key("isFocus"), 0);
   startPrice = StartPrice(id, id_gun);
   ApplyDissolve();
-  if (!_UpgradeWithMoney || !_UpgradeWithAds) InitUpgradeContainer();
+  if (!upgradeWithMoney || !upgradeWithAds) InitUpgradeContainer();
   CheckeOpened();
   if (IsComplete()) SetActive(diamondIco, false);
 }
@@ -137,7 +137,7 @@ void UiPartyContainer::LoadPrefs() {
 void UiPartyContainer::SavePrefs() const {
   Prefs::SetFloat(Key("lvl"), lvl);
   Prefs::SetFloat(Key("curPrice_"), curPrice);
-  Prefs::SetFloat(Key("curProgres"), curProgres);
+  Prefs::SetFloat(Key("curProgres"), curProgress);
   Prefs::SetFloat(Key("countMoneyInSeconds"), countMoneyInSeconds);
   Prefs::SetFloat(Key("countMoneyInSecondsAdded"), countMoneyInSecondsAdded);
   Prefs::SetInt(Key("isFocus"), isFocus);
@@ -152,13 +152,13 @@ void UiPartyContainer::Upgrade() {
   // Priced for the units this very purchase buys: the step switch may have moved since the last
   // refresh, and the charge must always match what is granted.
   curPrice = GetPrice() * NextStep() / 10.0f;
-  if (curProgres < maxProgres && GameController::curMoney > static_cast<double>(curPrice)) {
+  if (curProgress < maxProgress && GameController::curMoney > static_cast<double>(curPrice)) {
     sdk::Haptics::LightImpulse();
     device::SoundController::PlaySoundUpgrade();
 
     const float s = NextStep();
-    curProgres += s;
-    const bool completed = maxProgres <= curProgres;
+    curProgress += s;
+    const bool completed = maxProgress <= curProgress;
     if (completed) DiamondFlight();
 
     countMoneyInSecondsAdded += countMoneyInSeconds * kofUpgrade;
@@ -272,8 +272,8 @@ void UiPartyContainer::SetStateHold(bool _state) {
 
 UiPartyContainer::ShownInputs UiPartyContainer::InputsNow() const {
   ShownInputs in;
-  in.progress = curProgres;
-  in.max = maxProgres;
+  in.progress = curProgress;
+  in.max = maxProgress;
   in.perSecond = std::floor(countMoneyInSeconds + countMoneyInSecondsAdded);
   in.price = curPrice;
   in.secondX = UiController::GlobalSecondX;
@@ -287,20 +287,20 @@ UiPartyContainer::ShownInputs UiPartyContainer::InputsNow() const {
   const auto& rows = UiController::allUiPartyContainers[static_cast<size_t>(gun)];
   for (int back = 1; back <= 3; ++back) {
     const UiPartyContainer* row = RowAt(rows, id - back);
-    in.required[back - 1][0] = row ? row->curProgres : -1;
-    in.required[back - 1][1] = row ? row->maxProgres : -1;
+    in.required[back - 1][0] = row ? row->curProgress : -1;
+    in.required[back - 1][1] = row ? row->maxProgress : -1;
   }
   return in;
 }
 
 void UiPartyContainer::RefreshInfo(bool /*fromStart*/) {
-  if (fillProgrres && maxProgres > 0) fillProgrres->SetFillAmount(curProgres / maxProgres);
+  if (fillProgress && maxProgress > 0) fillProgress->SetFillAmount(curProgress / maxProgress);
   curPrice = GetPrice() * NextStep() / 10.0f;
   const ShownInputs now = InputsNow();
   const bool textsCurrent = shown_ && *shown_ == now;
   shown_ = now;
   if (!textsCurrent) {
-    SetText(progress_label, General(curProgres) + "/" + General(maxProgres));
+    SetText(progress_label, General(curProgress) + "/" + General(maxProgress));
     SetText(cost_label, UiController::FormattingNum(
                             std::floor(countMoneyInSeconds + countMoneyInSecondsAdded)) +
                             " / " + LocalizationController::GetTranslate("sec"));
@@ -347,13 +347,13 @@ std::string UiPartyContainer::RequirementText(const UiPartyContainer* prev1,
     const bool met = Reached(row, threshold);
     return std::string(met ? kMetColor : kUnmetColor) + NameOf(row) + " " +
            std::to_string(static_cast<int>(threshold)) + "/" +
-           std::to_string(static_cast<int>(row->maxProgres)) + (met ? " \u2713" : " \u2717") +
+           std::to_string(static_cast<int>(row->maxProgress)) + (met ? " \u2713" : " \u2717") +
            "</color>";
   };
   std::vector<std::string> parts;
-  if (prev1) parts.push_back(segment(prev1, Threshold(prev1->maxProgres, 0.25f)));
-  if (prev2) parts.push_back(segment(prev2, Threshold(prev2->maxProgres, 0.5f)));
-  if (id >= 3 && prev3) parts.push_back(segment(prev3, ThresholdThird(prev3->maxProgres)));
+  if (prev1) parts.push_back(segment(prev1, Threshold(prev1->maxProgress, 0.25f)));
+  if (prev2) parts.push_back(segment(prev2, Threshold(prev2->maxProgress, 0.5f)));
+  if (id >= 3 && prev3) parts.push_back(segment(prev3, ThresholdThird(prev3->maxProgress)));
   std::string joined;
   for (const std::string& part : parts) {
     if (!joined.empty()) joined += " \u00B7 ";
@@ -373,9 +373,9 @@ bool UiPartyContainer::CheckeOpened() {
   if (id >= 3 && next && next->isFocus == 0) {
     const UiPartyContainer* back1 = RowAt(*rows, id - 1);
     const UiPartyContainer* back2 = RowAt(*rows, id - 2);
-    if (Reached(this, Threshold(maxProgres, 0.25f)) &&
-        Reached(back1, Threshold(back1 ? back1->maxProgres : 0, 0.5f)) &&
-        Reached(back2, ThresholdThird(back2 ? back2->maxProgres : 0))) {
+    if (Reached(this, Threshold(maxProgress, 0.25f)) &&
+        Reached(back1, Threshold(back1 ? back1->maxProgress : 0, 0.5f)) &&
+        Reached(back2, ThresholdThird(back2 ? back2->maxProgress : 0))) {
       stateHold = false;
       if (next->gameObject->ActiveInHierarchy()) next->SetAnimationSelected();
       isFocus = 1;
@@ -399,11 +399,11 @@ bool UiPartyContainer::IsOpen() const {
   if (id < 2) return true;
   const UiPartyContainer* r1 = RowAt(*rows, id - 1);
   const UiPartyContainer* r2 = RowAt(*rows, id - 2);
-  bool open = r1 && r2 && Reached(r1, Threshold(r1->maxProgres, 0.25f)) &&
-              Reached(r2, Threshold(r2->maxProgres, 0.5f));
+  bool open = r1 && r2 && Reached(r1, Threshold(r1->maxProgress, 0.25f)) &&
+              Reached(r2, Threshold(r2->maxProgress, 0.5f));
   if (id >= 3) {
     const UiPartyContainer* r3 = RowAt(*rows, id - 3);
-    open = open && r3 && Reached(r3, ThresholdThird(r3->maxProgres));
+    open = open && r3 && Reached(r3, ThresholdThird(r3->maxProgress));
   }
   return open;
 }
@@ -411,7 +411,7 @@ bool UiPartyContainer::IsOpen() const {
 void UiPartyContainer::RedrawButton() {
   if (!upgrade_bt) return;
   upgrade_bt->interactable =
-      curProgres < maxProgres && GameController::curMoney > static_cast<double>(curPrice);
+      curProgress < maxProgress && GameController::curMoney > static_cast<double>(curPrice);
 }
 
 void UiPartyContainer::AddedSeconds(float _count) {
@@ -442,30 +442,30 @@ void UiPartyContainer::InitUpgradeContainer() {
       return;
     }
   }
-  _UpgradeWithMoney = made[0];
-  _UpgradeWithAds = made[1];
+  upgradeWithMoney = made[0];
+  upgradeWithAds = made[1];
   const std::string suffix = "_" + std::to_string(id) + "_" + std::to_string(id_gun);
-  _UpgradeWithMoney->gameObject->name = "SlotMoney" + suffix;
-  _UpgradeWithAds->gameObject->name = "SlotAds" + suffix;
-  SetText(_UpgradeWithMoney->infoText, ammo + " " + name);
-  SetText(_UpgradeWithAds->infoText, "25%  " + ammo + " " + name);
+  upgradeWithMoney->gameObject->name = "SlotMoney" + suffix;
+  upgradeWithAds->gameObject->name = "SlotAds" + suffix;
+  SetText(upgradeWithMoney->infoText, ammo + " " + name);
+  SetText(upgradeWithAds->infoText, "25%  " + ammo + " " + name);
   // The card keeps its icon box: the row's icon stretches inside its own frame, and its size
   // there says nothing about the card's.
   for (UiUpgradeContainer* slot : made)
     if (slot->ico && ico) slot->ico->sprite = ico->ActiveSprite();
-  _UpgradeWithMoney->curTypeUpgrade = typeUpgrade::partyUpgrade;
-  _UpgradeWithAds->curTypeUpgrade = typeUpgrade::partyUpgrade_ads;
-  _UpgradeWithMoney->self_party_container = this;
-  _UpgradeWithAds->self_party_container = this;
-  SetActive(_UpgradeWithAds->bt_for_ads, true);
-  controller->allUiUpgradeContainer.push_back(_UpgradeWithMoney);
-  controller->allUiUpgradeContainer.push_back(_UpgradeWithAds);
-  _UpgradeWithMoney->gameObject->SetActive(false);
-  _UpgradeWithAds->gameObject->SetActive(false);
+  upgradeWithMoney->curTypeUpgrade = typeUpgrade::partyUpgrade;
+  upgradeWithAds->curTypeUpgrade = typeUpgrade::partyUpgrade_ads;
+  upgradeWithMoney->self_party_container = this;
+  upgradeWithAds->self_party_container = this;
+  SetActive(upgradeWithAds->bt_for_ads, true);
+  controller->allUiUpgradeContainer.push_back(upgradeWithMoney);
+  controller->allUiUpgradeContainer.push_back(upgradeWithAds);
+  upgradeWithMoney->gameObject->SetActive(false);
+  upgradeWithAds->gameObject->SetActive(false);
 }
 
 void UiPartyContainer::InvokeStart() {
-  if (!_UpgradeWithMoney || !_UpgradeWithAds) InitUpgradeContainer();
+  if (!upgradeWithMoney || !upgradeWithAds) InitUpgradeContainer();
 }
 
 void UiPartyContainer::SetAnimationSelected() {
@@ -513,11 +513,11 @@ bool UiPartyContainer::PointerBusyOverList() const {
 void UiPartyContainer::OnFirstFrame() {
   if (!animator) animator = GetComponent<anim::Animator>();
   LoadPrefs();
-  SetText(progress_label, General(curProgres) + "/" + General(maxProgres));
+  SetText(progress_label, General(curProgress) + "/" + General(maxProgress));
   shown_.reset();
   started_ = true;
   refreshRoutine_ = StartCoroutine(RefreshCycle());
-  if (fillProgrres && maxProgres > 0) fillProgrres->SetFillAmount(curProgres / maxProgres);
+  if (fillProgress && maxProgress > 0) fillProgress->SetFillAmount(curProgress / maxProgress);
   Invoke("InvokeStart", 1.0f);
 }
 

@@ -43,8 +43,8 @@ class UiPartyContainer : public engine::Component {
   int id = 0;
   int id_gun = -1;
   int id_party = 0;
-  float maxProgres = 100;
-  float stepProgres = 10;
+  float maxProgress = 100;
+  float stepProgress = 10;
   ui::Image* ico = nullptr;
   std::string source_ico;
   ui::Text* name_label = nullptr;
@@ -53,7 +53,7 @@ class UiPartyContainer : public engine::Component {
   std::shared_ptr<view3d::Material> curGunMat;
 
   // --- progress and economy
-  float curProgres = 0;
+  float curProgress = 0;
   float lvl = 0;
   float startPrice = 0;
   float curPrice = 0;
@@ -66,12 +66,12 @@ class UiPartyContainer : public engine::Component {
   bool _needSmoothCollapse = false;
 
   // --- linked objects
-  UiUpgradeContainer* _UpgradeWithMoney = nullptr;
-  UiUpgradeContainer* _UpgradeWithAds = nullptr;
-  core::UiController* _UiController = nullptr;
+  UiUpgradeContainer* upgradeWithMoney = nullptr;
+  UiUpgradeContainer* upgradeWithAds = nullptr;
+  core::UiController* uiController = nullptr;
   ui::Text* cost_label = nullptr;
   ui::Text* progress_label = nullptr;
-  ui::Image* fillProgrres = nullptr;
+  ui::Image* fillProgress = nullptr;
   engine::GameObject* progress_bg = nullptr;
   ui::Text* price_label = nullptr;
   ui::Text* seconds_label = nullptr;
@@ -95,7 +95,7 @@ class UiPartyContainer : public engine::Component {
   float GetPrice() const;
   // The progress the next purchase buys: the seconds multiplier, or the rest when less is left.
   float NextStep() const;
-  bool IsComplete() const { return curProgres >= maxProgres; }
+  bool IsComplete() const { return curProgress >= maxProgress; }
 
   void LoadPrefs();
   void SavePrefs() const;
@@ -121,9 +121,9 @@ class UiPartyContainer : public engine::Component {
   void ApplyDissolve();
 
   // T(R, x) of the unlock rules: a share of the row's maximum, in whole tens.
-  static float Threshold(float maxProgres, float share);
+  static float Threshold(float maxProgress, float share);
   // The third requirement divides by 1.3 instead of multiplying by a share.
-  static float ThresholdThird(float maxProgres);
+  static float ThresholdThird(float maxProgress);
   // The keys of this row: the prefix followed by id and id_gun.
   std::string Key(const char* prefix) const;
 

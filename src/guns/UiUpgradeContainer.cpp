@@ -129,7 +129,7 @@ bool UiUpgradeContainer::Active() const {
 bool UiUpgradeContainer::OnOffer() const {
   if (!IsPartType()) return true;
   const UiPartyContainer* row = self_party_container;
-  return row && !isUse && row->IsOpen() && row->curProgres >= kSlotMinRowProgress;
+  return row && !isUse && row->IsOpen() && row->curProgress >= kSlotMinRowProgress;
 }
 
 bool UiUpgradeContainer::CanBuyNow() const {
@@ -197,7 +197,7 @@ void UiUpgradeContainer::Upgrade() {
       if (lvlUpgrade >= kPartyPurchases) MarkUsed();
       break;
     case typeUpgrade::partyUpgrade_ads:
-      if (AdsOf(_AdsController) && AdsOf(_AdsController)->IsRewardedReady()) {
+      if (AdsOf(adsController) && AdsOf(adsController)->IsRewardedReady()) {
         stateHold = false;
         self_party_container->AddedSeconds(kPartyStep);
         MarkUsed();
@@ -206,7 +206,7 @@ void UiUpgradeContainer::Upgrade() {
   }
   // Bought up to its limit: nothing is left to offer for an ad either.
   if (!IsPartType() && bt_for_ads && !WithinLimit()) bt_for_ads->SetActive(false);
-  if (_AdsController) _AdsController->RefreshAmmoUpgradePanel();
+  if (adsController) adsController->RefreshAmmoUpgradePanel();
   RefreshUpgradeLvlUI();
   SavePrefs();
   // The effect raised wallet values (the offline share and limit, the tap value, the income)
@@ -218,7 +218,7 @@ void UiUpgradeContainer::UpgradeWithAds() {
   EnsureLoaded();
   stateHold = false;
   services::AdsController::curAdsType = services::typeAdsReward::Upgrade_Anny;
-  services::AdsController* ads = AdsOf(_AdsController);
+  services::AdsController* ads = AdsOf(adsController);
   if (!IsPartType()) {
     // The interstitial is the way to a purchase, so it is shown only for one that goes through.
     if (!Active()) return;

@@ -56,7 +56,7 @@ class UiUpgradeContainer : public engine::Component {
   ui::Text* percentLvl_label = nullptr;
   ui::Image* percentLvl_fill = nullptr;
   engine::Transform* pivotForParticle = nullptr;
-  services::AdsController* _AdsController = nullptr;
+  services::AdsController* adsController = nullptr;
 
   bool Active() const;
   // The upgrade tab offers this slot now: a tab slot always, a part slot while its row is on

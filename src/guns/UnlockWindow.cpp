@@ -75,7 +75,7 @@ void UnlockWindow::RedrawButtons() {
 }
 
 void UnlockWindow::OnFirstFrame() {
-  _UiController = core::UiController::Instance;
+  uiController = core::UiController::Instance;
 }
 
 void UnlockWindow::OnDestroy() {
@@ -83,7 +83,7 @@ void UnlockWindow::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void UnlockWindow::OpenMe(int gunId, ChoiseGunBT* button) {
+void UnlockWindow::OpenMe(int gunId, ChooseGunBT* button) {
   tween::Scale(transform, 1.0f, kWindowTweenSeconds);
   if (backdrop) backdrop->SetActive(true);
   id = gunId;
@@ -117,10 +117,10 @@ void UnlockWindow::UnlockOpenGun() {
   auto& selection = core::GameController::IdCurGunSelect;
   if (!selection) selection.emplace("IdCurGunSelect", -1);
   selection->value = id;
-  if (!_UiController) _UiController = core::UiController::Instance;
-  if (_UiController) {
-    _UiController->ChoiseGun(false);
-    _UiController->OpenChoiseGunPanel(false);
+  if (!uiController) uiController = core::UiController::Instance;
+  if (uiController) {
+    uiController->ShowChosenGun(false);
+    uiController->OpenChooseGunPanel(false);
   }
 }
 
@@ -144,7 +144,7 @@ void UnlockWindow::BuyGunWithGems() {
   {
     // The gems and the unlocked gun: one commit.
     auto batch = prefs::Prefs::Batch();
-    core::GameController::SubstructGems(static_cast<int>(_costGems));
+    core::GameController::SubtractGems(static_cast<int>(_costGems));
     UnlockOpenGun();
     core::GameController::SavePrefs();
   }

@@ -15,7 +15,7 @@ class UiController;
 
 namespace vk::guns {
 
-class ChoiseGunBT;
+class ChooseGunBT;
 
 // Where a locked gun is bought, for money or for gems. The prices are fixed per gun id here,
 // not in the catalogue, so a content change cannot make a gun cheaper by accident.
@@ -40,7 +40,7 @@ class UnlockWindow : public engine::Component {
   double _cost = 0;
   float _costGems = 0;
   int id = 0;
-  ChoiseGunBT* linkBt = nullptr;
+  ChooseGunBT* linkBt = nullptr;
 
   // Sprite names, one per price row (two rows share the last).
   std::string _airPodsIcon = "gun_icon_t800";
@@ -53,9 +53,9 @@ class UnlockWindow : public engine::Component {
   std::string sfg_102 = "gun_icon_dog";
   std::string spas_12_icon = "gun_icon_spas12";
 
-  core::UiController* _UiController = nullptr;
+  core::UiController* uiController = nullptr;
 
-  void OpenMe(int id, ChoiseGunBT* button);
+  void OpenMe(int id, ChooseGunBT* button);
   void CloseMe();
   void BuyGun();
   void BuyGunWithGems();

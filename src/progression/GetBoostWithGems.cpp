@@ -46,7 +46,7 @@ void GetBoostWithGems::Pay() {
   }
   // The gems and what they buy (spins, money, the travel owed) land in one commit.
   auto batch = prefs::Prefs::Batch();
-  core::GameController::SubstructGems(costGems);
+  core::GameController::SubtractGems(costGems);
   if (core::UiController::curStepTutor == kTutorialShopStep && core::UiController::tutorHand) {
     core::UiController::curStepTutor += 1;
     core::UiController::tutorHand->gameObject->SetActive(false);
@@ -59,8 +59,8 @@ void GetBoostWithGems::Pay() {
     case typeBoost::earn:
       core::GameController::AddMoney(valueReward);
       break;
-    case typeBoost::timeTrevel:
-      if (ads) ads->OpenTimeTrevelWithtDiamonds(valueReward, costGems);
+    case typeBoost::timeTravel:
+      if (ads) ads->OpenTimeTravelWithDiamonds(valueReward, costGems);
       break;
   }
 }

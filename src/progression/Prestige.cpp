@@ -59,7 +59,7 @@ void HideWindow(engine::GameObject* window) {
 constexpr std::array<std::string_view, 18> kKeptByReset = {
     localization::LocalizationController::kLanguageKey,
     device::SettingsController::kKeySound,
-    device::SettingsController::kKeyMusick,
+    device::SettingsController::kKeyMusic,
     device::SettingsController::kKeyVibro,
     device::QualitySettingController::kKey,
     // The buy step is how the player likes to buy, not progress.
@@ -72,7 +72,7 @@ constexpr std::array<std::string_view, 18> kKeptByReset = {
     rewards::ShareController::kCountKey,
     rewards::RateUsController::kCountKey,
     services::AdsController::kBoostSecondsKey,
-    services::AdsController::kTimeTrevelOwedKey,
+    services::AdsController::kTimeTravelOwedKey,
     // A wheel may still turn behind its closed window.
     rewards::LuckySpinController::kPrizeOwedKey,
     "LastRewardDate",
@@ -164,12 +164,12 @@ void UiController::CloseWarningWindow() {
   if (prestigeWarning_window) prestigeWarning_window->SetActive(false);
 }
 
-void UiController::GetPrestigeWithAds() {
+void UiController::ResetForPrestigeWithVideo() {
   if (auto* ads = services::AdsController::Instance)
     ads->ShowTestedVideo(services::typeAdsReward::prestigeX2);
 }
 
-void UiController::GetPrestige() {
+void UiController::ResetForPrestige() {
   if (LoaderPanelGO) {
     LoaderPanelGO->transform->SetAsLastSibling();
     LoaderPanelGO->SetActive(true);
@@ -225,7 +225,7 @@ void UiController::GetPrestige() {
     if (slot) slot->LoadPrefs();
 
   if (GameController::IdCurGunSelect) GameController::IdCurGunSelect->value = -1;
-  ChoiseGun(false);
+  ShowChosenGun(false);
   OpenAllContainersForParty(1);
   SetParty(1);
 }

@@ -34,20 +34,20 @@ void SetBackdropAlpha(ui::Image* image, float alpha) {
 
 void AdsController::UpdateBoosts(float dt) {
   if (animState) timeAnim += dt;
-  if (timeAnim > kTimeTrevelAnimSeconds) {
-    if (timeTrevel_window_anim) timeTrevel_window_anim->SetActive(false);
+  if (timeAnim > kTimeTravelAnimSeconds) {
+    if (timeTravel_window_anim) timeTravel_window_anim->SetActive(false);
     animState = false;
     timeAnim = 0;
-    if (timeTrevel_window_get) {
-      timeTrevel_window_get->transform->SetAsLastSibling();
-      timeTrevel_window_get->SetActive(true);
+    if (timeTravel_window_get) {
+      timeTravel_window_get->transform->SetAsLastSibling();
+      timeTravel_window_get->SetActive(true);
     }
-    if (timeTrevel_window_get_text)
-      timeTrevel_window_get_text->SetText(
+    if (timeTravel_window_get_text)
+      timeTravel_window_get_text->SetText(
           localization::LocalizationController::GetTranslate("you_time_traveled"));
-    if (timeTrevel_window_howMuch_get_text)
-      timeTrevel_window_howMuch_get_text->SetText(core::UiController::FormattingNum(
-          tempSecTimeTrevel * static_cast<double>(core::GameController::curMoneyInSecond)));
+    if (timeTravel_window_howMuch_get_text)
+      timeTravel_window_howMuch_get_text->SetText(core::UiController::FormattingNum(
+          tempSecTimeTravel * static_cast<double>(core::GameController::curMoneyInSecond)));
   }
   if (curTimeX2Speed > 0) {
     curTimeX2Speed -= dt;
@@ -80,8 +80,8 @@ void AdsController::LoadBoosts() {
   const float stored = prefs::Prefs::GetFloat(kBoostSecondsKey, 0);
   curTimeX2Speed = stored > 0 ? stored : 0;
   storedBoostSecond_ = static_cast<int>(std::ceil(curTimeX2Speed));
-  const float owed = prefs::Prefs::GetFloat(kTimeTrevelOwedKey, 0);
-  owedTimeTrevel_ = owed > 0 ? owed : 0;
+  const float owed = prefs::Prefs::GetFloat(kTimeTravelOwedKey, 0);
+  owedTimeTravel_ = owed > 0 ? owed : 0;
 }
 
 void AdsController::OnAppPause(bool paused) {
@@ -98,7 +98,7 @@ void AdsController::OnAppFocus(bool hasFocus) {
 
 void AdsController::OnAppQuit() {
   StoreBoostSeconds();
-  SettleTimeTrevel();
+  SettleTimeTravel();
   prefs::Prefs::Save();
 }
 
@@ -123,7 +123,7 @@ void AdsController::OpenSpeedBoost_window() {
     speedBoost_Button->SetActive(curTimeX2Speed < maxTimeX2Speed - kTakeButtonMargin);
   if (core::UiController::curStepTutor == kTutorialOpenStep) {
     core::UiController::curStepTutor = kTutorialGemStep;
-    core::UiController::NextStepTutur();
+    core::UiController::NextTutorialStep();
   }
 }
 
@@ -154,7 +154,7 @@ void AdsController::GetSpeedBoostWithGems() {
   if (core::UiController::curStepTutor == kTutorialGemStep && core::UiController::tutorHand) {
     core::UiController::curStepTutor = kTutorialAfterGemStep;
     core::UiController::tutorHand->gameObject->SetActive(false);
-    core::UiController::NextStepTutur();
+    core::UiController::NextTutorialStep();
   }
   if (core::GameController::curGems < kSpeedBoostGems) {
     OpenBuyMoreWindow();
@@ -163,7 +163,7 @@ void AdsController::GetSpeedBoostWithGems() {
   {
     // The gems and the seconds they buy: one commit.
     auto batch = prefs::Prefs::Batch();
-    core::GameController::SubstructGems(kSpeedBoostGems);
+    core::GameController::SubtractGems(kSpeedBoostGems);
     AddBoostSeconds(kSpeedBoostSeconds);
   }
   CloseSpeedBoost_window();

@@ -49,8 +49,8 @@ void UiController::ShowStorePanel() {
   storePanel->transform->SetLocalScale({1, 1, 1});
 }
 
-void UiController::OpenStoreTimeTrevel() {
-  if (storePanelSR) storePanelSR->SetVerticalNormalizedPosition(kStoreTimeTrevelScroll);
+void UiController::OpenStoreTimeTravel() {
+  if (storePanelSR) storePanelSR->SetVerticalNormalizedPosition(kStoreTimeTravelScroll);
   if (storePanel) storePanel->transform->SetLocalScale({1, 1, 1});
 }
 

@@ -54,118 +54,118 @@ std::string Duration(double seconds) {
 }
 }  // namespace
 
-void AdsController::ShowTimeTrevelOffer(double seconds, const std::string& prefix, double shown) {
+void AdsController::ShowTimeTravelOffer(double seconds, const std::string& prefix, double shown) {
   sdk::Haptics::LightImpulse();
-  tempSecTimeTrevel = seconds;
-  const bool needsVideo = seconds == kVideoTimeTrevelSeconds;
-  if (timeTrevel_bt) timeTrevel_bt->color = needsVideo ? timeTrevel_bt_ads : timeTrevel_bt_noads;
-  SetShown(timeTrevel_bt_videoIcon, needsVideo);
+  tempSecTimeTravel = seconds;
+  const bool needsVideo = seconds == kVideoTimeTravelSeconds;
+  if (timeTravel_bt) timeTravel_bt->color = needsVideo ? timeTravel_bt_ads : timeTravel_bt_noads;
+  SetShown(timeTravel_bt_videoIcon, needsVideo);
   // Only the video offer may be turned down; a gift can only be taken.
-  SetShown(timeTrevel_close_bt, needsVideo);
-  SetShown(timeTrevel_shop_bt, needsVideo);
+  SetShown(timeTravel_close_bt, needsVideo);
+  SetShown(timeTravel_shop_bt, needsVideo);
   // A gift is the player's from the moment it is shown: saved with whatever gave it (the gems of
   // the shop, the calendar's day), so neither a quit nor a kill can lose it.
-  OweTimeTrevel(needsVideo ? 0 : seconds);
+  OweTimeTravel(needsVideo ? 0 : seconds);
   SetShown(blackScreen, true);
-  Open(timeTrevel_window);
+  Open(timeTravel_window);
   // The duration and the money it brings at today's income, which is what the travel pays.
-  if (timeTrevel_sec_text)
-    timeTrevel_sec_text->SetText(
+  if (timeTravel_sec_text)
+    timeTravel_sec_text->SetText(
         prefix + Duration(shown) + " </color> <sprite=1> " +
         core::UiController::FormattingNum(
             seconds * static_cast<double>(core::GameController::curMoneyInSecond)));
 }
 
-void AdsController::OpenTimeTrevel(float sec) {
+void AdsController::OpenTimeTravel(float sec) {
   if (!CanWatchVideo()) {
     sdk::Haptics::LightImpulse();
     ShowNoInternetWindow();
     return;
   }
-  ShowTimeTrevelOffer(sec, "<color=#fffff> ", sec);
+  ShowTimeTravelOffer(sec, "<color=#fffff> ", sec);
   if (core::UiController::Instance) core::UiController::Instance->CloseStore();
 }
 
-void AdsController::OpenTimeTrevelWithoutAds(float sec) {
+void AdsController::OpenTimeTravelWithoutAds(float sec) {
   const double whole = std::floor(static_cast<double>(sec));
-  ShowTimeTrevelOffer(whole, "  <color=#fffff> ", whole);
+  ShowTimeTravelOffer(whole, "  <color=#fffff> ", whole);
 }
 
-void AdsController::OpenTimeTrevelWithtDiamonds(double sec, int /*_diamonds*/) {
-  ShowTimeTrevelOffer(sec, " <color=#fffff> ", std::floor(sec));
+void AdsController::OpenTimeTravelWithDiamonds(double sec, int /*_diamonds*/) {
+  ShowTimeTravelOffer(sec, " <color=#fffff> ", std::floor(sec));
 }
 
-void AdsController::GetTimeTrevel(float /*_sec*/) {
+void AdsController::GetTimeTravel(float /*_sec*/) {
   sdk::Haptics::LightImpulse();
-  if (tempSecTimeTrevel != kVideoTimeTrevelSeconds) {
-    SetShown(timeTrevel_window, false);
+  if (tempSecTimeTravel != kVideoTimeTravelSeconds) {
+    SetShown(timeTravel_window, false);
     log::Info("GetTimeTrevel");
-    StartTimeTrevelAnimation();
+    StartTimeTravelAnimation();
   } else {
     // The window stays open; the video's reward starts the travel.
-    curAdsType = typeAdsReward::Time_Trevel;
+    curAdsType = typeAdsReward::Time_Travel;
     ShowVideoReward();
   }
-  log::Info("{}", PlainSeconds(tempSecTimeTrevel));
+  log::Info("{}", PlainSeconds(tempSecTimeTravel));
 }
 
-void AdsController::OweTimeTrevel(double seconds) {
-  owedTimeTrevel_ = seconds > 0 ? seconds : 0;
-  if (owedTimeTrevel_ > 0)
-    prefs::Prefs::SetFloat(kTimeTrevelOwedKey, static_cast<float>(owedTimeTrevel_));
-  else if (prefs::Prefs::HasKey(kTimeTrevelOwedKey))
-    prefs::Prefs::DeleteKey(kTimeTrevelOwedKey);
+void AdsController::OweTimeTravel(double seconds) {
+  owedTimeTravel_ = seconds > 0 ? seconds : 0;
+  if (owedTimeTravel_ > 0)
+    prefs::Prefs::SetFloat(kTimeTravelOwedKey, static_cast<float>(owedTimeTravel_));
+  else if (prefs::Prefs::HasKey(kTimeTravelOwedKey))
+    prefs::Prefs::DeleteKey(kTimeTravelOwedKey);
   prefs::Prefs::Save();
 }
 
 void AdsController::OnFirstFrame() {
   // A travel given or paid for by a game that ended before its collect (a kill, a lost power).
-  if (owedTimeTrevel_ > 0) {
-    log::Info("time travel: paying the {} s owed from the last run", PlainSeconds(owedTimeTrevel_));
-    SettleTimeTrevel();
+  if (owedTimeTravel_ > 0) {
+    log::Info("time travel: paying the {} s owed from the last run", PlainSeconds(owedTimeTravel_));
+    SettleTimeTravel();
   }
 }
 
-void AdsController::SettleTimeTrevel() {
-  if (!(owedTimeTrevel_ > 0)) return;
-  const double seconds = owedTimeTrevel_;
-  SetShown(timeTrevel_window_anim, false);
-  SetShown(timeTrevel_window_get, false);
-  SetShown(timeTrevel_window, false);
+void AdsController::SettleTimeTravel() {
+  if (!(owedTimeTravel_ > 0)) return;
+  const double seconds = owedTimeTravel_;
+  SetShown(timeTravel_window_anim, false);
+  SetShown(timeTravel_window_get, false);
+  SetShown(timeTravel_window, false);
   SetShown(blackScreen, false);
   animState = false;
   timeAnim = 0;
   auto batch = prefs::Prefs::Batch();
-  OweTimeTrevel(0);
+  OweTimeTravel(0);
   core::GameController::AddMoney(seconds *
                                  static_cast<double>(core::GameController::curMoneyInSecond));
 }
 
-void AdsController::StartTimeTrevelAnimation() {
+void AdsController::StartTimeTravelAnimation() {
   // After the video of the main offer the travel is the player's too.
-  OweTimeTrevel(tempSecTimeTrevel);
-  SetShown(timeTrevel_window, false);
-  Open(timeTrevel_window_anim);
+  OweTimeTravel(tempSecTimeTravel);
+  SetShown(timeTravel_window, false);
+  Open(timeTravel_window_anim);
   animState = true;
 }
 
-void AdsController::CloseTimeTrevel() {
-  SetShown(timeTrevel_window, false);
+void AdsController::CloseTimeTravel() {
+  SetShown(timeTravel_window, false);
   SetShown(blackScreen, false);
   sdk::Haptics::LightImpulse();
 }
 
 void AdsController::GetAward() {
   // One payment per travel, however many presses reach the button.
-  if (!(owedTimeTrevel_ > 0)) return;
-  SetShown(timeTrevel_window_get, false);
-  CloseTimeTrevel();
+  if (!(owedTimeTravel_ > 0)) return;
+  SetShown(timeTravel_window_get, false);
+  CloseTimeTravel();
   {
     // What is paid and the record that it was owed go in one commit.
     auto batch = prefs::Prefs::Batch();
-    OweTimeTrevel(0);
+    OweTimeTravel(0);
     // The base income of this moment: neither the prestige nor a running boost multiplies it.
-    core::GameController::AddMoney(tempSecTimeTrevel *
+    core::GameController::AddMoney(tempSecTimeTravel *
                                    static_cast<double>(core::GameController::curMoneyInSecond));
   }
   device::SoundController::PlaySoundReward();

@@ -38,7 +38,7 @@ std::string Amount(float value) {
 
 std::string InfoText(typeDaily type, float value) {
   switch (type) {
-    case typeDaily::time_trevel:
+    case typeDaily::time_travel:
     case typeDaily::x2_speed:
       return Amount(value) + " " + LocalizationController::GetTranslate("sec_short");
     case typeDaily::spins:
@@ -72,7 +72,7 @@ DailyRewardController* BuildDay(Transform* grid, int index, const rewards::Calen
   day->valueReward = content.value;
   day->_back = back;
   day->ActiveBack = "daily_today";
-  day->icoTimeTrevel = day->icoActiveTimeTrevel = "ico_time";
+  day->icoTimeTravel = day->icoActiveTimeTravel = "ico_time";
   day->icoX2Speed = day->icoActiveX2Speed = "ico_speed";
   day->icoSpin = day->icoActiveSpin = "ico_spin";
   day->icoDiamonds = day->icoActiveDiamonds = "ico_diamond";

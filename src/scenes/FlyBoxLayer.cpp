@@ -80,7 +80,7 @@ void BuildFlyBox(MainScreen& s) {
   Transform* b = box->transform;
   fly->model_ico_money = Model("model_ico_money", b, "ico_coin");
   fly->model_ico_diamond = Model("model_ico_diamond", b, "ico_diamond");
-  fly->model_ico_timeTrevel = Model("model_ico_timeTrevel", b, "ico_time");
+  fly->model_ico_timeTravel = Model("model_ico_timeTrevel", b, "ico_time");
   fly->model_ico_xTap = Model("model_ico_xTap", b, "ico_tap");
   box->gameObject->SetActive(false);
 

@@ -57,9 +57,9 @@ void BuildChoicePanel(Transform* canvas, ShootingGalleryController& g) {
   Title(card, -90, "gallery_title", colour::kMoney);
   Label("lvl_caption", card, {{0.5f, 1}, {-60, -200}, {300, 70}}, "gallery_level", type::kBody,
         colour::kTextMuted, "gallery_level");
-  g.lvl_label_on_choise = look::Bold(
-      Label("lvl_label_on_choise", card, {{0.5f, 1}, {130, -200}, {160, 70}}, "1", type::kHeading,
-            colour::kMoney));
+  g.lvl_label_on_choice =
+      look::Bold(Label("lvl_label_on_choise", card, {{0.5f, 1}, {130, -200}, {160, 70}}, "1",
+                       type::kHeading, colour::kMoney));
 
   Rounded(Deco("well", card, {{0.5f, 1}, {0, -520}, {560, 520}}, colour::kWell, "panel"));
   g.gunIco = Deco("gunIco", card, {{0.5f, 1}, {0, -500}, {400, 400}}, Color::White());

@@ -1,6 +1,6 @@
 #include "core/GameController.h"
 #include "core/UiController.h"
-#include "guns/ChoisePartyModel.h"
+#include "guns/ChoosePartyModel.h"
 #include "guns/EffectTemplates.h"
 #include "guns/RowTemplate.h"
 #include "guns/ScreenTemplates.h"
@@ -52,7 +52,7 @@ void BuildViewButtons(MainScreen& s) {
   UiController* ui = s.ui;
   ui::Button* guns = MakeButton(
       "choiseGun_bt", s.gunView, {{1, 0}, {-145, 250}, {250, 110}}, colour::kAction,
-      [ui] { ui->OpenChoiseGunPanel(); }, "", "pill");
+      [ui] { ui->OpenChooseGunPanel(); }, "", "pill");
   Panel("ico_gun", guns->transform, {{0, 0.5f}, {52, 0}, {64, 64}}, engine::Color::White(),
         "ico_gun")
       ->raycastTarget = false;
@@ -115,7 +115,7 @@ void BuildGunControls(MainScreen& s) {
                             {{1, 1}, {-24, -24}, {34, 34}}, colour::kAlert, "dot");
     mark->raycastTarget = false;
     mark->gameObject->SetActive(false);
-    s.ui->allIndicatorsOnPartyChoiseBt.push_back(mark->gameObject);
+    s.ui->allIndicatorsOnPartyChoiceBt.push_back(mark->gameObject);
   }
   if (tabs.tabs.size() >= 5) {
     ui::Image* mark = Panel("exclamationMarkUpgrade", tabs.tabs[4]->transform,

@@ -124,7 +124,7 @@ void BuildPrestige(MainScreen& s) {
       [ui] { ui->OpenWarningWindow(); }, "prestigeBt_label");
   ui->prestigeWithAdsBt_label = WideButton(
       "prestigeWithAds_bt", w, 50, colour::kVideo, "ico_video", "", colour::kText,
-      [ui] { ui->GetPrestigeWithAds(); }, "prestigeWithAdsBt_label");
+      [ui] { ui->ResetForPrestigeWithVideo(); }, "prestigeWithAdsBt_label");
   ui->prestigeMain_window = Shrunk(w);
 
   Transform* warn = Window("prestigeWarning_window", s.canvas, 760, "prestige_warning_title");
@@ -138,7 +138,7 @@ void BuildPrestige(MainScreen& s) {
        colour::kText, "cancel", true);
   ui::Button* confirm =
       Face("prestigeConfirm_bt", warn, {{0.5f, 0}, {kHalf.x / 2 + space::kS, 115}, kHalf},
-           colour::kAlert, [ui] { ui->GetPrestige(); });
+           colour::kAlert, [ui] { ui->ResetForPrestige(); });
   Text("text", confirm->transform, {{0.5f, 0.5f}, {}, {kHalf.x - 30, 110}}, type::kHeading,
        colour::kText, "prestige_now", true);
   ui->prestigeWarning_window = Hidden(warn);
@@ -201,37 +201,37 @@ void BuildSpeedBoost(MainScreen& s) {
   ads->speedBoost_window = Shrunk(w);
 }
 
-void BuildTimeTrevel(MainScreen& s) {
+void BuildTimeTravel(MainScreen& s) {
   services::AdsController* ads = s.ads;
   core::UiController* ui = s.ui;
   ui::Button* open =
       Face("timeTrevelOpen_bt", s.topBar, {{1, 1}, {-92, -kIncomeTop - 50}, {150, 80}},
-           colour::kVideo, [ads] { ads->OpenTimeTrevel(300); });
+           colour::kVideo, [ads] { ads->OpenTimeTravel(300); });
   Deco("ico_time", open->transform, {{0, 0.5f}, {38, 0}, {50, 50}}, colour::kText, "ico_time");
   Deco("ico_video", open->transform, {{0.5f, 0.5f}, {26, 0}, {50, 50}}, colour::kText, "ico_video");
 
   Transform* w = Window("timeTrevel_window", s.canvas, 980, "time_travel");
-  CloseCross("timeTrevel_close_bt", w, [ads] { ads->CloseTimeTrevel(); });
-  ads->timeTrevel_close_bt = w->Find("timeTrevel_close_bt")->gameObject;
+  CloseCross("timeTrevel_close_bt", w, [ads] { ads->CloseTimeTravel(); });
+  ads->timeTravel_close_bt = w->Find("timeTrevel_close_bt")->gameObject;
   Deco("ico_time", w, {{0.5f, 1}, {0, -300}, {170, 170}}, colour::kGem, "ico_time");
-  ads->timeTrevel_sec_text =
+  ads->timeTravel_sec_text =
       Text("timeTrevel_sec_text", w, {{0.5f, 1}, {0, -470}, {kInner - 80, 100}}, type::kTitle,
            colour::kText, "", true);
   ui::Button* shop =
       Face("timeTrevel_shop_bt", w, {{0.5f, 0}, {0, 255}, {560, 80}}, colour::kWell, [ads, ui] {
-        ads->CloseTimeTrevel();
+        ads->CloseTimeTravel();
         ui->OpenStoreInNeedPos();
       });
   Deco("ico_gems", shop->transform, {{0, 0.5f}, {50, 0}, {50, 50}}, colour::kGem, "ico_gems");
   Text("text", shop->transform, {{0.5f, 0.5f}, {30, 0}, {440, 70}}, type::kSmall, colour::kText,
        "gem_shop", true);
-  ads->timeTrevel_shop_bt = shop->gameObject;
-  WideButton("timeTrevel_bt", w, 50, ads->timeTrevel_bt_ads, "ico_video", "get", colour::kText,
-             [ads] { ads->GetTimeTrevel(0); });
+  ads->timeTravel_shop_bt = shop->gameObject;
+  WideButton("timeTrevel_bt", w, 50, ads->timeTravel_bt_ads, "ico_video", "get", colour::kText,
+             [ads] { ads->GetTimeTravel(0); });
   engine::GameObject* take = w->Find("timeTrevel_bt")->gameObject;
-  ads->timeTrevel_bt = static_cast<ui::Image*>(take->GetComponent<ui::Button>()->targetGraphic);
-  ads->timeTrevel_bt_videoIcon = take->transform->Find("ico")->gameObject;
-  ads->timeTrevel_window = Hidden(w);
+  ads->timeTravel_bt = static_cast<ui::Image*>(take->GetComponent<ui::Button>()->targetGraphic);
+  ads->timeTravel_bt_videoIcon = take->transform->Find("ico")->gameObject;
+  ads->timeTravel_window = Hidden(w);
 
   // The travel: the clock's hands race while coins stream out of it.
   Transform* anim = Window("timeTrevel_window_anim", s.canvas, 980, "time_travel");
@@ -256,19 +256,19 @@ void BuildTimeTrevel(MainScreen& s) {
         Deco("hourHand", clock->transform, {{0.5f, 0.5f}, {}, {38, 38}}, colour::kMoney, "dot")
             ->Rect());
   Deco("pin", clock->transform, {{0.5f, 0.5f}, {}, {44, 44}}, colour::kText, "circle");
-  ads->timeTrevel_window_anim = Hidden(anim);
+  ads->timeTravel_window_anim = Hidden(anim);
 
   Transform* get = Window("timeTrevel_window_get", s.canvas, 900, "time_travel");
-  ads->timeTrevel_window_get_text =
+  ads->timeTravel_window_get_text =
       Text("timeTrevel_window_get_text", get, {{0.5f, 1}, {0, -290}, {kInner - 80, 150}},
            type::kBody, colour::kTextMuted);
   Deco("ico_coin", get, {{0.5f, 1}, {-200, -480}, {110, 110}}, colour::kMoney, "ico_coin");
-  ads->timeTrevel_window_howMuch_get_text =
+  ads->timeTravel_window_howMuch_get_text =
       Text("timeTrevel_window_howMuch_get_text", get, {{0.5f, 1}, {60, -480}, {440, 130}},
            type::kHuge, colour::kMoney, "", true);
   WideButton("timeTrevelGet_bt", get, 60, colour::kIncome, "", "collect", colour::kTextOnLight,
              [ads] { ads->GetAward(); });
-  ads->timeTrevel_window_get = Hidden(get);
+  ads->timeTravel_window_get = Hidden(get);
 }
 
 // --- gem shop
@@ -285,7 +285,7 @@ ItemLook LookOf(progression::typeBoost type) {
       return {"ico_spin", colour::kVideo, "lucky_spin"};
     case progression::typeBoost::earn:
       return {"ico_coin", colour::kMoney, "coin_bag"};
-    case progression::typeBoost::timeTrevel:
+    case progression::typeBoost::timeTravel:
       break;
   }
   return {"ico_time", colour::kGem, "time_travel"};
@@ -380,7 +380,7 @@ void BuildStore(MainScreen& s) {
        colour::kText, "gem_shop", true);
   CloseCross("storeClose_bt", b, [ui] { ui->CloseStore(); });
   ui::Button* jump = Face("storeTimeTrevel_bt", b, {{0.5f, 1}, {0, -250}, {520, 80}}, colour::kWell,
-                          [ui] { ui->OpenStoreTimeTrevel(); });
+                          [ui] { ui->OpenStoreTimeTravel(); });
   Deco("ico_time", jump->transform, {{0, 0.5f}, {50, 0}, {50, 50}}, colour::kGem, "ico_time");
   Text("text", jump->transform, {{0.5f, 0.5f}, {30, 0}, {400, 70}}, type::kSmall, colour::kText,
        "time_travel", true);
@@ -422,7 +422,7 @@ void BuildStore(MainScreen& s) {
 void BuildProgression(MainScreen& s) {
   BuildPrestige(s);
   BuildSpeedBoost(s);
-  BuildTimeTrevel(s);
+  BuildTimeTravel(s);
   BuildStore(s);
   // Coins fly over every window; the loading cover hides everything.
   if (engine::GameObject* coins = engine::GameObject::Find("panel_for_coins"))

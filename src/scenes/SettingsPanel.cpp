@@ -142,8 +142,8 @@ void BuildSettings(MainScreen& screen) {
              type::kTitle, colour::kText, "settings"));
   settings->img_lock_Sound = Switch(panel->transform, "sound_bt", -310, "sound", "ico_sound",
                                     "img_lock_Sound", [settings] { settings->ClickSound(); });
-  settings->img_lock_Musick = Switch(panel->transform, "music_bt", 0, "music", "ico_music",
-                                     "img_lock_Musick", [settings] { settings->ClickMusick(); });
+  settings->img_lock_Music = Switch(panel->transform, "music_bt", 0, "music", "ico_music",
+                                    "img_lock_Musick", [settings] { settings->ClickMusic(); });
   settings->img_lock_Vibro = Switch(panel->transform, "vibro_bt", 310, "vibration", "ico_vibro",
                                     "img_lock_Vibro", [settings] { settings->ClickVibro(); });
 
@@ -181,7 +181,7 @@ void BuildSettings(MainScreen& screen) {
 
   engine::GameObject* music = engine::GameObject::Create("music", panel->transform);
   auto* musicSource = music->AddComponent<audio::AudioSource>(audio::Channel::Music);
-  panelObject->GetComponent<device::SoundController>()->_AudioSourceMusick = musicSource;
+  panelObject->GetComponent<device::SoundController>()->musicSource = musicSource;
 
   ui::Button* open = MakeButton(
       "settings_bt", screen.canvas, {{0, 1}, {90, -85}, {120, 120}}, colour::kCardRaised,

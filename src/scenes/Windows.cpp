@@ -111,7 +111,7 @@ void BuildWindows(MainScreen& s) {
   guns::UnlockWindow* unlock = guns::BuildUnlockWindow(s.canvas);
   guns::ChoiceGunPanel choice =
       guns::BuildChoiceGunPanel(s.canvas, static_cast<int>(s.wallet->allGuns.size()), unlock);
-  ui->choiseGunPanel = choice.choiseGunPanel;
+  ui->chooseGunPanel = choice.chooseGunPanel;
   // The unlock window opens over the choice panel, which its own backdrop dims.
   ui::Image* unlockBackdrop =
       Panel("unlockWindowBackdrop", s.canvas, {}, look::colour::kBackdrop);
@@ -123,7 +123,7 @@ void BuildWindows(MainScreen& s) {
   guns::CongratulationPanel congratulation = guns::BuildCongratulationPanel(s.canvas);
   ui->congratulation_panel = congratulation.congratulation_panel;
   ui->Congratulation_text = congratulation.Congratulation_text;
-  ui->confiti_ps = congratulation.confiti_ps;
+  ui->confetti_ps = congratulation.confetti_ps;
   ui->congratulationReward = congratulation.congratulationReward;
   ui->congratulationNext = congratulation.congratulationNext;
 
@@ -137,8 +137,8 @@ void BuildWindows(MainScreen& s) {
   services::BuildSharedWindows(s.canvas, s.ads, s.ammoStrip ? s.ammoStrip : s.gunView);
   for (guns::UiUpgradeContainer* slot : ui->allUiUpgradeContainer) {
     if (slot->curTypeUpgrade != guns::typeUpgrade::tapOnCell) continue;
-    s.ads->_AmmoUpgrade = slot;
-    slot->_AdsController = s.ads;
+    s.ads->ammoUpgrade = slot;
+    slot->adsController = s.ads;
   }
 
   core::BuildOfflineWindow(s.canvas, s.offline);

@@ -150,20 +150,20 @@ void AdsController::GetOfflineReward() {
 }
 
 void AdsController::RefreshInfoAmmo() {
-  if (!_AmmoUpgrade) return;
+  if (!ammoUpgrade) return;
   if (costUpgrade) {
     ammoLine_.clear();
     localization::LocalizationController::AppendTranslate("upgrade_ammo", ammoLine_);
     ammoLine_ += "\n        ";
     ammoLine_ +=
-        core::UiController::FormattingNum(_AmmoUpgrade->GetPrice(guns::typeUpgrade::tapOnCell));
+        core::UiController::FormattingNum(ammoUpgrade->GetPrice(guns::typeUpgrade::tapOnCell));
     costUpgrade->SetText(ammoLine_);
   }
-  const bool byMoney = _AmmoUpgrade->lvlUpgrade < 2;
+  const bool byMoney = ammoUpgrade->lvlUpgrade < 2;
   // Greyed like a row's buy button while the money does not cover the price.
   if (ammoUpgradePanel_money) {
     if (auto* button = ammoUpgradePanel_money->GetComponent<ui::Button>())
-      button->interactable = _AmmoUpgrade->Active();
+      button->interactable = ammoUpgrade->Active();
   }
   SetShown(ammoUpgradePanel_money, byMoney);
   SetShown(ammoUpgradePanel_ads, !byMoney);
@@ -171,11 +171,11 @@ void AdsController::RefreshInfoAmmo() {
 
 void AdsController::GetUpgradeAmmo() {
   curAdsType = typeAdsReward::Upgrade_Ammo;
-  if (!_AmmoUpgrade) return;
+  if (!ammoUpgrade) return;
   // The slot charges only for what it grants; a press that buys nothing costs nothing, so the
   // panel never drives the money below what the player has.
-  if (_AmmoUpgrade->lvlUpgrade < 2)
-    _AmmoUpgrade->Upgrade();
+  if (ammoUpgrade->lvlUpgrade < 2)
+    ammoUpgrade->Upgrade();
   else
     ShowVideoReward();
   RefreshInfoAmmo();
@@ -278,8 +278,8 @@ void AdsController::UnregisterAdEvents() {
 
 void AdsController::RewardedVideoCallback() {
   switch (curAdsType) {
-    case typeAdsReward::Time_Trevel:
-      StartTimeTrevelAnimation();
+    case typeAdsReward::Time_Travel:
+      StartTimeTravelAnimation();
       break;
     case typeAdsReward::X2_Speed:
       AddSpeedBoostFromVideo();
@@ -289,9 +289,9 @@ void AdsController::RewardedVideoCallback() {
       break;
     case typeAdsReward::Upgrade_Ammo:
       core::UiController::cellProduction *= 2;
-      if (_AmmoUpgrade) {
-        _AmmoUpgrade->lvlUpgrade = 0;
-        _AmmoUpgrade->SavePrefs();
+      if (ammoUpgrade) {
+        ammoUpgrade->lvlUpgrade = 0;
+        ammoUpgrade->SavePrefs();
       }
       RefreshInfoAmmo();
       break;
@@ -301,7 +301,7 @@ void AdsController::RewardedVideoCallback() {
     case typeAdsReward::prestigeX2:
       core::UiController::tempPrestige *= 2;
       if (auto* ui = core::UiController::Instance) {
-        ui->GetPrestige();
+        ui->ResetForPrestige();
         ui->ClosePrestigeWindow();
       }
       break;
@@ -379,7 +379,7 @@ void AdsController::AfterTick() {
 
 void AdsController::ResetStatics() {
   Instance = nullptr;
-  curAdsType = typeAdsReward::Time_Trevel;
+  curAdsType = typeAdsReward::Time_Travel;
   _showVideoCallback = nullptr;
   HowMuchAdsShowen = 0;
   adsIsLoaded = false;

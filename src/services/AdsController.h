@@ -22,7 +22,7 @@ namespace vk::services {
 
 // What a rewarded video is for; the dispatch pays the matching reward when the video ends.
 enum class typeAdsReward : int {
-  Time_Trevel = 0,
+  Time_Travel = 0,
   X2_Speed = 1,
   Offline_Reward = 2,
   Upgrade_Ammo = 3,
@@ -49,7 +49,7 @@ class AdsController : public engine::Component {
   static constexpr float kReadinessPollSeconds = 1.0f;
 
   static inline AdsController* Instance = nullptr;
-  static inline typeAdsReward curAdsType = typeAdsReward::Time_Trevel;
+  static inline typeAdsReward curAdsType = typeAdsReward::Time_Travel;
   static inline std::function<void()> _showVideoCallback;
   static inline int HowMuchAdsShowen = 0;
   static inline bool adsIsLoaded = false;
@@ -69,7 +69,7 @@ class AdsController : public engine::Component {
   engine::GameObject* noInternet_window = nullptr;
   engine::GameObject* blackScreen = nullptr;
   engine::GameObject* buymoreWindow = nullptr;
-  guns::UiUpgradeContainer* _AmmoUpgrade = nullptr;
+  guns::UiUpgradeContainer* ammoUpgrade = nullptr;
   ui::Text* costUpgrade = nullptr;
   engine::GameObject* ammoUpgradePanel_money = nullptr;
   engine::GameObject* ammoUpgradePanel_ads = nullptr;
@@ -86,10 +86,10 @@ class AdsController : public engine::Component {
   static constexpr const char* kBoostSecondsKey = "curTimeX2Speed";
   // The seconds of a time travel given or paid for and not collected yet; paid at the next start
   // if the game ended before the collect.
-  static constexpr const char* kTimeTrevelOwedKey = "timeTrevelOwed";
+  static constexpr const char* kTimeTravelOwedKey = "timeTrevelOwed";
   // The time travel that only a video buys; any other amount is paid without one.
-  static constexpr double kVideoTimeTrevelSeconds = 300;
-  static constexpr float kTimeTrevelAnimSeconds = 3;
+  static constexpr double kVideoTimeTravelSeconds = 300;
+  static constexpr float kTimeTravelAnimSeconds = 3;
   static constexpr int kSpeedBoostGems = 5;
   static constexpr float kSpeedBoostSeconds = 60;
   float maxTimeX2Speed = 300;  // what the slider shows as full; not a cap
@@ -97,19 +97,19 @@ class AdsController : public engine::Component {
   ui::Image* speed_x2_black_screen = nullptr;
   ui::Image* sliderSpeed = nullptr;
   engine::GameObject* speedBoost_Button = nullptr;
-  double tempSecTimeTrevel = 0;
-  engine::GameObject* timeTrevel_window = nullptr;
-  ui::Text* timeTrevel_sec_text = nullptr;
-  ui::Image* timeTrevel_bt = nullptr;
-  engine::Color timeTrevel_bt_ads{0.65f, 0.42f, 1, 1};        // the video look
-  engine::Color timeTrevel_bt_noads{0.36f, 0.84f, 0.54f, 1};  // the plain look
-  engine::GameObject* timeTrevel_bt_videoIcon = nullptr;      // shown with the video look
-  engine::GameObject* timeTrevel_close_bt = nullptr;
-  engine::GameObject* timeTrevel_shop_bt = nullptr;  // more time travel for gems, beside the close
-  engine::GameObject* timeTrevel_window_anim = nullptr;
-  engine::GameObject* timeTrevel_window_get = nullptr;
-  ui::Text* timeTrevel_window_get_text = nullptr;
-  ui::Text* timeTrevel_window_howMuch_get_text = nullptr;
+  double tempSecTimeTravel = 0;
+  engine::GameObject* timeTravel_window = nullptr;
+  ui::Text* timeTravel_sec_text = nullptr;
+  ui::Image* timeTravel_bt = nullptr;
+  engine::Color timeTravel_bt_ads{0.65f, 0.42f, 1, 1};        // the video look
+  engine::Color timeTravel_bt_noads{0.36f, 0.84f, 0.54f, 1};  // the plain look
+  engine::GameObject* timeTravel_bt_videoIcon = nullptr;      // shown with the video look
+  engine::GameObject* timeTravel_close_bt = nullptr;
+  engine::GameObject* timeTravel_shop_bt = nullptr;  // more time travel for gems, beside the close
+  engine::GameObject* timeTravel_window_anim = nullptr;
+  engine::GameObject* timeTravel_window_get = nullptr;
+  ui::Text* timeTravel_window_get_text = nullptr;
+  ui::Text* timeTravel_window_howMuch_get_text = nullptr;
   bool animState = false;
   float timeAnim = 0;
 
@@ -117,21 +117,21 @@ class AdsController : public engine::Component {
   void CloseSpeedBoost_window();
   void GetSpeedBoost();
   void GetSpeedBoostWithGems();
-  void OpenTimeTrevel(float sec);
-  void OpenTimeTrevelWithoutAds(float sec);
-  void OpenTimeTrevelWithtDiamonds(double sec, int _diamonds);
-  void GetTimeTrevel(float _sec);
-  void CloseTimeTrevel();
+  void OpenTimeTravel(float sec);
+  void OpenTimeTravelWithoutAds(float sec);
+  void OpenTimeTravelWithDiamonds(double sec, int _diamonds);
+  void GetTimeTravel(float _sec);
+  void CloseTimeTravel();
   void GetAward();
   // The boosts' share of the frame: the travelling animation, then the boost reservoir.
   void UpdateBoosts(float dt);
   // What the dispatch does for the two boost videos.
-  void StartTimeTrevelAnimation();
+  void StartTimeTravelAnimation();
   void AddSpeedBoostFromVideo();
   // Adds boost seconds and writes them with the next save (a caller's batch, or at once).
   static void AddBoostSeconds(float seconds);
   // A quit pays the time travel the player was given or paid for, as the result window would.
-  void SettleTimeTrevel();
+  void SettleTimeTravel();
 
   bool CanWatchVideo() const;
   bool CanWatchInterstitial() const;
@@ -182,15 +182,15 @@ class AdsController : public engine::Component {
   static void ResetStatics();
 
  private:
-  void ShowTimeTrevelOffer(double seconds, const std::string& prefix, double shown);
+  void ShowTimeTravelOffer(double seconds, const std::string& prefix, double shown);
   // The boost seconds and the time travel owed, into the store (saved by the caller).
   static void StoreBoostSeconds();
-  void OweTimeTrevel(double seconds);
+  void OweTimeTravel(double seconds);
   void LoadBoosts();
   // Whole seconds of boost last written, so the draining reservoir is written once a second.
   static inline int storedBoostSecond_ = 0;
   // A time travel that no video gates, or one whose video was watched, until it is collected.
-  double owedTimeTrevel_ = 0;
+  double owedTimeTravel_ = 0;
   engine::Routine checkLoadedAds();
   void RegisterAdEvents();
   void UnregisterAdEvents();

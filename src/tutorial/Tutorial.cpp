@@ -84,7 +84,7 @@ float FirstGunProgress() {
   const float share = 100.0f / static_cast<float>(rows.size());
   float p = 0;
   for (const guns::UiPartyContainer* row : rows)
-    if (row && row->maxProgres > 0) p += share * row->curProgres / row->maxProgres;
+    if (row && row->maxProgress > 0) p += share * row->curProgress / row->maxProgress;
   return p;
 }
 
@@ -122,13 +122,13 @@ void UiController::InitTutor() {
   } else {
     StartCoroutine(CheckStepTutor());
     SetShown(hand, true);
-    NextStepTutur();
+    NextTutorialStep();
   }
   prefs::Prefs::SetInt(tutorial::kSecondPlayKey, 1);
   prefs::Prefs::Save();
 }
 
-void UiController::NextStepTutur() {
+void UiController::NextTutorialStep() {
   engine::RectTransform* hand = tutorHand;
   if (!hand) return;
   UiController* ui = Instance;
@@ -162,7 +162,7 @@ void UiController::NextStepTutur() {
       // Without a spin to turn the wheel has nothing to teach; the gallery is next.
       if (rewards::LuckySpinController::howSpin <= 0) {
         curStepTutor = 9;
-        NextStepTutur();
+        NextTutorialStep();
         return;
       }
       SetShown(hand->gameObject, true);
@@ -197,7 +197,7 @@ engine::Routine UiController::CheckStepTutor() {
                         (step == 9 && p > kReviveGalleryAt) || (step == 12 && p >= kReviveChoiceAt);
     if (revive && tutorHand && !tutorHand->gameObject->ActiveSelf()) {
       tutorHand->gameObject->SetActive(true);
-      NextStepTutur();
+      NextTutorialStep();
     }
   }
 }

@@ -30,17 +30,17 @@ TEST_F(GunsSceneScriptTest, HoldingABuyButtonBuysOnTheFirstFrameAndEveryFifthOfA
   ASSERT_TRUE(Run("wait 1.2").ok);  // the saved gun and category are on screen after a second
   guns::UiPartyContainer* row = Row(0, 0);
   EXPECT_TRUE(row->gameObject->ActiveInHierarchy());
-  EXPECT_FLOAT_EQ(row->curProgres, 0);
+  EXPECT_FLOAT_EQ(row->curProgress, 0);
 
   const Outcome held = Run("hold Row_0_-1/upgrade_bt 1");
   ASSERT_TRUE(held.ok) << held.message;
   // The first frame the press reaches the button (a touch in a list waits 0.1 s to tell a press
   // from a scroll), then 0.2, 0.4, 0.6 and 0.8 s after it.
-  EXPECT_FLOAT_EQ(row->curProgres, 5);
+  EXPECT_FLOAT_EQ(row->curProgress, 5);
   EXPECT_NEAR(row->lvl, 0.5f, 1e-5f);
   EXPECT_FLOAT_EQ(GameController::curMoneyInSecond, 15);
   ASSERT_TRUE(Run("wait 1").ok);
-  EXPECT_FLOAT_EQ(row->curProgres, 5);  // released: no more purchases
+  EXPECT_FLOAT_EQ(row->curProgress, 5);  // released: no more purchases
   EXPECT_EQ(Store().GetFloat("curProgres0-1"), 5.0f);
 }
 
@@ -50,13 +50,13 @@ TEST_F(GunsSceneScriptTest, HoldStopsWhenTheMoneyRunsOut) {
   ASSERT_TRUE(Run("wait 1.2").ok);
   // 2 + 20 (first tick) + 20 (the tick at 1 s) = 42 money; each step costs a little more.
   ASSERT_TRUE(Run("hold Row_0_-1/upgrade_bt 0.15").ok);
-  const float afterBurst = Row(0, 0)->curProgres;
+  const float afterBurst = Row(0, 0)->curProgress;
   EXPECT_GT(afterBurst, 0);
   GameController::curMoney = 0.1;
   GameController::curMoneyInSecond = 0;
   core::UiController::x2_speed = 0;
   ASSERT_TRUE(Run("hold Row_0_-1/upgrade_bt 0.6").ok);
-  EXPECT_FLOAT_EQ(Row(0, 0)->curProgres, afterBurst);  // held again, nothing more bought
+  EXPECT_FLOAT_EQ(Row(0, 0)->curProgress, afterBurst);  // held again, nothing more bought
 }
 
 TEST_F(GunsSceneScriptTest, TheFullViewButtonTogglesTheTurningGunAndBack) {
@@ -87,7 +87,7 @@ TEST_F(GunsSceneScriptTest, AFinishedGunTurnsThenCongratulatesAndHandsOverWhenCl
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);
   for (guns::UiPartyContainer* row : UiController::allUiPartyContainers[0])
-    row->curProgres = row->maxProgres;
+    row->curProgress = row->maxProgress;
   ASSERT_TRUE(Run("wait 0.6").ok);
   // The keys are written at once.
   EXPECT_EQ(Store().GetInt("designed_-1"), 1);
@@ -122,7 +122,7 @@ TEST_F(GunsSceneScriptTest, AFinishedGunTurnsThenCongratulatesAndHandsOverWhenCl
   EXPECT_TRUE(Row(1, 0)->gameObject->ActiveInHierarchy());
   // The 30 % event belongs to gun id 0, the gun now on screen.
   const auto& next = UiController::allUiPartyContainers[1];
-  for (size_t i = 0; i < next.size() / 2; ++i) next[i]->curProgres = next[i]->maxProgres;
+  for (size_t i = 0; i < next.size() / 2; ++i) next[i]->curProgress = next[i]->maxProgress;
   ASSERT_TRUE(Run("wait 0.6").ok);
   EXPECT_EQ(sdk::Attribution::Count("Progress1 "), 1);
   EXPECT_EQ(Store().GetInt("stateEventSentUpgradeFirstGun"), 1);
@@ -141,7 +141,7 @@ TEST_F(GunsSceneScriptTest, AQuitBeforeTheCongratulationClosesStartsOnTheNextGun
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);
   for (guns::UiPartyContainer* row : UiController::allUiPartyContainers[0])
-    row->curProgres = row->maxProgres;
+    row->curProgress = row->maxProgress;
   ASSERT_TRUE(Run("wait 0.6").ok);
   EXPECT_EQ(Store().GetInt("IdCurGunSelect", -1), 0);
   ASSERT_TRUE(Run("wait 3").ok);  // the wallet saves at every tick meanwhile
@@ -171,7 +171,7 @@ TEST_F(GunsSceneScriptTest, AGunChosenDuringTheShowcaseIsNotOverriddenByTheClose
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);
   for (guns::UiPartyContainer* row : UiController::allUiPartyContainers[0])
-    row->curProgres = row->maxProgres;
+    row->curProgress = row->maxProgress;
   ASSERT_TRUE(Run("wait 0.6\ntap choiseGun_bt\nwait 0.5\ntap ChoiseGunBT_1\nwait 0.5").ok);
   EXPECT_EQ(GameController::IdCurGunSelect->value, 1);
   ASSERT_TRUE(Run("wait 2.5").ok);
@@ -194,14 +194,14 @@ TEST_F(GunsSceneScriptTest, BuyingRightAfterSwitchingTheStepChargesForTheUnitsBo
       Run("tap secondX_bt\ntap secondX_bt\ntap secondX_bt\ntap Row_0_-1/upgrade_bt");
   ASSERT_TRUE(bought.ok) << bought.message;
   guns::UiPartyContainer* row = Row(0, 0);
-  ASSERT_FLOAT_EQ(row->curProgres, 100);
+  ASSERT_FLOAT_EQ(row->curProgress, 100);
   // A hundred units at level 0: (6.5 + 0) * 100 / 10.
   EXPECT_NEAR(before - GameController::curMoney, 65.0, 1e-3);
   // Back to X1, and one unit costs the price of one at the new level.
   const double before1 = GameController::curMoney;
   const float price1 = row->GetPrice() / 10;
   ASSERT_TRUE(Run("tap secondX_bt\ntap Row_0_-1/upgrade_bt").ok);
-  EXPECT_FLOAT_EQ(row->curProgres, 101);
+  EXPECT_FLOAT_EQ(row->curProgress, 101);
   EXPECT_NEAR(before1 - GameController::curMoney, price1, 1e-3);
 }
 
@@ -288,7 +288,7 @@ TEST_F(GunsSceneScriptTest, TheProgressTextShowsTheCompletionOfTheGunOnScreen) {
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);
   const auto& rows = UiController::allUiPartyContainers[0];
-  for (size_t i = 0; i < rows.size() / 2; ++i) rows[i]->curProgres = rows[i]->maxProgres;
+  for (size_t i = 0; i < rows.size() / 2; ++i) rows[i]->curProgress = rows[i]->maxProgress;
   ASSERT_TRUE(Run("wait 0.6").ok);
   const float expected = 100.0f / float(rows.size()) * float(rows.size() / 2);
   char text[32];

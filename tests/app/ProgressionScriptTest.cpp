@@ -251,7 +251,7 @@ TEST_F(ProgressionScriptTest, TimeTravelPaysBaseIncomeWhateverThePrestigeOrABoos
   Play("wait 1.2");
   AdsController::curTimeX2Speed = 1000;
   // What the lucky spin hands out: two minutes, taken without a video.
-  AdsController::Instance->OpenTimeTrevelWithoutAds(120);
+  AdsController::Instance->OpenTimeTravelWithoutAds(120);
   EXPECT_FALSE(Shown("timeTrevel_close_bt")) << "a gift can only be taken";
   Play("tap timeTrevel_bt\nwait 3.2");
   EXPECT_TRUE(Shown("timeTrevel_window_get"));
@@ -290,7 +290,7 @@ TEST_F(ProgressionScriptTest, ThreeHundredSecondsNeedAVideoFromAnyOpener) {
   Play("tap timeTrevel_close_bt\nwait 0.2");
   EXPECT_FALSE(Shown("timeTrevel_window"));
 
-  AdsController::Instance->OpenTimeTrevelWithoutAds(300);
+  AdsController::Instance->OpenTimeTravelWithoutAds(300);
   EXPECT_TRUE(Shown("timeTrevel_close_bt")) << "300 s from a reward is the video offer too";
   Play("wait 0.2\ntap timeTrevel_bt\nad watch\nwait 0.2");
   EXPECT_TRUE(Shown("timeTrevel_window_anim"));
@@ -353,7 +353,7 @@ TEST_F(ProgressionScriptTest, TheShopSlidesInFromBelowEachTimeAndTheTimeTravelJu
   Play("wait 0.5\ntap storeClose_bt\nwait 0.5");
   EXPECT_FLOAT_EQ(ui->storePanelMain->anchoredPosition.y, -2000);
   // Only a button inside the open shop jumps; once closed, the jump leaves the body below.
-  ui->OpenStoreTimeTrevel();
+  ui->OpenStoreTimeTravel();
   EXPECT_NEAR(ui->storePanelSR->VerticalNormalizedPosition(), 0.6f, 1e-4);
   Play("wait 0.5");
   EXPECT_FLOAT_EQ(ui->storePanelMain->anchoredPosition.y, -2000);

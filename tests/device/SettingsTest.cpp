@@ -49,20 +49,20 @@ class SettingsScene : public ::testing::Test {
     settings->settings_panel = panel;
     // The marks start shown, so that hiding them is the controller's doing.
     settings->img_lock_Sound = engine.CreateObject("img_lock_Sound", panel->transform);
-    settings->img_lock_Musick = engine.CreateObject("img_lock_Musick", panel->transform);
+    settings->img_lock_Music = engine.CreateObject("img_lock_Musick", panel->transform);
     settings->img_lock_Vibro = engine.CreateObject("img_lock_Vibro", panel->transform);
     engine::GameObject* musick = engine.CreateObject("musick");
-    sound->_AudioSourceMusick = musick->AddComponent<audio::AudioSource>(audio::Channel::Music);
+    sound->musicSource = musick->AddComponent<audio::AudioSource>(audio::Channel::Music);
     engine.StepFrames(1);
   }
 
   std::vector<bool> Marks() const {
-    return {settings->img_lock_Sound->ActiveSelf(), settings->img_lock_Musick->ActiveSelf(),
+    return {settings->img_lock_Sound->ActiveSelf(), settings->img_lock_Music->ActiveSelf(),
             settings->img_lock_Vibro->ActiveSelf()};
   }
   std::vector<int> StoredKeys() const {
     return {Prefs::GetInt(SettingsController::kKeySound, -1),
-            Prefs::GetInt(SettingsController::kKeyMusick, -1),
+            Prefs::GetInt(SettingsController::kKeyMusic, -1),
             Prefs::GetInt(SettingsController::kKeyVibro, -1)};
   }
   float PanelScaleY() const { return settings->settings_panel->transform->LocalScale().y; }
@@ -82,7 +82,7 @@ class SettingsScene : public ::testing::Test {
 TEST_F(SettingsScene, FirstStartHasEverythingOnAndTheMusicLooping) {
   Start();
   EXPECT_FALSE(SettingsController::stateSound);
-  EXPECT_FALSE(SettingsController::stateMusick);
+  EXPECT_FALSE(SettingsController::stateMusic);
   EXPECT_TRUE(SettingsController::stateVibro);
   EXPECT_TRUE(Haptics::IsEnabled());
   EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.5f);
@@ -102,11 +102,11 @@ TEST_F(SettingsScene, FirstStartHasEverythingOnAndTheMusicLooping) {
 
 TEST_F(SettingsScene, StoredSwitchesAreReadBackAtStart) {
   Prefs::SetInt(SettingsController::kKeySound, 1);
-  Prefs::SetInt(SettingsController::kKeyMusick, 1);
+  Prefs::SetInt(SettingsController::kKeyMusic, 1);
   Prefs::SetInt(SettingsController::kKeyVibro, 0);
   Start();
   EXPECT_TRUE(SettingsController::stateSound);
-  EXPECT_TRUE(SettingsController::stateMusick);
+  EXPECT_TRUE(SettingsController::stateMusic);
   EXPECT_FALSE(SettingsController::stateVibro);
   EXPECT_FALSE(Haptics::IsEnabled());
   EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.0f);
@@ -115,7 +115,7 @@ TEST_F(SettingsScene, StoredSwitchesAreReadBackAtStart) {
 
 TEST_F(SettingsScene, MusicOffSilencesAtOnceAndAnAdEndingKeepsItSilent) {
   Start();
-  settings->ClickMusick();
+  settings->ClickMusic();
   EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.0f) << "no frame needed";
   EXPECT_EQ(Marks(), (std::vector<bool>{false, true, false}));
   EXPECT_EQ(StoredKeys(), (std::vector<int>{0, 1, 1}));
@@ -124,7 +124,7 @@ TEST_F(SettingsScene, MusicOffSilencesAtOnceAndAnAdEndingKeepsItSilent) {
   sound->SetVolume(false);
   EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.0f);
 
-  settings->ClickMusick();
+  settings->ClickMusic();
   EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.5f);
   sound->SetVolume(true);
   EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.0f) << "a video silences the music";
@@ -217,7 +217,7 @@ TEST_F(SettingsScene, MissingClipsLeaveTheGameSilentNotBroken) {
   EXPECT_EQ(audio->OneShotCount(), 0);
   EXPECT_TRUE(log::RecentContains("Sounds/ammo"));
   EXPECT_TRUE(log::RecentContains("Sounds/music"));
-  settings->ClickMusick();
+  settings->ClickMusic();
   EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.0f);
 }
 

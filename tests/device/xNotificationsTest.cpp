@@ -35,7 +35,7 @@ TEST_F(CallBackNotification, DelayTimesUnitSecondsFromNow) {
     int64_t seconds;
   };
   for (const Case c : {Case{12, Unit::Hours, 43200}, Case{1, Unit::Seconds, 1},
-                       Case{5, Unit::Minuts, 300}, Case{2, Unit::Days, 172800},
+                       Case{5, Unit::Minutes, 300}, Case{2, Unit::Days, 172800},
                        Case{3, Unit::Weeks, 1814400}, Case{100000, Unit::Weeks, 60480000000}}) {
     xNotifications::CancelAll();
     xNotifications::Add("Claim", c.delay, c.unit);

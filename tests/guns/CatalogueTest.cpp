@@ -237,7 +237,7 @@ TEST(GunParts, CategoryNumberFollowsTheFixedTableNotTheNames) {
 TEST(GunParts, DefaultsOfAPart) {
   const GunPartyInPrefab part;
   EXPECT_EQ(part.countSteps, 10);
-  EXPECT_EQ(part.stepProgres, 10);
+  EXPECT_EQ(part.stepProgress, 10);
   EXPECT_EQ(part.priceUpgrade, 10);
   EXPECT_EQ(part.meshRendererParty, nullptr);
 }

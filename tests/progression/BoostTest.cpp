@@ -33,13 +33,13 @@ class BoostTest : public AdsFixture {
     ads->speedBoost_Button = make("speedBoost_Button");
     ads->sliderSpeed = make("sliderSpeed")->AddComponent<ui::Image>();
     ads->sliderSpeed->SetFillAmount(0.5f);
-    ads->timeTrevel_window = make("timeTrevel_window");
-    ads->timeTrevel_close_bt = make("timeTrevel_close_bt");
-    ads->timeTrevel_bt = make("timeTrevel_bt")->AddComponent<ui::Image>();
-    ads->timeTrevel_sec_text = make("timeTrevel_sec_text")->AddComponent<ui::Text>();
-    ads->timeTrevel_window_anim = make("timeTrevel_window_anim");
-    ads->timeTrevel_window_get = make("timeTrevel_window_get");
-    ads->timeTrevel_window_howMuch_get_text =
+    ads->timeTravel_window = make("timeTrevel_window");
+    ads->timeTravel_close_bt = make("timeTrevel_close_bt");
+    ads->timeTravel_bt = make("timeTrevel_bt")->AddComponent<ui::Image>();
+    ads->timeTravel_sec_text = make("timeTrevel_sec_text")->AddComponent<ui::Text>();
+    ads->timeTravel_window_anim = make("timeTrevel_window_anim");
+    ads->timeTravel_window_get = make("timeTrevel_window_get");
+    ads->timeTravel_window_howMuch_get_text =
         make("timeTrevel_window_howMuch_get_text")->AddComponent<ui::Text>();
     GameController::curMoney = 0;
     GameController::curMoneyInSecond = 10;
@@ -132,80 +132,80 @@ TEST_F(BoostTest, ExactlyThreeHundredSecondsIsTheVideoOfferFromEveryOpener) {
     bool video;
   };
   const Case cases[] = {
-      {"main button", [&] { ads->OpenTimeTrevel(300); },
+      {"main button", [&] { ads->OpenTimeTravel(300); },
        "<color=#fffff> 5 min </color> <sprite=1> 3.00K", true},
-      {"reward", [&] { ads->OpenTimeTrevelWithoutAds(300.9f); },
+      {"reward", [&] { ads->OpenTimeTravelWithoutAds(300.9f); },
        "  <color=#fffff> 5 min </color> <sprite=1> 3.00K", true},
-      {"gem item", [&] { ads->OpenTimeTrevelWithtDiamonds(300, 40); },
+      {"gem item", [&] { ads->OpenTimeTravelWithDiamonds(300, 40); },
        " <color=#fffff> 5 min </color> <sprite=1> 3.00K", true},
-      {"reward of 2 min", [&] { ads->OpenTimeTrevelWithoutAds(120.7f); },
+      {"reward of 2 min", [&] { ads->OpenTimeTravelWithoutAds(120.7f); },
        "  <color=#fffff> 2 min </color> <sprite=1> 1.20K", false},
       // The offer says how long, as a duration, and the money at the income of the moment.
-      {"reward of 1 h 30 min 5 s", [&] { ads->OpenTimeTrevelWithoutAds(5405); },
+      {"reward of 1 h 30 min 5 s", [&] { ads->OpenTimeTravelWithoutAds(5405); },
        "  <color=#fffff> 1 h 30 min 5 s </color> <sprite=1> 54.05K", false},
-      {"reward of 45 s", [&] { ads->OpenTimeTrevelWithoutAds(45); },
+      {"reward of 45 s", [&] { ads->OpenTimeTravelWithoutAds(45); },
        "  <color=#fffff> 45 s </color> <sprite=1> 450", false},
-      {"gem item of 1 h", [&] { ads->OpenTimeTrevelWithtDiamonds(3600.5, 40); },
+      {"gem item of 1 h", [&] { ads->OpenTimeTravelWithDiamonds(3600.5, 40); },
        " <color=#fffff> 1 h </color> <sprite=1> 36.01K", false},
   };
   for (const Case& c : cases) {
     c.open();
-    EXPECT_TRUE(Shown(ads->timeTrevel_window)) << c.name;
+    EXPECT_TRUE(Shown(ads->timeTravel_window)) << c.name;
     EXPECT_TRUE(Shown(ads->blackScreen)) << c.name;
-    EXPECT_EQ(ads->timeTrevel_sec_text->text, c.text) << c.name;
-    EXPECT_EQ(Shown(ads->timeTrevel_close_bt), c.video) << c.name;
-    EXPECT_EQ(ads->timeTrevel_bt->color,
-              c.video ? ads->timeTrevel_bt_ads : ads->timeTrevel_bt_noads)
+    EXPECT_EQ(ads->timeTravel_sec_text->text, c.text) << c.name;
+    EXPECT_EQ(Shown(ads->timeTravel_close_bt), c.video) << c.name;
+    EXPECT_EQ(ads->timeTravel_bt->color,
+              c.video ? ads->timeTravel_bt_ads : ads->timeTravel_bt_noads)
         << c.name;
   }
-  EXPECT_DOUBLE_EQ(ads->tempSecTimeTrevel, 3600.5) << "the gem item pays what it says, unrounded";
+  EXPECT_DOUBLE_EQ(ads->tempSecTimeTravel, 3600.5) << "the gem item pays what it says, unrounded";
 }
 
 TEST_F(BoostTest, MainTimeTravelButtonWithoutAVideoShowsTheNoInternetWindow) {
   Ads::ForceNone();
-  ads->OpenTimeTrevel(300);
-  EXPECT_FALSE(Shown(ads->timeTrevel_window));
+  ads->OpenTimeTravel(300);
+  EXPECT_FALSE(Shown(ads->timeTravel_window));
   EXPECT_TRUE(Shown(ads->noInternet_window));
 }
 
 TEST_F(BoostTest, TravelPaysBaseIncomeTimesSecondsWhateverThePrestigeOrBoost) {
   UiController::curPrestigeLvl = 50;
   AdsController::curTimeX2Speed = 1000;
-  ads->OpenTimeTrevelWithoutAds(120);
-  ads->GetTimeTrevel(0);
-  EXPECT_FALSE(Shown(ads->timeTrevel_window));
-  EXPECT_TRUE(Shown(ads->timeTrevel_window_anim));
+  ads->OpenTimeTravelWithoutAds(120);
+  ads->GetTimeTravel(0);
+  EXPECT_FALSE(Shown(ads->timeTravel_window));
+  EXPECT_TRUE(Shown(ads->timeTravel_window_anim));
   Seconds(3);
-  EXPECT_FALSE(Shown(ads->timeTrevel_window_get)) << "the result waits for more than 3 s";
+  EXPECT_FALSE(Shown(ads->timeTravel_window_get)) << "the result waits for more than 3 s";
   Frames(2);
-  EXPECT_FALSE(Shown(ads->timeTrevel_window_anim));
-  EXPECT_TRUE(Shown(ads->timeTrevel_window_get));
-  EXPECT_EQ(ads->timeTrevel_window_howMuch_get_text->text, "1.20K");
+  EXPECT_FALSE(Shown(ads->timeTravel_window_anim));
+  EXPECT_TRUE(Shown(ads->timeTravel_window_get));
+  EXPECT_EQ(ads->timeTravel_window_howMuch_get_text->text, "1.20K");
   const double before = GameController::curMoney;
   ads->GetAward();
   EXPECT_DOUBLE_EQ(GameController::curMoney - before, 1200);
-  EXPECT_FALSE(Shown(ads->timeTrevel_window_get));
+  EXPECT_FALSE(Shown(ads->timeTravel_window_get));
   EXPECT_FALSE(Shown(ads->blackScreen));
 }
 
 TEST_F(BoostTest, VideoOfferTravelsOnlyAfterTheVideo) {
   Ads::ForceReady();
   Frames(1);
-  ads->OpenTimeTrevel(300);
+  ads->OpenTimeTravel(300);
   Ads::ForceNone();
-  ads->GetTimeTrevel(0);
-  EXPECT_TRUE(Shown(ads->timeTrevel_window)) << "no video: nothing happens";
+  ads->GetTimeTravel(0);
+  EXPECT_TRUE(Shown(ads->timeTravel_window)) << "no video: nothing happens";
   EXPECT_FALSE(ads->animState);
 
   Ads::ForceReady();
   Frames(1);
-  ads->GetTimeTrevel(0);
+  ads->GetTimeTravel(0);
   EXPECT_FALSE(ads->animState) << "not before the video's end";
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
   EXPECT_TRUE(ads->animState);
-  EXPECT_FALSE(Shown(ads->timeTrevel_window));
-  EXPECT_TRUE(Shown(ads->timeTrevel_window_anim));
+  EXPECT_FALSE(Shown(ads->timeTravel_window));
+  EXPECT_TRUE(Shown(ads->timeTravel_window_anim));
 }
 
 TEST_F(BoostTest, GemShopItemsChargeThenGiveByKind) {
@@ -233,15 +233,15 @@ TEST_F(BoostTest, GemShopItemsChargeThenGiveByKind) {
   EXPECT_DOUBLE_EQ(GameController::curMoney, 50000);
   EXPECT_EQ(GameController::curGems, 2);
 
-  item(typeBoost::timeTrevel, 3, 3600)->Buy();
+  item(typeBoost::timeTravel, 3, 3600)->Buy();
   EXPECT_EQ(GameController::curGems, 2) << "too few gems: nothing charged";
   EXPECT_TRUE(Shown(ads->buymoreWindow));
-  EXPECT_FALSE(Shown(ads->timeTrevel_window));
+  EXPECT_FALSE(Shown(ads->timeTravel_window));
   GameController::curGems = 3;
-  item(typeBoost::timeTrevel, 3, 3600)->Buy();
+  item(typeBoost::timeTravel, 3, 3600)->Buy();
   EXPECT_EQ(GameController::curGems, 0);
-  EXPECT_TRUE(Shown(ads->timeTrevel_window));
-  EXPECT_DOUBLE_EQ(ads->tempSecTimeTrevel, 3600);
+  EXPECT_TRUE(Shown(ads->timeTravel_window));
+  EXPECT_DOUBLE_EQ(ads->tempSecTimeTravel, 3600);
   GetBoostWithGems::ResetStatics();
 }
 

@@ -66,7 +66,7 @@ TEST(CalendarTest, TheShippedCalendarHasFifteenDaysRisingTowardTheLast) {
   EXPECT_EQ(days->back().type, typeDaily::diamonds);
   // A time travel of exactly 300 s would need a video to be paid.
   for (const CalendarDay& d : *days)
-    if (d.type == typeDaily::time_trevel) {
+    if (d.type == typeDaily::time_travel) {
       EXPECT_NE(d.value, 300);
     }
 }

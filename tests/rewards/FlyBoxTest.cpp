@@ -61,7 +61,7 @@ TEST_F(FlyBoxTest, TheFirstFourBoxesCarryDiamondTimeTravelTapAndMoney) {
       EXPECT_TRUE(Shown("flyBox"));
     }
   }
-  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::diamond, Kind::timeTrevel, Kind::xTap, Kind::money}));
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::diamond, Kind::timeTravel, Kind::xTap, Kind::money}));
 }
 
 TEST_F(FlyBoxTest, AMoneyBoxAtAnIncomeOfTenPays3000) {

@@ -27,8 +27,8 @@ class RewardsFixture : public app::test::MainSceneScriptFixture {
   // The time travel the ad controller's window offers, or 0 when the window is closed.
   double TimeTravelOnOffer() {
     const services::AdsController* ads = services::AdsController::Instance;
-    if (!ads || !ads->timeTrevel_window || !ads->timeTrevel_window->ActiveInHierarchy()) return 0;
-    return ads->tempSecTimeTrevel;
+    if (!ads || !ads->timeTravel_window || !ads->timeTravel_window->ActiveInHierarchy()) return 0;
+    return ads->tempSecTimeTravel;
   }
   // "" when the script ran to its end, else its failure message.
   std::string Play(std::string_view script) {

@@ -69,7 +69,7 @@ class BotRunTest : public ::testing::Test, public MainSceneFixture {
     for (UiPartyContainer* row : UiController::allUiPartyContainers[0]) {
       if (row->IsComplete() || !row->IsOpen()) continue;
       for (int step : steps) {
-        const float units = std::min(float(step), row->maxProgres - row->curProgres);
+        const float units = std::min(float(step), row->maxProgress - row->curProgress);
         consider({row, nullptr, step, row->GetPrice() * units / 10.0f, GainOfRow(*row, units)});
       }
     }
@@ -91,13 +91,13 @@ class BotRunTest : public ::testing::Test, public MainSceneFixture {
     bool granted = false;
     // As a player would: the tab that shows the row (or the upgrade tab) first.
     UiController* screen = UiController::Instance;
-    if (c.row && !c.row->gameObject->ActiveSelf()) screen->ChoiseParty(c.row->id_party);
-    if (c.slot && !c.slot->gameObject->ActiveSelf()) screen->ChoiseParty(kUpgradeTab);
+    if (c.row && !c.row->gameObject->ActiveSelf()) screen->ChooseParty(c.row->id_party);
+    if (c.slot && !c.slot->gameObject->ActiveSelf()) screen->ChooseParty(kUpgradeTab);
     if (c.row) {
       UiController::GlobalSecondX = c.step;
-      const float progress = c.row->curProgres;
+      const float progress = c.row->curProgress;
       c.row->Upgrade();
-      granted = c.row->curProgres > progress;
+      granted = c.row->curProgress > progress;
     } else {
       const int level = c.slot->lvlUpgrade;
       c.slot->Upgrade();

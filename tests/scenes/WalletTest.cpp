@@ -124,7 +124,7 @@ TEST_F(WalletTest, OnlyMoneyChangesRaiseTheRefreshEventAndAfterSaving) {
     savedAtRaise = Store().GetString("curMoney");
   });
   GameController::AddGems(1);
-  GameController::SubstructGems(1);
+  GameController::SubtractGems(1);
   EXPECT_EQ(raised, 0);
   GameController::AddMoney(5);
   EXPECT_EQ(raised, 1);

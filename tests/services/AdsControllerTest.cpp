@@ -193,7 +193,7 @@ TEST_F(AdsFixture, WithoutAVideoOnlyTestedEntryPointsShowTheNoInternetWindow) {
   ads->GetDiamondsAds();
   EXPECT_TRUE(ads->noInternet_window->ActiveSelf());
   EXPECT_TRUE(ads->blackScreen->ActiveSelf());
-  EXPECT_EQ(AdsController::curAdsType, Type::Time_Trevel) << "a tested entry writes no type";
+  EXPECT_EQ(AdsController::curAdsType, Type::Time_Travel) << "a tested entry writes no type";
   ads->CloseNoNInternet_window();
   EXPECT_FALSE(ads->noInternet_window->ActiveSelf());
   EXPECT_FALSE(ads->blackScreen->ActiveSelf());
@@ -395,7 +395,7 @@ TEST_F(AdsFixture, AMaxedTabSlotOffersNoAd) {
   Build();
   Frames(1);
   guns::UiUpgradeContainer* slot = TapSlot();
-  ads->_AmmoUpgrade = nullptr;
+  ads->ammoUpgrade = nullptr;
   slot->lvlUpgrade = 3;
   core::UiController::cellProduction = 1e8f;
   core::GameController::curMoney = 1e15;

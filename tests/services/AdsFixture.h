@@ -83,9 +83,9 @@ class AdsFixture : public ::testing::Test {
     engine::GameObject* obj = engine.Instantiate(guns::kSlotTemplate, canvas->transform);
     auto* slot = obj->GetComponent<guns::UiUpgradeContainer>();
     slot->curTypeUpgrade = guns::typeUpgrade::tapOnCell;
-    slot->_AdsController = ads;
+    slot->adsController = ads;
     obj->SetActive(true);
-    ads->_AmmoUpgrade = slot;
+    ads->ammoUpgrade = slot;
     Frames(1);
     return slot;
   }

@@ -32,7 +32,7 @@ using test::TempDir;
 
 struct Row {
   int id;
-  float maxProgres;
+  float maxProgress;
 };
 
 class SimulateTest : public ::testing::Test {
@@ -53,7 +53,7 @@ class SimulateTest : public ::testing::Test {
     EXPECT_TRUE(PrepareSimulation(engine, &error)) << error;
     std::vector<Row> rows;
     for (const guns::UiPartyContainer* r : core::UiController::allUiPartyContainers.at(0))
-      rows.push_back({r->id, r->maxProgres});
+      rows.push_back({r->id, r->maxProgress});
     prefs::Prefs::Bind(nullptr);
     return rows;
   }
@@ -62,7 +62,7 @@ class SimulateTest : public ::testing::Test {
   static std::unique_ptr<prefs::Store> NearlyBuiltFirstGun() {
     auto store = prefs::Store::InMemory();
     for (const Row& r : FirstGunRows()) {
-      const float progress = std::max(0.0f, r.maxProgres - 30);
+      const float progress = std::max(0.0f, r.maxProgress - 30);
       const std::string key = std::to_string(r.id) + "-1";
       store->SetFloat("curProgres" + key, progress);
       store->SetFloat("lvl" + key, progress / 10);

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kCalendarFile = "Rewards/daily";
 
 std::optional<typeDaily> TypeNamed(const std::string& name) {
-  if (name == "time_trevel") return typeDaily::time_trevel;
+  if (name == "time_trevel") return typeDaily::time_travel;
   if (name == "x2_speed") return typeDaily::x2_speed;
   if (name == "spins") return typeDaily::spins;
   if (name == "diamonds") return typeDaily::diamonds;

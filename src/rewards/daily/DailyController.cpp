@@ -146,9 +146,9 @@ void DailyController::Take(int k) {
       const float value = day->valueReward;
       const int whole = static_cast<int>(value);
       switch (day->curTypeDaily) {
-        case typeDaily::time_trevel:
+        case typeDaily::time_travel:
           if (AdsController::Instance)
-            AdsController::Instance->OpenTimeTrevelWithoutAds(value * static_cast<float>(k));
+            AdsController::Instance->OpenTimeTravelWithoutAds(value * static_cast<float>(k));
           break;
         case typeDaily::x2_speed:
           AdsController::AddBoostSeconds(value * static_cast<float>(k));

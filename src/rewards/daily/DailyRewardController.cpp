@@ -7,8 +7,8 @@ namespace vk::rewards {
 
 const std::string& DailyRewardController::Icon(bool today) const {
   switch (curTypeDaily) {
-    case typeDaily::time_trevel:
-      return today ? icoActiveTimeTrevel : icoTimeTrevel;
+    case typeDaily::time_travel:
+      return today ? icoActiveTimeTravel : icoTimeTravel;
     case typeDaily::x2_speed:
       return today ? icoActiveX2Speed : icoX2Speed;
     case typeDaily::spins:

@@ -11,7 +11,7 @@ class Text;
 
 namespace vk::rewards {
 
-enum class typeDaily : int { time_trevel = 0, x2_speed = 1, spins = 2, diamonds = 3 };
+enum class typeDaily : int { time_travel = 0, x2_speed = 1, spins = 2, diamonds = 3 };
 
 // One day of the calendar: its reward and its look as a past, today's or a coming day.
 class DailyRewardController : public engine::Component {
@@ -20,8 +20,8 @@ class DailyRewardController : public engine::Component {
   float valueReward = 0;
 
   ui::Image* mainIco = nullptr;
-  std::string icoTimeTrevel, icoX2Speed, icoSpin, icoDiamonds;
-  std::string icoActiveTimeTrevel, icoActiveX2Speed, icoActiveSpin, icoActiveDiamonds;
+  std::string icoTimeTravel, icoX2Speed, icoSpin, icoDiamonds;
+  std::string icoActiveTimeTravel, icoActiveX2Speed, icoActiveSpin, icoActiveDiamonds;
   std::string icoCollected;
   std::string ActiveBack;
   ui::Text* infoText = nullptr;

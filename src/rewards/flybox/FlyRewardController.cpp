@@ -123,7 +123,7 @@ void FlyRewardController::flyBoxEndAnim() {
 void FlyRewardController::ShowOnlyModel(typeFlyReward kind) {
   SetShown(model_ico_money, kind == typeFlyReward::money);
   SetShown(model_ico_diamond, kind == typeFlyReward::diamond);
-  SetShown(model_ico_timeTrevel, kind == typeFlyReward::timeTrevel);
+  SetShown(model_ico_timeTravel, kind == typeFlyReward::timeTravel);
   SetShown(model_ico_xTap, kind == typeFlyReward::xTap);
 }
 
@@ -163,8 +163,8 @@ void FlyRewardController::SetPickupTexts() {
       offer = "<color=#6C6C6C>+3 </color>";
       rich = "<size=80><sprite=2></size> <color=#6C6C6C>+3 </color>";
       break;
-    case typeFlyReward::timeTrevel:
-      icon = large_ico_timeTrevel;
+    case typeFlyReward::timeTravel:
+      icon = large_ico_timeTravel;
       offer = "<color=#6C6C6C>+30 " + T("sec") + "</color>";
       rich = "<size=80><sprite=0></size> <color=#6C6C6C>+30  " + T("sec") + " " + T("time_travel") +
              "</color>";
@@ -212,9 +212,9 @@ void FlyRewardController::GetFlyRewardPickup(int _kof) {
     case typeFlyReward::diamond:
       core::GameController::AddGems(kGems * _kof);
       break;
-    case typeFlyReward::timeTrevel:
+    case typeFlyReward::timeTravel:
       if (AdsController::Instance)
-        AdsController::Instance->OpenTimeTrevelWithoutAds(kTimeTravelSeconds *
+        AdsController::Instance->OpenTimeTravelWithoutAds(kTimeTravelSeconds *
                                                           static_cast<float>(_kof));
       break;
     case typeFlyReward::xTap:
@@ -235,7 +235,7 @@ void FlyRewardController::OnAppQuit() {
     case typeFlyReward::diamond:
       core::GameController::AddGems(kGems);
       break;
-    case typeFlyReward::timeTrevel:
+    case typeFlyReward::timeTravel:
       // What the travel would have paid, as the time travel itself settles at quit.
       core::GameController::AddMoney(static_cast<double>(kTimeTravelSeconds) *
                                      static_cast<double>(core::GameController::curMoneyInSecond));

@@ -17,7 +17,7 @@ namespace vk::rewards {
 // after a video. The kind rotates from box to box.
 class FlyRewardController : public engine::Component {
  public:
-  enum class typeFlyReward : int { money = 0, diamond = 1, timeTrevel = 2, xTap = 3 };
+  enum class typeFlyReward : int { money = 0, diamond = 1, timeTravel = 2, xTap = 3 };
 
   static constexpr float kMoneySeconds = 300;
   static constexpr int kGems = 3;
@@ -38,14 +38,14 @@ class FlyRewardController : public engine::Component {
   std::vector<engine::Transform*> endPivots;
   engine::GameObject* model_ico_money = nullptr;
   engine::GameObject* model_ico_diamond = nullptr;
-  engine::GameObject* model_ico_timeTrevel = nullptr;
+  engine::GameObject* model_ico_timeTravel = nullptr;
   engine::GameObject* model_ico_xTap = nullptr;
   engine::GameObject* flyReward_window_pickup = nullptr;
   engine::GameObject* flyReward_window_offer = nullptr;
   ui::Image* large_icon = nullptr;
   std::string large_ico_money = "ico_coin";
   std::string large_ico_diamond = "ico_diamond";
-  std::string large_ico_timeTrevel = "ico_time";
+  std::string large_ico_timeTravel = "ico_time";
   std::string large_ico_xTap = "ico_tap_badge";
   ui::Text* flyReward_text_offer = nullptr;
   ui::Text* flyReward_tmpro = nullptr;

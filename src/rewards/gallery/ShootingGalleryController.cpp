@@ -132,18 +132,18 @@ float ShootingGalleryController::AssemblyShare(int mainGunIndex) {
   const float each = 100.0f / float(rows.size());
   float share = 0;
   for (const guns::UiPartyContainer* row : rows)
-    if (row && row->maxProgres > 0) share += each * row->curProgres / row->maxProgres;
+    if (row && row->maxProgress > 0) share += each * row->curProgress / row->maxProgress;
   return share;
 }
 
 void ShootingGalleryController::OpenChoiceGunPanel() {
   if (choiceGunPanel) choiceGunPanel->transform->SetLocalScale(Vector3::One());
-  SetText(lvl_label_on_choise, std::to_string(lvlShootingGallery));
+  SetText(lvl_label_on_choice, std::to_string(lvlShootingGallery));
   SelectGun(0);
   if (UiController::curStepTutor == 9 && UiController::tutorHand) {
     UiController::curStepTutor = 10;
     UiController::tutorHand->gameObject->SetActive(false);
-    UiController::NextStepTutur();
+    UiController::NextTutorialStep();
   }
 }
 
@@ -176,7 +176,7 @@ void ShootingGalleryController::CloseChoiceGunPanel() {
   if (choiceGunPanel) choiceGunPanel->transform->SetLocalScale(Vector3::Zero());
   if (UiController::curStepTutor == 9) {
     UiController::curStepTutor = 8;
-    UiController::NextStepTutur();
+    UiController::NextTutorialStep();
   }
 }
 
@@ -248,7 +248,7 @@ void ShootingGalleryController::InitGun() {
   if (UiController::curStepTutor == 10 && UiController::tutorHand) {
     UiController::curStepTutor = 11;
     UiController::tutorHand->gameObject->SetActive(false);
-    UiController::NextStepTutur();
+    UiController::NextTutorialStep();
   }
   RefreshUI();
   if (curGunData && curGunData->muzleFlash) curGunData->muzleFlash->SetActive(false);
@@ -281,8 +281,8 @@ engine::Routine ShootingGalleryController::SpawnSequence(int count) {
 }
 
 void ShootingGalleryController::SpawnOne() {
-  if (lvlObectSpawn < 0 || lvlObectSpawn >= int(objectsByLevel.size()) || !spawnPoint) return;
-  const auto& templates = objectsByLevel[size_t(lvlObectSpawn)].objects;
+  if (lvlObjectSpawn < 0 || lvlObjectSpawn >= int(objectsByLevel.size()) || !spawnPoint) return;
+  const auto& templates = objectsByLevel[size_t(lvlObjectSpawn)].objects;
   if (templates.empty()) return;
   engine::Engine& engine = gameObject->GetEngine();
   const std::string& name = templates[size_t(engine.random.Range(0, int(templates.size())))];
@@ -340,7 +340,7 @@ void ShootingGalleryController::HitTarget() {
 
 void ShootingGalleryController::Win() {
   ++lvlShootingGallery;
-  lvlObectSpawn = lvlObectSpawn >= 5 ? 0 : lvlObectSpawn + 1;
+  lvlObjectSpawn = lvlObjectSpawn >= 5 ? 0 : lvlObjectSpawn + 1;
   CloseShootingGallery();
   OpenRewardWindow();
   // The level won and its reward owed: one commit, so a kill before the collect loses neither.
@@ -480,7 +480,7 @@ void ShootingGalleryController::GetReviveRewardWithGems() {
     if (services::AdsController::Instance) services::AdsController::Instance->OpenBuyMoreWindow();
     return;
   }
-  core::GameController::SubstructGems(kReviveGems);
+  core::GameController::SubtractGems(kReviveGems);
   AddSec();
 }
 
@@ -538,7 +538,7 @@ void ShootingGalleryController::onEffect() {
 
 void ShootingGalleryController::SavePrefs() {
   prefs::Prefs::SetInt(kLevelKey, lvlShootingGallery);
-  prefs::Prefs::SetInt(kSetKey, lvlObectSpawn);
+  prefs::Prefs::SetInt(kSetKey, lvlObjectSpawn);
   prefs::Prefs::Save();
 }
 
@@ -546,7 +546,7 @@ void ShootingGalleryController::LoadPrefs() {
   lvlShootingGallery = std::max(1, prefs::Prefs::GetInt(kLevelKey, 1));
   const int set = prefs::Prefs::GetInt(kSetKey, 0);
   // A hand-edited or damaged value would index past the six sets.
-  lvlObectSpawn = set >= 0 && set <= 5 ? set : 0;
+  lvlObjectSpawn = set >= 0 && set <= 5 ? set : 0;
 }
 
 void ShootingGalleryController::ShowWindow(engine::GameObject* window, bool show) {

@@ -55,7 +55,7 @@ class ShootingGalleryController : public engine::Component {
 
   // --- saved progress
   int lvlShootingGallery = 1;
-  int lvlObectSpawn = 0;
+  int lvlObjectSpawn = 0;
 
   // --- level state
   int curTarget = 0;
@@ -121,7 +121,7 @@ class ShootingGalleryController : public engine::Component {
   ui::Text* curTarget_label = nullptr;
   ui::Text* reward_label = nullptr;
   ui::Text* lvl_label = nullptr;
-  ui::Text* lvl_label_on_choise = nullptr;
+  ui::Text* lvl_label_on_choice = nullptr;
   ui::Text* reviveTimer_label = nullptr;
   ui::Image* gunIco = nullptr;
   std::vector<std::string> allGunIcon;

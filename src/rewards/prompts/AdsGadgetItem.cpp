@@ -7,7 +7,7 @@
 
 #include "core/GameController.h"
 #include "core/UiController.h"
-#include "guns/ChoiseGunBT.h"
+#include "guns/ChooseGunBT.h"
 #include "guns/GunPartyPrefab.h"
 #include "platform/engine/Resources.h"
 #include "platform/prefs/Prefs.h"
@@ -50,7 +50,7 @@ std::nullopt_t Fail(std::string* error, std::string message) {
 }  // namespace
 
 void AdsGadgetItem::OnCreate() {
-  _item = InParents<guns::ChoiseGunBT>(transform);
+  _item = InParents<guns::ChooseGunBT>(transform);
   if (!_item) {
     gameObject->SetActive(false);
     return;

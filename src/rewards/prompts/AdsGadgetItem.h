@@ -12,7 +12,7 @@ namespace vk::ui {
 class Text;
 }
 namespace vk::guns {
-class ChoiseGunBT;
+class ChooseGunBT;
 }
 
 namespace vk::rewards {
@@ -24,7 +24,7 @@ class AdsGadgetItem : public engine::Component {
   int _needWatches = 3;
   std::optional<core::sint> LeftWatches;
   ui::Text* _myLabel = nullptr;
-  guns::ChoiseGunBT* _item = nullptr;
+  guns::ChooseGunBT* _item = nullptr;
 
   void WatchAd();
   void GetReward();

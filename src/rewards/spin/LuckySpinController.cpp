@@ -132,7 +132,7 @@ void LuckySpinController::OpenWinow() {
   if (_isStarted || prizeOnOffer_) SetButtonsShown(false);
   if (UiController::curStepTutor == 7) {
     UiController::curStepTutor = 8;
-    UiController::NextStepTutur();
+    UiController::NextTutorialStep();
   }
 }
 
@@ -149,7 +149,7 @@ void LuckySpinController::CloseWindow() {
   if (window_main_rt) tween::AnchorPos(window_main_rt, {kSlideOut, 0}, kSlideSeconds);
   if (UiController::curStepTutor == 8) {
     UiController::curStepTutor = 7;
-    UiController::NextStepTutur();
+    UiController::NextTutorialStep();
   }
   SetButtonsShown(true);
 }
@@ -184,7 +184,7 @@ void LuckySpinController::TurnWheel() {
   if (UiController::curStepTutor == 8 && UiController::tutorHand) {
     UiController::curStepTutor += 1;
     UiController::tutorHand->gameObject->SetActive(false);
-    UiController::NextStepTutur();
+    UiController::NextTutorialStep();
   }
 }
 
@@ -197,7 +197,7 @@ void LuckySpinController::GetSpinWithGems() {
   }
   // The gems, the spin they buy and its use at once: one commit.
   auto batch = prefs::Prefs::Batch();
-  core::GameController::SubstructGems(kSpinGemPrice);
+  core::GameController::SubtractGems(kSpinGemPrice);
   howSpin += 1;
   TurnWheel();
 }
@@ -262,7 +262,7 @@ void LuckySpinController::OpenYouWinPanel() {
         icoLink->sprite = icoForX2Speed;
         break;
       case SpinPrizeKind::TimeTravel:
-        icoLink->sprite = icoForTimeTrevel;
+        icoLink->sprite = icoForTimeTravel;
         break;
     }
   }
@@ -332,7 +332,7 @@ int LuckySpinController::GrantPrize(int resting, int factor) {
         break;
       case SpinPrizeKind::TimeTravel:
         if (AdsController::Instance)
-          AdsController::Instance->OpenTimeTrevelWithoutAds(static_cast<float>(shown));
+          AdsController::Instance->OpenTimeTravelWithoutAds(static_cast<float>(shown));
         break;
     }
   }
@@ -377,7 +377,7 @@ void LuckySpinController::OnAppQuit() {
     kofReward = 1;
     GiveAwardByAngle();
     // A time travel won is paid here too, whichever of the two hears the quit first.
-    if (AdsController::Instance) AdsController::Instance->SettleTimeTrevel();
+    if (AdsController::Instance) AdsController::Instance->SettleTimeTravel();
   }
   SavePrefs();
 }

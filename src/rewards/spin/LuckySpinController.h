@@ -49,7 +49,7 @@ class LuckySpinController : public engine::Component {
   ui::Text* howMuchlabel = nullptr;
   engine::GameObject* luckySpin_youwin_Panel = nullptr;
   ui::Text* luckySpin_youwin_Text = nullptr;
-  std::string icoForTimeTrevel = "ico_time";
+  std::string icoForTimeTravel = "ico_time";
   std::string icoForX2Speed = "ico_speed";
   std::string icoForDiamonds = "ico_diamond";
   std::string icoForFreeSpin = "ico_spin";

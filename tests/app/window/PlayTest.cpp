@@ -108,7 +108,7 @@ TEST_F(PlayTest, ADragThatStartsOnABuyButtonBuysNothing) {
   Frames(30);  // still held, still past the drag threshold
   Button(SDL_MOUSEBUTTONUP, {from.x, from.y - 120});
   Frames(2);
-  EXPECT_FLOAT_EQ(row->curProgres, 0) << "scrolling bought a part";
+  EXPECT_FLOAT_EQ(row->curProgress, 0) << "scrolling bought a part";
   EXPECT_GE(GameController::curMoney, money);
 }
 
@@ -121,7 +121,7 @@ TEST_F(PlayTest, AButtonThatGreysOutWhileHeldStopsBuyingAtTheRelease) {
   Move(buy);
   Button(SDL_MOUSEBUTTONDOWN, buy);
   Frames(120);  // buys until the money runs out
-  const float bought = row->curProgres;
+  const float bought = row->curProgress;
   ASSERT_GT(bought, 0) << "the hold bought nothing";
   Button(SDL_MOUSEBUTTONUP, buy);
   Frames(2);
@@ -134,7 +134,7 @@ TEST_F(PlayTest, AButtonThatGreysOutWhileHeldStopsBuyingAtTheRelease) {
   Frames(60 * 5);
   Button(SDL_MOUSEBUTTONUP, elsewhere);
   Frames(2);
-  EXPECT_FLOAT_EQ(row->curProgres, bought);
+  EXPECT_FLOAT_EQ(row->curProgress, bought);
   EXPECT_GT(GameController::curMoney, 40) << "the income came back meanwhile";
 }
 

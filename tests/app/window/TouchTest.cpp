@@ -165,13 +165,13 @@ TEST_F(TouchTest, AClickOnTheSettingsPanelOverAPartRowBuysNothing) {
   const double money = GameController::curMoney;
   Tap(p);
   Frames(5);
-  EXPECT_FLOAT_EQ(Row(rowName)->curProgres, 0) << "bought through the panel";
+  EXPECT_FLOAT_EQ(Row(rowName)->curProgress, 0) << "bought through the panel";
   EXPECT_GE(GameController::curMoney, money);
   // Closed, the same point is the row's button again.
   Tap(Centre("settings_bt"));
   Frames(40);
   Tap(p);
-  EXPECT_GT(Row(rowName)->curProgres, 0);
+  EXPECT_GT(Row(rowName)->curProgress, 0);
 }
 
 // Every collect, revive, buy and claim: two clicks within a frame or two grant and charge once.

@@ -61,16 +61,16 @@ class RowFixture : public ::testing::Test {
   }
 
   // Built as the assembly screen builds a row, then one frame so that its OnFirstFrame has run.
-  UiPartyContainer* MakeRow(int id, int gunId, float maxProgres, const std::string& name = "") {
+  UiPartyContainer* MakeRow(int id, int gunId, float maxProgress, const std::string& name = "") {
     engine::GameObject* obj = engine.Instantiate(kRowTemplateName, ui->middlePanel);
     auto* row = obj->GetComponent<UiPartyContainer>();
     row->id = id;
     row->id_gun = gunId;
-    row->maxProgres = maxProgres;
+    row->maxProgress = maxProgress;
     row->name_label->text = name.empty() ? "part" + std::to_string(id) : name;
     auto& rows = core::UiController::allUiPartyContainers[static_cast<size_t>(gunId + 1)];
     rows.push_back(row);
-    row->_UiController = ui;
+    row->uiController = ui;
     row->LoadPrefs();
     engine.Step(kFrame);
     return row;

@@ -66,7 +66,7 @@ TEST_F(RowPurchaseTest, ThePriceIsThatOfTheUnitsBoughtEvenRightAfterAStepSwitch)
   const float price100 = row->GetPrice() * 100 / 10;
   double before = GameController::curMoney;
   row->Upgrade();
-  EXPECT_FLOAT_EQ(row->curProgres, 100);
+  EXPECT_FLOAT_EQ(row->curProgress, 100);
   EXPECT_NEAR(before - GameController::curMoney, price100, 1e-3);
 
   // X100 -> X1: one unit for the price of one.
@@ -75,7 +75,7 @@ TEST_F(RowPurchaseTest, ThePriceIsThatOfTheUnitsBoughtEvenRightAfterAStepSwitch)
   const float price1 = row->GetPrice() / 10;
   before = GameController::curMoney;
   row->Upgrade();
-  EXPECT_FLOAT_EQ(row->curProgres, 101);
+  EXPECT_FLOAT_EQ(row->curProgress, 101);
   EXPECT_NEAR(before - GameController::curMoney, price1, 1e-3);
 
   // Money that covers one unit but not a hundred buys nothing at X100.
@@ -84,7 +84,7 @@ TEST_F(RowPurchaseTest, ThePriceIsThatOfTheUnitsBoughtEvenRightAfterAStepSwitch)
   UiController::GlobalSecondX = 100;
   before = GameController::curMoney;
   row->Upgrade();
-  EXPECT_FLOAT_EQ(row->curProgres, 101);
+  EXPECT_FLOAT_EQ(row->curProgress, 101);
   EXPECT_EQ(GameController::curMoney, before);
 }
 
@@ -102,7 +102,7 @@ TEST_F(RowPurchaseTest, FirstPurchaseOfTheFirstGun) {
   EXPECT_FLOAT_EQ(GameController::curMoneyInSecond, 11.0f);
   EXPECT_FLOAT_EQ(row->countMoneyInSeconds, 1);
   EXPECT_FLOAT_EQ(row->lvl, 0.1f);
-  EXPECT_FLOAT_EQ(row->curProgres, 1);
+  EXPECT_FLOAT_EQ(row->curProgress, 1);
   EXPECT_DOUBLE_EQ(GameController::curMoney, 100.0 - static_cast<double>(0.65f));
   EXPECT_EQ(sdk::Haptics::LightCount(), haptics + 1);
   // The next step is priced at once: 6.5 + (0.1 * (28 + 15)) * 0.65, for one unit.
@@ -124,14 +124,14 @@ TEST_F(RowPurchaseTest, TenfoldStep) {
   EXPECT_FLOAT_EQ(row->countMoneyInSeconds, 10);
   EXPECT_FLOAT_EQ(GameController::curMoneyInSecond, 20.0f);
   EXPECT_FLOAT_EQ(row->lvl, 1.0f);
-  EXPECT_FLOAT_EQ(row->curProgres, 10);
+  EXPECT_FLOAT_EQ(row->curProgress, 10);
   EXPECT_EQ(row->seconds_label->text, "+10");
 }
 
 TEST_F(RowPurchaseTest, LastUnitsCompleteTheRowAndAGemFliesIn) {
   UiController::GlobalSecondX = 10;
   UiPartyContainer* row = MakeRow(0, -1, 1100);
-  row->curProgres = 1096;
+  row->curProgress = 1096;
   row->lvl = 109.6f;
   row->RefreshInfo(false);
   EXPECT_FLOAT_EQ(row->NextStep(), 4);
@@ -140,7 +140,7 @@ TEST_F(RowPurchaseTest, LastUnitsCompleteTheRowAndAGemFliesIn) {
   GameController::curMoney = 1e6;
 
   row->Upgrade();
-  EXPECT_FLOAT_EQ(row->curProgres, 1100);
+  EXPECT_FLOAT_EQ(row->curProgress, 1100);
   EXPECT_FLOAT_EQ(row->lvl, 110.0f);
   EXPECT_DOUBLE_EQ(GameController::curMoney, 1e6 - static_cast<double>(price));
   EXPECT_FLOAT_EQ(row->countMoneyInSeconds, 1);  // floor(0.4) * 10 = 0, raised to 1
@@ -189,7 +189,7 @@ TEST_F(RowPurchaseTest, MoneyEqualToThePriceDoesNotBuyButSaves) {
   row->RefreshInfo(false);
   GameController::curMoney = static_cast<double>(row->curPrice);
   row->Upgrade();
-  EXPECT_FLOAT_EQ(row->curProgres, 0);
+  EXPECT_FLOAT_EQ(row->curProgress, 0);
   EXPECT_DOUBLE_EQ(GameController::curMoney, static_cast<double>(row->curPrice));
   EXPECT_FALSE(row->upgrade_bt->interactable);
   EXPECT_TRUE(Prefs::HasKey("curProgres0-1"));
@@ -206,23 +206,23 @@ TEST_F(RowPurchaseTest, HoldBuysOnTheFirstFrameThenEveryFifthOfASecond) {
 
   ASSERT_TRUE(row->upgrade_bt->SimulatePress());
   engine.Step(kFrame);
-  EXPECT_FLOAT_EQ(row->curProgres, 1);
+  EXPECT_FLOAT_EQ(row->curProgress, 1);
   Step(0.18);
-  EXPECT_FLOAT_EQ(row->curProgres, 1);
+  EXPECT_FLOAT_EQ(row->curProgress, 1);
   Step(0.04);
-  EXPECT_FLOAT_EQ(row->curProgres, 2);
+  EXPECT_FLOAT_EQ(row->curProgress, 2);
   Step(0.6);
-  EXPECT_FLOAT_EQ(row->curProgres, 5);
+  EXPECT_FLOAT_EQ(row->curProgress, 5);
 
   ASSERT_TRUE(row->upgrade_bt->SimulateRelease());
   Step(1.0);
-  EXPECT_FLOAT_EQ(row->curProgres, 5);
+  EXPECT_FLOAT_EQ(row->curProgress, 5);
   EXPECT_FALSE(row->stateHold);
 
   // A press and release between two frames gives the hold no frame to buy in.
   ASSERT_TRUE(row->upgrade_bt->SimulateClick());
   Step(0.5);
-  EXPECT_FLOAT_EQ(row->curProgres, 5);
+  EXPECT_FLOAT_EQ(row->curProgress, 5);
 }
 
 TEST_F(RowPurchaseTest, HoldStopsWhenTheMoneyRunsOut) {
@@ -232,7 +232,7 @@ TEST_F(RowPurchaseTest, HoldStopsWhenTheMoneyRunsOut) {
   GameController::curMoney = 0.65 + 0.9295 + 1.209 + 0.5;
   ASSERT_TRUE(row->upgrade_bt->SimulatePress());
   Step(2.0);
-  EXPECT_FLOAT_EQ(row->curProgres, 3);
+  EXPECT_FLOAT_EQ(row->curProgress, 3);
   EXPECT_NEAR(GameController::curMoney, 0.5, 1e-4);
   EXPECT_FALSE(row->upgrade_bt->interactable);
 }
@@ -241,7 +241,7 @@ TEST_F(RowPurchaseTest, KeysCarryIdAndGunIdWithoutSeparator) {
   UiPartyContainer* row = MakeRow(3, -1, 1400);
   row->lvl = 2.5f;
   row->curPrice = 77.25f;
-  row->curProgres = 25;
+  row->curProgress = 25;
   row->countMoneyInSeconds = 40;
   row->countMoneyInSecondsAdded = 120.5f;
   row->isFocus = 1;
@@ -255,14 +255,14 @@ TEST_F(RowPurchaseTest, KeysCarryIdAndGunIdWithoutSeparator) {
 
   row->lvl = 0;
   row->curPrice = 0;
-  row->curProgres = 0;
+  row->curProgress = 0;
   row->countMoneyInSeconds = 0;
   row->countMoneyInSecondsAdded = 0;
   row->isFocus = 0;
   row->LoadPrefs();
   EXPECT_FLOAT_EQ(row->lvl, 2.5f);
   EXPECT_FLOAT_EQ(row->curPrice, 77.25f);
-  EXPECT_FLOAT_EQ(row->curProgres, 25);
+  EXPECT_FLOAT_EQ(row->curProgress, 25);
   EXPECT_FLOAT_EQ(row->countMoneyInSeconds, 40);
   EXPECT_FLOAT_EQ(row->countMoneyInSecondsAdded, 120.5f);
   EXPECT_EQ(row->isFocus, 1);
@@ -293,10 +293,10 @@ TEST_F(RowPurchaseTest, DissolveFollowsProgressOnTheSharedMaterial) {
   engine.Step(kFrame);
   // Nothing bought means nothing shows, even below the range's start.
   EXPECT_FLOAT_EQ(material->GetFloat(kDissolveAmount), 0);
-  row->curProgres = 250;
+  row->curProgress = 250;
   engine.Step(kFrame);
   EXPECT_FLOAT_EQ(material->GetFloat(kDissolveAmount), 0.4f);
-  row->curProgres = 1000;
+  row->curProgress = 1000;
   engine.Step(kFrame);
   EXPECT_FLOAT_EQ(material->GetFloat(kDissolveAmount), 1.0f);
   // Load applies it too, from the saved progress.

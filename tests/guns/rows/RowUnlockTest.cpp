@@ -36,8 +36,8 @@ TEST_F(RowUnlockTest, ThirdRowWaitsForTheSecondAtAQuarter) {
   UiPartyContainer* row0 = MakeRow(0, -1, 1100, "Stock");
   UiPartyContainer* row1 = MakeRow(1, -1, 1200, "Grip");
   UiPartyContainer* row2 = MakeRow(2, -1, 1300, "Barrel");
-  row0->curProgres = 1100;
-  row1->curProgres = 288;  // 24 %, below T = 300
+  row0->curProgress = 1100;
+  row1->curProgress = 288;  // 24 %, below T = 300
   Step(0.5);               // one refresh: texts, then the lock state
 
   // Each requirement out of its part's whole, with a mark as well as a colour, and no separator
@@ -53,7 +53,7 @@ TEST_F(RowUnlockTest, ThirdRowWaitsForTheSecondAtAQuarter) {
   EXPECT_FALSE(Shown(row2->cost_label));
   EXPECT_FALSE(row2->CheckeOpened());
 
-  row1->curProgres = 300;
+  row1->curProgress = 300;
   EXPECT_TRUE(row2->CheckeOpened());
   EXPECT_FALSE(row2->blockPanel->ActiveSelf());
   EXPECT_FALSE(Shown(row2->textForNeedOpen));
@@ -69,17 +69,17 @@ TEST_F(RowUnlockTest, LaterRowsNeedThreeShares) {
   UiPartyContainer* row1 = MakeRow(1, -1, 1000, "B");
   UiPartyContainer* row2 = MakeRow(2, -1, 1000, "C");
   UiPartyContainer* row3 = MakeRow(3, -1, 1000, "D");
-  row2->curProgres = 250;
-  row1->curProgres = 490;
-  row0->curProgres = 760;
+  row2->curProgress = 250;
+  row1->curProgress = 490;
+  row0->curProgress = 760;
   row3->RefreshInfo(false);
   EXPECT_EQ(row3->textForNeedOpen->text,
             std::string("<b>D</b>\nRequires ") + kGreen + "C 250/1000 \u2713</color> \u00B7 " + kRed +
                 "B 500/1000 \u2717</color> \u00B7 " + kGreen + "A 760/1000 \u2713</color>");
   EXPECT_FALSE(row3->CheckeOpened());
-  row1->curProgres = 500;
+  row1->curProgress = 500;
   EXPECT_TRUE(row3->CheckeOpened());
-  row0->curProgres = 759;
+  row0->curProgress = 759;
   EXPECT_FALSE(row3->CheckeOpened());
 }
 
@@ -87,8 +87,8 @@ TEST_F(RowUnlockTest, RowsOfAnotherGunAreLeftAlone) {
   UiPartyContainer* row0 = MakeRow(0, 0, 1000);
   UiPartyContainer* row1 = MakeRow(1, 0, 1000);
   UiPartyContainer* row2 = MakeRow(2, 0, 1000);
-  row0->curProgres = 1000;
-  row1->curProgres = 1000;
+  row0->curProgress = 1000;
+  row1->curProgress = 1000;
   row2->blockPanel->SetActive(true);
   // The gun on screen is the first one (id -1): a row of gun 0 is never open there.
   EXPECT_FALSE(row0->CheckeOpened());
@@ -103,9 +103,9 @@ TEST_F(RowUnlockTest, RowsOfAnotherGunAreLeftAlone) {
 TEST_F(RowUnlockTest, NextRowIsHighlightedOnceWhenItUnlocks) {
   UiPartyContainer* rows[5];
   for (int i = 0; i < 5; ++i) rows[i] = MakeRow(i, -1, 1000);
-  rows[1]->curProgres = 760;
-  rows[2]->curProgres = 500;
-  rows[3]->curProgres = 250;
+  rows[1]->curProgress = 760;
+  rows[2]->curProgress = 500;
+  rows[3]->curProgress = 250;
   rows[3]->stateHold = true;
 
   rows[2]->CheckeOpened();  // only rows from the fourth on look ahead
@@ -131,8 +131,8 @@ TEST_F(RowUnlockTest, EveryRowMakesItsTwoSlotsOnce) {
   ASSERT_EQ(ui->allUiUpgradeContainer.size(), 2u);
   UiUpgradeContainer* money = ui->allUiUpgradeContainer[0];
   UiUpgradeContainer* ads = ui->allUiUpgradeContainer[1];
-  EXPECT_EQ(row->_UpgradeWithMoney, money);
-  EXPECT_EQ(row->_UpgradeWithAds, ads);
+  EXPECT_EQ(row->upgradeWithMoney, money);
+  EXPECT_EQ(row->upgradeWithAds, ads);
   EXPECT_EQ(money->curTypeUpgrade, typeUpgrade::partyUpgrade);
   EXPECT_EQ(ads->curTypeUpgrade, typeUpgrade::partyUpgrade_ads);
   EXPECT_EQ(money->self_party_container, row);
@@ -154,11 +154,11 @@ TEST_F(RowUnlockTest, SlotsComeOneSecondLaterWhenTheScreenWasNotReady) {
   RegisterSlotTemplate(engine);
   UiController::Instance = nullptr;
   UiPartyContainer* row = MakeRow(0, -1, 1100);
-  EXPECT_EQ(row->_UpgradeWithMoney, nullptr);
+  EXPECT_EQ(row->upgradeWithMoney, nullptr);
   UiController::Instance = ui;
   Step(1.1);
   EXPECT_EQ(ui->allUiUpgradeContainer.size(), 2u);
-  EXPECT_NE(row->_UpgradeWithAds, nullptr);
+  EXPECT_NE(row->upgradeWithAds, nullptr);
 }
 
 TEST_F(RowUnlockTest, TemplateWiresTheRowAndStacksInALayout) {
@@ -174,8 +174,8 @@ TEST_F(RowUnlockTest, TemplateWiresTheRowAndStacksInALayout) {
   UiPartyContainer* second = MakeRow(1, -1, 1200);
   EXPECT_EQ(first->gameObject->name, "UiPartyContainer");
   EXPECT_EQ(first->upgrade_bt->gameObject->name, "upgrade_bt");
-  EXPECT_EQ(first->fillProgrres->type, ui::Image::Type::Filled);
-  EXPECT_EQ(first->fillProgrres->fillMethod, ui::Image::FillMethod::Horizontal);
+  EXPECT_EQ(first->fillProgress->type, ui::Image::Type::Filled);
+  EXPECT_EQ(first->fillProgress->fillMethod, ui::Image::FillMethod::Horizontal);
   EXPECT_NE(first->transform->Find("card/progress_bg/fillProgrres"), nullptr);
   EXPECT_TRUE(first->textForNeedOpen->richText);
 
@@ -183,7 +183,7 @@ TEST_F(RowUnlockTest, TemplateWiresTheRowAndStacksInALayout) {
   const float fullGap = first->transform->Position().y - second->transform->Position().y;
   EXPECT_NEAR(fullGap, kRowHeight + 10, 0.5f);
 
-  first->curProgres = first->maxProgres - 1;
+  first->curProgress = first->maxProgress - 1;
   first->RefreshInfo(false);
   GameController::curMoney = 1e6;
   first->Upgrade();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "guns/ChoisePartyModel.h"
+#include "guns/ChoosePartyModel.h"
 #include "guns/screens/ScreenFixture.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/ui/Button.h"
@@ -28,13 +28,13 @@ TEST_F(AssemblyTest, BuildsEveryRowThenEntersFullViewThenTheSavedCategory) {
       EXPECT_EQ(row->id, int(i));
       EXPECT_EQ(row->id_gun, int(g) - 1);
       EXPECT_EQ(row->id_party, PartType(int(g), int(i)) + 1);
-      EXPECT_FLOAT_EQ(row->maxProgres, MaxProgres(int(g), int(i)));
+      EXPECT_FLOAT_EQ(row->maxProgress, MaxProgress(int(g), int(i)));
       EXPECT_EQ(row->transform->Parent(), ui->middlePanel);
       EXPECT_EQ(ui->AllGuns()[g]->gunAll_3D_Party[i].selfUiPartyContainer, row->gameObject);
     }
   }
-  EXPECT_FLOAT_EQ(Rows(0)[0]->maxProgres, 1100);
-  EXPECT_FLOAT_EQ(Rows(0)[1]->maxProgres, 1200);
+  EXPECT_FLOAT_EQ(Rows(0)[0]->maxProgress, 1100);
+  EXPECT_FLOAT_EQ(Rows(0)[1]->maxProgress, 1200);
   // Category 2 of the first gun is rows 3 and 4, category 4 row 7.
   EXPECT_EQ(UiController::allGunPartyInPrefab_bulk[0].size(), 2u);
   EXPECT_EQ(UiController::allGunPartyInPrefab_legs[0].size(), 1u);
@@ -87,7 +87,7 @@ TEST_F(AssemblyTest, ChoosingACompleteGunShowsAllItsRows) {
   for (size_t i = 0; i < catalogue.guns[1].parts.size(); ++i) SaveComplete(1, int(i));
   Build();
   Select(0);
-  ui->ChoiseGun(false);
+  ui->ShowChosenGun(false);
   EXPECT_EQ(ShownRows(1), (Ids{0, 1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(ShownRows(0), Ids{});
   EXPECT_EQ(ui->CurrentGun, ui->AllGuns()[1]);
@@ -96,7 +96,7 @@ TEST_F(AssemblyTest, ChoosingACompleteGunShowsAllItsRows) {
 
   // A gun with work left shows only the category of its first unfinished row.
   Select(-1);
-  ui->ChoiseGun(false);
+  ui->ShowChosenGun(false);
   EXPECT_EQ(ShownRows(0), (Ids{0, 1, 2}));
   EXPECT_EQ(ShownRows(1), Ids{});
 }
@@ -113,7 +113,7 @@ TEST_F(AssemblyTest, RestartingOnAFullyBuiltGunShowsItsFirstCategory) {
 
 TEST_F(AssemblyTest, FullViewWorksFromTheFourthCategoryToo) {
   Build();
-  ui->ChoiseParty(4);
+  ui->ChooseParty(4);
   ASSERT_EQ(UiController::curTypeGunPartyInPrefab, 4);
   ASSERT_FALSE(UiController::fullscreenModeState);
   ui->FullscreenMode();
@@ -131,16 +131,16 @@ TEST_F(AssemblyTest, AGunWithThreeCategoriesShowsNoFourthTab) {
   CategoryTabs tabs = BuildCategoryTabs(canvas->transform);
   engine.Step(kFrame);
   ASSERT_EQ(ui->CurrentGun->Categories().size(), 4u);
-  for (ChoisePartyModel* tab : tabs.tabs) EXPECT_EQ(tab->transform->LocalScale().x, 1.0f);
+  for (ChoosePartyModel* tab : tabs.tabs) EXPECT_EQ(tab->transform->LocalScale().x, 1.0f);
   Select(0);  // the second gun has three categories
-  ui->ChoiseGun(false);
+  ui->ShowChosenGun(false);
   engine.Step(kFrame);
   ASSERT_EQ(ui->CurrentGun->Categories().size(), 3u);
   EXPECT_EQ(tabs.tabs[3]->transform->LocalScale().x, 0.0f);
   EXPECT_EQ(tabs.tabs[2]->transform->LocalScale().x, 1.0f);
   EXPECT_EQ(tabs.tabs[4]->transform->LocalScale().x, 1.0f) << "the upgrade tab stays";
   Select(-1);
-  ui->ChoiseGun(false);
+  ui->ShowChosenGun(false);
   engine.Step(kFrame);
   EXPECT_EQ(tabs.tabs[3]->transform->LocalScale().x, 1.0f);
 }
@@ -166,7 +166,7 @@ TEST_F(AssemblyTest, UpgradeTabShowsSceneSlotsAndTheSlotsOfOpenBuiltRows) {
   prefs::Prefs::SetInt("isUse_partyUpgrade_-1_0", 0);  // row 0's money slot is used up
   Build();
 
-  ui->ChoiseParty(5);
+  ui->ChooseParty(5);
   EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 5);
   EXPECT_TRUE(UiController::animationCompletedPlayed);
   EXPECT_TRUE(UiController::fullscreenModeState);
@@ -174,16 +174,16 @@ TEST_F(AssemblyTest, UpgradeTabShowsSceneSlotsAndTheSlotsOfOpenBuiltRows) {
   for (UiUpgradeContainer* slot : tabSlots) EXPECT_TRUE(slot->gameObject->ActiveSelf());
 
   const UiPartyContainer* row0 = Rows(0)[0];
-  ASSERT_NE(row0->_UpgradeWithMoney, nullptr);
-  EXPECT_FALSE(row0->_UpgradeWithMoney->gameObject->ActiveSelf());
-  EXPECT_TRUE(row0->_UpgradeWithAds->gameObject->ActiveSelf());
+  ASSERT_NE(row0->upgradeWithMoney, nullptr);
+  EXPECT_FALSE(row0->upgradeWithMoney->gameObject->ActiveSelf());
+  EXPECT_TRUE(row0->upgradeWithAds->gameObject->ActiveSelf());
   for (int i = 1; i < int(Rows(0).size()); ++i) {
-    EXPECT_FALSE(Rows(0)[size_t(i)]->_UpgradeWithMoney->gameObject->ActiveSelf()) << "row " << i;
-    EXPECT_FALSE(Rows(0)[size_t(i)]->_UpgradeWithAds->gameObject->ActiveSelf()) << "row " << i;
+    EXPECT_FALSE(Rows(0)[size_t(i)]->upgradeWithMoney->gameObject->ActiveSelf()) << "row " << i;
+    EXPECT_FALSE(Rows(0)[size_t(i)]->upgradeWithAds->gameObject->ActiveSelf()) << "row " << i;
   }
 
   // Leaving the tab hides every slot again.
-  ui->ChoiseParty(1);
+  ui->ChooseParty(1);
   for (UiUpgradeContainer* slot : ui->allUiUpgradeContainer)
     EXPECT_FALSE(slot->gameObject->ActiveSelf());
 }
@@ -194,7 +194,7 @@ TEST_F(AssemblyTest, UpgradeTabShowsSceneSlotsWhenNoRowIsOpen) {
   Build();
   // Rows of a gun that is not on screen count as closed, however far they are built.
   Select(0);
-  ui->ChoiseGun(false);
+  ui->ShowChosenGun(false);
   ui->OpenAllContainersForParty(5);
   int shown = 0;
   for (UiUpgradeContainer* slot : ui->allUiUpgradeContainer)
@@ -211,17 +211,17 @@ TEST_F(AssemblyTest, APartOutsideTheFourTypesGetsARowThatNoTabShows) {
   EXPECT_EQ(odd->id, 7);
   EXPECT_TRUE(UiController::allGunPartyInPrefab_legs[0].empty());
   for (int id = 1; id <= 5; ++id) {
-    ui->ChoiseParty(id);
+    ui->ChooseParty(id);
     EXPECT_FALSE(odd->gameObject->ActiveSelf()) << "tab " << id;
   }
-  odd->curProgres = 40;
+  odd->curProgress = 40;
   odd->SavePrefs();
   EXPECT_FLOAT_EQ(prefs::Prefs::GetFloat("curProgres7-1", 0), 40);
 }
 
 TEST_F(AssemblyTest, FullViewToggleReturnsToTheCategoryShownBefore) {
   Build();
-  ui->ChoiseParty(3);
+  ui->ChooseParty(3);
   ui->FullscreenMode();
   EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
   EXPECT_TRUE(UiController::animationCompletedPlayed);
@@ -239,8 +239,8 @@ TEST_F(AssemblyTest, UnlockBannerSlidesInWithTheRowNameAndOpensItsCategory) {
   ui->TempIdParty = 1;
   UiPartyContainer* row = Rows(0)[5];
   EXPECT_FALSE(banner.UnlockPartyInfo_panel->gameObject->ActiveSelf());
-  ui->FocusOnOpendParty(row);
-  ui->FocusOnOpendParty(nullptr);
+  ui->FocusOnOpenedParty(row);
+  ui->FocusOnOpenedParty(nullptr);
   EXPECT_TRUE(banner.UnlockPartyInfo_panel->gameObject->ActiveSelf());
   EXPECT_EQ(ShownRows(0), (Ids{5, 6}));
   EXPECT_EQ(ui->TempIdParty, 1);
@@ -291,16 +291,16 @@ TEST_F(AssemblyTest, ClosingTheCongratulationHidesPanelConfettiAndBackdrop) {
   CongratulationPanel panel = BuildCongratulationPanel(canvas->transform);
   ui->congratulation_panel = panel.congratulation_panel;
   ui->Congratulation_text = panel.Congratulation_text;
-  ui->confiti_ps = panel.confiti_ps;
+  ui->confetti_ps = panel.confetti_ps;
   EXPECT_FALSE(panel.congratulation_panel->ActiveSelf());
   panel.congratulation_panel->SetActive(true);
-  panel.confiti_ps->gameObject->SetActive(true);
+  panel.confetti_ps->gameObject->SetActive(true);
   ui->blackScreenForWindow->SetActive(true);
   auto* close = panel.congratulation_panel->transform->Find("close_bt");
   ASSERT_NE(close, nullptr);
   close->gameObject->GetComponent<ui::Button>()->onClick.Invoke();
   EXPECT_FALSE(panel.congratulation_panel->ActiveSelf());
-  EXPECT_FALSE(panel.confiti_ps->gameObject->ActiveSelf());
+  EXPECT_FALSE(panel.confetti_ps->gameObject->ActiveSelf());
   EXPECT_FALSE(ui->blackScreenForWindow->ActiveSelf());
 }
 

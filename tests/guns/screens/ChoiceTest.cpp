@@ -23,11 +23,11 @@ class ChoiceTest : public ScreenFixture {
     Build();
     window = BuildUnlockWindow(canvas->transform);
     panel = BuildChoiceGunPanel(canvas->transform, int(catalogue.guns.size()), window);
-    ui->choiseGunPanel = panel.choiseGunPanel;
+    ui->chooseGunPanel = panel.chooseGunPanel;
     Step(0.15);
   }
-  ChoiseGunBT* Button(int gunId) const { return panel.buttons[size_t(gunId + 1)]; }
-  float PanelScale() const { return panel.choiseGunPanel->transform->LocalScale().x; }
+  ChooseGunBT* Button(int gunId) const { return panel.buttons[size_t(gunId + 1)]; }
+  float PanelScale() const { return panel.chooseGunPanel->transform->LocalScale().x; }
 };
 
 TEST_F(ChoiceTest, ButtonsTakeTheirGunFromTheirPlace) {
@@ -44,31 +44,31 @@ TEST_F(ChoiceTest, ButtonsTakeTheirGunFromTheirPlace) {
 
 TEST_F(ChoiceTest, FirstGunIsUnlockedWithoutAKeyAndItsLockMarkIsLeftAlone) {
   BuildPanel();
-  ChoiseGunBT* first = Button(-1);
-  EXPECT_TRUE(first->isBuyed);
+  ChooseGunBT* first = Button(-1);
+  EXPECT_TRUE(first->isBought);
   // The scene's state of the first lock mark stays, whatever it is.
   first->icon_block->gameObject->SetActive(true);
   Step(0.3);
   EXPECT_TRUE(first->icon_block->gameObject->ActiveSelf());
   EXPECT_TRUE(first->proggresText->gameObject->ActiveSelf());
 
-  ChoiseGunBT* second = Button(1);
-  EXPECT_FALSE(second->isBuyed);
+  ChooseGunBT* second = Button(1);
+  EXPECT_FALSE(second->isBought);
   EXPECT_TRUE(second->icon_block->gameObject->ActiveSelf());
   EXPECT_FALSE(second->proggresText->gameObject->ActiveSelf());
   prefs::Prefs::SetInt("Gun_1", 1);
   Step(0.15);
-  EXPECT_TRUE(second->isBuyed);
+  EXPECT_TRUE(second->isBought);
   EXPECT_FALSE(second->icon_block->gameObject->ActiveSelf());
   EXPECT_TRUE(second->proggresText->gameObject->ActiveSelf());
   // The second-to-last gun needs no key either.
-  EXPECT_TRUE(Button(8)->isBuyed);
+  EXPECT_TRUE(Button(8)->isBought);
 }
 
 TEST_F(ChoiceTest, ProgressRoundsUpToAFullBarWithinRounding) {
   BuildPanel();
   const auto& rows = Rows(0);
-  const float lastMax = rows.back()->maxProgres;
+  const float lastMax = rows.back()->maxProgress;
   const float share = 100.0f / float(rows.size());
   const struct {
     float missingPercent;  // left out of the last row, as a share of the whole gun
@@ -76,45 +76,45 @@ TEST_F(ChoiceTest, ProgressRoundsUpToAFullBarWithinRounding) {
     float fill;
   } cases[] = {{0.0f, "100%", 1.0f}, {0.04f, "100%", 1.0f}, {0.1f, "99%", 0.999f}};
   for (const auto& c : cases) {
-    for (UiPartyContainer* row : rows) row->curProgres = row->maxProgres;
-    rows.back()->curProgres = lastMax * (1.0f - c.missingPercent / share);
+    for (UiPartyContainer* row : rows) row->curProgress = row->maxProgress;
+    rows.back()->curProgress = lastMax * (1.0f - c.missingPercent / share);
     Step(0.15);
     EXPECT_EQ(Button(-1)->proggresText->text, c.text) << c.missingPercent;
     EXPECT_NEAR(Button(-1)->proggresBar->fillAmount, c.fill, 1e-4) << c.missingPercent;
   }
-  for (UiPartyContainer* row : rows) row->curProgres = 0;
-  rows[0]->curProgres = rows[0]->maxProgres / 2;
+  for (UiPartyContainer* row : rows) row->curProgress = 0;
+  rows[0]->curProgress = rows[0]->maxProgress / 2;
   Step(0.15);
   EXPECT_EQ(Button(-1)->proggresText->text, "6%");
 }
 
 TEST_F(ChoiceTest, PanelOpensAndClosesByScaleBehindTheBackdrop) {
   BuildPanel();
-  ui->OpenChoiseGunPanel();
-  EXPECT_TRUE(ui->ChoiseGunPaneState);
+  ui->OpenChooseGunPanel();
+  EXPECT_TRUE(ui->ChooseGunPaneState);
   EXPECT_TRUE(ui->blackScreenForWindow->ActiveSelf());
   Step(0.35);
   EXPECT_FLOAT_EQ(PanelScale(), 1);
-  ui->OpenChoiseGunPanel();
-  EXPECT_FALSE(ui->ChoiseGunPaneState);
+  ui->OpenChooseGunPanel();
+  EXPECT_FALSE(ui->ChooseGunPaneState);
   EXPECT_FALSE(ui->blackScreenForWindow->ActiveSelf());
   Step(0.35);
   EXPECT_FLOAT_EQ(PanelScale(), 0);
-  EXPECT_TRUE(panel.choiseGunPanel->ActiveSelf());
+  EXPECT_TRUE(panel.chooseGunPanel->ActiveSelf());
 }
 
 TEST_F(ChoiceTest, TappingTheGunOnScreenReselectsItAndClosesThePanel) {
   BuildPanel();
-  ui->OpenChoiseGunPanel(true);
+  ui->OpenChooseGunPanel(true);
   Step(0.35);
-  ui->ChoiseParty(4);
+  ui->ChooseParty(4);
   ASSERT_EQ(ShownRows(0), std::vector<int>{7});
 
   Button(-1)->GetComponent<ui::Button>()->onClick.Invoke();
   EXPECT_EQ(core::GameController::IdCurGunSelect->value, -1);
   EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 1);
   EXPECT_EQ(ShownRows(0), (std::vector<int>{0, 1, 2}));
-  EXPECT_FALSE(ui->ChoiseGunPaneState);
+  EXPECT_FALSE(ui->ChooseGunPaneState);
   EXPECT_FALSE(ui->blackScreenForWindow->ActiveSelf());
   Step(0.35);
   EXPECT_FLOAT_EQ(PanelScale(), 0);

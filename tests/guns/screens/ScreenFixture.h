@@ -10,8 +10,7 @@
 #include "device/SoundController.h"
 #include "guns/Catalogue.h"
 #include "guns/CatalogueTemplates.h"
-#include "guns/ChoiseGunBT.h"
-#include "rewards/flybox/FlyRewardController.h"
+#include "guns/ChooseGunBT.h"
 #include "guns/RowTemplate.h"
 #include "guns/ScreenTemplates.h"
 #include "guns/SlotTemplate.h"
@@ -24,6 +23,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"
+#include "rewards/flybox/FlyRewardController.h"
 #include "services/AdsController.h"
 
 namespace vk::guns::testing {
@@ -88,16 +88,16 @@ class ScreenFixture : public ::testing::Test {
   void Step(double seconds) { engine.StepSeconds(seconds, kFrame); }
 
   // The row maximum the assembly screen gives part `i` of gun index `g`.
-  float MaxProgres(int g, int i) const {
+  float MaxProgress(int g, int i) const {
     const GunPartyInPrefab& part =
         catalogue.guns[static_cast<size_t>(g)].parts[static_cast<size_t>(i)].party;
-    return part.stepProgres * static_cast<float>((i + 1) * part.countSteps + 100);
+    return part.stepProgress * static_cast<float>((i + 1) * part.countSteps + 100);
   }
   // Stores row `i` of gun index `g` as complete (or at `progress`) before Build().
   void SaveProgress(int g, int i, float progress) {
     prefs::Prefs::SetFloat("curProgres" + std::to_string(i) + std::to_string(g - 1), progress);
   }
-  void SaveComplete(int g, int i) { SaveProgress(g, i, MaxProgres(g, i)); }
+  void SaveComplete(int g, int i) { SaveProgress(g, i, MaxProgress(g, i)); }
   int PartType(int g, int i) const {
     return static_cast<int>(
         catalogue.guns[static_cast<size_t>(g)].parts[static_cast<size_t>(i)].party.curTypeParty);

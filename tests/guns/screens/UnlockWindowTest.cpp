@@ -25,7 +25,7 @@ class UnlockWindowTest : public ScreenFixture {
     Build();
     window = BuildUnlockWindow(canvas->transform);
     panel = BuildChoiceGunPanel(canvas->transform, int(catalogue.guns.size()));
-    ui->choiseGunPanel = panel.choiseGunPanel;
+    ui->chooseGunPanel = panel.chooseGunPanel;
     engine::GameObject* adsObject = engine.CreateObject("AdsController");
     ads = adsObject->AddComponent<services::AdsController>();
     ads->blackScreen = engine.CreateObject("blackScreen");
@@ -33,12 +33,12 @@ class UnlockWindowTest : public ScreenFixture {
     ads->blackScreen->SetActive(false);
     ads->buymoreWindow->SetActive(false);
     Step(0.15);
-    ui->OpenChoiseGunPanel(true);
+    ui->OpenChooseGunPanel(true);
     Step(0.35);
   }
 
   float WindowScale() const { return window->transform->LocalScale().x; }
-  ChoiseGunBT* Button(int gunId) const { return panel.buttons[size_t(gunId + 1)]; }
+  ChooseGunBT* Button(int gunId) const { return panel.buttons[size_t(gunId + 1)]; }
   void Open(int gunId) {
     window->OpenMe(gunId, Button(gunId));
     Step(0.35);
@@ -110,10 +110,10 @@ TEST_F(UnlockWindowTest, MoneyMustExceedThePrice) {
   EXPECT_EQ(GameController::IdCurGunSelect->value, 1);
   EXPECT_EQ(ui->CurrentGun, ui->AllGuns()[2]);
   EXPECT_EQ(ShownRows(2), (std::vector<int>{0, 1, 2}));
-  EXPECT_FALSE(ui->ChoiseGunPaneState);
+  EXPECT_FALSE(ui->ChooseGunPaneState);
   Step(0.35);
   EXPECT_FLOAT_EQ(WindowScale(), 0);
-  EXPECT_TRUE(Button(1)->isBuyed);
+  EXPECT_TRUE(Button(1)->isBought);
 }
 
 TEST_F(UnlockWindowTest, UnaffordableButtonsAreGreyed) {
@@ -138,7 +138,7 @@ TEST_F(UnlockWindowTest, GemsEqualToThePriceUnlockAndLeaveNone) {
   EXPECT_EQ(GameController::curGems, 0);
   EXPECT_EQ(Flag(2), 1);
   EXPECT_EQ(GameController::IdCurGunSelect->value, 2);
-  EXPECT_FALSE(ui->ChoiseGunPaneState);
+  EXPECT_FALSE(ui->ChooseGunPaneState);
   EXPECT_FALSE(ads->buymoreWindow->ActiveSelf());
   EXPECT_EQ(sdk::Attribution::Count("Progress2"), 0) << "only the second gun reports";
   Step(0.35);
@@ -153,7 +153,7 @@ TEST_F(UnlockWindowTest, TooFewGemsOpenTheBuyMoreWindowInstead) {
   EXPECT_EQ(Flag(2), 0);
   EXPECT_TRUE(ads->buymoreWindow->ActiveSelf());
   EXPECT_TRUE(ads->blackScreen->ActiveSelf());
-  EXPECT_TRUE(ui->ChoiseGunPaneState);
+  EXPECT_TRUE(ui->ChooseGunPaneState);
   Step(0.35);
   EXPECT_FLOAT_EQ(WindowScale(), 0);
 }
@@ -191,7 +191,7 @@ TEST_F(UnlockWindowTest, ALockedGunsButtonOpensTheWindow) {
   EXPECT_TRUE(window->btUnlock->ActiveSelf());
   EXPECT_TRUE(window->bgIcoImage->IsEnabled());
   EXPECT_EQ(GameController::IdCurGunSelect->value, -1);
-  EXPECT_TRUE(ui->ChoiseGunPaneState);
+  EXPECT_TRUE(ui->ChooseGunPaneState);
   Step(0.35);
   EXPECT_FLOAT_EQ(WindowScale(), 1);
   window->CloseMe();

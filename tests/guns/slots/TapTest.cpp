@@ -163,7 +163,7 @@ TEST_F(TapTest, ExclamationMarkFollowsWhatCanBeBought) {
   ui->allUiUpgradeContainer = {tab, video};
   ui->CheckCanUpgrade();
   EXPECT_FALSE(ui->exclamationMarkUpgrade->ActiveSelf()) << "a price of 0 is not a purchase";
-  row->curProgres = 20;
+  row->curProgress = 20;
   ui->CheckCanUpgrade();
   EXPECT_FALSE(ui->exclamationMarkUpgrade->ActiveSelf()) << "no video ready";
 
@@ -188,27 +188,27 @@ TEST_F(TapTest, ExclamationMarkFollowsWhatCanBeBought) {
 }
 
 TEST_F(TapTest, CategoryMarksShowOnlyForOpenUnfinishedRowsOfTheirTab) {
-  for (int i = 0; i < 3; ++i) ui->allIndicatorsOnPartyChoiseBt.push_back(Mark("mark"));
+  for (int i = 0; i < 3; ++i) ui->allIndicatorsOnPartyChoiceBt.push_back(Mark("mark"));
   guns::UiPartyContainer* first = Row(0);
   guns::UiPartyContainer* second = Row(1);
   first->id_party = 4;
   second->id_party = 4;
   UiController::allUiPartyContainers = {{first, second}};
   GameController::allGunsCreate.assign(2, nullptr);
-  ui->allIndicatorsOnPartyChoiseBt[0]->SetActive(true);
+  ui->allIndicatorsOnPartyChoiceBt[0]->SetActive(true);
   ui->StartCoroutine(ui->UpgradeIndicatorCycle());
   Frames(1);
-  for (GameObject* mark : ui->allIndicatorsOnPartyChoiseBt) EXPECT_FALSE(mark->ActiveSelf());
+  for (GameObject* mark : ui->allIndicatorsOnPartyChoiceBt) EXPECT_FALSE(mark->ActiveSelf());
 
   second->id_party = 2;
   Seconds(0.5);
-  EXPECT_FALSE(ui->allIndicatorsOnPartyChoiseBt[0]->ActiveSelf());
-  EXPECT_TRUE(ui->allIndicatorsOnPartyChoiseBt[1]->ActiveSelf());
-  EXPECT_FALSE(ui->allIndicatorsOnPartyChoiseBt[2]->ActiveSelf());
+  EXPECT_FALSE(ui->allIndicatorsOnPartyChoiceBt[0]->ActiveSelf());
+  EXPECT_TRUE(ui->allIndicatorsOnPartyChoiceBt[1]->ActiveSelf());
+  EXPECT_FALSE(ui->allIndicatorsOnPartyChoiceBt[2]->ActiveSelf());
 
-  second->curProgres = second->maxProgres;
+  second->curProgress = second->maxProgress;
   Seconds(0.5);
-  EXPECT_FALSE(ui->allIndicatorsOnPartyChoiseBt[1]->ActiveSelf());
+  EXPECT_FALSE(ui->allIndicatorsOnPartyChoiceBt[1]->ActiveSelf());
 }
 
 class CoinTest : public SlotsFixture {
@@ -269,7 +269,7 @@ TEST_F(CoinTest, CrystalsFlyToTheGemCounter) {
   GameObject* gems = Panel("ico_gems_pivot");
   GameObject* panel = Panel("panel_for_coins");
   UiController::panelForCoin = panel->Rect();
-  UiController::CreateCrystall();
+  UiController::CreateCrystal();
   ASSERT_GE(panel->transform->ChildCount(), 5);
   Frames(1);
   EXPECT_EQ(CoinController::ico_coin_pivot, gems->Rect());

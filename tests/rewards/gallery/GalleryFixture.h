@@ -34,8 +34,8 @@ class GalleryFixture : public app::test::MainSceneScriptFixture {
   void Build(int mainGun, float share) {
     for (guns::UiPartyContainer* row :
          core::UiController::allUiPartyContainers.at(size_t(mainGun))) {
-      row->maxProgres = 100;
-      row->curProgres = 100 * share;
+      row->maxProgress = 100;
+      row->curProgress = 100 * share;
     }
   }
 

@@ -39,7 +39,7 @@ TEST_F(GalleryPlayTest, TheGunChoiceWrapsAndTakesOnlyGunsBuiltTo99Percent) {
   Build(3, 1);
   Must("tap gunRight_bt\ntap gunRight_bt\ntap gunRight_bt\ntap gunRight_bt");
   for (const Case& c : cases) {
-    core::UiController::allUiPartyContainers[3].back()->curProgres = 100 * c.lastRow;
+    core::UiController::allUiPartyContainers[3].back()->curProgress = 100 * c.lastRow;
     Must("tap gunLeft_bt\ntap gunRight_bt");  // the panel counts again on every step
     ASSERT_EQ(G().curGunSelect, 4);
     EXPECT_EQ(G().gunLocked, c.mayTake) << "last row at " << c.lastRow;
@@ -434,7 +434,7 @@ TEST_F(GalleryPlayTest,
   EXPECT_EQ(G().curTarget, -1);
   Must("wait 2.1");
   EXPECT_EQ(G().lvlShootingGallery, 2);
-  EXPECT_EQ(G().lvlObectSpawn, 1);
+  EXPECT_EQ(G().lvlObjectSpawn, 1);
   EXPECT_FALSE(G().shootingGalleryIsActive);
   EXPECT_EQ(Store().GetInt("lvlShootingGallery"), 2);
   Must("wait 3");
@@ -546,7 +546,7 @@ TEST_F(GalleryPlayTest, TheTargetSetCyclesThroughAllSixOverSixWins) {
     Break(*target);
     Must("wait 3.1\ntap reward_bt\nwait 0.5");
     ASSERT_FALSE(G().shootingGalleryIsActive);
-    sets.push_back(G().lvlObectSpawn);
+    sets.push_back(G().lvlObjectSpawn);
   }
   EXPECT_EQ(sets, (std::vector<int>{1, 2, 3, 4, 5, 0}));
   EXPECT_EQ(Store().GetInt("lvlObectSpawn"), 0);

@@ -9,20 +9,20 @@ constexpr float kPanelTweenSeconds = 0.3f;
 constexpr int kChoiceTutorialStep = 8;
 }  // namespace
 
-void UiController::OpenChoiseGunPanel() {
-  OpenChoiseGunPanel(!ChoiseGunPaneState);
+void UiController::OpenChooseGunPanel() {
+  OpenChooseGunPanel(!ChooseGunPaneState);
 }
 
-void UiController::OpenChoiseGunPanel(bool state) {
+void UiController::OpenChooseGunPanel(bool state) {
   if (curStepTutor > kChoiceTutorialStep && tutorHand) {
     ++curStepTutor;
-    NextStepTutur();
+    NextTutorialStep();
     tutorHand->gameObject->SetActive(false);
   }
-  ChoiseGunPaneState = state;
+  ChooseGunPaneState = state;
   // The panel stays active either way; its scale alone shows or hides it.
-  if (choiseGunPanel)
-    tween::Scale(choiseGunPanel->transform, state ? 1.0f : 0.0f, kPanelTweenSeconds);
+  if (chooseGunPanel)
+    tween::Scale(chooseGunPanel->transform, state ? 1.0f : 0.0f, kPanelTweenSeconds);
   if (blackScreenForWindow) blackScreenForWindow->SetActive(state);
 }
 

@@ -16,7 +16,7 @@ namespace vk::guns {
 
 // One category tab of the assembly screen. It redraws itself every frame from the controller's
 // selected category and the gun on screen, so no one has to tell it about a switch.
-class ChoisePartyModel : public engine::Component {
+class ChoosePartyModel : public engine::Component {
  public:
   int _categoryId = 0;  // 1..4, or 5 for the upgrade tab
   engine::GameObject* _activePanel = nullptr;

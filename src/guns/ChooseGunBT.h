@@ -21,7 +21,7 @@ class UnlockWindow;
 
 // One gun of the choice panel. The buttons are direct children of one parent in catalogue
 // order: a button's gun id is its sibling position - 1.
-class ChoiseGunBT : public engine::Component {
+class ChooseGunBT : public engine::Component {
  public:
   // A video counter that unlocks the gun instead of the unlock window; none yet.
   rewards::AdsGadgetItem* AdsCounter = nullptr;
@@ -35,9 +35,9 @@ class ChoiseGunBT : public engine::Component {
   engine::Color activeColor_ico = engine::Color::White();
   engine::Color unlockedColor_back = engine::Color::White();
   engine::Color lockedColor_back = engine::Color::White();
-  core::UiController* _UiController = nullptr;
-  UnlockWindow* _UnlockWindow = nullptr;
-  bool isBuyed = false;
+  core::UiController* uiController = nullptr;
+  UnlockWindow* unlockWindow = nullptr;
+  bool isBought = false;
   engine::GameObject* mainContainer = nullptr;
 
   int id() const { return id_; }

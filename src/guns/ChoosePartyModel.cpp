@@ -1,4 +1,4 @@
-#include "guns/ChoisePartyModel.h"
+#include "guns/ChoosePartyModel.h"
 
 #include "core/GameController.h"
 #include "core/UiController.h"
@@ -8,11 +8,11 @@
 
 namespace vk::guns {
 
-int ChoisePartyModel::_localCategoryId() const {
+int ChoosePartyModel::_localCategoryId() const {
   return transform->GetSiblingIndex();
 }
 
-const CategoryPreset& ChoisePartyModel::_category() const {
+const CategoryPreset& ChoosePartyModel::_category() const {
   static const CategoryPreset kNone;
   const auto* controller = core::UiController::Instance;
   if (!controller || !controller->CurrentGun) return kNone;
@@ -22,28 +22,28 @@ const CategoryPreset& ChoisePartyModel::_category() const {
   return categories[static_cast<size_t>(index)];
 }
 
-bool ChoisePartyModel::_active() const {
+bool ChoosePartyModel::_active() const {
   const auto* controller = core::UiController::Instance;
   return controller && _categoryId == controller->TempIdParty;
 }
 
-void ChoisePartyModel::OnFirstFrame() {
+void ChoosePartyModel::OnFirstFrame() {
   if (_titleLabel) _startLabelColor = _titleLabel->color;
   _lastGunId = -1;
 }
 
-void ChoisePartyModel::Tick() {
+void ChoosePartyModel::Tick() {
   Redraw();
 }
 
-bool ChoisePartyModel::_presentOnGun() const {
+bool ChoosePartyModel::_presentOnGun() const {
   if (_categoryId < 1 || _categoryId > 4) return true;
   const auto* controller = core::UiController::Instance;
   if (!controller || !controller->CurrentGun) return true;
   return _localCategoryId() < static_cast<int>(controller->CurrentGun->Categories().size());
 }
 
-void ChoisePartyModel::Redraw() {
+void ChoosePartyModel::Redraw() {
   // A gun with fewer categories than the bar has tabs shows no tab for what it lacks; scaled
   // away rather than deactivated, so the tab keeps redrawing and returns with the next gun.
   const float scale = _presentOnGun() ? 1.0f : 0.0f;

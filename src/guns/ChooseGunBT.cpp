@@ -1,4 +1,4 @@
-#include "guns/ChoiseGunBT.h"
+#include "guns/ChooseGunBT.h"
 
 #include <cmath>
 #include <string>
@@ -35,39 +35,39 @@ int CatalogueSize(const core::UiController* controller) {
 
 }  // namespace
 
-void ChoiseGunBT::OnCreate() {
+void ChooseGunBT::OnCreate() {
   id_ = transform->GetSiblingIndex() - 1;
-  if (id_ < 0) isBuyed = true;
+  if (id_ < 0) isBought = true;
   if (auto* button = GetComponent<ui::Button>()) button->onClick.Add([this] { ClickMe(); });
-  _UiController = core::UiController::Instance;
+  uiController = core::UiController::Instance;
 }
 
-void ChoiseGunBT::OnEnable() {
-  if (!_UiController) _UiController = core::UiController::Instance;
+void ChooseGunBT::OnEnable() {
+  if (!uiController) uiController = core::UiController::Instance;
   RefreshInfo();
   checkBuy();
   if (refreshRoutine_) StopCoroutine(refreshRoutine_);
   refreshRoutine_ = StartCoroutine(Refresh());
 }
 
-engine::Routine ChoiseGunBT::Refresh() {
+engine::Routine ChooseGunBT::Refresh() {
   for (;;) {
     co_await engine::Wait(0.1f);
     RefreshInfo();
   }
 }
 
-float ChoiseGunBT::GunProgress(int gunIndex) const {
+float ChooseGunBT::GunProgress(int gunIndex) const {
   const auto& rows = core::UiController::allUiPartyContainers[static_cast<size_t>(gunIndex)];
   const float share = 100.0f / static_cast<float>(rows.size());
   float sum = 0;
-  for (const UiPartyContainer* row : rows) sum += share * row->curProgres / row->maxProgres;
+  for (const UiPartyContainer* row : rows) sum += share * row->curProgress / row->maxProgress;
   return sum >= 99.95f ? 100.0f : sum;
 }
 
-void ChoiseGunBT::RefreshInfo() {
+void ChooseGunBT::RefreshInfo() {
   // The buttons wake while the scene is still built, before the controller exists.
-  if (!_UiController) _UiController = core::UiController::Instance;
+  if (!uiController) uiController = core::UiController::Instance;
   const int gunIndex = id_ + 1;
   const auto& allRows = core::UiController::allUiPartyContainers;
   if (gunIndex >= 0 && gunIndex < static_cast<int>(allRows.size()) &&
@@ -78,17 +78,17 @@ void ChoiseGunBT::RefreshInfo() {
       proggresText->SetText(std::to_string(static_cast<int>(std::floor(progress))) + "%");
   }
 
-  if (IsGunUnlocked(id_, CatalogueSize(_UiController))) {
+  if (IsGunUnlocked(id_, CatalogueSize(uiController))) {
     if (nameText) nameText->color = id_ == SelectedGunId() ? activeColor_ico : nonActiveColor_ico;
     if (proggresBar && proggresBar->transform->Parent())
       proggresBar->transform->Parent()->gameObject->SetActive(true);
     if (proggresText) proggresText->gameObject->SetActive(true);
   }
 
-  if (!AdsCounter && back) back->color = isBuyed ? unlockedColor_back : lockedColor_back;
+  if (!AdsCounter && back) back->color = isBought ? unlockedColor_back : lockedColor_back;
 
-  if (_UiController) {
-    const auto& guns = _UiController->AllGuns();
+  if (uiController) {
+    const auto& guns = uiController->AllGuns();
     if (gunIndex >= 0 && gunIndex < static_cast<int>(guns.size())) {
       const GunPartyPrefab* gun = guns[static_cast<size_t>(gunIndex)];
       if (nameText) nameText->SetText(gun->nameGun);
@@ -98,30 +98,30 @@ void ChoiseGunBT::RefreshInfo() {
   checkBuy();
 }
 
-void ChoiseGunBT::checkBuy() {
+void ChooseGunBT::checkBuy() {
   // The first gun has no key; its lock mark stays as the scene made it.
   if (id_ < 0) return;
-  isBuyed = IsGunUnlocked(id_, CatalogueSize(_UiController));
-  if (icon_block) icon_block->gameObject->SetActive(!isBuyed);
+  isBought = IsGunUnlocked(id_, CatalogueSize(uiController));
+  if (icon_block) icon_block->gameObject->SetActive(!isBought);
 }
 
-void ChoiseGunBT::SwitchState() {
+void ChooseGunBT::SwitchState() {
   if (icon) icon->color = activeColor_ico;
 }
 
-void ChoiseGunBT::ClickMe() {
+void ChooseGunBT::ClickMe() {
   checkBuy();
-  if (!isBuyed) {
+  if (!isBought) {
     // A video counter would ask for a video here; none of the buttons carries one yet.
     if (AdsCounter) return;
-    UnlockWindow* window = _UnlockWindow ? _UnlockWindow : UnlockWindow::Instance;
+    UnlockWindow* window = unlockWindow ? unlockWindow : UnlockWindow::Instance;
     if (window) window->OpenMe(id_, this);
     return;
   }
   SelectGun(id_);
-  if (!_UiController) return;
-  _UiController->ChoiseGun(false);
-  _UiController->OpenChoiseGunPanel(false);
+  if (!uiController) return;
+  uiController->ShowChosenGun(false);
+  uiController->OpenChooseGunPanel(false);
 }
 
 }  // namespace vk::guns

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Voskara builds and runs with. Safe to run again: it asks apt only
 # for what is missing, and does nothing when everything is there.
-# Usage: setup.sh [--game]
-#   --game  only what building and playing the game needs (scripts/play.sh)
+# Usage: setup.sh [--game|--format]
+#   --game    only what building and playing the game needs (scripts/play.sh)
+#   --format  only the formatter (scripts/format.sh)
 set -euo pipefail
 
 packages=(
@@ -11,11 +12,14 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libbullet-dev
   fonts-dejavu-core fonts-noto-cjk libfontconfig-dev
 )
-if [ "${1:-}" != "--game" ]; then
+if [ "${1:-}" = "--format" ]; then
+  packages=(clang-format-14)
+elif [ "${1:-}" != "--game" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev sox
     gnuplot-nox  # the charts of voskara simulate and docs/balance.md
     clang-14 libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for scripts/fuzz.sh
+    clang-format-14  # scripts/format.sh --check
     lintian appstream desktop-file-utils  # the checks of scripts/package.sh --check
     man-db bsdextrautils  # the man page test renders the page as man does
   )

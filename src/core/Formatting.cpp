@@ -44,6 +44,13 @@ std::string UiController::FormattingNum(float num) {
   return WideRows(static_cast<double>(num));
 }
 
+std::string UiController::FormattingPrice(float price) {
+  // The short notation floors, which would show a part that costs 0.65 as free ("0"): a price
+  // under one shows its cents, rounded up, so a part that costs something never reads as free.
+  if (price > 0.0f && price < 1.0f) return TwoDecimals(std::ceil(price * 100.0f) / 100.0f, "");
+  return FormattingNum(price);
+}
+
 std::string UiController::FormattingNum(double num) {
   if (num < 1000.0) {
     // Ties go to the even neighbour, after narrowing: 2.5 is 2, 3.5 is 4.

@@ -226,6 +226,8 @@ class UiController : public engine::Component {
   // (K, M, B, T, Qa, Qi, Sx), always with a point as the decimal separator.
   static std::string FormattingNum(float num);
   static std::string FormattingNum(double num);
+  // A price on a buy button: the short notation, except that a price under one shows its cents.
+  static std::string FormattingPrice(float price);
   // A duration in seconds as hours:minutes:seconds, hours without an upper bound.
   static std::string FormatTime(float time);
 

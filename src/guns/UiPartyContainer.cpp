@@ -308,7 +308,7 @@ void UiPartyContainer::RefreshInfo(bool /*fromStart*/) {
   }
 
   if (!IsComplete()) {
-    if (!textsCurrent) SetText(price_label, UiController::FormattingNum(curPrice));
+    if (!textsCurrent) SetText(price_label, UiController::FormattingPrice(curPrice));
     if (seconds_label) seconds_label->color = _priceNormalColor;
     if (animator && !animator->IsInState("Normal")) animator->Play("Normal");
   } else {

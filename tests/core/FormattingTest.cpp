@@ -54,6 +54,15 @@ TEST(FormattingNumTest, DoubleForm) {
   for (const auto& c : cases) EXPECT_EQ(UiController::FormattingNum(c.in), c.out) << c.in;
 }
 
+// A part that costs under one unit would floor to "0" and read as free.
+TEST(FormattingNumTest, PricesUnderOneShowTheirCentsRoundedUp) {
+  const FloatCase cases[] = {
+      {0.65f, "0.65"}, {0.001f, "0.01"}, {0.999f, "1.00"}, {0.5f, "0.50"},
+      {0, "0"},        {1, "1"},         {6.5f, "6"},      {1500, "1.50K"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UiController::FormattingPrice(c.in), c.out) << c.in;
+}
+
 TEST(FormattingNumTest, PointWhateverTheDeviceCulture) {
   vk::culture::SetCurrent(*vk::culture::Find("de-DE"));
   EXPECT_EQ(UiController::FormattingNum(1500.0f), "1.50K");

@@ -94,7 +94,7 @@ TEST_F(RowPurchaseTest, FirstPurchaseOfTheFirstGun) {
   EXPECT_FLOAT_EQ(row->startPrice, 6.5f);
   EXPECT_FLOAT_EQ(row->GetPrice(), 6.5f);
   EXPECT_FLOAT_EQ(row->curPrice, 0.65f);
-  EXPECT_EQ(row->price_label->text, UiController::FormattingNum(0.65f));
+  EXPECT_EQ(row->price_label->text, "0.65");  // not "0": it is not free
 
   const int haptics = sdk::Haptics::LightCount();
   row->Upgrade();

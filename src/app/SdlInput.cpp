@@ -27,6 +27,11 @@ std::optional<engine::Key> KeyFromSdl(SDL_Keycode code) {
       return Key::Up;
     case SDLK_DOWN:
       return Key::Down;
+    case SDLK_F1:
+      return Key::F1;
+    case SDLK_SLASH:
+    case SDLK_QUESTION:
+      return Key::Slash;
     default:
       return std::nullopt;
   }

@@ -203,7 +203,7 @@ void GameController::Tick() {
         engine::Vector3::Lerp(pivotForGun->LocalPosition(), kGunRest, engine::Time::DeltaTime()));
   }
   const auto& input = gameObject->GetEngine().input;
-  if (input.GetDeveloperKey(engine::Key::Space)) {
+  if (input.GetDeveloperKey(engine::Key::M)) {
     AddMoney(600000);
     AddGems(10);
   }

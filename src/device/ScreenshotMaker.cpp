@@ -50,7 +50,7 @@ bool ScreenshotMaker::Take(int width, int height, int64_t fileTime, std::string*
 
 void ScreenshotMaker::Tick() {
   engine::Engine& engine = gameObject->GetEngine();
-  if (!engine.input.GetDeveloperKeyDown(engine::Key::Space)) return;
+  if (!engine.input.GetDeveloperKeyDown(engine::Key::S)) return;
   std::string error;
   const int64_t fileTime = FileTime(engine.wallClock.NowLocalMillis(), LocalOffsetSeconds());
   if (!Take(engine.screen.width, engine.screen.height, fileTime, &error))

@@ -70,6 +70,7 @@ const std::vector<WindowClose>& MainScreenWindows() {
       {"DailyRewardPanel", {"ClosePanel_bt", "GetReward_bt"}},
       {"panelShare", {"NotShare_bt"}},
       {"panelShareDone", {"CloseShareDonePanel_bt"}},
+      {"hotkeys_window", {"hotkeysClose_bt"}},
   };
   return windows;
 }

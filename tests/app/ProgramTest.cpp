@@ -359,13 +359,13 @@ TEST(ContentTest, AttributionEventsAreWrittenToTheDataDir) {
   EXPECT_NE(events.find("\"event\":\"Progress1 \""), std::string::npos) << events;
 }
 
-// Space is the developer's money key; a player's keyboard must not be a cheat.
-TEST(ContentTest, SpaceAddsMoneyAndGemsOnlyForADeveloper) {
+// M is the developer's money key; a player's keyboard must not be a cheat.
+TEST(ContentTest, TheMoneyKeyAddsMoneyAndGemsOnlyForADeveloper) {
   for (const bool developer : {false, true}) {
     test::TempDir tmp;
     const std::string dir = (tmp / "d").string();
     const fs::path script = tmp / "s.txt";
-    test::WriteFile(script, "wait 0.5\nkey space\nwait 0.1\n");
+    test::WriteFile(script, "wait 0.5\nkey m\nwait 0.1\n");
     std::vector<std::string> args{"--headless", "--script", script.string(), "--data-dir", dir};
     if (developer) args.push_back("--developer");
     const auto r = RunVoskara(args);

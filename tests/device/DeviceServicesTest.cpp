@@ -151,13 +151,13 @@ TEST_F(DeviceServicesTest, ScreenshotsAreNamedBySizeAndFileTimeInTheDataDirsFold
   };
   engine::GameObject* maker = engine.CreateObject("ScreenshotMaker");
   maker->AddComponent<ScreenshotMaker>();
-  engine.input.SetKey(engine::Key::Space, true);
+  engine.input.SetKey(engine::Key::S, true);
   engine.Step(1.0 / 60);
   EXPECT_TRUE(taken.empty()) << "a developer key only under --developer";
-  engine.input.SetKey(engine::Key::Space, false);
+  engine.input.SetKey(engine::Key::S, false);
   engine.Step(1.0 / 60);
   engine.input.SetDeveloper(true);
-  engine.input.SetKey(engine::Key::Space, true);
+  engine.input.SetKey(engine::Key::S, true);
   engine.Step(1.0 / 60);
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0].parent_path(), dir / "screenshots");

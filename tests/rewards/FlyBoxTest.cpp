@@ -207,10 +207,10 @@ TEST_F(FlyBoxTest, ABoxInFlightIsNotSeenOverTheShootingGallery) {
 
 TEST_F(FlyBoxTest, TheDeveloperKeyOpensTheBoxOnlyForADeveloper) {
   Begin();
-  ASSERT_EQ(Play("wait 1\nkey 1\nwait 0.2"), "");
+  ASSERT_EQ(Play("wait 1\nkey g\nwait 0.2"), "");
   EXPECT_FALSE(Shown("flyReward_window_pickup"));
   engine.input.SetDeveloper(true);
-  ASSERT_EQ(Play("key 1\nwait 0.2"), "");
+  ASSERT_EQ(Play("key g\nwait 0.2"), "");
   EXPECT_TRUE(Shown("flyReward_window_pickup"));
 }
 

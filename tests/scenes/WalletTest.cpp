@@ -138,12 +138,12 @@ TEST_F(WalletTest, OnlyMoneyChangesRaiseTheRefreshEventAndAfterSaving) {
 TEST_F(WalletTest, DeveloperKeysAndEscape) {
   Start();
   Frames(1);
-  engine.input.TapKey(engine::Key::Space);
+  engine.input.TapKey(engine::Key::M);
   Frames(1);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 1020) << "a player's Space is no cheat";
+  EXPECT_DOUBLE_EQ(GameController::curMoney, 1020) << "a player's M is no cheat";
   // What --developer does to the run.
   engine.input.SetDeveloper(true);
-  engine.input.TapKey(engine::Key::Space);
+  engine.input.TapKey(engine::Key::M);
   Frames(1);
   EXPECT_DOUBLE_EQ(GameController::curMoney, 1020 + 600000);
   EXPECT_EQ(GameController::curGems, 40);

@@ -14,7 +14,8 @@ std::optional<Key> KeyFromName(std::string_view name) {
       {"space", Key::Space},   {"escape", Key::Escape}, {"esc", Key::Escape},
       {"return", Key::Return}, {"enter", Key::Return},  {"backspace", Key::Backspace},
       {"tab", Key::Tab},       {"left", Key::Left},     {"right", Key::Right},
-      {"up", Key::Up},         {"down", Key::Down},
+      {"up", Key::Up},         {"down", Key::Down},     {"f1", Key::F1},
+      {"slash", Key::Slash},   {"?", Key::Slash},       {"/", Key::Slash},
   };
   for (const auto& [text, key] : named)
     if (n == text) return key;

@@ -56,6 +56,8 @@ enum class Key : int {
   Right,
   Up,
   Down,
+  F1,
+  Slash,  // also "?", which is Shift and this key on most layouts
   Count
 };
 

@@ -279,7 +279,7 @@ void FlyRewardController::Tick() {
   }
   if (fiilAmmoTimeIndicator && maxTimeAmmo > 0)
     fiilAmmoTimeIndicator->SetFillAmount(curTimeAmmo / maxTimeAmmo);
-  if (gameObject->GetEngine().input.GetDeveloperKeyDown(engine::Key::Alpha1)) ClickByBox();
+  if (gameObject->GetEngine().input.GetDeveloperKeyDown(engine::Key::G)) ClickByBox();
 }
 
 void FlyBoxClick::Tick() {

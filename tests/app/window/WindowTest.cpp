@@ -219,7 +219,10 @@ TEST(SdlInputTest, KeysTheGameKnows) {
       {SDLK_RIGHT, Key::Right},
       {SDLK_UP, Key::Up},
       {SDLK_DOWN, Key::Down},
-      {SDLK_F1, std::nullopt},
+      {SDLK_F1, Key::F1},
+      {SDLK_SLASH, Key::Slash},
+      {SDLK_QUESTION, Key::Slash},
+      {SDLK_F2, std::nullopt},
       {SDLK_LSHIFT, std::nullopt},
   };
   for (const auto& [code, key] : cases) EXPECT_EQ(KeyFromSdl(code), key) << SDL_GetKeyName(code);

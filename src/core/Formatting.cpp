@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/Notation.h"
 #include "core/UiController.h"
 #include "platform/culture/Culture.h"
 
@@ -37,6 +38,8 @@ std::string Whole(double wholeValue) {
 
 std::string UiController::FormattingNum(float num) {
   num = std::floor(num);
+  if (const Notation form = CurrentNotation(); form != Notation::Short && std::isfinite(num))
+    return std::abs(num) < 1000.0f ? Whole(num) : FormatLarge(num, form);
   if (num < 1000.0f) return Whole(num);
   if (num < 1e6f) return TwoDecimals(num / 1e3f, "K");
   if (num < 1e9f) return TwoDecimals(num / 1e6f, "M");
@@ -52,6 +55,10 @@ std::string UiController::FormattingPrice(float price) {
 }
 
 std::string UiController::FormattingNum(double num) {
+  if (const Notation form = CurrentNotation(); form != Notation::Short && std::isfinite(num)) {
+    const float whole = std::nearbyint(static_cast<float>(num));
+    return std::abs(whole) < 1000.0f ? Whole(whole) : FormatLarge(num, form);
+  }
   if (num < 1000.0) {
     // Ties go to the even neighbour, after narrowing: 2.5 is 2, 3.5 is 4.
     return Whole(std::nearbyint(static_cast<float>(num)));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "core/Notation.h"
 #include "core/UiController.h"
 #include "device/SoundController.h"
 #include "guns/CatalogueTemplates.h"
@@ -279,6 +280,7 @@ UiPartyContainer::ShownInputs UiPartyContainer::InputsNow() const {
   in.secondX = UiController::GlobalSecondX;
   // Read, not CurrentLanguage(): that one writes the default into the store when it is missing.
   in.language = prefs::Prefs::GetInt(LocalizationController::kLanguageKey, -1);
+  in.notation = core::NotationGeneration();
   in.complete = IsComplete();
   in.culture = &culture::Current();
   const int gun = id_gun + 1;

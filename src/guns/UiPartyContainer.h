@@ -154,7 +154,7 @@ class UiPartyContainer : public engine::Component {
   // of every gun, and building its strings allocates; unchanged inputs make the same texts.
   struct ShownInputs {
     float progress = 0, max = 0, perSecond = 0, price = 0;
-    int secondX = 0, language = 0;
+    int secondX = 0, language = 0, notation = 0;
     bool complete = false;
     const void* culture = nullptr;
     float required[3][2] = {};  // the rows this one waits for: their progress and whole

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "core/Notation.h"
 #include "core/UiController.h"
 #include "device/QualitySettingController.h"
 #include "device/SettingsController.h"
@@ -56,7 +57,7 @@ void HideWindow(engine::GameObject* window) {
 // What a prestige leaves alone: the player's settings and answers (a player asked for consent
 // once is not asked again, a language is not lost), the prompts already seen or rewarded, and
 // boosts paid for but not used yet. Everything else is progress and starts over.
-constexpr std::array<std::string_view, 18> kKeptByReset = {
+constexpr std::array<std::string_view, 19> kKeptByReset = {
     localization::LocalizationController::kLanguageKey,
     device::SettingsController::kKeySound,
     device::SettingsController::kKeyMusic,
@@ -64,6 +65,7 @@ constexpr std::array<std::string_view, 18> kKeptByReset = {
     device::QualitySettingController::kKey,
     // The buy step is how the player likes to buy, not progress.
     UiController::kSecondXKey,
+    kNotationKey,
     services::GDPR::kAdsAllowedKey,
     services::GDPR::kAnalyticsAllowedKey,
     services::GDPR::kFirstLaunchKey,

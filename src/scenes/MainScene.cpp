@@ -171,6 +171,7 @@ bool MainSceneBuild::Step() {
       BuildFlyBox(screen);
       if (!BuildDailyRewards(screen, &error) || !BuildPrompts(screen, &error)) return stop(error);
       BuildTutorial(screen);
+      BuildOptions(screen);
       BuildHotkeys(screen);
       break;
     default:

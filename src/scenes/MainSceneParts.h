@@ -69,6 +69,8 @@ LoadingCover BuildLoadingCover(engine::Transform* parent, const std::string& nam
                                const std::string& barName);
 // The first-run tutorial: the places its hand points at, the hand and its hints.
 void BuildTutorial(MainScreen& screen);
+// The options window (the number notation), opened from the settings' header.
+void BuildOptions(MainScreen& screen);
 // The keyboard's shortcuts to the main screen's controls, and the window that lists them.
 void BuildHotkeys(MainScreen& screen);
 // The notch and banner adapters and the developer's screenshot key.

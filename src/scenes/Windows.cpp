@@ -71,6 +71,7 @@ const std::vector<WindowClose>& MainScreenWindows() {
       {"panelShare", {"NotShare_bt"}},
       {"panelShareDone", {"CloseShareDonePanel_bt"}},
       {"hotkeys_window", {"hotkeysClose_bt"}},
+      {"options_window", {"optionsClose_bt"}},
   };
   return windows;
 }

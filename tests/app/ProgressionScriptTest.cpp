@@ -63,6 +63,7 @@ TEST_F(ProgressionScriptTest, PrestigeWindowShowsBothMultipliersAndTheVideoDoubl
       {"SettingsController_stateVibro", 0, nullptr},
       {"QualityLevel", 1, nullptr},
       {"GlobalSecondX", 50, nullptr},
+      {"NumberNotation", 2, nullptr},
       {"GPDR_AdsAllowed", 0, nullptr},
       {"GPDR_AnalyticsAllowed", 0, nullptr},
       {"GPDR_FirstLaunch", 0, nullptr},

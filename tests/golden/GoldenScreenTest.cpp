@@ -574,6 +574,15 @@ TEST_F(GoldenScreenTest, SettingsPanelWithTheSaveButtons) {
   ExpectScreen("wait 2\ntap settings_bt\nwait 1", "settings_panel");
 }
 
+// The options over the settings, one step into the notations, and the keyboard's list.
+TEST_F(GoldenScreenTest, OptionsAndTheKeyboardsList) {
+  Start();
+  ExpectScreen("wait 2\ntap settings_bt\nwait 1\ntap options_bt\nwait 0.5\n"
+               "tap notation_next_bt\nwait 0.2",
+               "options_window");
+  ExpectScreen("key escape\nwait 0.5\nkey escape\nwait 1\nkey f1\nwait 0.5", "hotkeys_window");
+}
+
 TEST_F(GoldenScreenTest, ImportWindowRefusingAMissingFile) {
   Start();
   ExpectScreen(

@@ -13,6 +13,7 @@
 #include "platform/sdk/AdsOverlay.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Button.h"
+#include "look/Look.h"
 #include "platform/ui/Text.h"
 #include "services/GDPR.h"
 #include "services/GEO.h"
@@ -162,8 +163,13 @@ void AdsController::RefreshInfoAmmo() {
   const bool byMoney = ammoUpgrade->lvlUpgrade < 2;
   // Greyed like a row's buy button while the money does not cover the price.
   if (ammoUpgradePanel_money) {
+    const bool active = ammoUpgrade->Active();
     if (auto* button = ammoUpgradePanel_money->GetComponent<ui::Button>())
-      button->interactable = ammoUpgrade->Active();
+      button->interactable = active;
+    // Dark on the dimmed face of a disabled button reads at under 3:1; light reads at over 5:1.
+    if (engine::Transform* caption = ammoUpgradePanel_money->transform->Find("text"))
+      if (auto* text = caption->gameObject->GetComponent<ui::Text>())
+        text->color = active ? look::colour::kTextOnLight : look::colour::kText;
   }
   SetShown(ammoUpgradePanel_money, byMoney);
   SetShown(ammoUpgradePanel_ads, !byMoney);

@@ -15,12 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -44,6 +47,9 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
 #include "support/GameWindow.h"
@@ -154,7 +160,8 @@ class GoldenScreenTest : public ::testing::Test {
     const std::filesystem::path golden =
         std::filesystem::path(VOSKARA_GOLDEN_DIR) / (name + ".txt");
     std::ifstream in(golden, std::ios::binary);
-    const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string expected{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
     if (in && expected == actual) return;
     if (Updating()) {
       std::ofstream(golden, std::ios::binary) << actual;
@@ -177,8 +184,8 @@ class GoldenScreenTest : public ::testing::Test {
     };
     const std::vector<std::string> a = lines(expected), b = lines(actual);
     std::string out;
-    const auto missing = [&](const std::vector<std::string>& from, const std::vector<std::string>& in,
-                             const char* mark) {
+    const auto missing = [&](const std::vector<std::string>& from,
+                             const std::vector<std::string>& in, const char* mark) {
       std::vector<std::string> pool = in;
       for (const std::string& line : from) {
         const auto it = std::find(pool.begin(), pool.end(), line);
@@ -201,6 +208,18 @@ class GoldenScreenTest : public ::testing::Test {
   // Runs a script without a picture, for tests that look at the scene itself.
   app::Script::Result RunScript(const std::string& text) { return game_.Run(text, "scene.txt"); }
   engine::Engine& GameEngine() { return game_.Engine(); }
+
+  // Runs the script and takes a picture of the screen it leaves, for a test that reads pixels.
+  std::optional<Image> Picture(std::string_view script) {
+    const std::filesystem::path shot = game_.Dir() / "picture.png";
+    const app::Script::Result r =
+        game_.Run(fmt::format("{}\nscreenshot {}\n", script, shot.string()), "picture");
+    EXPECT_EQ(r.status, app::Script::Status::Finished) << r.message;
+    std::string error;
+    auto image = LoadPng(shot, &error);
+    EXPECT_TRUE(image) << error;
+    return image;
+  }
 
  private:
   static std::string WriteEvidence(const std::string& name, const std::filesystem::path& shot,
@@ -236,6 +255,53 @@ constexpr std::string_view kSettle = "wait 3";
 TEST_F(GoldenScreenTest, MainScreenOnAFreshStore) {
   Start();
   ExpectScreen(kSettle, "main_fresh");
+}
+
+// The disabled money button of the ammo offer (a fresh wallet cannot pay it): its caption must
+// read at 4.5:1 or more against its dimmed face, as text on screen should.
+TEST_F(GoldenScreenTest, ADisabledButtonsCaptionReadsAtFourAndAHalfToOne) {
+  Start();
+  const auto image = Picture(kSettle);
+  ASSERT_TRUE(image);
+  engine::GameObject* button = GameEngine().Find("ammoUpgradePanel_money");
+  ASSERT_NE(button, nullptr);
+  ASSERT_FALSE(button->GetComponent<ui::Button>()->interactable);
+  const engine::Rect box = ui::WorldRectOf(*button->Rect());
+  const engine::Vector2 a = ui::CanvasToScreen({box.x, box.y}, image->width, image->height);
+  const engine::Vector2 b =
+      ui::CanvasToScreen({box.x + box.width, box.y + box.height}, image->width, image->height);
+  // Relative luminance and the contrast ratio of two colours, as the web's guidelines count.
+  const auto luminance = [](const uint8_t* p) {
+    const auto channel = [](uint8_t v) {
+      const double c = v / 255.0;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
+  };
+  // The face is the commonest colour inside the button (its middle half, past the rounded
+  // corners); the caption is the one farthest from it in luminance.
+  std::map<uint32_t, int> counts;
+  const int x0 = int(std::min(a.x, b.x)), x1 = int(std::max(a.x, b.x));
+  const int y0 = int(std::min(a.y, b.y)), y1 = int(std::max(a.y, b.y));
+  for (int y = y0 + (y1 - y0) / 4; y < y1 - (y1 - y0) / 4; ++y)
+    for (int x = x0 + (x1 - x0) / 8; x < x1 - (x1 - x0) / 8; ++x) {
+      const uint8_t* p = image->At(x, y);
+      ++counts[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]];
+    }
+  ASSERT_FALSE(counts.empty());
+  const auto rgb = [](uint32_t c) {
+    return std::array<uint8_t, 3>{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+  };
+  uint32_t face = counts.begin()->first;
+  for (const auto& [c, n] : counts)
+    if (n > counts[face]) face = c;
+  const double faceL = luminance(rgb(face).data());
+  double textL = faceL;
+  for (const auto& [c, n] : counts)
+    if (n > 3 && std::abs(luminance(rgb(c).data()) - faceL) > std::abs(textL - faceL))
+      textL = luminance(rgb(c).data());
+  const double contrast = (std::max(faceL, textL) + 0.05) / (std::min(faceL, textL) + 0.05);
+  EXPECT_GE(contrast, 4.5);
 }
 
 TEST_F(GoldenScreenTest, MainScreenAfterBuyingParts) {
@@ -577,9 +643,10 @@ TEST_F(GoldenScreenTest, SettingsPanelWithTheSaveButtons) {
 // The options over the settings, one step into the notations, and the keyboard's list.
 TEST_F(GoldenScreenTest, OptionsAndTheKeyboardsList) {
   Start();
-  ExpectScreen("wait 2\ntap settings_bt\nwait 1\ntap options_bt\nwait 0.5\n"
-               "tap notation_next_bt\nwait 0.2",
-               "options_window");
+  ExpectScreen(
+      "wait 2\ntap settings_bt\nwait 1\ntap options_bt\nwait 0.5\n"
+      "tap notation_next_bt\nwait 0.2",
+      "options_window");
   ExpectScreen("key escape\nwait 0.5\nkey escape\nwait 1\nkey f1\nwait 0.5", "hotkeys_window");
 }
 

@@ -206,6 +206,7 @@ void BuildRow(GameObject& root) {
   row->seconds_label = step;
   row->_priceNormalColor = colour::kTextOnLight;
   row->_priceMaxColor = look::Rgb(0x8A2C0D);
+  row->_priceDisabledColor = colour::kText;
   row->upgrade_bt = button;
   row->pivotForParticle = pivot->transform;
   row->blockPanel = cover;

@@ -311,7 +311,7 @@ void UiPartyContainer::RefreshInfo(bool /*fromStart*/) {
 
   if (!IsComplete()) {
     if (!textsCurrent) SetText(price_label, UiController::FormattingPrice(curPrice));
-    if (seconds_label) seconds_label->color = _priceNormalColor;
+    RedrawButton();
     if (animator && !animator->IsInState("Normal")) animator->Play("Normal");
   } else {
     // The collapse plays once; after it the row stays collapsed. One just bought to the end
@@ -414,6 +414,10 @@ void UiPartyContainer::RedrawButton() {
   if (!upgrade_bt) return;
   upgrade_bt->interactable =
       curProgress < maxProgress && GameController::curMoney > static_cast<double>(curPrice);
+  if (IsComplete()) return;  // the complete row's colours are its own
+  const engine::Color caption = upgrade_bt->interactable ? _priceNormalColor : _priceDisabledColor;
+  if (price_label) price_label->color = caption;
+  if (seconds_label) seconds_label->color = caption;
 }
 
 void UiPartyContainer::AddedSeconds(float _count) {

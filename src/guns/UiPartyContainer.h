@@ -77,6 +77,9 @@ class UiPartyContainer : public engine::Component {
   ui::Text* seconds_label = nullptr;
   engine::Color _priceNormalColor{0.09f, 0.18f, 0.24f, 1};
   engine::Color _priceMaxColor{0.85f, 0.55f, 0.05f, 1};
+  // The price and step on a button that cannot be pressed: its face is dimmed, and the dark of
+  // _priceNormalColor on it reads at about 3:1.
+  engine::Color _priceDisabledColor{0.96f, 0.97f, 0.98f, 1};
   ui::Button* upgrade_bt = nullptr;
   engine::GameObject* blockPanel = nullptr;
   ui::Text* textForNeedOpen = nullptr;

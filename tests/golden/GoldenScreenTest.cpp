@@ -257,51 +257,60 @@ TEST_F(GoldenScreenTest, MainScreenOnAFreshStore) {
   ExpectScreen(kSettle, "main_fresh");
 }
 
-// The disabled money button of the ammo offer (a fresh wallet cannot pay it): its caption must
-// read at 4.5:1 or more against its dimmed face, as text on screen should.
-TEST_F(GoldenScreenTest, ADisabledButtonsCaptionReadsAtFourAndAHalfToOne) {
-  Start();
-  const auto image = Picture(kSettle);
-  ASSERT_TRUE(image);
-  engine::GameObject* button = GameEngine().Find("ammoUpgradePanel_money");
-  ASSERT_NE(button, nullptr);
-  ASSERT_FALSE(button->GetComponent<ui::Button>()->interactable);
-  const engine::Rect box = ui::WorldRectOf(*button->Rect());
-  const engine::Vector2 a = ui::CanvasToScreen({box.x, box.y}, image->width, image->height);
+// The contrast of a button's caption with its face on the picture, as the web's guidelines count
+// it: the face is the commonest colour in the middle of the button (past its rounded corners),
+// the caption the colour farthest from it in luminance.
+double CaptionContrast(const Image& image, engine::GameObject& button) {
+  const engine::Rect box = ui::WorldRectOf(*button.Rect());
+  const engine::Vector2 a = ui::CanvasToScreen({box.x, box.y}, image.width, image.height);
   const engine::Vector2 b =
-      ui::CanvasToScreen({box.x + box.width, box.y + box.height}, image->width, image->height);
-  // Relative luminance and the contrast ratio of two colours, as the web's guidelines count.
-  const auto luminance = [](const uint8_t* p) {
-    const auto channel = [](uint8_t v) {
-      const double c = v / 255.0;
+      ui::CanvasToScreen({box.x + box.width, box.y + box.height}, image.width, image.height);
+  const auto luminance = [](uint32_t rgb) {
+    const auto channel = [](uint32_t v) {
+      const double c = double(v & 0xFF) / 255.0;
       return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
+    return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
   };
-  // The face is the commonest colour inside the button (its middle half, past the rounded
-  // corners); the caption is the one farthest from it in luminance.
   std::map<uint32_t, int> counts;
   const int x0 = int(std::min(a.x, b.x)), x1 = int(std::max(a.x, b.x));
   const int y0 = int(std::min(a.y, b.y)), y1 = int(std::max(a.y, b.y));
-  for (int y = y0 + (y1 - y0) / 4; y < y1 - (y1 - y0) / 4; ++y)
+  for (int y = y0 + (y1 - y0) / 8; y < y1 - (y1 - y0) / 8; ++y)
     for (int x = x0 + (x1 - x0) / 8; x < x1 - (x1 - x0) / 8; ++x) {
-      const uint8_t* p = image->At(x, y);
+      const uint8_t* p = image.At(x, y);
       ++counts[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]];
     }
-  ASSERT_FALSE(counts.empty());
-  const auto rgb = [](uint32_t c) {
-    return std::array<uint8_t, 3>{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
-  };
+  if (counts.empty()) return 0;
   uint32_t face = counts.begin()->first;
   for (const auto& [c, n] : counts)
     if (n > counts[face]) face = c;
-  const double faceL = luminance(rgb(face).data());
+  const double faceL = luminance(face);
   double textL = faceL;
   for (const auto& [c, n] : counts)
-    if (n > 3 && std::abs(luminance(rgb(c).data()) - faceL) > std::abs(textL - faceL))
-      textL = luminance(rgb(c).data());
-  const double contrast = (std::max(faceL, textL) + 0.05) / (std::min(faceL, textL) + 0.05);
-  EXPECT_GE(contrast, 4.5);
+    if (n > 3 && std::abs(luminance(c) - faceL) > std::abs(textL - faceL)) textL = luminance(c);
+  return (std::max(faceL, textL) + 0.05) / (std::min(faceL, textL) + 0.05);
+}
+
+// A disabled button dims its face; its caption must still read at 4.5:1 or more, as text on
+// screen should: the ammo offer and, at X100, a part row that a small wallet cannot pay.
+TEST_F(GoldenScreenTest, ADisabledButtonsCaptionReadsAtFourAndAHalfToOne) {
+  Store().SetString("curMoney", "2");
+  Start();
+  const struct {
+    std::string_view script;
+    const char* button;
+  } cases[] = {
+      {kSettle, "ammoUpgradePanel_money"},
+      {"tap secondX_bt\ntap secondX_bt\ntap secondX_bt\nwait 1", "Row_1_-1/upgrade_bt"},
+  };
+  for (const auto& c : cases) {
+    const auto image = Picture(c.script);
+    ASSERT_TRUE(image);
+    engine::GameObject* button = GameEngine().Find(c.button);
+    ASSERT_NE(button, nullptr) << c.button;
+    ASSERT_FALSE(button->GetComponent<ui::Button>()->interactable) << c.button;
+    EXPECT_GE(CaptionContrast(*image, *button), 4.5) << c.button;
+  }
 }
 
 TEST_F(GoldenScreenTest, MainScreenAfterBuyingParts) {

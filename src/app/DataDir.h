@@ -12,6 +12,8 @@ namespace vk::app {
 inline constexpr const char* kNotificationsFile = "notifications.json";
 // Analytics events, one JSON line each.
 inline constexpr const char* kEventsFile = "events.jsonl";
+// The remote settings last fetched; in the data dir before they moved to the cache folder.
+inline constexpr const char* kRemoteConfigCacheFile = "remote_config_cache.json";
 
 // Reads one environment variable; nullptr when it is unset. Injected so tests need not touch the
 // real environment.

@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/CommitReport.h"
 #include "app/DataDir.h"
+#include "app/DesktopDirs.h"
 #include "app/ExitCode.h"
 #include "app/GameBackups.h"
 #include "app/Runner.h"
@@ -23,6 +24,7 @@
 #include "platform/log/Log.h"
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Device.h"
+#include "platform/sdk/RemoteConfig.h"
 #include "scenes/Scenes.h"
 #include "scenes/StoreNotice.h"
 #include "services/ServiceSettings.h"
@@ -167,7 +169,13 @@ int RunGame(const Options& options) {
   sdk::SetAdsSettingsOverrides(options.adsFill, options.adsLatency);
   services::SetServiceOverrides(options.geoUrl, options.supportUrl);
   sdk::Device::ForceNetwork(options.network);
-  device::ScreenshotMaker::folder = session->Dir() / "screenshots";
+  // Only the developer key takes pictures: a plain start asks the desktop nothing.
+  if (options.developer)
+    device::ScreenshotMaker::folder =
+        ResolveScreenshotsDir(session->Dir(), std::getenv, RunXdgUserDir);
+  if (const auto cache = ResolveCacheDir(options.dataDir, session->Dir(), std::getenv))
+    sdk::RemoteConfig::SetCacheFile(*cache / kRemoteConfigCacheFile,
+                                    session->Dir() / kRemoteConfigCacheFile);
   if (const auto& recovery = session->GetRecovery()) {
     std::optional<prefs::Clock::time_point> from;
     if (recovery->restored) from = recovery->restored->time;

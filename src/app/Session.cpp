@@ -135,7 +135,7 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
   sdk::Notifications::SetStoreFile(dir / kNotificationsFile);
   sdk::Attribution::SetEventsFile(dir / kEventsFile);
   sdk::Device::advertisingIdFile = dir / "advertising_id";
-  sdk::RemoteConfig::SetCacheFile(dir / "remote_config_cache.json");
+  sdk::RemoteConfig::SetCacheFile(dir / kRemoteConfigCacheFile);
   return session;
 }
 

@@ -102,9 +102,15 @@ void WindowLoop::RunFrame() {
   ++wakeUps_;
 }
 
+void WindowLoop::SleepWhenStill(bool on, EventWait wait) {
+  sleepWhenStill_ = on;
+  eventWait_ = std::move(wait);
+  tween::SetPacing(GetEngine(), on);
+}
+
 bool WindowLoop::Moving() const {
   const engine::Engine& engine = GetEngine();
-  return tween::ActiveCount() > 0 || engine.input.TouchCount() > 0 || engine.WantsNextFrame();
+  return tween::NeedsEveryFrame() || engine.input.TouchCount() > 0 || engine.WantsNextFrame();
 }
 
 void WindowLoop::WaitForChange() {
@@ -115,6 +121,7 @@ void WindowLoop::WaitForChange() {
   if (const std::optional<int64_t> next =
           engine.TicksToNextTimedChange(engine::SecondsToTicks(kGatherSeconds)))
     ticks = std::min(ticks, *next);
+  if (const std::optional<int64_t> step = tween::TicksToNextStep()) ticks = std::min(ticks, *step);
   // Rounded up, so the wait ends with its change due rather than a hair before it.
   const int waitMs = int((ticks * 1000 + engine::kTicksPerSecond - 1) / engine::kTicksPerSecond);
   // Something due within a frame is as good as an animation: the pacer's own wait is the one.

@@ -69,13 +69,11 @@ class WindowLoop : public FrameLoop {
   // brings its own (which moves its clock).
   using EventWait = std::function<void(int milliseconds)>;
   // A paced loop whose last frame changed nothing on screen, with no input, tween, finger down
-  // or object made or destroyed, shows nothing new and sleeps until the engine's next timed change or the next event,
-  // instead of drawing at the display's rate. Off, every frame is shown (a script's frames are
-  // its own to count).
-  void SleepWhenStill(bool on, EventWait wait = {}) {
-    sleepWhenStill_ = on;
-    eventWait_ = std::move(wait);
-  }
+  // or object made or destroyed, shows nothing new and sleeps until the engine's next timed change
+  // or the next event, instead of drawing at the display's rate. Off, every frame is shown (a
+  // script's frames are its own to count). Slow tweens that allow it then show in their steps only
+  // (tween::SetPacing).
+  void SleepWhenStill(bool on, EventWait wait = {});
 
  protected:
   void RunFrame() override;
@@ -83,8 +81,9 @@ class WindowLoop : public FrameLoop {
  private:
   // The window's events into the game; how many there were.
   int PollEvents();
-  // Whether something is under way that the picture of one frame cannot show: a tween (which may
-  // still be in its delay), a finger on the glass, a routine working a frame at a time.
+  // Whether something is under way that the picture of one frame cannot show: a tween that moves
+  // every frame (it may still be in its delay), a finger on the glass, a routine working a frame
+  // at a time. A paced tween's next step is a timed change instead.
   bool Moving() const;
   // The sleep of a still loop, and the game time it stands for, played at once in frames of a
   // paced length, so routines, timers and fixed steps see the frames a drawing loop gives them.

@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "guns/GunPartyPrefab.h"
+#include "guns/UiLabel.h"
 #include "guns/UiPartyContainer.h"
 #include "localization/LocalizationController.h"
 #include "platform/anim/ParticleSystem.h"
@@ -32,6 +33,9 @@ constexpr float kShowcaseSeconds = 2.5f;
 constexpr const char* kEarnedAnchor = "ico_coin_pivot";
 constexpr float kEarnedLabelY = -30;
 constexpr float kEarnedLabelScale = 0.7f;
+// The rise of the once-a-second "+N" is slow and faint enough to read in a few steps a second,
+// and an idle screen then wakes for those alone instead of drawing every frame.
+constexpr float kEarnedLabelSteps = 4;
 }  // namespace
 
 UiController::UiController() {
@@ -203,6 +207,7 @@ void UiController::ShowEarned(double pay) {
   label->transform->SetLocalScale({kEarnedLabelScale, kEarnedLabelScale, 1});
   label->transform->SetLocalRotation(engine::Quaternion::Identity());
   if (auto* text = label->GetComponent<ui::Text>()) text->SetText("+" + FormattingNum(pay));
+  if (auto* rise = label->GetComponent<guns::UiLabel>()) rise->PlayInSteps(kEarnedLabelSteps);
 }
 
 void UiController::PlayDiamondAnim() {

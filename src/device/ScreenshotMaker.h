@@ -10,7 +10,8 @@
 namespace vk::device {
 
 // A developer aid: while one is in the scene, each press of the space key (under --developer)
-// saves the screen as "Screen_{w}x{h}_{filetime}.png" in the data dir's screenshots folder.
+// saves the screen as "Screen_{w}x{h}_{local time}.png" ("Screen_540x960_2027-01-04_17-25-30.png",
+// "_2" and on for more in the same second) in the desktop's pictures folder.
 class ScreenshotMaker : public engine::Component {
  public:
   // Where the pictures go and what takes them; the program sets both for a window. Without
@@ -19,13 +20,11 @@ class ScreenshotMaker : public engine::Component {
   static inline std::function<bool(const std::filesystem::path&, std::string* error)> capture;
 
   void Tick() override;
-  // The picture's path for a screen of w × h pixels at this file time.
-  static std::filesystem::path PathFor(int width, int height, int64_t fileTime);
-  // 100-nanosecond ticks since 1601-01-01 00:00 UTC of a moment given in local milliseconds
-  // since 1970 and the local offset from UTC in seconds.
-  static int64_t FileTime(int64_t localMillis, int64_t utcOffsetSeconds);
+  // The picture's path for a screen of w × h pixels at this local time (milliseconds since
+  // 1970 on the local clock): the first name of that second not taken yet.
+  static std::filesystem::path PathFor(int width, int height, int64_t localMillis);
   // The picture itself; false with *error when it could not be saved.
-  static bool Take(int width, int height, int64_t fileTime, std::string* error);
+  static bool Take(int width, int height, int64_t localMillis, std::string* error);
 };
 
 }  // namespace vk::device

@@ -1,4 +1,5 @@
 #include "core/UiController.h"
+#include "guns/ChooseGunBT.h"
 #include "platform/tween/Tween.h"
 
 namespace vk::core {
@@ -20,6 +21,10 @@ void UiController::OpenChooseGunPanel(bool state) {
     tutorHand->gameObject->SetActive(false);
   }
   ChooseGunPaneState = state;
+  // An unlock or a choice made while the panel was away shows the moment it comes back.
+  if (state && chooseGunPanel)
+    for (guns::ChooseGunBT* button : chooseGunPanel->GetComponentsInChildren<guns::ChooseGunBT>())
+      button->RefreshInfo();
   // The panel stays active either way; its scale alone shows or hides it.
   if (chooseGunPanel)
     tween::Scale(chooseGunPanel->transform, state ? 1.0f : 0.0f, kPanelTweenSeconds);

@@ -46,15 +46,21 @@ void ChooseGunBT::OnEnable() {
   if (!uiController) uiController = core::UiController::Instance;
   RefreshInfo();
   checkBuy();
-  if (refreshRoutine_) StopCoroutine(refreshRoutine_);
-  refreshRoutine_ = StartCoroutine(Refresh());
+  // What a card shows moves with purchases (the money changes with each) and with the tick;
+  // unlocks and the choice are shown again when the panel opens. A timer here would wake an idle
+  // window ten times a second for cards nobody is looking at.
+  if (!refreshToken_)
+    refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RefreshInfo(); });
 }
 
-engine::Routine ChooseGunBT::Refresh() {
-  for (;;) {
-    co_await engine::Wait(0.1f);
-    RefreshInfo();
-  }
+// Built with the scene, a card may wake before the guns it names are known.
+void ChooseGunBT::OnFirstFrame() {
+  RefreshInfo();
+}
+
+void ChooseGunBT::OnDisable() {
+  if (refreshToken_) core::GameController::OnRefreshReceived.Remove(*refreshToken_);
+  refreshToken_.reset();
 }
 
 float ChooseGunBT::GunProgress(int gunIndex) const {

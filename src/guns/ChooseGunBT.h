@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 
 namespace vk::ui {
@@ -49,14 +52,15 @@ class ChooseGunBT : public engine::Component {
 
   void OnCreate() override;
   void OnEnable() override;
+  void OnFirstFrame() override;
+  void OnDisable() override;
 
  private:
-  engine::Routine Refresh();
   // Summed over the gun's rows, in percent; 100 once it is within rounding of complete.
   float GunProgress(int gunIndex) const;
 
   int id_ = -1;
-  engine::RoutineId refreshRoutine_{};
+  std::optional<engine::Event<>::Token> refreshToken_;
 };
 
 }  // namespace vk::guns

@@ -6,10 +6,16 @@
 namespace vk::guns {
 
 void UiLabel::OnEnable() {
+  stepsPerSecond_ = 0;
   Play();
 }
 
 void UiLabel::OnFirstFrame() {
+  Play();
+}
+
+void UiLabel::PlayInSteps(float perSecond) {
+  stepsPerSecond_ = perSecond;
   Play();
 }
 
@@ -26,13 +32,15 @@ void UiLabel::Play() {
         p.y = y;
         rect->SetLocalPosition(p);
       },
-      kRiseTo, kSeconds);
+      kRiseTo, kSeconds)
+      .SetSteps(stepsPerSecond_);
   if (!_selfText) return;
   _selfText->color = engine::Color::White();
   ui::Text* text = _selfText;
   tween::Fade(
       gameObject, [text] { return text->color; }, [text](engine::Color c) { text->color = c; },
-      0.0f, kSeconds);
+      0.0f, kSeconds)
+      .SetSteps(stepsPerSecond_);
 }
 
 }  // namespace vk::guns

@@ -19,9 +19,13 @@ class UiLabel : public engine::Component {
 
   void OnEnable() override;
   void OnFirstFrame() override;
+  // The rise again, allowed to show in this many steps a second where the window sleeps between
+  // changes (tween::SetPacing): for a label that comes back every second on an idle screen.
+  void PlayInSteps(float perSecond);
 
  private:
   void Play();
+  float stepsPerSecond_ = 0;
 };
 
 }  // namespace vk::guns

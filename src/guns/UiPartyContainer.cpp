@@ -486,7 +486,7 @@ void UiPartyContainer::SetAnimationSelected() {
 }
 
 void UiPartyContainer::OnEnable() {
-  if (started_) refreshRoutine_ = StartCoroutine(RefreshCycle());
+  if (started_) Subscribe();
   // Back from another tab: a collapse that waited for the finger is no longer under it.
   if (collapseWaiting_) {
     _needSmoothCollapse = false;
@@ -495,6 +495,7 @@ void UiPartyContainer::OnEnable() {
 }
 
 void UiPartyContainer::OnDisable() {
+  Unsubscribe();
   if (collapseWaiting_) _needSmoothCollapse = false;
 }
 
@@ -522,7 +523,7 @@ void UiPartyContainer::OnFirstFrame() {
   SetText(progress_label, General(curProgress) + "/" + General(maxProgress));
   shown_.reset();
   started_ = true;
-  refreshRoutine_ = StartCoroutine(RefreshCycle());
+  Subscribe();
   if (fillProgress && maxProgress > 0) fillProgress->SetFillAmount(curProgress / maxProgress);
   Invoke("InvokeStart", 1.0f);
 }
@@ -535,6 +536,7 @@ bool UiPartyContainer::RowHolding() const {
 
 void UiPartyContainer::Tick() {
   ApplyDissolve();
+  if (refreshDue_) RefreshNow();
   const engine::Input& input = gameObject->GetEngine().input;
   if (input.PointerHeld() || input.PointerDown() || input.PointerUp() ||
       input.PointerDelta().x != 0 || input.PointerDelta().y != 0)
@@ -551,14 +553,26 @@ void UiPartyContainer::OnAppQuit() {
   SavePrefs();
 }
 
-engine::Routine UiPartyContainer::RefreshCycle() {
-  for (;;) {
-    co_await engine::Wait(kRefreshSeconds);
-    RefreshInfo(false);
-    co_await engine::Wait(kRefreshSeconds);
-    CheckeOpened();
-    RedrawButton();
-  }
+void UiPartyContainer::Subscribe() {
+  refreshDue_ = true;
+  if (!moneyToken_)
+    moneyToken_ = GameController::OnRefreshReceived.Add([this] { refreshDue_ = true; });
+  if (!languageToken_)
+    languageToken_ = LocalizationController::OnLanguageChanged.Add([this] { refreshDue_ = true; });
+}
+
+void UiPartyContainer::Unsubscribe() {
+  if (moneyToken_) GameController::OnRefreshReceived.Remove(*moneyToken_);
+  if (languageToken_) LocalizationController::OnLanguageChanged.Remove(*languageToken_);
+  moneyToken_.reset();
+  languageToken_.reset();
+}
+
+void UiPartyContainer::RefreshNow() {
+  refreshDue_ = false;
+  RefreshInfo(false);
+  CheckeOpened();
+  RedrawButton();
 }
 
 }  // namespace vk::guns

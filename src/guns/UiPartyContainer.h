@@ -6,6 +6,7 @@
 
 #include "guns/GunPartyPrefab.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 
 namespace vk::ui {
@@ -33,7 +34,6 @@ class UiUpgradeContainer;
 class UiPartyContainer : public engine::Component {
  public:
   static constexpr float kHoldRepeatSeconds = 0.2f;
-  static constexpr float kRefreshSeconds = 0.2f;
   static constexpr const char* kUpgradeContainerTemplate = "UiUpgradeContainer";
   static constexpr const char* kMetColor = "<color=#00BE3C>";
   // A lighter red than the game's own: the darker one falls short of readable on the cover.
@@ -145,7 +145,12 @@ class UiPartyContainer : public engine::Component {
   // Whether the pointer is at work over the list this row sits in.
   bool PointerBusyOverList() const;
   void PlayCollapse();
-  engine::Routine RefreshCycle();
+  // The row's texts, lock and button follow the money (every purchase and the tick change it)
+  // and the language; the refresh itself waits for the row's next step, so that it never runs
+  // inside a purchase that is still being made.
+  void Subscribe();
+  void Unsubscribe();
+  void RefreshNow();
   void DiamondFlight();
   void FlyIcon();
   void PlayPurchaseEffects();
@@ -153,8 +158,8 @@ class UiPartyContainer : public engine::Component {
                               const UiPartyContainer* prev3) const;
   bool RowHolding() const;
 
-  // Everything the row's texts are made of. The refresh runs five times a second on every row
-  // of every gun, and building its strings allocates; unchanged inputs make the same texts.
+  // Everything the row's texts are made of. The refresh runs once a second on every row on
+  // screen, and building its strings allocates; unchanged inputs make the same texts.
   struct ShownInputs {
     float progress = 0, max = 0, perSecond = 0, price = 0;
     int secondX = 0, language = 0, notation = 0;
@@ -165,7 +170,8 @@ class UiPartyContainer : public engine::Component {
   };
   ShownInputs InputsNow() const;
 
-  engine::RoutineId refreshRoutine_{};
+  std::optional<engine::Event<>::Token> moneyToken_, languageToken_;
+  bool refreshDue_ = false;
   bool started_ = false;
   bool collapseWaiting_ = false;
   float pointerQuiet_ = 0;  // unscaled seconds since the pointer last pressed, lifted or moved

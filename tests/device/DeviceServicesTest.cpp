@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -132,39 +134,37 @@ TEST_F(DeviceServicesTest, NotchMovesItsElementDownWhenItStarts) {
   EXPECT_FLOAT_EQ(plain->transform->Position().y, 100) << "a desktop window has no notch";
 }
 
-TEST_F(DeviceServicesTest, ScreenshotsAreNamedBySizeAndFileTimeInTheDataDirsFolder) {
-  // 1970-01-01 00:00 UTC is 116444736000000000 ticks of 100 ns after 1601.
-  EXPECT_EQ(ScreenshotMaker::FileTime(0, 0), 116444736000000000);
-  EXPECT_EQ(ScreenshotMaker::FileTime(3600 * 1000, 3600), 116444736000000000)
-      << "local time one hour east of UTC";
-  EXPECT_EQ(ScreenshotMaker::FileTime(1, 0), 116444736000010000);
-
+TEST_F(DeviceServicesTest, ScreenshotsAreNamedBySizeAndReadableLocalTime) {
   std::string error;
   EXPECT_FALSE(ScreenshotMaker::Take(540, 960, 1, &error)) << "headless: nothing to take";
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("voskara-shots-" + std::to_string(::getpid()));
-  ScreenshotMaker::folder = dir / "screenshots";
+  ScreenshotMaker::folder = dir / "Voskara";
   std::vector<std::filesystem::path> taken;
   ScreenshotMaker::capture = [&](const std::filesystem::path& file, std::string*) {
     taken.push_back(file);
+    std::ofstream(file) << "png";
     return true;
   };
+  // 2027-01-04 17:25:30.250 on the local clock.
+  engine.wallClock.SetFixed(1799083530250);
   engine::GameObject* maker = engine.CreateObject("ScreenshotMaker");
   maker->AddComponent<ScreenshotMaker>();
-  engine.input.SetKey(engine::Key::S, true);
-  engine.Step(1.0 / 60);
+  const auto press = [&] {
+    engine.input.SetKey(engine::Key::S, true);
+    engine.Step(1.0 / 60);
+    engine.input.SetKey(engine::Key::S, false);
+    engine.Step(1.0 / 60);
+  };
+  press();
   EXPECT_TRUE(taken.empty()) << "a developer key only under --developer";
-  engine.input.SetKey(engine::Key::S, false);
-  engine.Step(1.0 / 60);
   engine.input.SetDeveloper(true);
-  engine.input.SetKey(engine::Key::S, true);
-  engine.Step(1.0 / 60);
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].parent_path(), dir / "screenshots");
-  const std::string name = taken[0].filename().string();
-  EXPECT_TRUE(name.starts_with("Screen_540x960_")) << name;
-  EXPECT_TRUE(name.ends_with(".png")) << name;
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "screenshots"));
+  press();
+  press();  // the same second: a name of its own, the first picture kept
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0], dir / "Voskara" / "Screen_540x960_2027-01-04_17-25-30.png");
+  EXPECT_EQ(taken[1], dir / "Voskara" / "Screen_540x960_2027-01-04_17-25-30_2.png");
+  EXPECT_TRUE(std::filesystem::is_regular_file(taken[0]));
   std::filesystem::remove_all(dir);
 }
 

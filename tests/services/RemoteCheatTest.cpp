@@ -82,5 +82,26 @@ TEST_F(RemoteCheatTest, WithoutNewValuesTheStatusStaysAndTheOriginIsLogged) {
   EXPECT_EQ(RemoteCheat::MoneyCheat, Status::Off);
 }
 
+TEST_F(RemoteCheatTest, ValuesCachedWhereAnOlderVersionKeptThemAreReadUntilTheyMove) {
+  std::ofstream(dir / "old_cache.json") << R"({"hide_interstitial": true})";
+  // The cache's own folder does not exist yet, as on a first start of this version.
+  const std::filesystem::path cache = dir / "cache" / "voskara" / "remote_config_cache.json";
+  sdk::RemoteConfig::SetCacheFile(cache, dir / "old_cache.json");
+  Write("not json");
+  Fetch();
+  EXPECT_TRUE(log::RecentContains("using cached values from a previous session"));
+  EXPECT_TRUE(sdk::RemoteConfig::GetBool("hide_interstitial", false)) << "the old cache read";
+  EXPECT_TRUE(std::filesystem::exists(dir / "old_cache.json")) << "kept until they are moved";
+
+  Write(R"({"hide_interstitial": false, "other": true})");
+  Fetch();
+  ASSERT_TRUE(std::filesystem::is_regular_file(cache)) << "the folder is made";
+  EXPECT_FALSE(std::filesystem::exists(dir / "old_cache.json")) << "read once, then gone";
+  Write("not json");
+  Fetch();
+  EXPECT_TRUE(sdk::RemoteConfig::GetBool("other", false)) << "the new cache answers";
+  EXPECT_FALSE(sdk::RemoteConfig::GetBool("hide_interstitial", true));
+}
+
 }  // namespace
 }  // namespace vk::testing

@@ -17,6 +17,7 @@ namespace {
 struct State {
   std::string source;
   std::filesystem::path cacheFile;
+  std::filesystem::path earlierCacheFile;
   std::string userId;
   nlohmann::json values = nlohmann::json::object();
 };
@@ -28,18 +29,39 @@ State& S() {
 // Far above any set of switches; a bigger file is not ours.
 constexpr size_t kMaxConfigBytes = 1u << 20;
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadFile(const std::filesystem::path& path, bool* missing = nullptr) {
   std::string text, error;
   switch (prefs::files::ReadRegular(path, kMaxConfigBytes, &text, &error)) {
     case prefs::files::ReadStatus::Ok:
       return text;
     case prefs::files::ReadStatus::Refused:
       log::Warn("remote config: {} {}", path.string(), error);
-      [[fallthrough]];
+      break;
     case prefs::files::ReadStatus::Missing:
+      if (missing) *missing = true;
       break;
   }
   return std::nullopt;
+}
+
+void WriteCache(State& s) {
+  std::error_code ec;
+  std::filesystem::create_directories(s.cacheFile.parent_path(), ec);
+  std::string error;
+  if (ec) {
+    log::Warn("remote config: cannot make {}: {}", s.cacheFile.parent_path().string(),
+              ec.message());
+    return;
+  }
+  if (!prefs::files::WriteWhole(s.cacheFile, s.values.dump() + '\n', &error)) {
+    log::Warn("remote config: cannot write the cache: {}", error);
+    return;
+  }
+  // The values are in their new place: the old copy has done its work.
+  if (!s.earlierCacheFile.empty() && s.earlierCacheFile != s.cacheFile) {
+    std::filesystem::remove(s.earlierCacheFile, ec);
+    s.earlierCacheFile.clear();
+  }
 }
 
 std::optional<nlohmann::json> ReadObject(const std::optional<std::string>& text) {
@@ -60,15 +82,16 @@ ConfigOrigin Fetch() {
   State& s = S();
   if (auto fetched = ReadSource(s.source)) {
     s.values = std::move(*fetched);
-    if (!s.cacheFile.empty()) {
-      std::string error;
-      if (!prefs::files::WriteWhole(s.cacheFile, s.values.dump() + '\n', &error))
-        log::Warn("remote config: cannot write the cache: {}", error);
-    }
+    if (!s.cacheFile.empty()) WriteCache(s);
     return ConfigOrigin::Remote;
   }
   if (!s.cacheFile.empty()) {
-    if (auto cached = ReadObject(ReadFile(s.cacheFile))) {
+    bool missing = false;
+    std::optional<nlohmann::json> cached = ReadObject(ReadFile(s.cacheFile, &missing));
+    // Not moved yet: what an older version cached is still the player's last known values.
+    if (!cached && missing && !s.earlierCacheFile.empty())
+      cached = ReadObject(ReadFile(s.earlierCacheFile));
+    if (cached) {
       s.values = std::move(*cached);
       return ConfigOrigin::Cached;
     }
@@ -83,8 +106,9 @@ void RemoteConfig::SetSource(std::string source) {
   S().source = std::move(source);
 }
 
-void RemoteConfig::SetCacheFile(std::filesystem::path file) {
+void RemoteConfig::SetCacheFile(std::filesystem::path file, std::filesystem::path earlier) {
   S().cacheFile = std::move(file);
+  S().earlierCacheFile = std::move(earlier);
 }
 
 void RemoteConfig::SetCustomUserId(std::string id) {

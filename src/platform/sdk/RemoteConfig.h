@@ -8,7 +8,7 @@
 
 // The remote-configuration layer. There is no configuration service here: a fetch reads a local
 // JSON object of values (a file named by the build's settings, found among the assets unless the
-// name is an absolute path). Values fetched are kept in a cache in the data dir; when the file
+// name is an absolute path). Values fetched are kept in a cache file; when the file
 // cannot be read a later fetch falls back to that cache, and with no cache to the defaults.
 // A fetch completes a frame later, from the engine's frame, as a network fetch would.
 namespace vk::sdk {
@@ -35,8 +35,9 @@ class RemoteConfig {
 
   // The source of the values (an asset name without extension, or an absolute path).
   static void SetSource(std::string source);
-  // Where fetched values are cached (the data dir); empty: no cache.
-  static void SetCacheFile(std::filesystem::path file);
+  // Where fetched values are cached; empty: no cache. `earlier`: where an older version kept
+  // them, read while the cache file does not exist yet and removed once it does.
+  static void SetCacheFile(std::filesystem::path file, std::filesystem::path earlier = {});
   static void SetCustomUserId(std::string id);
   static const std::string& CustomUserId();
   static void FetchConfigs(const UserAttributes& user, const AppAttributes& app);

@@ -1,6 +1,7 @@
 #include "platform/tween/Facility.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vk::tween {
 
@@ -195,7 +196,10 @@ void Facility::PlayTo(uint32_t index, int64_t t) {
 void Facility::PlayTween(uint32_t index, int64_t t) {
   Slot& s = At(index);
   const uint32_t generation = s.generation;
-  const Progress progress = WriteAt(s, t);
+  // Paced, a tween shows the value of its last step; its end is still reached on time.
+  const int64_t end = s.duration * std::max(1, s.loops);
+  const bool stepped = pacing_ && s.stepTicks > 0 && s.loops > 0 && t < end;
+  const Progress progress = WriteAt(s, stepped ? t - t % s.stepTicks : t);
   if (!Alive(index, generation)) return;
   if (s.onUpdate) {
     s.onUpdate();
@@ -242,6 +246,42 @@ int Facility::ActiveCount() const {
   for (uint32_t i = 0; i < size_; ++i)
     n += chunks_[i / kChunk][i % kChunk].state == SlotState::Active ? 1 : 0;
   return n;
+}
+
+bool Facility::NeedsEveryFrame() const {
+  for (uint32_t i = 0; i < size_; ++i) {
+    const Slot& s = chunks_[i / kChunk][i % kChunk];
+    if (s.state != SlotState::Active) continue;
+    // A sequence's children follow its clock, and a paused tween moves nothing.
+    if (!pacing_ || s.stepTicks <= 0 || s.loops <= 0 || s.motion == Motion::Sequence ||
+        s.parent != kNoSlot)
+      return true;
+  }
+  return false;
+}
+
+std::optional<int64_t> Facility::TicksToNextStep() const {
+  if (!pacing_) return std::nullopt;
+  std::optional<int64_t> next;
+  for (uint32_t i = 0; i < size_; ++i) {
+    const Slot& s = chunks_[i / kChunk][i % kChunk];
+    if (s.state != SlotState::Active || s.paused || s.stepTicks <= 0 || s.parent != kNoSlot)
+      continue;
+    const int64_t end = s.delay + s.duration * std::max(1, s.loops);
+    int64_t ticks;
+    if (s.elapsed < s.delay)
+      ticks = s.delay - s.elapsed;
+    else
+      ticks = std::min(s.stepTicks - (s.elapsed - s.delay) % s.stepTicks, end - s.elapsed);
+    ticks = std::max<int64_t>(0, ticks);
+    if (s.timeMode == TimeMode::Scaled) {
+      const float scale = engine_.TimeScale();
+      if (scale <= 0) continue;
+      ticks = int64_t(std::ceil(double(ticks) / double(scale)));
+    }
+    next = next ? std::min(*next, ticks) : ticks;
+  }
+  return next;
 }
 
 bool Facility::Any(uint64_t ownerId, const void* target) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ struct Slot {
   uint64_t bornPass = 0;      // made during this update pass: it waits for the next one
   int64_t delay = 0, duration = 0, elapsed = 0;  // ticks; elapsed includes the delay
   int64_t loopsFired = 0;
+  int64_t stepTicks = 0;  // SetSteps: 0 moves every frame
 
   uint64_t ownerId = 0;  // the object the tween dies with; 0 for none
   const void* target = nullptr;
@@ -129,6 +131,9 @@ class Facility {
   template <typename Match>
   int KillWhere(Match&& match, bool complete);
   int ActiveCount() const;
+  void SetPacing(bool on) { pacing_ = on; }
+  bool NeedsEveryFrame() const;
+  std::optional<int64_t> TicksToNextStep() const;
   bool Any(uint64_t ownerId, const void* target);
 
   // The slot behind a handle, or null when the tween (or its engine) is gone.
@@ -168,6 +173,7 @@ class Facility {
   std::vector<uint32_t> dead_;  // freed at the start of the next pass, when no callback runs
   uint64_t pass_ = 0;
   bool updating_ = false;
+  bool pacing_ = false;
 };
 
 template <typename Match>

@@ -255,4 +255,18 @@ int ActiveCount() {
   return f ? f->ActiveCount() : 0;
 }
 
+void SetPacing(engine::Engine& engine, bool on) {
+  Facility::Of(engine).SetPacing(on);
+}
+
+bool NeedsEveryFrame() {
+  const Facility* f = ExistingFacility(nullptr);
+  return f && f->NeedsEveryFrame();
+}
+
+std::optional<int64_t> TicksToNextStep() {
+  const Facility* f = ExistingFacility(nullptr);
+  return f ? f->TicksToNextStep() : std::nullopt;
+}
+
 }  // namespace vk::tween

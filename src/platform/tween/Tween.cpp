@@ -51,6 +51,12 @@ Tween Tween::SetUpdate(TimeMode mode) {
   return *this;
 }
 
+Tween Tween::SetSteps(float perSecond) {
+  if (Slot* s = Facility::Resolve(*this))
+    s->stepTicks = perSecond > 0 ? std::max<int64_t>(1, ToTicks(1.0f / perSecond)) : 0;
+  return *this;
+}
+
 Tween Tween::SetId(std::string_view id) {
   if (Slot* s = Facility::Resolve(*this)) s->id.assign(id);
   return *this;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/engine/Math.h"
@@ -68,6 +69,7 @@
 // delay, callbacks, id and time mode, run their timeline linearly (their own ease is ignored) and
 // cannot be nested. A sequence cannot be changed once it has started.
 namespace vk::engine {
+class Engine;
 class GameObject;
 }
 
@@ -99,6 +101,10 @@ class Tween {
   // Delay, SetRelative and From only take effect before the tween starts.
   Tween SetDelay(float seconds);
   Tween SetUpdate(TimeMode mode);
+  // A slow motion that may show in this many steps a second instead of every frame, so that a
+  // window with nothing else moving can sleep between them (see SetPacing). Its timing and end
+  // are exact either way; only what is shown between two steps waits for the next one.
+  Tween SetSteps(float perSecond);
   Tween SetId(std::string_view id);
   Tween SetTarget(const void* key);
   // The end value is an offset from the start value. Call it before From().
@@ -212,5 +218,13 @@ bool IsTweening(const engine::GameObject* owner);
 bool IsTweening(const engine::Transform* transform);
 // Live tweens of the current engine, sequences and the tweens inside them included.
 int ActiveCount();
+// Whether tweens that allow steps (SetSteps) show only those: a window that sleeps while its
+// picture is still turns it on. Off (scripts, tests, headless), every tween moves every frame.
+void SetPacing(engine::Engine& engine, bool on);
+// Whether a live tween of the current engine must be shown every frame: any tween when pacing
+// is off, else one without steps.
+bool NeedsEveryFrame();
+// Real time until the next step of a paced tween of the current engine; none when none runs.
+std::optional<int64_t> TicksToNextStep();
 
 }  // namespace vk::tween

@@ -84,6 +84,8 @@ void AdsGadgetItem::Refresh() {
   if (LeftWatches->Value() <= 0) {
     gameObject->SetActive(false);
     prefs::Prefs::SetInt("Gun_" + std::to_string(_item->id()), 1);
+    // The card loses its lock under the player's eyes, not at the next money change.
+    _item->RefreshInfo();
     return;
   }
   gameObject->SetActive(true);

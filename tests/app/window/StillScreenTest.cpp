@@ -172,14 +172,46 @@ TEST_F(StillScreenTest, AClickOnARestingScreenLandsInTheNextFrame) {
   EXPECT_TRUE(painter_->LastDrawChanged()) << "the tap's answer is drawn at once";
 }
 
-TEST_F(StillScreenTest, TheRisingIncomeIsShownAtTheDisplaysRate) {
+TEST_F(StillScreenTest, TheRisingIncomeRisesInAFewStepsASecondAndTheLoopSleepsBetween) {
   Start(true);
+  engine::GameObject* coin = engine_->Find("ico_coin_pivot");
+  ASSERT_NE(coin, nullptr);
+  // Where the "+N" over the coin stands in each frame that was shown.
+  std::vector<float> shownAt;
+  const int64_t drawn = loop_->FramesDrawn(), wakes = loop_->WakeUps();
+  const uint64_t begin = now_;
+  while (now_ < begin + 3 * kMicros) {
+    const int64_t before = loop_->FramesDrawn();
+    ASSERT_TRUE(loop_->Step());
+    if (loop_->FramesDrawn() == before) continue;
+    for (int i = 0; i < coin->transform->ChildCount(); ++i) {
+      engine::GameObject* label = coin->transform->GetChild(i)->gameObject;
+      if (label->ActiveSelf() && label->GetComponent<ui::Text>())
+        shownAt.push_back(label->transform->LocalPosition().y);
+    }
+  }
+  const double seconds = double(now_ - begin) / double(kMicros);
+  const double perSecond = double(loop_->FramesDrawn() - drawn) / seconds;
+  EXPECT_GE(perSecond, 3.0) << "the label is seen to rise";
+  EXPECT_LE(perSecond, 8.0) << "in a few steps, not at the display's rate";
+  EXPECT_LE(double(loop_->WakeUps() - wakes) / seconds, 15.0);
+  std::sort(shownAt.begin(), shownAt.end());
+  shownAt.erase(std::unique(shownAt.begin(), shownAt.end()), shownAt.end());
+  EXPECT_GE(shownAt.size(), 3u) << "a label standing still is no rise";
+}
+
+TEST_F(StillScreenTest, AnAnimationBesideTheRisingIncomeIsDrawnAtTheDisplaysRate) {
+  Start(true);
+  // A tap answers with a "+N" and a coin of its own, which move every frame.
   const int64_t drawn = loop_->FramesDrawn();
   const uint64_t begin = now_;
-  RunFor(3);
+  const SDL_Point tap = Centre("addMoneyButton");
+  Button(SDL_MOUSEBUTTONDOWN, tap);
+  ASSERT_TRUE(loop_->Step());
+  Button(SDL_MOUSEBUTTONUP, tap);
+  RunFor(0.15);
   const double perSecond = double(loop_->FramesDrawn() - drawn) / (double(now_ - begin) / kMicros);
-  EXPECT_GE(perSecond, 30.0) << "an animation is drawn at the pacer's rate";
-  EXPECT_LE(perSecond, 61.0);
+  EXPECT_GE(perSecond, 30.0) << "a tap's answer moves every frame";
 }
 
 }  // namespace

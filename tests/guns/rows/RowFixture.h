@@ -61,7 +61,8 @@ class RowFixture : public ::testing::Test {
   }
 
   // Built as the assembly screen builds a row, then one frame so that its OnFirstFrame has run.
-  UiPartyContainer* MakeRow(int id, int gunId, float maxProgress, const std::string& name = "") {
+  UiPartyContainer* MakeRow(int id, int gunId, float maxProgress, const std::string& name = "",
+                            bool step = true) {
     engine::GameObject* obj = engine.Instantiate(kRowTemplateName, ui->middlePanel);
     auto* row = obj->GetComponent<UiPartyContainer>();
     row->id = id;
@@ -72,7 +73,7 @@ class RowFixture : public ::testing::Test {
     rows.push_back(row);
     row->uiController = ui;
     row->LoadPrefs();
-    engine.Step(kFrame);
+    if (step) engine.Step(kFrame);
     return row;
   }
 

@@ -276,9 +276,10 @@ TEST_F(RowPurchaseTest, KeysCarryIdAndGunIdWithoutSeparator) {
 }
 
 TEST_F(RowPurchaseTest, DefaultPriceBeforeTheFirstRefresh) {
-  const UiPartyContainer* first = MakeRow(1, -1, 1200);
+  // The row's first step refreshes it: these are read before that.
+  const UiPartyContainer* first = MakeRow(1, -1, 1200, "", false);
   EXPECT_FLOAT_EQ(first->curPrice, 0);  // (id_gun + 1)^7 is 0 for the first gun
-  UiPartyContainer* second = MakeRow(1, 1, 1200);
+  UiPartyContainer* second = MakeRow(1, 1, 1200, "", false);
   second->curPrice = -1;
   second->LoadPrefs();
   EXPECT_FLOAT_EQ(second->curPrice, 8.0f * 50.0f * 128.0f);  // 2^3 * 50 * 2^7

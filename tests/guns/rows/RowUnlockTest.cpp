@@ -38,7 +38,9 @@ TEST_F(RowUnlockTest, ThirdRowWaitsForTheSecondAtAQuarter) {
   UiPartyContainer* row2 = MakeRow(2, -1, 1300, "Barrel");
   row0->curProgress = 1100;
   row1->curProgress = 288;  // 24 %, below T = 300
-  Step(0.5);               // one refresh: texts, then the lock state
+  // Progress comes with a purchase, which moves the money: the rows refresh on their next step.
+  GameController::AddMoney(0);
+  Step(kFrame);
 
   // Each requirement out of its part's whole, with a mark as well as a colour, and no separator
   // after the last.

@@ -27,6 +27,11 @@ class ChoiceTest : public ScreenFixture {
     Step(0.15);
   }
   ChooseGunBT* Button(int gunId) const { return panel.buttons[size_t(gunId + 1)]; }
+  // The cards show what changed while the panel was away when it opens.
+  void Open() {
+    ui->OpenChooseGunPanel(true);
+    Step(0.15);
+  }
   float PanelScale() const { return panel.chooseGunPanel->transform->LocalScale().x; }
 };
 
@@ -57,7 +62,7 @@ TEST_F(ChoiceTest, FirstGunIsUnlockedWithoutAKeyAndItsLockMarkIsLeftAlone) {
   EXPECT_TRUE(second->icon_block->gameObject->ActiveSelf());
   EXPECT_FALSE(second->proggresText->gameObject->ActiveSelf());
   prefs::Prefs::SetInt("Gun_1", 1);
-  Step(0.15);
+  Open();
   EXPECT_TRUE(second->isBought);
   EXPECT_FALSE(second->icon_block->gameObject->ActiveSelf());
   EXPECT_TRUE(second->proggresText->gameObject->ActiveSelf());
@@ -78,13 +83,14 @@ TEST_F(ChoiceTest, ProgressRoundsUpToAFullBarWithinRounding) {
   for (const auto& c : cases) {
     for (UiPartyContainer* row : rows) row->curProgress = row->maxProgress;
     rows.back()->curProgress = lastMax * (1.0f - c.missingPercent / share);
-    Step(0.15);
+    Open();
     EXPECT_EQ(Button(-1)->proggresText->text, c.text) << c.missingPercent;
     EXPECT_NEAR(Button(-1)->proggresBar->fillAmount, c.fill, 1e-4) << c.missingPercent;
   }
   for (UiPartyContainer* row : rows) row->curProgress = 0;
   rows[0]->curProgress = rows[0]->maxProgress / 2;
-  Step(0.15);
+  // With the panel open, a purchase's change of money shows on the card in the same frame.
+  core::GameController::AddMoney(0);
   EXPECT_EQ(Button(-1)->proggresText->text, "6%");
 }
 
@@ -135,11 +141,11 @@ TEST_F(ChoiceTest, OnlyUnlockedNamesAreColouredBySelection) {
   BuildPanel();
   const engine::Color sceneColour = Button(1)->nameText->color;
   Select(1);  // even while selected, a locked gun's name is left as it is
-  Step(0.15);
+  Open();
   EXPECT_EQ(Button(1)->nameText->color, sceneColour);
   EXPECT_EQ(Button(-1)->nameText->color, Button(-1)->nonActiveColor_ico);
   Select(0);
-  Step(0.15);
+  Open();
   EXPECT_EQ(Button(0)->nameText->color, Button(0)->activeColor_ico);
   EXPECT_EQ(Button(-1)->nameText->color, Button(-1)->nonActiveColor_ico);
   EXPECT_EQ(Button(1)->nameText->color, sceneColour);

@@ -290,3 +290,60 @@ TEST_F(TimingTest, MadeInUpdateMovesThatFrameMadeInACallbackWaitsForTheNext) {
 
 }  // namespace
 }  // namespace vk::tween::testing
+
+namespace vk::tween::testing {
+namespace {
+
+class PacedStepsTest : public TweenFixture {};
+
+TEST_F(PacedStepsTest, AStepTweenShowsItsStepsOnlyWhilePacedAndEndsOnTime) {
+  auto* obj = Make();
+  float shown = 0;
+  int completed = 0;
+  const auto make = [&] {
+    shown = 0;
+    return Float(
+               obj, [&] { return shown; }, [&](float v) { shown = v; }, 1.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetSteps(4)
+        .OnComplete([&] { ++completed; });
+  };
+  make();
+  Frames(10);  // unpaced: every frame moves, at 10/60 of the way
+  EXPECT_NEAR(shown, 10.0f / 60, 1e-4);
+  EXPECT_TRUE(NeedsEveryFrame());
+  EXPECT_FALSE(TicksToNextStep());
+  KillAll();
+  Frames(1);
+
+  SetPacing(engine, true);
+  make();
+  const struct {
+    int frames;  // more frames of 1/60 s; a step is 15 of them
+    float shown;
+    double nextStepSeconds;
+  } cases[] = {{1, 0.0f, 14.0 / 60}, {13, 0.0f, 1.0 / 60}, {1, 0.25f, 0.25},
+               {29, 0.5f, 1.0 / 60}, {1, 0.75f, 0.25},     {14, 0.75f, 1.0 / 60}};
+  int frames = 0;
+  for (const auto& c : cases) {
+    Frames(c.frames);
+    frames += c.frames;
+    EXPECT_FLOAT_EQ(shown, c.shown) << frames;
+    EXPECT_FALSE(NeedsEveryFrame());
+    ASSERT_TRUE(TicksToNextStep()) << frames;
+    EXPECT_NEAR(engine::TicksToSeconds(*TicksToNextStep()), c.nextStepSeconds, 1e-6) << frames;
+  }
+  EXPECT_EQ(completed, 0);
+  Frames(1);  // 60 frames: the end, exactly and once
+  EXPECT_FLOAT_EQ(shown, 1.0f);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(TicksToNextStep());
+
+  // A tween without steps keeps the window drawing while paced.
+  Float(
+      obj, [&] { return shown; }, [&](float v) { shown = v; }, 0.0f, 1.0f);
+  EXPECT_TRUE(NeedsEveryFrame());
+}
+
+}  // namespace
+}  // namespace vk::tween::testing

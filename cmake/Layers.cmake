@@ -41,9 +41,5 @@ set(VOSKARA_LAYERS
 # fails the check, and so does an entry whose edge is gone, so it is taken out once cut.
 set(VOSKARA_LAYER_EXCEPTIONS
     core>guns
-    core>rewards/flybox
     core>services
-    services>guns
-    guns>rewards/flybox
-    guns>rewards/gallery
-    rewards/spin>progression)
+    services>guns)

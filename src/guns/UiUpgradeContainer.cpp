@@ -15,7 +15,6 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "rewards/flybox/FlyRewardController.h"
 #include "services/AdsController.h"
 #include "util/PoolManager.h"
 
@@ -287,8 +286,8 @@ void UiUpgradeContainer::RefreshInfo() {
   const auto max = [] { return LocalizationController::GetTranslate("max"); };
   switch (curTypeUpgrade) {
     case typeUpgrade::tapOnCell: {
-      const float tap = UiController::cellProduction *
-                        static_cast<float>(rewards::FlyRewardController::cellProdKof);
+      const float tap =
+          UiController::cellProduction * static_cast<float>(UiController::tapMultiplier);
       if (infoText)
         infoText->SetText(LocalizationController::GetTranslate("cell_production") +
                           UiController::FormattingNum(tap));

@@ -46,7 +46,7 @@ constexpr size_t kRewardFly = static_cast<size_t>(services::typeAdsReward::Rewar
 
 void FlyRewardController::OnCreate() {
   Instance = this;
-  cellProdKof = 1;
+  core::UiController::tapMultiplier = 1;
   AdsController::onReward[kRewardFly] = [] {
     if (Instance) Instance->GetFlyRewardPickup(3);
   };
@@ -218,7 +218,7 @@ void FlyRewardController::GetFlyRewardPickup(int _kof) {
                                                           static_cast<float>(_kof));
       break;
     case typeFlyReward::xTap:
-      cellProdKof = kTapBoost;
+      core::UiController::tapMultiplier = kTapBoost;
       curTimeAmmo = maxTimeAmmo = kTapBoostSeconds * static_cast<float>(_kof);
       break;
   }
@@ -273,9 +273,9 @@ void FlyRewardController::Tick() {
   const float dt = engine::Time::DeltaTime();
   if (curTimeAmmo > 0 && curTimeAmmo <= maxTimeAmmo) {
     curTimeAmmo -= dt;
-    cellProdKof = kTapBoost;
+    core::UiController::tapMultiplier = kTapBoost;
   } else {
-    cellProdKof = 1;
+    core::UiController::tapMultiplier = 1;
   }
   if (fiilAmmoTimeIndicator && maxTimeAmmo > 0)
     fiilAmmoTimeIndicator->SetFillAmount(curTimeAmmo / maxTimeAmmo);

@@ -196,6 +196,7 @@ void ShootingGalleryController::OpenShootingGallery() {
     }
   }
   shootingGalleryIsActive = true;
+  if (UiController::Instance) UiController::Instance->galleryRunning = true;
   for (engine::GameObject* obj : allObjectForToEnterTheMode) Show(obj, false);
   for (engine::GameObject* obj : allObjectForToExitTheMode) Show(obj, true);
   if (curIdLocation >= 0 && curIdLocation < int(allLocation.size()))

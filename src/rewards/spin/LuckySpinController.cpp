@@ -12,7 +12,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Window.h"
-#include "progression/GetBoostWithGems.h"
 #include "services/AdsController.h"
 
 namespace vk::rewards {
@@ -56,11 +55,6 @@ void LuckySpinController::OnCreate() {
     kofReward = 2;
     if (Instance) Instance->GiveAwardByAngle();
   };
-  // The gem shop's spin items land here.
-  progression::GetBoostWithGems::addSpins = [](int spins) {
-    howSpin += spins;
-    SaveSpins();
-  };
   hiddenToken_ = sdk::Ads::OnRewardedAdHidden.Add([this](const std::string&) {
     if (prizeOnOffer_ && !_isStarted) SetShown(x2RewardPanel, true);
   });
@@ -72,7 +66,6 @@ void LuckySpinController::OnDestroy() {
   Instance = nullptr;
   AdsController::onReward[static_cast<size_t>(typeAdsReward::Spin)] = nullptr;
   AdsController::onReward[static_cast<size_t>(typeAdsReward::X2_Reward_LuckySpin)] = nullptr;
-  progression::GetBoostWithGems::addSpins = nullptr;
 }
 
 void LuckySpinController::OnFirstFrame() {
@@ -346,6 +339,11 @@ void LuckySpinController::CloseYouWinPanel() {
 }
 
 void LuckySpinController::SavePrefs() {
+  SaveSpins();
+}
+
+void LuckySpinController::AddSpins(int spins) {
+  howSpin += spins;
   SaveSpins();
 }
 

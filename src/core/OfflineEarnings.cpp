@@ -47,10 +47,11 @@ OfflineEarnings::OfflineEarnings() {
 
 void OfflineEarnings::OnCreate() {
   Instance = this;
-  // The video's reward arrives through the ad controller's dispatch.
-  AdsController::onOfflineReward = [](int factor) {
-    if (Instance) Instance->GetOfllineReward(factor);
-  };
+  // The video doubles the reward. Only the window in use pays: while a scene is loaded again
+  // the old one is still there.
+  rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
+    if (type == services::typeAdsReward::Offline_Reward && Instance == this) GetOfllineReward(2);
+  });
 }
 
 void OfflineEarnings::OnFirstFrame() {
@@ -58,9 +59,8 @@ void OfflineEarnings::OnFirstFrame() {
 }
 
 void OfflineEarnings::OnDestroy() {
-  if (Instance != this) return;
-  Instance = nullptr;
-  AdsController::onOfflineReward = nullptr;
+  AdsController::rewarded.Remove(rewardToken_);
+  if (Instance == this) Instance = nullptr;
 }
 
 void OfflineEarnings::OnAppPause(bool paused) {

@@ -59,6 +59,8 @@ class OfflineEarnings : public engine::Component {
   static void ResetStatics() { Instance = nullptr; }
 
  private:
+  // Our handler of the ad controller's video rewards, taken off when we go.
+  size_t rewardToken_ = 0;
   void OpenWindow();
   void CloseWindow();
   void FadeBackdrop(float alpha, float seconds);

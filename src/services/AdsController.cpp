@@ -284,9 +284,6 @@ void AdsController::RewardedVideoCallback() {
     case typeAdsReward::X2_Speed:
       AddSpeedBoostFromVideo();
       break;
-    case typeAdsReward::Offline_Reward:
-      if (onOfflineReward) onOfflineReward(2);
-      break;
     case typeAdsReward::Upgrade_Ammo:
       core::UiController::cellProduction *= 2;
       if (ammoUpgrade) {
@@ -305,19 +302,12 @@ void AdsController::RewardedVideoCallback() {
         ui->ClosePrestigeWindow();
       }
       break;
-    case typeAdsReward::ShootingGalleryX4:
-      if (onShootingGalleryX4) onShootingGalleryX4();
-      break;
-    case typeAdsReward::ShootingGalleryRevive:
-      if (onShootingGalleryRevive) onShootingGalleryRevive();
-      break;
     case typeAdsReward::Callback:
       // Taken out first, so a callback that asks for the next video keeps its own.
       if (auto callback = std::exchange(_showVideoCallback, nullptr)) callback();
       break;
     default:
-      if (const auto type = static_cast<size_t>(curAdsType); type < onReward.size() && onReward[type])
-        onReward[type]();
+      rewarded.Invoke(curAdsType);
       break;
   }
   RestoreMusic();
@@ -385,9 +375,7 @@ void AdsController::ResetStatics() {
   adsIsLoaded = false;
   rewardedAdUnitId.clear();
   interstitialAdUnitId.clear();
-  onShootingGalleryX4 = nullptr;
-  onShootingGalleryRevive = nullptr;
-  onReward = {};
+  rewarded.Clear();
   curTimeX2Speed = 0;
   storedBoostSecond_ = 0;
 }

@@ -55,16 +55,13 @@ class AdsController : public engine::Component {
   static inline bool adsIsLoaded = false;
   static inline std::string rewardedAdUnitId;
   static inline std::string interstitialAdUnitId;
-  // Receivers that live with features built elsewhere; they set these when they start.
-  // The offline window pays its reward times the given factor.
-  static inline std::function<void(int)> onOfflineReward;
-  // The shooting gallery pays four times its reward, and gives 15 s more after a revive.
-  static inline std::function<void()> onShootingGalleryX4;
-  static inline std::function<void()> onShootingGalleryRevive;
+  // A video watched to its end, with what it was for: the features that pay such a reward
+  // subscribe when they are created and leave when they go, and each pays only its own types
+  // (the offline window, the gallery's x4 and revive, the wheel, the box, the calendar). Raised
+  // once per video of every type the controller does not pay itself.
+  static inline engine::Event<typeAdsReward> rewarded;
   // The gem shop opens at the top of its list.
   static inline std::function<void()> onOpenStore;
-  // The payouts of the reward features (spin, box, calendar), by the reward type they set.
-  static inline std::array<std::function<void()>, 15> onReward;
 
   engine::GameObject* noInternet_window = nullptr;
   engine::GameObject* blackScreen = nullptr;

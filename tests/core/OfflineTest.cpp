@@ -299,7 +299,7 @@ TEST_F(OfflineTest, VideoCollectPaysTwiceWhenTheVideoEnds) {
   EXPECT_DOUBLE_EQ(GameController::curMoney, before + 2 * 600);
   EXPECT_EQ(WindowScale(), 0);
   // A second reward event for the same window pays nothing more.
-  AdsController::onOfflineReward(2);
+  AdsController::rewarded.Invoke(services::typeAdsReward::Offline_Reward);
   EXPECT_DOUBLE_EQ(GameController::curMoney, before + 2 * 600);
 }
 

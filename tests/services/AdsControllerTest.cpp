@@ -15,8 +15,8 @@ using services::AdsController;
 TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
   Build();
   guns::UiUpgradeContainer* slot = TapSlot();
-  int offlineFactor = 0;
-  AdsController::onOfflineReward = [&](int factor) { offlineFactor = factor; };
+  int offlineRewards = 0;
+  AdsController::rewarded.Add([&](Type type) { offlineRewards += type == Type::Offline_Reward; });
   int callbackRuns = 0;
 
   struct Case {
@@ -25,7 +25,7 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
     std::function<void()> check;
   };
   const std::vector<Case> cases = {
-      {Type::Offline_Reward, [] {}, [&] { EXPECT_EQ(offlineFactor, 2); }},
+      {Type::Offline_Reward, [] {}, [&] { EXPECT_EQ(offlineRewards, 1); }},
       {Type::Upgrade_Ammo, [&] { slot->lvlUpgrade = 2; },
        [&] {
          EXPECT_FLOAT_EQ(core::UiController::cellProduction, 200);
@@ -44,7 +44,7 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
   int views = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
-    offlineFactor = 0;
+    offlineRewards = 0;
     core::UiController::cellProduction = 100;
     core::GameController::curGems = 0;
     const double money = core::GameController::curMoney;
@@ -55,7 +55,7 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
     ads->RewardedVideoCallback();
     c.check();
     if (c.type != Type::Offline_Reward) {
-      EXPECT_EQ(offlineFactor, 0);
+      EXPECT_EQ(offlineRewards, 0);
     }
     if (c.type != Type::Upgrade_Ammo) {
       EXPECT_FLOAT_EQ(core::UiController::cellProduction, 100);
@@ -156,12 +156,12 @@ TEST_F(AdsFixture, TheLaterOfTwoRequestsGetsTheRewardAndARelaunchRegistersNothin
   Frames(1);
   ads->LaunchSDKs();  // the consent window closed again
   ads->GetOfflineReward();
-  int offlineFactor = 0;
-  AdsController::onOfflineReward = [&](int factor) { offlineFactor = factor; };
+  int offlineRewards = 0;
+  AdsController::rewarded.Add([&](Type type) { offlineRewards += type == Type::Offline_Reward; });
   AdsController::curAdsType = Type::FiveDiamonds;  // a second feature asks before the reward
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
-  EXPECT_EQ(offlineFactor, 0);
+  EXPECT_EQ(offlineRewards, 0);
   EXPECT_EQ(core::GameController::curGems, 5);
   EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
   EXPECT_EQ(sdk::AppEvents::Count("app_activated"), 1);

@@ -39,7 +39,6 @@ class AdsFixture : public ::testing::Test {
     core::GameController::ResetStatics();
     core::UiController::ResetStatics();
     services::AdsController::ResetStatics();
-    services::AdsController::onOfflineReward = nullptr;
     device::SoundController::ResetStatics();
     localization::LocalizationController::ResetStatics();
     sdk::Haptics::ResetStatics();
@@ -61,7 +60,8 @@ class AdsFixture : public ::testing::Test {
 
   void TearDown() override {
     core::GameController::OnRefreshReceived.Clear();
-    services::AdsController::onOfflineReward = nullptr;
+    // A test's own handlers die with it.
+    services::AdsController::rewarded.Clear();
     Ads::ResetStatics();
     audio::Audio::Set(nullptr);
   }

@@ -42,20 +42,18 @@ std::string T(std::string_view key) {
 
 }  // namespace
 
-constexpr size_t kRewardFly = static_cast<size_t>(services::typeAdsReward::Reward_Fly);
-
 void FlyRewardController::OnCreate() {
   Instance = this;
   core::UiController::tapMultiplier = 1;
-  AdsController::onReward[kRewardFly] = [] {
-    if (Instance) Instance->GetFlyRewardPickup(3);
-  };
+  // Only the box in use pays: while a scene is loaded again the old one is still there.
+  rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
+    if (type == services::typeAdsReward::Reward_Fly && Instance == this) GetFlyRewardPickup(3);
+  });
 }
 
 void FlyRewardController::OnDestroy() {
-  if (Instance != this) return;
-  Instance = nullptr;
-  AdsController::onReward[kRewardFly] = nullptr;
+  AdsController::rewarded.Remove(rewardToken_);
+  if (Instance == this) Instance = nullptr;
 }
 
 void FlyRewardController::OnFirstFrame() {

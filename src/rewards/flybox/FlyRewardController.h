@@ -81,6 +81,8 @@ class FlyRewardController : public engine::Component {
   static void ResetStatics() { Instance = nullptr; }
 
  private:
+  // Our handler of the ad controller's video rewards, taken off when we go.
+  size_t rewardToken_ = 0;
   engine::Routine BoxCycle();
   void BoxTurn();
   void ShowOnlyModel(typeFlyReward kind);

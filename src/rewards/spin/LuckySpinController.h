@@ -91,6 +91,8 @@ class LuckySpinController : public engine::Component {
   static void ResetStatics();
 
  private:
+  // Our handler of the ad controller's video rewards, taken off when we go.
+  size_t rewardToken_ = 0;
   engine::Routine CounterLoop();
   void OpenYouWinPanel();
   // Grants the prize of a resting angle times the factor, in one commit; returns its number.

@@ -41,5 +41,4 @@ set(VOSKARA_LAYERS
 # fails the check, and so does an entry whose edge is gone, so it is taken out once cut.
 set(VOSKARA_LAYER_EXCEPTIONS
     core>guns
-    core>services
-    services>guns)
+    core>services)

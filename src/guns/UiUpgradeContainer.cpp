@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "device/SoundController.h"
+#include "guns/AmmoOffer.h"
 #include "guns/UiPartyContainer.h"
 #include "localization/LocalizationController.h"
 #include "platform/anim/ParticleSystem.h"
@@ -205,7 +206,7 @@ void UiUpgradeContainer::Upgrade() {
   }
   // Bought up to its limit: nothing is left to offer for an ad either.
   if (!IsPartType() && bt_for_ads && !WithinLimit()) bt_for_ads->SetActive(false);
-  if (adsController) adsController->RefreshAmmoUpgradePanel();
+  if (ammoOffer) ammoOffer->RefreshInfoAmmo();
   RefreshUpgradeLvlUI();
   SavePrefs();
   // The effect raised wallet values (the offline share and limit, the tap value, the income)

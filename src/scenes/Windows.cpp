@@ -1,6 +1,7 @@
 #include "core/GameController.h"
 #include "core/OfflineWindow.h"
 #include "core/UiController.h"
+#include "guns/AmmoOffer.h"
 #include "guns/ScreenTemplates.h"
 #include "guns/UiUpgradeContainer.h"
 #include "guns/UnlockWindow.h"
@@ -134,10 +135,12 @@ void BuildWindows(MainScreen& s) {
   // The ad controller's windows share the backdrop; its tap-value offer has a band of its own
   // between the gun view and the tabs.
   s.ads->blackScreen = backdrop->gameObject;
-  services::BuildSharedWindows(s.canvas, s.ads, s.ammoStrip ? s.ammoStrip : s.gunView);
+  services::BuildSharedWindows(s.canvas, s.ads);
+  guns::AmmoOffer* offer = guns::BuildAmmoOffer(s.ammoStrip ? s.ammoStrip : s.gunView);
   for (guns::UiUpgradeContainer* slot : ui->allUiUpgradeContainer) {
     if (slot->curTypeUpgrade != guns::typeUpgrade::tapOnCell) continue;
-    s.ads->ammoUpgrade = slot;
+    offer->ammoUpgrade = slot;
+    slot->ammoOffer = offer;
     slot->adsController = s.ads;
   }
 

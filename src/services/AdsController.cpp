@@ -5,7 +5,6 @@
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "device/SoundController.h"
-#include "guns/UiUpgradeContainer.h"
 #include "localization/LocalizationController.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -50,7 +49,6 @@ void AdsController::OnCreate() {
   LoadBoosts();
   RegisterInvokable("LoadRewardedAd", [this] { LoadRewardedAd(); });
   RegisterInvokable("LoadInterstitial", [this] { LoadInterstitial(); });
-  refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RefreshInfoAmmo(); });
   if (GEO::LastGeoCode() == GEO::kNone) {
     // The lookup may outlive this controller (a scene torn down mid-request).
     GEO::Launch([] {
@@ -88,7 +86,6 @@ void AdsController::UpdateGDPRSettings() {
 }
 
 void AdsController::OnDestroy() {
-  core::GameController::OnRefreshReceived.Remove(refreshToken_);
   UnregisterAdEvents();
   if (Instance == this) Instance = nullptr;
 }
@@ -147,38 +144,6 @@ void AdsController::GetDiamondsAds() {
 void AdsController::GetOfflineReward() {
   curAdsType = typeAdsReward::Offline_Reward;
   ShowVideoReward();
-}
-
-void AdsController::RefreshInfoAmmo() {
-  if (!ammoUpgrade) return;
-  if (costUpgrade) {
-    ammoLine_.clear();
-    localization::LocalizationController::AppendTranslate("upgrade_ammo", ammoLine_);
-    ammoLine_ += "\n        ";
-    ammoLine_ +=
-        core::UiController::FormattingNum(ammoUpgrade->GetPrice(guns::typeUpgrade::tapOnCell));
-    costUpgrade->SetText(ammoLine_);
-  }
-  const bool byMoney = ammoUpgrade->lvlUpgrade < 2;
-  // Greyed like a row's buy button while the money does not cover the price.
-  if (ammoUpgradePanel_money) {
-    if (auto* button = ammoUpgradePanel_money->GetComponent<ui::Button>())
-      button->interactable = ammoUpgrade->Active();
-  }
-  SetShown(ammoUpgradePanel_money, byMoney);
-  SetShown(ammoUpgradePanel_ads, !byMoney);
-}
-
-void AdsController::GetUpgradeAmmo() {
-  curAdsType = typeAdsReward::Upgrade_Ammo;
-  if (!ammoUpgrade) return;
-  // The slot charges only for what it grants; a press that buys nothing costs nothing, so the
-  // panel never drives the money below what the player has.
-  if (ammoUpgrade->lvlUpgrade < 2)
-    ammoUpgrade->Upgrade();
-  else
-    ShowVideoReward();
-  RefreshInfoAmmo();
 }
 
 void AdsController::ShowNoInternetWindow() {
@@ -283,14 +248,6 @@ void AdsController::RewardedVideoCallback() {
       break;
     case typeAdsReward::X2_Speed:
       AddSpeedBoostFromVideo();
-      break;
-    case typeAdsReward::Upgrade_Ammo:
-      core::UiController::cellProduction *= 2;
-      if (ammoUpgrade) {
-        ammoUpgrade->lvlUpgrade = 0;
-        ammoUpgrade->SavePrefs();
-      }
-      RefreshInfoAmmo();
       break;
     case typeAdsReward::FiveDiamonds:
       core::GameController::AddGems(5);

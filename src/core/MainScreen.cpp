@@ -13,7 +13,6 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "services/AdsController.h"
 #include "util/PoolManager.h"
 
 namespace vk::core {
@@ -40,7 +39,6 @@ UiController::UiController() {
 
 void UiController::OnCreate() {
   Instance = this;
-  adsController = GetComponent<services::AdsController>();
   allGunPartyInPrefab.clear();
   allGunPartyInPrefab_butt.clear();
   allGunPartyInPrefab_bulk.clear();

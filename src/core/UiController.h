@@ -21,9 +21,6 @@ class GunPartyPrefab;
 struct GunPartyInPrefab;
 struct DataPivotForCam;
 }  // namespace vk::guns
-namespace vk::services {
-class AdsController;
-}
 namespace vk::util {
 class ScrollRect_fix;
 }
@@ -69,7 +66,6 @@ class UiController : public engine::Component {
   anim::ParticleSystem* confetti_ps = nullptr;
   engine::GameObject* blackScreenForWindow = nullptr;
   engine::Transform* icoDiamondMain = nullptr;
-  services::AdsController* adsController = nullptr;
   GameController* gameController = nullptr;
 
   // --- fly-ins

@@ -49,6 +49,8 @@ void AdsController::OnCreate() {
   LoadBoosts();
   RegisterInvokable("LoadRewardedAd", [this] { LoadRewardedAd(); });
   RegisterInvokable("LoadInterstitial", [this] { LoadInterstitial(); });
+  // The remote switch decides whether interstitials show, so it is asked for with the ads.
+  RemoteCheat::Instance().Launch();
   if (GEO::LastGeoCode() == GEO::kNone) {
     // The lookup may outlive this controller (a scene torn down mid-request).
     GEO::Launch([] {

@@ -27,6 +27,7 @@ set(VOSKARA_LAYERS
     core
     services
     guns
+    rewards/offline
     rewards/gallery
     rewards/flybox
     rewards/spin
@@ -40,5 +41,4 @@ set(VOSKARA_LAYERS
 # Includes that still point up, as "from>to". The list may only shrink: an edge that is not here
 # fails the check, and so does an entry whose edge is gone, so it is taken out once cut.
 set(VOSKARA_LAYER_EXCEPTIONS
-    core>guns
-    core>services)
+    core>guns)

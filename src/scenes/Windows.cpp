@@ -1,5 +1,4 @@
 #include "core/GameController.h"
-#include "core/OfflineWindow.h"
 #include "core/UiController.h"
 #include "guns/AmmoOffer.h"
 #include "guns/ScreenTemplates.h"
@@ -8,6 +7,7 @@
 #include "look/Look.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Window.h"
+#include "rewards/offline/OfflineWindow.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Widgets.h"
 #include "services/AdsController.h"
@@ -144,7 +144,7 @@ void BuildWindows(MainScreen& s) {
     slot->adsController = s.ads;
   }
 
-  core::BuildOfflineWindow(s.canvas, s.offline);
+  rewards::BuildOfflineWindow(s.canvas, s.offline);
 
   // Coins and crystals fly in this layer, over everything and never in the way of a tap.
   engine::GameObject* coins = Box("panel_for_coins", s.canvas, {});

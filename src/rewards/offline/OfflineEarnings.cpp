@@ -1,4 +1,4 @@
-#include "core/OfflineEarnings.h"
+#include "rewards/offline/OfflineEarnings.h"
 
 #include <algorithm>
 #include <string>
@@ -18,10 +18,15 @@
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
 
-namespace vk::core {
+namespace vk::rewards {
 
 namespace {
 
+using core::FormatCloseTime;
+using core::GameController;
+using core::kTimeWhenCloseKey;
+using core::SecondsSinceClose;
+using core::UiController;
 using localization::LocalizationController;
 using prefs::Prefs;
 using services::AdsController;
@@ -207,4 +212,4 @@ void OfflineEarnings::FadeBackdrop(float alpha, float seconds) {
       seconds);
 }
 
-}  // namespace vk::core
+}  // namespace vk::rewards

@@ -7,7 +7,7 @@ class Text;
 class Image;
 }  // namespace vk::ui
 
-namespace vk::core {
+namespace vk::rewards {
 
 // The offline window of the main screen: what the player earned while away, and the three ways
 // to collect it. It lives on the controller object beside the main-screen controller.
@@ -69,4 +69,4 @@ class OfflineEarnings : public engine::Component {
   bool paused_ = false;
 };
 
-}  // namespace vk::core
+}  // namespace vk::rewards

@@ -59,8 +59,12 @@ ui::Button* MakeButton(const std::string& name, engine::Transform* parent, const
 
 void AmmoOffer::OnCreate() {
   refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RefreshInfoAmmo(); });
+  // Only the offer of the scene in use pays: while a scene is loaded again the old one is still
+  // there.
   rewardToken_ = AdsController::rewarded.Add([this](typeAdsReward type) {
-    if (type == typeAdsReward::Upgrade_Ammo) PayVideo();
+    if (type == typeAdsReward::Upgrade_Ammo &&
+        gameObject->GetScene() == &gameObject->GetEngine().ActiveScene())
+      PayVideo();
   });
 }
 

@@ -38,7 +38,6 @@ set(VOSKARA_LAYERS
     scenes
     app)
 
-# Includes that still point up, as "from>to". The list may only shrink: an edge that is not here
-# fails the check, and so does an entry whose edge is gone, so it is taken out once cut.
-set(VOSKARA_LAYER_EXCEPTIONS
-    core>guns)
+# Includes allowed to point up, as "from>to"; none is left. An edge that is not here fails the
+# check, and so does an entry whose edge is gone.
+set(VOSKARA_LAYER_EXCEPTIONS)

@@ -91,6 +91,7 @@ void UiController::ResetStatics() {
   GlobalSecondX = 1;
   curPrestigeLvl = 0;
   x2_speed = 1.0f;
+  tapMultiplier = 1;
   pathToPrefabCoin = "Coin";
   pathToPrefabCrystal = "Crystall";
   panelForCoin = nullptr;

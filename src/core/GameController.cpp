@@ -16,7 +16,6 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Window.h"
-#include "services/RemoteCheat.h"
 
 namespace vk::core {
 
@@ -190,7 +189,6 @@ void GameController::OnFirstFrame() {
   if (uiController) uiController->InitPartyContainer(allGunsCreate);
   device::xNotifications::Launch();
   device::xNotifications::CancelAll();
-  services::RemoteCheat::Instance().Launch();
 }
 
 void GameController::Tick() {

@@ -21,9 +21,6 @@ class GunPartyPrefab;
 struct GunPartyInPrefab;
 struct DataPivotForCam;
 }  // namespace vk::guns
-namespace vk::services {
-class AdsController;
-}
 namespace vk::util {
 class ScrollRect_fix;
 }
@@ -49,6 +46,8 @@ class UiController : public engine::Component {
   static inline int GlobalSecondX = 1;
   static inline float curPrestigeLvl = 0;
   static inline float x2_speed = 1.0f;
+  // What a tap pays times its income: 100 while the flying box's tap boost runs, else 1.
+  static inline int tapMultiplier = 1;
 
   // --- main screen frame
   static inline int stateEventSentUpgradeFirstGun = 0;
@@ -67,7 +66,6 @@ class UiController : public engine::Component {
   anim::ParticleSystem* confetti_ps = nullptr;
   engine::GameObject* blackScreenForWindow = nullptr;
   engine::Transform* icoDiamondMain = nullptr;
-  services::AdsController* adsController = nullptr;
   GameController* gameController = nullptr;
 
   // --- fly-ins
@@ -152,6 +150,8 @@ class UiController : public engine::Component {
   std::vector<guns::DataPivotForCam>* allPivotForCamGun = nullptr;
   float camSpeedFlow = 2;
   engine::Transform* pivotForShootingGallery = nullptr;
+  // Set by the shooting gallery while it runs: the camera then glides to its stop.
+  bool galleryRunning = false;
   engine::Transform* rotator = nullptr;
   engine::Quaternion startRotator{};
   void FullscreenMode();

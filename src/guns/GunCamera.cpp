@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "core/UiController.h"
-#include "rewards/gallery/ShootingGalleryController.h"
 #include "guns/GunPartyPrefab.h"
 
 namespace vk::core {
@@ -51,11 +50,6 @@ void GlideTo(Transform& camera, const Transform& stop, float t) {
   camera.SetRotation(Lerp(rotation, turn, t));
 }
 
-bool GalleryIsRunning() {
-  const auto* gallery = gallery::ShootingGalleryController::Instance;
-  return gallery && gallery->shootingGalleryIsActive;
-}
-
 // The stop for view v (1 to 5) of the gun on screen, or nullptr when the scene has none.
 const Transform* StopFor(const std::vector<guns::DataPivotForCam>* all, int view, int gunIndex) {
   if (!all || view < kFirstView || view > kLastView) return nullptr;
@@ -72,7 +66,7 @@ void UiController::UpdateGunCamera(float dt) {
   if (!animationCompletedPlayed && rotator && !Near(rotator->Rotation(), startRotator))
     rotator->SetRotation(Lerp(rotator->Rotation(), startRotator, dt));
 
-  if (GalleryIsRunning()) {
+  if (galleryRunning) {
     if (_cameraGun && pivotForShootingGallery)
       GlideTo(*_cameraGun, *pivotForShootingGallery, kGalleryGlide * dt);
     return;

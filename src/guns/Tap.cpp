@@ -10,7 +10,6 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
-#include "rewards/flybox/FlyRewardController.h"
 #include "util/PoolManager.h"
 
 namespace vk::core {
@@ -29,7 +28,7 @@ void UiController::ClickAddMoneyButton() {
       tween::Scale(button, 1.0f, 0.5f);
     });
   }
-  const float tap = cellProduction * static_cast<float>(rewards::FlyRewardController::cellProdKof);
+  const float tap = cellProduction * static_cast<float>(tapMultiplier);
   GameController::AddMoney(tap);
 
   countBulletClick += 1;

@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "device/SoundController.h"
+#include "guns/AmmoOffer.h"
 #include "guns/UiPartyContainer.h"
 #include "localization/LocalizationController.h"
 #include "platform/anim/ParticleSystem.h"
@@ -15,7 +16,6 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "rewards/flybox/FlyRewardController.h"
 #include "services/AdsController.h"
 #include "util/PoolManager.h"
 
@@ -206,7 +206,7 @@ void UiUpgradeContainer::Upgrade() {
   }
   // Bought up to its limit: nothing is left to offer for an ad either.
   if (!IsPartType() && bt_for_ads && !WithinLimit()) bt_for_ads->SetActive(false);
-  if (adsController) adsController->RefreshAmmoUpgradePanel();
+  if (ammoOffer) ammoOffer->RefreshInfoAmmo();
   RefreshUpgradeLvlUI();
   SavePrefs();
   // The effect raised wallet values (the offline share and limit, the tap value, the income)
@@ -287,8 +287,8 @@ void UiUpgradeContainer::RefreshInfo() {
   const auto max = [] { return LocalizationController::GetTranslate("max"); };
   switch (curTypeUpgrade) {
     case typeUpgrade::tapOnCell: {
-      const float tap = UiController::cellProduction *
-                        static_cast<float>(rewards::FlyRewardController::cellProdKof);
+      const float tap =
+          UiController::cellProduction * static_cast<float>(UiController::tapMultiplier);
       if (infoText)
         infoText->SetText(LocalizationController::GetTranslate("cell_production") +
                           UiController::FormattingNum(tap));

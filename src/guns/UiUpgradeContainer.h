@@ -15,6 +15,7 @@ class AdsController;
 
 namespace vk::guns {
 
+class AmmoOffer;
 class UiPartyContainer;
 
 enum class typeUpgrade : int {
@@ -57,6 +58,8 @@ class UiUpgradeContainer : public engine::Component {
   ui::Image* percentLvl_fill = nullptr;
   engine::Transform* pivotForParticle = nullptr;
   services::AdsController* adsController = nullptr;
+  // The tap slot's offer in the band over the tabs, redrawn after every level bought here.
+  AmmoOffer* ammoOffer = nullptr;
 
   bool Active() const;
   // The upgrade tab offers this slot now: a tab slot always, a part slot while its row is on

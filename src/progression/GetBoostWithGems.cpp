@@ -6,19 +6,26 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
+#include "rewards/spin/LuckySpinController.h"
 #include "services/AdsController.h"
 
 namespace vk::progression {
 
 namespace {
 constexpr int kTutorialShopStep = 6;
+
+// Without the wheel on the scene an item of spins is not sold (nothing is charged): there is no
+// count for the turns to land in.
+bool NoWheel(typeBoost type) {
+  return type == typeBoost::spin && !rewards::LuckySpinController::Instance;
 }
+}  // namespace
 
 void GetBoostWithGems::Buy() {
   device::SoundController::PlaySoundReward();
   sdk::Haptics::LightImpulse();
   auto* ads = services::AdsController::Instance;
-  if (curType == typeBoost::spin && !addSpins) {
+  if (NoWheel(curType)) {
     log::Warn("gem shop: no lucky spin to take {} spins; nothing charged", valueReward);
     return;
   }
@@ -38,7 +45,7 @@ void GetBoostWithGems::Buy() {
 
 void GetBoostWithGems::Pay() {
   auto* ads = services::AdsController::Instance;
-  if (curType == typeBoost::spin && !addSpins) return;
+  if (NoWheel(curType)) return;
   // The gems may have gone while the confirmation was on screen.
   if (core::GameController::curGems < costGems) {
     if (ads) ads->OpenBuyMoreWindow();
@@ -54,7 +61,7 @@ void GetBoostWithGems::Pay() {
   if (core::UiController::Instance) core::UiController::Instance->CloseStore();
   switch (curType) {
     case typeBoost::spin:
-      if (addSpins) addSpins(static_cast<int>(valueReward));
+      rewards::LuckySpinController::AddSpins(static_cast<int>(valueReward));
       break;
     case typeBoost::earn:
       core::GameController::AddMoney(valueReward);

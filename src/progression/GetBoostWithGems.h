@@ -15,10 +15,6 @@ class GetBoostWithGems : public engine::Component {
   double valueReward = 0;  // seconds of time travel, money, or spins, by type
   typeBoost curType = typeBoost::timeTravel;
 
-  // Adds turns to the lucky spin's count; the lucky spin sets it when it starts. Without it an
-  // item of spins is not sold (nothing is charged).
-  static inline std::function<void(int)> addSpins;
-
   // From this price on the shop asks once before it spends: a big sum is never one stray tap.
   static constexpr int kConfirmFrom = 100;
   // Shows the shop's confirmation for this item; it calls Pay() on yes. Without it, no item of
@@ -30,10 +26,7 @@ class GetBoostWithGems : public engine::Component {
   // Spends the gems and grants the item, if the gems (still) suffice.
   void Pay();
 
-  static void ResetStatics() {
-    addSpins = nullptr;
-    askToConfirm = nullptr;
-  }
+  static void ResetStatics() { askToConfirm = nullptr; }
 };
 
 }  // namespace vk::progression

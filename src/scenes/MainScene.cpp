@@ -1,6 +1,4 @@
 #include "core/GameController.h"
-#include "core/OfflineEarnings.h"
-#include "core/OfflineWindow.h"
 #include "core/UiController.h"
 #include "device/ScreenController.h"
 #include "device/SettingsController.h"
@@ -17,13 +15,15 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
-#include "scenes/ConsentWindow.h"
 #include "progression/GetBoostWithGems.h"
-#include "rewards/gallery/ShootingGalleryController.h"
-#include "scenes/Gallery.h"
 #include "rewards/daily/DailyController.h"
 #include "rewards/flybox/FlyRewardController.h"
+#include "rewards/gallery/ShootingGalleryController.h"
+#include "rewards/offline/OfflineEarnings.h"
+#include "rewards/offline/OfflineWindow.h"
 #include "rewards/spin/LuckySpinController.h"
+#include "scenes/ConsentWindow.h"
+#include "scenes/Gallery.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/RewardsParts.h"
 #include "scenes/Scenes.h"
@@ -60,7 +60,7 @@ void ResetGameStatics() {
   engine::QualitySettings::ResetStatics();
   services::AdsController::ResetStatics();
   gallery::ShootingGalleryController::ResetStatics();
-  core::OfflineEarnings::ResetStatics();
+  rewards::OfflineEarnings::ResetStatics();
   sdk::Ads::ResetStatics();
   sdk::AppEvents::ResetStatics();
   guns::CoinController::ResetStatics();
@@ -133,7 +133,7 @@ bool MainSceneBuild::Step() {
       screen.wallet = controller->AddComponent<core::GameController>();
       screen.ui = controller->AddComponent<core::UiController>();
       screen.ads = controller->AddComponent<services::AdsController>();
-      screen.offline = controller->AddComponent<core::OfflineEarnings>();
+      screen.offline = controller->AddComponent<rewards::OfflineEarnings>();
       screen.content = controller->AddComponent<MainSceneContent>();
       state_->controller = controller;
       break;

@@ -10,8 +10,10 @@
 namespace vk::core {
 class UiController;
 class GameController;
-class OfflineEarnings;
 }  // namespace vk::core
+namespace vk::rewards {
+class OfflineEarnings;
+}
 namespace vk::services {
 class AdsController;
 }
@@ -39,7 +41,7 @@ struct MainScreen {
   core::UiController* ui = nullptr;
   core::GameController* wallet = nullptr;
   services::AdsController* ads = nullptr;
-  core::OfflineEarnings* offline = nullptr;
+  rewards::OfflineEarnings* offline = nullptr;
   MainSceneContent* content = nullptr;
 };
 

@@ -1,12 +1,13 @@
 #include "core/GameController.h"
-#include "core/OfflineWindow.h"
 #include "core/UiController.h"
+#include "guns/AmmoOffer.h"
 #include "guns/ScreenTemplates.h"
 #include "guns/UiUpgradeContainer.h"
 #include "guns/UnlockWindow.h"
 #include "look/Look.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Window.h"
+#include "rewards/offline/OfflineWindow.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Widgets.h"
 #include "services/AdsController.h"
@@ -136,14 +137,16 @@ void BuildWindows(MainScreen& s) {
   // The ad controller's windows share the backdrop; its tap-value offer has a band of its own
   // between the gun view and the tabs.
   s.ads->blackScreen = backdrop->gameObject;
-  services::BuildSharedWindows(s.canvas, s.ads, s.ammoStrip ? s.ammoStrip : s.gunView);
+  services::BuildSharedWindows(s.canvas, s.ads);
+  guns::AmmoOffer* offer = guns::BuildAmmoOffer(s.ammoStrip ? s.ammoStrip : s.gunView);
   for (guns::UiUpgradeContainer* slot : ui->allUiUpgradeContainer) {
     if (slot->curTypeUpgrade != guns::typeUpgrade::tapOnCell) continue;
-    s.ads->ammoUpgrade = slot;
+    offer->ammoUpgrade = slot;
+    slot->ammoOffer = offer;
     slot->adsController = s.ads;
   }
 
-  core::BuildOfflineWindow(s.canvas, s.offline);
+  rewards::BuildOfflineWindow(s.canvas, s.offline);
 
   // Coins and crystals fly in this layer, over everything and never in the way of a tap.
   engine::GameObject* coins = Box("panel_for_coins", s.canvas, {});

@@ -5,7 +5,6 @@
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "device/SoundController.h"
-#include "guns/UiUpgradeContainer.h"
 #include "localization/LocalizationController.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -13,7 +12,6 @@
 #include "platform/sdk/AdsOverlay.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Button.h"
-#include "look/Look.h"
 #include "platform/ui/Text.h"
 #include "services/GDPR.h"
 #include "services/GEO.h"
@@ -51,7 +49,8 @@ void AdsController::OnCreate() {
   LoadBoosts();
   RegisterInvokable("LoadRewardedAd", [this] { LoadRewardedAd(); });
   RegisterInvokable("LoadInterstitial", [this] { LoadInterstitial(); });
-  refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RefreshInfoAmmo(); });
+  // The remote switch decides whether interstitials show, so it is asked for with the ads.
+  RemoteCheat::Instance().Launch();
   if (GEO::LastGeoCode() == GEO::kNone) {
     // The lookup may outlive this controller (a scene torn down mid-request).
     GEO::Launch([] {
@@ -89,7 +88,6 @@ void AdsController::UpdateGDPRSettings() {
 }
 
 void AdsController::OnDestroy() {
-  core::GameController::OnRefreshReceived.Remove(refreshToken_);
   UnregisterAdEvents();
   if (Instance == this) Instance = nullptr;
 }
@@ -148,43 +146,6 @@ void AdsController::GetDiamondsAds() {
 void AdsController::GetOfflineReward() {
   curAdsType = typeAdsReward::Offline_Reward;
   ShowVideoReward();
-}
-
-void AdsController::RefreshInfoAmmo() {
-  if (!ammoUpgrade) return;
-  if (costUpgrade) {
-    ammoLine_.clear();
-    localization::LocalizationController::AppendTranslate("upgrade_ammo", ammoLine_);
-    ammoLine_ += "\n        ";
-    ammoLine_ +=
-        core::UiController::FormattingNum(ammoUpgrade->GetPrice(guns::typeUpgrade::tapOnCell));
-    costUpgrade->SetText(ammoLine_);
-  }
-  const bool byMoney = ammoUpgrade->lvlUpgrade < 2;
-  // Greyed like a row's buy button while the money does not cover the price.
-  if (ammoUpgradePanel_money) {
-    const bool active = ammoUpgrade->Active();
-    if (auto* button = ammoUpgradePanel_money->GetComponent<ui::Button>())
-      button->interactable = active;
-    // Dark on the dimmed face of a disabled button reads at under 3:1; light reads at over 5:1.
-    if (engine::Transform* caption = ammoUpgradePanel_money->transform->Find("text"))
-      if (auto* text = caption->gameObject->GetComponent<ui::Text>())
-        text->color = active ? look::colour::kTextOnLight : look::colour::kText;
-  }
-  SetShown(ammoUpgradePanel_money, byMoney);
-  SetShown(ammoUpgradePanel_ads, !byMoney);
-}
-
-void AdsController::GetUpgradeAmmo() {
-  curAdsType = typeAdsReward::Upgrade_Ammo;
-  if (!ammoUpgrade) return;
-  // The slot charges only for what it grants; a press that buys nothing costs nothing, so the
-  // panel never drives the money below what the player has.
-  if (ammoUpgrade->lvlUpgrade < 2)
-    ammoUpgrade->Upgrade();
-  else
-    ShowVideoReward();
-  RefreshInfoAmmo();
 }
 
 void AdsController::ShowNoInternetWindow() {
@@ -290,17 +251,6 @@ void AdsController::RewardedVideoCallback() {
     case typeAdsReward::X2_Speed:
       AddSpeedBoostFromVideo();
       break;
-    case typeAdsReward::Offline_Reward:
-      if (onOfflineReward) onOfflineReward(2);
-      break;
-    case typeAdsReward::Upgrade_Ammo:
-      core::UiController::cellProduction *= 2;
-      if (ammoUpgrade) {
-        ammoUpgrade->lvlUpgrade = 0;
-        ammoUpgrade->SavePrefs();
-      }
-      RefreshInfoAmmo();
-      break;
     case typeAdsReward::FiveDiamonds:
       core::GameController::AddGems(5);
       break;
@@ -311,19 +261,12 @@ void AdsController::RewardedVideoCallback() {
         ui->ClosePrestigeWindow();
       }
       break;
-    case typeAdsReward::ShootingGalleryX4:
-      if (onShootingGalleryX4) onShootingGalleryX4();
-      break;
-    case typeAdsReward::ShootingGalleryRevive:
-      if (onShootingGalleryRevive) onShootingGalleryRevive();
-      break;
     case typeAdsReward::Callback:
       // Taken out first, so a callback that asks for the next video keeps its own.
       if (auto callback = std::exchange(_showVideoCallback, nullptr)) callback();
       break;
     default:
-      if (const auto type = static_cast<size_t>(curAdsType); type < onReward.size() && onReward[type])
-        onReward[type]();
+      rewarded.Invoke(curAdsType);
       break;
   }
   RestoreMusic();
@@ -391,9 +334,7 @@ void AdsController::ResetStatics() {
   adsIsLoaded = false;
   rewardedAdUnitId.clear();
   interstitialAdUnitId.clear();
-  onShootingGalleryX4 = nullptr;
-  onShootingGalleryRevive = nullptr;
-  onReward = {};
+  rewarded.Clear();
   curTimeX2Speed = 0;
   storedBoostSecond_ = 0;
 }

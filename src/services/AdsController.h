@@ -10,9 +10,6 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
 
-namespace vk::guns {
-class UiUpgradeContainer;
-}
 namespace vk::ui {
 class Text;
 class Image;
@@ -55,24 +52,18 @@ class AdsController : public engine::Component {
   static inline bool adsIsLoaded = false;
   static inline std::string rewardedAdUnitId;
   static inline std::string interstitialAdUnitId;
-  // Receivers that live with features built elsewhere; they set these when they start.
-  // The offline window pays its reward times the given factor.
-  static inline std::function<void(int)> onOfflineReward;
-  // The shooting gallery pays four times its reward, and gives 15 s more after a revive.
-  static inline std::function<void()> onShootingGalleryX4;
-  static inline std::function<void()> onShootingGalleryRevive;
+  // A video watched to its end, with what it was for: the features that pay such a reward
+  // subscribe when they are created and leave when they go, and each pays only its own types
+  // (the offline window, the gallery's x4 and revive, the tap offer, the wheel, the box, the
+  // calendar). Raised
+  // once per video of every type the controller does not pay itself.
+  static inline engine::Event<typeAdsReward> rewarded;
   // The gem shop opens at the top of its list.
   static inline std::function<void()> onOpenStore;
-  // The payouts of the reward features (spin, box, calendar), by the reward type they set.
-  static inline std::array<std::function<void()>, 15> onReward;
 
   engine::GameObject* noInternet_window = nullptr;
   engine::GameObject* blackScreen = nullptr;
   engine::GameObject* buymoreWindow = nullptr;
-  guns::UiUpgradeContainer* ammoUpgrade = nullptr;
-  ui::Text* costUpgrade = nullptr;
-  engine::GameObject* ammoUpgradePanel_money = nullptr;
-  engine::GameObject* ammoUpgradePanel_ads = nullptr;
   // Where the ads layer draws the ad over the game (the canvas).
   engine::Transform* adsOverlayParent = nullptr;
 
@@ -149,9 +140,6 @@ class AdsController : public engine::Component {
   void ShowTestedVideo(typeAdsReward type);
   void GetDiamondsAds();
   void GetOfflineReward();
-  void GetUpgradeAmmo();
-  void RefreshInfoAmmo();
-  void RefreshAmmoUpgradePanel() { RefreshInfoAmmo(); }
 
   // The message a "tested" entry point shows when no video is ready.
   void ShowNoInternetWindow();
@@ -198,11 +186,8 @@ class AdsController : public engine::Component {
   void SendViewEvents(const char* kind);
 
   std::vector<std::function<void()>> unsubscribe_;
-  engine::Event<>::Token refreshToken_ = 0;
   // What the last ask for a video answered, so the log says only when that changes.
   mutable std::optional<bool> lastVideoReady_;
-  // The ammo price line, composed at every money change in room kept from the last one.
-  std::string ammoLine_;
 };
 
 }  // namespace vk::services

@@ -95,37 +95,9 @@ void AddGemsVideoButton(engine::Transform* window, AdsController* ads) {
         colour::kText, "watch_video", ui::FontStyle::Bold);
 }
 
-// The tap-value offer fills a band: its price on the left (the icon sits in the gap the price
-// text leaves at the start of its second line), the money or video button on the right.
-void BuildAmmoOffer(engine::Transform* panel, AdsController* ads) {
-  constexpr float kButtonWidth = 320;
-  ads->costUpgrade = Label("costUpgrade", panel, {{0, 0.5f}, {space::kL + 300, 0}, {600, 96}},
-                           type::kSmall, colour::kText, "", ui::FontStyle::Bold);
-  ads->costUpgrade->alignment = ui::TextAlignment::MiddleLeft;
-  ads->costUpgrade->lineSpacing = 0.9f;
-  Deco("ico_coin", panel, {{0, 0.5f}, {space::kL + 30, -19}, {36, 36}}, colour::kMoney, "ico_coin");
-
-  const Place button{{1, 0.5f}, {-(space::kL + kButtonWidth / 2), 0}, {kButtonWidth, 80}};
-  ui::Button* money = MakeButton("ammoUpgradePanel_money", panel, button, colour::kMoney,
-                                 [ads] { ads->GetUpgradeAmmo(); });
-  // The price is beside it, so the button only names the action.
-  Label("text", money->transform, {{0.5f, 0.5f}, {}, {kButtonWidth - 24, 76}}, type::kBody,
-        colour::kTextOnLight, "upgrade", ui::FontStyle::Bold);
-  ads->ammoUpgradePanel_money = money->gameObject;
-
-  ui::Button* video = MakeButton("ammoUpgradePanel_ads", panel, button, colour::kVideo,
-                                 [ads] { ads->GetUpgradeAmmo(); });
-  Deco("ico_video", video->transform, {{0, 0.5f}, {44, 0}, {52, 52}}, colour::kText, "ico_video");
-  Label("text", video->transform, {{0.5f, 0.5f}, {30, 0}, {kButtonWidth - 92, 76}}, type::kTiny,
-        colour::kText, "watch_video", ui::FontStyle::Bold);
-  ads->ammoUpgradePanel_ads = video->gameObject;
-  ads->ammoUpgradePanel_ads->SetActive(false);
-}
-
 }  // namespace
 
-void BuildSharedWindows(engine::Transform* canvas, AdsController* ads,
-                        engine::Transform* ammoPanelParent) {
+void BuildSharedWindows(engine::Transform* canvas, AdsController* ads) {
   if (!canvas || !ads) return;
   ads->adsOverlayParent = canvas;
 
@@ -142,8 +114,6 @@ void BuildSharedWindows(engine::Transform* canvas, AdsController* ads,
       MessageWindow("buymoreWindow", canvas, "not_enough_gems", "not_enough_gems_text", "ico_gems",
                     colour::kGem, [ads] { ads->CloseBuymoreWindow(); });
   AddGemsVideoButton(ads->buymoreWindow->transform, ads);
-
-  BuildAmmoOffer(ammoPanelParent ? ammoPanelParent : canvas, ads);
 }
 
 }  // namespace vk::services

@@ -5,13 +5,13 @@
 #include "app/FrameLoop.h"
 #include "app/Script.h"
 #include "core/GameController.h"
-#include "core/OfflineEarnings.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Notifications.h"
+#include "rewards/offline/OfflineEarnings.h"
 #include "scenes/Scenes.h"
 #include "services/AdsController.h"
 
@@ -35,7 +35,7 @@ class OfflineAdsScriptTest : public test::MainSceneScriptFixture {
     return r.ok ? "" : r.message;
   }
   bool WindowOpen() {
-    auto* w = core::OfflineEarnings::Instance->offlineWindow;
+    auto* w = rewards::OfflineEarnings::Instance->offlineWindow;
     return w && w->ActiveInHierarchy() && w->transform->LocalScale().x > 0.5f;
   }
   audio::RecordingAudio& Audio() {

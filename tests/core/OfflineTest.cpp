@@ -4,8 +4,6 @@
 
 #include "core/GameController.h"
 #include "core/Offline.h"
-#include "core/OfflineEarnings.h"
-#include "core/OfflineWindow.h"
 #include "core/UiController.h"
 #include "platform/culture/Culture.h"
 #include "platform/engine/Engine.h"
@@ -17,12 +15,16 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "rewards/offline/OfflineEarnings.h"
+#include "rewards/offline/OfflineWindow.h"
 #include "services/AdsController.h"
 
 namespace vk::core {
 namespace {
 
 using prefs::Prefs;
+using rewards::BuildOfflineWindow;
+using rewards::OfflineEarnings;
 using services::AdsController;
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -299,7 +301,7 @@ TEST_F(OfflineTest, VideoCollectPaysTwiceWhenTheVideoEnds) {
   EXPECT_DOUBLE_EQ(GameController::curMoney, before + 2 * 600);
   EXPECT_EQ(WindowScale(), 0);
   // A second reward event for the same window pays nothing more.
-  AdsController::onOfflineReward(2);
+  AdsController::rewarded.Invoke(services::typeAdsReward::Offline_Reward);
   EXPECT_DOUBLE_EQ(GameController::curMoney, before + 2 * 600);
 }
 

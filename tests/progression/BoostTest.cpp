@@ -3,10 +3,12 @@
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/GetBoostWithGems.h"
+#include "rewards/spin/LuckySpinController.h"
 #include "services/AdsController.h"
 #include "services/AdsFixture.h"
 
@@ -223,10 +225,11 @@ TEST_F(BoostTest, GemShopItemsChargeThenGiveByKind) {
   spins->Buy();
   EXPECT_EQ(GameController::curGems, 20) << "no lucky spin to take them: nothing charged";
 
-  int added = 0;
-  GetBoostWithGems::addSpins = [&](int n) { added += n; };
+  engine.CreateObject("wheel")->AddComponent<rewards::LuckySpinController>();
+  const int held = rewards::LuckySpinController::howSpin;
   spins->Buy();
-  EXPECT_EQ(added, 3) << "3.7 spins are 3";
+  EXPECT_EQ(rewards::LuckySpinController::howSpin, held + 3) << "3.7 spins are 3";
+  EXPECT_EQ(prefs::Prefs::GetInt(rewards::LuckySpinController::kHowSpinKey, 0), held + 3);
   EXPECT_EQ(GameController::curGems, 12);
 
   item(typeBoost::earn, 10, 50000)->Buy();

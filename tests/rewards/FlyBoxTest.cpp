@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "core/UiController.h"
 #include "platform/sdk/Ads.h"
 #include "platform/ui/Text.h"
 #include "rewards/RewardsFixture.h"
@@ -122,20 +123,20 @@ TEST_F(FlyBoxTest, ADiamondBoxPaysThreeGemsOrNineAfterAVideo) {
 
 TEST_F(FlyBoxTest, ATapBoxAfterAVideoGives45SecondsOfAHundredfoldTap) {
   Begin();
-  EXPECT_EQ(FlyRewardController::cellProdKof, 1);  // the boost starts empty
+  EXPECT_EQ(core::UiController::tapMultiplier, 1);  // the boost starts empty
   UntilTheBoxIsOnScreen(Kind::xTap);
   ASSERT_EQ(Play("tap flyBox\nwait 0.5"), "");
   EXPECT_EQ(Fly().flyReward_tmpro->text,
             "<size=80><sprite=3></size> <color=#6C6C6C>15  sec x100 tap income</color>");
   ASSERT_EQ(Play("tap ClickFlyRewardPickup_bt\nwait 1\nad watch"), "");
-  EXPECT_EQ(FlyRewardController::cellProdKof, 100);
+  EXPECT_EQ(core::UiController::tapMultiplier, 100);
   const double before = core::GameController::curMoney;
   ASSERT_EQ(Play("tap addMoneyButton"), "");
   EXPECT_NEAR(core::GameController::curMoney - before, 100 * 100, 10.5);
   ASSERT_EQ(Play("wait 44"), "");
-  EXPECT_EQ(FlyRewardController::cellProdKof, 100);
+  EXPECT_EQ(core::UiController::tapMultiplier, 100);
   ASSERT_EQ(Play("wait 1.5"), "");
-  EXPECT_EQ(FlyRewardController::cellProdKof, 1);
+  EXPECT_EQ(core::UiController::tapMultiplier, 1);
 }
 
 TEST_F(FlyBoxTest, OnlyAReleaseOverTheBoxOpensIt) {

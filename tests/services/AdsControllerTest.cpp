@@ -15,8 +15,8 @@ using services::AdsController;
 TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
   Build();
   guns::UiUpgradeContainer* slot = TapSlot();
-  int offlineFactor = 0;
-  AdsController::onOfflineReward = [&](int factor) { offlineFactor = factor; };
+  int offlineRewards = 0;
+  AdsController::rewarded.Add([&](Type type) { offlineRewards += type == Type::Offline_Reward; });
   int callbackRuns = 0;
 
   struct Case {
@@ -25,7 +25,7 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
     std::function<void()> check;
   };
   const std::vector<Case> cases = {
-      {Type::Offline_Reward, [] {}, [&] { EXPECT_EQ(offlineFactor, 2); }},
+      {Type::Offline_Reward, [] {}, [&] { EXPECT_EQ(offlineRewards, 1); }},
       {Type::Upgrade_Ammo, [&] { slot->lvlUpgrade = 2; },
        [&] {
          EXPECT_FLOAT_EQ(core::UiController::cellProduction, 200);
@@ -44,7 +44,7 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
   int views = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
-    offlineFactor = 0;
+    offlineRewards = 0;
     core::UiController::cellProduction = 100;
     core::GameController::curGems = 0;
     const double money = core::GameController::curMoney;
@@ -55,7 +55,7 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
     ads->RewardedVideoCallback();
     c.check();
     if (c.type != Type::Offline_Reward) {
-      EXPECT_EQ(offlineFactor, 0);
+      EXPECT_EQ(offlineRewards, 0);
     }
     if (c.type != Type::Upgrade_Ammo) {
       EXPECT_FLOAT_EQ(core::UiController::cellProduction, 100);
@@ -156,12 +156,12 @@ TEST_F(AdsFixture, TheLaterOfTwoRequestsGetsTheRewardAndARelaunchRegistersNothin
   Frames(1);
   ads->LaunchSDKs();  // the consent window closed again
   ads->GetOfflineReward();
-  int offlineFactor = 0;
-  AdsController::onOfflineReward = [&](int factor) { offlineFactor = factor; };
+  int offlineRewards = 0;
+  AdsController::rewarded.Add([&](Type type) { offlineRewards += type == Type::Offline_Reward; });
   AdsController::curAdsType = Type::FiveDiamonds;  // a second feature asks before the reward
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
-  EXPECT_EQ(offlineFactor, 0);
+  EXPECT_EQ(offlineRewards, 0);
   EXPECT_EQ(core::GameController::curGems, 5);
   EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
   EXPECT_EQ(sdk::AppEvents::Count("app_activated"), 1);
@@ -280,35 +280,35 @@ TEST_F(AdsFixture, TheTapPanelTakesTwoMoneyUpgradesThenOneVideo) {
   Build();
   guns::UiUpgradeContainer* slot = TapSlot();
   core::GameController::curMoney = 1e12;
-  ads->RefreshInfoAmmo();
-  EXPECT_TRUE(ads->ammoUpgradePanel_money->ActiveSelf());
-  EXPECT_FALSE(ads->ammoUpgradePanel_ads->ActiveSelf());
-  EXPECT_NE(ads->costUpgrade->text.find("\n        "), std::string::npos);
+  offer->RefreshInfoAmmo();
+  EXPECT_TRUE(offer->ammoUpgradePanel_money->ActiveSelf());
+  EXPECT_FALSE(offer->ammoUpgradePanel_ads->ActiveSelf());
+  EXPECT_NE(offer->costUpgrade->text.find("\n        "), std::string::npos);
 
   for (int press = 1; press <= 2; ++press) {
     const double money = core::GameController::curMoney;
     const float price = slot->GetPrice(guns::typeUpgrade::tapOnCell);
     const float tap = core::UiController::cellProduction;
-    ads->GetUpgradeAmmo();
+    offer->GetUpgradeAmmo();
     EXPECT_EQ(slot->lvlUpgrade, press);
     EXPECT_GT(core::UiController::cellProduction, tap);
     EXPECT_DOUBLE_EQ(core::GameController::curMoney, money - price);
     EXPECT_EQ(AdsController::curAdsType, Type::Upgrade_Ammo);
   }
-  EXPECT_FALSE(ads->ammoUpgradePanel_money->ActiveSelf());
-  EXPECT_TRUE(ads->ammoUpgradePanel_ads->ActiveSelf());
+  EXPECT_FALSE(offer->ammoUpgradePanel_money->ActiveSelf());
+  EXPECT_TRUE(offer->ammoUpgradePanel_ads->ActiveSelf());
 
   const float tap = core::UiController::cellProduction;
   const double money = core::GameController::curMoney;
-  ads->GetUpgradeAmmo();
+  offer->GetUpgradeAmmo();
   EXPECT_DOUBLE_EQ(core::GameController::curMoney, money);
   EXPECT_FLOAT_EQ(core::UiController::cellProduction, tap) << "paid only when watched";
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
   EXPECT_FLOAT_EQ(core::UiController::cellProduction, tap * 2);
   EXPECT_EQ(slot->lvlUpgrade, 0);
-  EXPECT_TRUE(ads->ammoUpgradePanel_money->ActiveSelf());
-  EXPECT_FALSE(ads->ammoUpgradePanel_ads->ActiveSelf());
+  EXPECT_TRUE(offer->ammoUpgradePanel_money->ActiveSelf());
+  EXPECT_FALSE(offer->ammoUpgradePanel_ads->ActiveSelf());
 }
 
 TEST_F(AdsFixture, ARowsVideoSlotPaysOnceOnTheRewardAndASkippedVideoGivesItBack) {
@@ -371,7 +371,7 @@ TEST_F(AdsFixture, BuyingTheTapValueFromTheBandLeavesNothingBehind) {
   core::GameController::curMoney = 1e12;
   Frames(1);
   const size_t before = engine.ObjectCount();
-  ads->GetUpgradeAmmo();
+  offer->GetUpgradeAmmo();
   EXPECT_EQ(slot->lvlUpgrade, 1);
   Seconds(2);
   EXPECT_EQ(engine.ObjectCount(), before);
@@ -395,7 +395,7 @@ TEST_F(AdsFixture, AMaxedTabSlotOffersNoAd) {
   Build();
   Frames(1);
   guns::UiUpgradeContainer* slot = TapSlot();
-  ads->ammoUpgrade = nullptr;
+  offer->ammoUpgrade = nullptr;
   slot->lvlUpgrade = 3;
   core::UiController::cellProduction = 1e8f;
   core::GameController::curMoney = 1e15;
@@ -422,7 +422,7 @@ TEST_F(AdsFixture, TheTapPanelChargesNothingItDoesNotGrant) {
   slot->lvlUpgrade = 2;
   const float tap = core::UiController::cellProduction;
   const double money = core::GameController::curMoney;
-  ads->GetUpgradeAmmo();
+  offer->GetUpgradeAmmo();
   Frames(1);
   EXPECT_EQ(slot->lvlUpgrade, 2);
   EXPECT_FLOAT_EQ(core::UiController::cellProduction, tap);
@@ -433,11 +433,11 @@ TEST_F(AdsFixture, TheTapPanelChargesNothingItDoesNotGrant) {
   // below zero.
   slot->lvlUpgrade = 0;
   core::GameController::curMoney = 0.5;
-  ads->RefreshInfoAmmo();
-  auto* button = ads->ammoUpgradePanel_money->GetComponent<ui::Button>();
+  offer->RefreshInfoAmmo();
+  auto* button = offer->ammoUpgradePanel_money->GetComponent<ui::Button>();
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->interactable);
-  for (int press = 0; press < 3; ++press) ads->GetUpgradeAmmo();
+  for (int press = 0; press < 3; ++press) offer->GetUpgradeAmmo();
   EXPECT_DOUBLE_EQ(core::GameController::curMoney, 0.5);
   EXPECT_EQ(slot->lvlUpgrade, 0);
   core::GameController::AddMoney(1e9);
@@ -449,7 +449,7 @@ TEST_F(AdsFixture, SharedWindowsCarryTheirTextsAndClose) {
   EXPECT_EQ(ads->noInternet_window->name, "noInternet_window");
   EXPECT_EQ(ads->buymoreWindow->name, "buymoreWindow");
   EXPECT_EQ(ads->blackScreen->name, "blackScreen");
-  EXPECT_EQ(ads->costUpgrade->gameObject->name, "costUpgrade");
+  EXPECT_EQ(offer->costUpgrade->gameObject->name, "costUpgrade");
   for (engine::GameObject* window : {ads->noInternet_window, ads->buymoreWindow}) {
     ASSERT_NE(window->transform->Find("title"), nullptr);
     ASSERT_NE(window->transform->Find("text"), nullptr);

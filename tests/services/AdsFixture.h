@@ -7,6 +7,7 @@
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "device/SoundController.h"
+#include "guns/AmmoOffer.h"
 #include "guns/SlotTemplate.h"
 #include "guns/UiUpgradeContainer.h"
 #include "localization/LocalizationController.h"
@@ -39,7 +40,6 @@ class AdsFixture : public ::testing::Test {
     core::GameController::ResetStatics();
     core::UiController::ResetStatics();
     services::AdsController::ResetStatics();
-    services::AdsController::onOfflineReward = nullptr;
     device::SoundController::ResetStatics();
     localization::LocalizationController::ResetStatics();
     sdk::Haptics::ResetStatics();
@@ -61,7 +61,8 @@ class AdsFixture : public ::testing::Test {
 
   void TearDown() override {
     core::GameController::OnRefreshReceived.Clear();
-    services::AdsController::onOfflineReward = nullptr;
+    // A test's own handlers die with it.
+    services::AdsController::rewarded.Clear();
     Ads::ResetStatics();
     audio::Audio::Set(nullptr);
   }
@@ -75,6 +76,7 @@ class AdsFixture : public ::testing::Test {
     sound = obj->AddComponent<device::SoundController>();
     ads = obj->AddComponent<services::AdsController>();
     services::BuildSharedWindows(canvas->transform, ads);
+    offer = guns::BuildAmmoOffer(canvas->transform);
     obj->SetActive(true);
     return ads;
   }
@@ -84,8 +86,9 @@ class AdsFixture : public ::testing::Test {
     auto* slot = obj->GetComponent<guns::UiUpgradeContainer>();
     slot->curTypeUpgrade = guns::typeUpgrade::tapOnCell;
     slot->adsController = ads;
+    slot->ammoOffer = offer;
     obj->SetActive(true);
-    ads->ammoUpgrade = slot;
+    offer->ammoUpgrade = slot;
     Frames(1);
     return slot;
   }
@@ -114,6 +117,7 @@ class AdsFixture : public ::testing::Test {
   engine::Engine engine;
   engine::GameObject* canvas = nullptr;
   services::AdsController* ads = nullptr;
+  guns::AmmoOffer* offer = nullptr;
   device::SoundController* sound = nullptr;
 };
 

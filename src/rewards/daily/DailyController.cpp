@@ -23,19 +23,18 @@ int64_t NowMillis(const engine::Component& c) {
 
 }  // namespace
 
-constexpr size_t kDailyX2 = static_cast<size_t>(services::typeAdsReward::DailyRewardX2);
-
 void DailyController::OnCreate() {
   Instance = this;
-  AdsController::onReward[kDailyX2] = [] {
-    if (Instance) Instance->GetRewardWithAds(kVideoFactor);
-  };
+  // Only the calendar in use pays: while a scene is loaded again the old one is still there.
+  rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
+    if (type == services::typeAdsReward::DailyRewardX2 && Instance == this)
+      GetRewardWithAds(kVideoFactor);
+  });
 }
 
 void DailyController::OnDestroy() {
-  if (Instance != this) return;
-  Instance = nullptr;
-  AdsController::onReward[kDailyX2] = nullptr;
+  AdsController::rewarded.Remove(rewardToken_);
+  if (Instance == this) Instance = nullptr;
 }
 
 void DailyController::OnFirstFrame() {

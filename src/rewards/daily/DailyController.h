@@ -57,6 +57,8 @@ class DailyController : public engine::Component {
   static void ResetStatics() { Instance = nullptr; }
 
  private:
+  // Our handler of the ad controller's video rewards, taken off when we go.
+  size_t rewardToken_ = 0;
   void Take(int k);
   // Marks the calendar, and pops it up when the day has come, from the stored moment.
   void CheckDue();

@@ -42,20 +42,18 @@ std::string T(std::string_view key) {
 
 }  // namespace
 
-constexpr size_t kRewardFly = static_cast<size_t>(services::typeAdsReward::Reward_Fly);
-
 void FlyRewardController::OnCreate() {
   Instance = this;
-  cellProdKof = 1;
-  AdsController::onReward[kRewardFly] = [] {
-    if (Instance) Instance->GetFlyRewardPickup(3);
-  };
+  core::UiController::tapMultiplier = 1;
+  // Only the box in use pays: while a scene is loaded again the old one is still there.
+  rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
+    if (type == services::typeAdsReward::Reward_Fly && Instance == this) GetFlyRewardPickup(3);
+  });
 }
 
 void FlyRewardController::OnDestroy() {
-  if (Instance != this) return;
-  Instance = nullptr;
-  AdsController::onReward[kRewardFly] = nullptr;
+  AdsController::rewarded.Remove(rewardToken_);
+  if (Instance == this) Instance = nullptr;
 }
 
 void FlyRewardController::OnFirstFrame() {
@@ -218,7 +216,7 @@ void FlyRewardController::GetFlyRewardPickup(int _kof) {
                                                           static_cast<float>(_kof));
       break;
     case typeFlyReward::xTap:
-      cellProdKof = kTapBoost;
+      core::UiController::tapMultiplier = kTapBoost;
       curTimeAmmo = maxTimeAmmo = kTapBoostSeconds * static_cast<float>(_kof);
       break;
   }
@@ -273,9 +271,9 @@ void FlyRewardController::Tick() {
   const float dt = engine::Time::DeltaTime();
   if (curTimeAmmo > 0 && curTimeAmmo <= maxTimeAmmo) {
     curTimeAmmo -= dt;
-    cellProdKof = kTapBoost;
+    core::UiController::tapMultiplier = kTapBoost;
   } else {
-    cellProdKof = 1;
+    core::UiController::tapMultiplier = 1;
   }
   if (fiilAmmoTimeIndicator && maxTimeAmmo > 0)
     fiilAmmoTimeIndicator->SetFillAmount(curTimeAmmo / maxTimeAmmo);

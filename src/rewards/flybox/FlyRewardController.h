@@ -29,9 +29,6 @@ class FlyRewardController : public engine::Component {
   static constexpr const char* kBoxTag = "flyBox";
 
   static inline FlyRewardController* Instance = nullptr;
-  // The tap multiplier: 100 while the tap boost runs, else 1.
-  static inline int cellProdKof = 1;
-
   // --- scene objects
   engine::GameObject* flyReward_box = nullptr;
   std::vector<engine::Transform*> startPivots;
@@ -81,13 +78,11 @@ class FlyRewardController : public engine::Component {
   // A gift on offer when the game closes is the player's: its plain reward is paid.
   void OnAppQuit() override;
 
-  // Inline, so the tap and its tests read the multiplier without linking the box.
-  static void ResetStatics() {
-    Instance = nullptr;
-    cellProdKof = 1;
-  }
+  static void ResetStatics() { Instance = nullptr; }
 
  private:
+  // Our handler of the ad controller's video rewards, taken off when we go.
+  size_t rewardToken_ = 0;
   engine::Routine BoxCycle();
   void BoxTurn();
   void ShowOnlyModel(typeFlyReward kind);

@@ -82,8 +82,12 @@ ShootingGalleryController::ShootingGalleryController() {
 void ShootingGalleryController::OnCreate() {
   Instance = this;
   LoadPrefs();
-  services::AdsController::onShootingGalleryX4 = [this] { GetReward(4); };
-  services::AdsController::onShootingGalleryRevive = [this] { AddSec(); };
+  // Only the gallery in use pays: while a scene is loaded again the old one is still there.
+  rewardToken_ = services::AdsController::rewarded.Add([this](services::typeAdsReward type) {
+    if (Instance != this) return;
+    if (type == services::typeAdsReward::ShootingGalleryX4) GetReward(4);
+    if (type == services::typeAdsReward::ShootingGalleryRevive) AddSec();
+  });
   if (cam) camRectOutMode_ = cam->rect;
 }
 
@@ -100,9 +104,8 @@ void ShootingGalleryController::OnFirstFrame() {
 }
 
 void ShootingGalleryController::OnDestroy() {
+  services::AdsController::rewarded.Remove(rewardToken_);
   if (Instance == this) Instance = nullptr;
-  services::AdsController::onShootingGalleryX4 = nullptr;
-  services::AdsController::onShootingGalleryRevive = nullptr;
 }
 
 void ShootingGalleryController::OnAppPause(bool paused) {
@@ -196,6 +199,7 @@ void ShootingGalleryController::OpenShootingGallery() {
     }
   }
   shootingGalleryIsActive = true;
+  if (UiController::Instance) UiController::Instance->galleryRunning = true;
   for (engine::GameObject* obj : allObjectForToEnterTheMode) Show(obj, false);
   for (engine::GameObject* obj : allObjectForToExitTheMode) Show(obj, true);
   if (curIdLocation >= 0 && curIdLocation < int(allLocation.size()))

@@ -197,6 +197,8 @@ class ShootingGalleryController : public engine::Component {
   static void ResetStatics() { Instance = nullptr; }
 
  private:
+  // Our handler of the ad controller's video rewards, taken off when we go.
+  size_t rewardToken_ = 0;
   engine::Routine SpawnSequence(int count);
   engine::Routine ReturnCheck();
   engine::Routine ReturnObjects();

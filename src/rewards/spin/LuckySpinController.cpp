@@ -12,7 +12,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Window.h"
-#include "progression/GetBoostWithGems.h"
 #include "services/AdsController.h"
 
 namespace vk::rewards {
@@ -48,19 +47,16 @@ std::string YouWon(int number, const std::string& words) {
 
 void LuckySpinController::OnCreate() {
   Instance = this;
-  // The videos of a turn without spins and of a doubled prize pay here.
-  AdsController::onReward[static_cast<size_t>(typeAdsReward::Spin)] = [] {
-    if (Instance) Instance->StartSpin();
-  };
-  AdsController::onReward[static_cast<size_t>(typeAdsReward::X2_Reward_LuckySpin)] = [] {
-    kofReward = 2;
-    if (Instance) Instance->GiveAwardByAngle();
-  };
-  // The gem shop's spin items land here.
-  progression::GetBoostWithGems::addSpins = [](int spins) {
-    howSpin += spins;
-    SaveSpins();
-  };
+  // The videos of a turn without spins and of a doubled prize pay here; only the wheel in use
+  // pays, since while a scene is loaded again the old one is still there.
+  rewardToken_ = AdsController::rewarded.Add([this](typeAdsReward type) {
+    if (Instance != this) return;
+    if (type == typeAdsReward::Spin) StartSpin();
+    if (type == typeAdsReward::X2_Reward_LuckySpin) {
+      kofReward = 2;
+      GiveAwardByAngle();
+    }
+  });
   hiddenToken_ = sdk::Ads::OnRewardedAdHidden.Add([this](const std::string&) {
     if (prizeOnOffer_ && !_isStarted) SetShown(x2RewardPanel, true);
   });
@@ -68,11 +64,9 @@ void LuckySpinController::OnCreate() {
 
 void LuckySpinController::OnDestroy() {
   sdk::Ads::OnRewardedAdHidden.Remove(hiddenToken_);
+  AdsController::rewarded.Remove(rewardToken_);
   if (Instance != this) return;
   Instance = nullptr;
-  AdsController::onReward[static_cast<size_t>(typeAdsReward::Spin)] = nullptr;
-  AdsController::onReward[static_cast<size_t>(typeAdsReward::X2_Reward_LuckySpin)] = nullptr;
-  progression::GetBoostWithGems::addSpins = nullptr;
 }
 
 void LuckySpinController::OnFirstFrame() {
@@ -346,6 +340,11 @@ void LuckySpinController::CloseYouWinPanel() {
 }
 
 void LuckySpinController::SavePrefs() {
+  SaveSpins();
+}
+
+void LuckySpinController::AddSpins(int spins) {
+  howSpin += spins;
   SaveSpins();
 }
 

@@ -76,6 +76,9 @@ class LuckySpinController : public engine::Component {
   void RefreshInfo();
   // Writes the spins held and the turns counted; every grant of spins saves at once.
   static void SaveSpins();
+  // Turns bought elsewhere (the gem shop's spin items), saved at once: in the buyer's batch when
+  // one is open, so the price and the turns are one commit.
+  static void AddSpins(int spins);
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -88,6 +91,8 @@ class LuckySpinController : public engine::Component {
   static void ResetStatics();
 
  private:
+  // Our handler of the ad controller's video rewards, taken off when we go.
+  size_t rewardToken_ = 0;
   engine::Routine CounterLoop();
   void OpenYouWinPanel();
   // Grants the prize of a resting angle times the factor, in one commit; returns its number.

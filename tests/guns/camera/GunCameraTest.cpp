@@ -117,6 +117,7 @@ TEST_F(GunCameraTest, TheGalleryTakesTheCameraWhateverTheViewAndHoldsTheHand) {
   gallery::ShootingGalleryController gallery;
   gallery.shootingGalleryIsActive = true;
   gallery::ShootingGalleryController::Instance = &gallery;
+  ui->galleryRunning = true;
 
   engine::GameObject* hand = engine.CreateObject("tutorHand", nullptr, engine::TransformKind::Rect);
   engine::GameObject* button = engine.CreateObject("handForX2Speed_bt");
@@ -142,6 +143,7 @@ TEST_F(GunCameraTest, TheGalleryTakesTheCameraWhateverTheViewAndHoldsTheHand) {
 
   // Once it ends the camera goes back to the category, and the hand follows its button.
   gallery.shootingGalleryIsActive = false;
+  ui->galleryRunning = false;
   ui->UpdateGunCamera(0.1f);
   ExpectNear(hand->transform->Position(), {20, 0, 0});
   Frames(600);

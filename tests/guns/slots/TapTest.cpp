@@ -67,7 +67,7 @@ TEST_F(TapTest, TapPaysTheTapValueAndShowsIt) {
   };
   const Case cases[] = {{1, 100, "+ 100"}, {100, 10000, "+ 10.00K"}};
   for (const Case& c : cases) {
-    rewards::FlyRewardController::cellProdKof = c.kof;
+    core::UiController::tapMultiplier = c.kof;
     GameController::curMoney = 0;
     const int haptics = sdk::Haptics::LightCount();
     ui->ClickAddMoneyButton();

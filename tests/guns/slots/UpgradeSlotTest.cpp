@@ -100,7 +100,7 @@ TEST_F(UpgradeSlotTest, TapValueDoublesThenGrowsByHalfThenStops) {
 }
 
 TEST_F(UpgradeSlotTest, TapInfoCountsTheFlyingBoxMultiplier) {
-  rewards::FlyRewardController::cellProdKof = 100;
+  core::UiController::tapMultiplier = 100;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::tapOnCell);
   EXPECT_EQ(slot->infoText->text, "Ammo per tap: 10.00K \u2192 20.00K");
 }

@@ -4,6 +4,7 @@
 
 #include "GalleryFixture.h"
 #include "core/GameController.h"
+#include "core/UiController.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/physics/Physics.h"
 #include "platform/sdk/Ads.h"
@@ -68,6 +69,12 @@ TEST_F(GalleryPlayTest, TheFirstLevelWaitsForTheInstructionsThenSpawnsEveryTwoSe
   Start();
   Must("wait 1.2\ntap gallery_bt\nwait 0.4\ntap shoot_bt\nwait 5");
   EXPECT_TRUE(G().shootingGalleryIsActive);
+  // The gun view's camera has glided over to the gallery's stand.
+  const core::UiController* ui = core::UiController::Instance;
+  ASSERT_TRUE(ui && ui->_cameraGun && ui->pivotForShootingGallery);
+  EXPECT_LT(engine::Vector3::Distance(ui->_cameraGun->Position(),
+                                      ui->pivotForShootingGallery->Position()),
+            0.01f);
   EXPECT_TRUE(G().allSpawnedObjects.empty());
   Must("expect-text timer_label 00:00");  // nothing runs yet
   Must("tap tutorOk_bt\nexpect-text timer_label 00:20\nexpect-text curTarget_label 3");

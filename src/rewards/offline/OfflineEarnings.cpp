@@ -1,4 +1,4 @@
-#include "core/OfflineEarnings.h"
+#include "rewards/offline/OfflineEarnings.h"
 
 #include <algorithm>
 #include <string>
@@ -18,10 +18,15 @@
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
 
-namespace vk::core {
+namespace vk::rewards {
 
 namespace {
 
+using core::FormatCloseTime;
+using core::GameController;
+using core::kTimeWhenCloseKey;
+using core::SecondsSinceClose;
+using core::UiController;
 using localization::LocalizationController;
 using prefs::Prefs;
 using services::AdsController;
@@ -47,10 +52,11 @@ OfflineEarnings::OfflineEarnings() {
 
 void OfflineEarnings::OnCreate() {
   Instance = this;
-  // The video's reward arrives through the ad controller's dispatch.
-  AdsController::onOfflineReward = [](int factor) {
-    if (Instance) Instance->GetOfllineReward(factor);
-  };
+  // The video doubles the reward. Only the window in use pays: while a scene is loaded again
+  // the old one is still there.
+  rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
+    if (type == services::typeAdsReward::Offline_Reward && Instance == this) GetOfllineReward(2);
+  });
 }
 
 void OfflineEarnings::OnFirstFrame() {
@@ -58,9 +64,8 @@ void OfflineEarnings::OnFirstFrame() {
 }
 
 void OfflineEarnings::OnDestroy() {
-  if (Instance != this) return;
-  Instance = nullptr;
-  AdsController::onOfflineReward = nullptr;
+  AdsController::rewarded.Remove(rewardToken_);
+  if (Instance == this) Instance = nullptr;
 }
 
 void OfflineEarnings::OnAppPause(bool paused) {
@@ -207,4 +212,4 @@ void OfflineEarnings::FadeBackdrop(float alpha, float seconds) {
       seconds);
 }
 
-}  // namespace vk::core
+}  // namespace vk::rewards

@@ -7,7 +7,7 @@ class Text;
 class Image;
 }  // namespace vk::ui
 
-namespace vk::core {
+namespace vk::rewards {
 
 // The offline window of the main screen: what the player earned while away, and the three ways
 // to collect it. It lives on the controller object beside the main-screen controller.
@@ -59,6 +59,8 @@ class OfflineEarnings : public engine::Component {
   static void ResetStatics() { Instance = nullptr; }
 
  private:
+  // Our handler of the ad controller's video rewards, taken off when we go.
+  size_t rewardToken_ = 0;
   void OpenWindow();
   void CloseWindow();
   void FadeBackdrop(float alpha, float seconds);
@@ -67,4 +69,4 @@ class OfflineEarnings : public engine::Component {
   bool paused_ = false;
 };
 
-}  // namespace vk::core
+}  // namespace vk::rewards

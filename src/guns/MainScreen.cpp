@@ -14,8 +14,6 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "rewards/flybox/FlyRewardController.h"
-#include "services/AdsController.h"
 #include "util/PoolManager.h"
 
 namespace vk::core {
@@ -45,7 +43,6 @@ UiController::UiController() {
 
 void UiController::OnCreate() {
   Instance = this;
-  adsController = GetComponent<services::AdsController>();
   allGunPartyInPrefab.clear();
   allGunPartyInPrefab_butt.clear();
   allGunPartyInPrefab_bulk.clear();
@@ -90,8 +87,7 @@ engine::Routine UiController::MoneyCycle() {
     SetText(_curMoney, FormattingNum(GameController::curMoney));
     if (nameGun && CurrentGun) nameGun->SetText(CurrentGun->nameGun);
     SetText(cellProductionText,
-            "+" + FormattingNum(cellProduction *
-                                static_cast<float>(rewards::FlyRewardController::cellProdKof)));
+            "+" + FormattingNum(cellProduction * static_cast<float>(tapMultiplier)));
     co_await engine::Wait(0.5f);
     const float m = x2_speed + (curPrestigeLvl / 100.0f + 1.0f);
     secondsLine_.assign("<color=#182F3D>");

@@ -1,20 +1,20 @@
-#include "core/OfflineWindow.h"
+#include "rewards/offline/OfflineWindow.h"
 
 #include <functional>
 #include <string>
 #include <utility>
 
-#include "core/OfflineEarnings.h"
 #include "localization/LocalizationController.h"
 #include "localization/TranslateMe.h"
-#include "platform/culture/Culture.h"
 #include "look/Decorate.h"
 #include "look/Look.h"
+#include "platform/culture/Culture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "rewards/offline/OfflineEarnings.h"
 
-namespace vk::core {
+namespace vk::rewards {
 
 namespace {
 
@@ -219,4 +219,4 @@ GameObject* BuildOfflineWindow(Transform* canvas, OfflineEarnings* offline) {
   return window;
 }
 
-}  // namespace vk::core
+}  // namespace vk::rewards

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 
-namespace vk::core {
+namespace vk::rewards {
 
 class OfflineEarnings;
 
@@ -11,4 +11,4 @@ class OfflineEarnings;
 // Returns the window.
 engine::GameObject* BuildOfflineWindow(engine::Transform* canvas, OfflineEarnings* offline);
 
-}  // namespace vk::core
+}  // namespace vk::rewards

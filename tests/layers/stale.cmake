@@ -1,0 +1,2 @@
+set(VOSKARA_LAYERS base mid top)
+set(VOSKARA_LAYER_EXCEPTIONS mid>top base>mid)

@@ -1,0 +1,3 @@
+#include "Beside.h"
+#include "top/Top.h"
+#include <vector>

@@ -29,8 +29,9 @@ void CoinController::OnFirstFrame() {
 void CoinController::FlyToTarget() {
   const float flySeconds = engine::Engine::Current().random.Range(0.7f, 2.5f);
   engine::GameObject* self = gameObject;
-  // Without a counter to fly to, the coin fades out where it is rather than lingering forever.
-  tween::Tween flight = TargetAlive()
+  // Without a counter to fly to, the coin fades out where it is rather than lingering forever;
+  // so it does for a player who asked for less motion.
+  tween::Tween flight = TargetAlive() && !tween::ReducedMotion()
                             ? tween::Move(transform, ico_coin_pivot->Position(), flySeconds)
                             : tween::Scale(transform, 0.0f, flySeconds);
   flight.OnComplete([self] { engine::Destroy(self); });

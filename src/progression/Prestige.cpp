@@ -57,7 +57,7 @@ void HideWindow(engine::GameObject* window) {
 // What a prestige leaves alone: the player's settings and answers (a player asked for consent
 // once is not asked again, a language is not lost), the prompts already seen or rewarded, and
 // boosts paid for but not used yet. Everything else is progress and starts over.
-constexpr std::array<std::string_view, 19> kKeptByReset = {
+constexpr std::array<std::string_view, 20> kKeptByReset = {
     localization::LocalizationController::kLanguageKey,
     device::SettingsController::kKeySound,
     device::SettingsController::kKeyMusic,
@@ -66,6 +66,7 @@ constexpr std::array<std::string_view, 19> kKeptByReset = {
     // The buy step is how the player likes to buy, not progress.
     UiController::kSecondXKey,
     kNotationKey,
+    "ReducedMotion",
     services::GDPR::kAdsAllowedKey,
     services::GDPR::kAnalyticsAllowedKey,
     services::GDPR::kFirstLaunchKey,

@@ -4,8 +4,10 @@
 #include "core/Notation.h"
 #include "core/UiController.h"
 #include "localization/LocalizationController.h"
+#include "localization/TranslateMe.h"
 #include "look/Look.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/RewardsParts.h"
@@ -21,6 +23,8 @@ namespace colour = look::colour;
 namespace type = look::type;
 
 constexpr float kRowHeight = 150;
+// Stored as 1 when the player asked for less motion; kept by a prestige with the other settings.
+constexpr const char* kReducedMotionKey = "ReducedMotion";
 constexpr float kFirstRowY = -250;
 
 // A setting that steps through a short list: its name on the left, the choice and a sample of
@@ -46,53 +50,60 @@ StepRow BuildStepRow(Transform* card, const std::string& name, float y, const st
                     colour::kText, "", ui::FontStyle::Bold)
         ->SetText(dir < 0 ? "<" : ">");
   }
+  // Its key is the choice's; the row sets it, and the label then follows the language itself.
   row.value = rewardui::Label(name + "_value", card, {{0.5f, 1}, {130, y + 24}, {370, 60}},
-                              type::kBody, colour::kText, "", ui::FontStyle::Bold);
+                              type::kBody, colour::kText, "off", ui::FontStyle::Bold);
   row.sample = rewardui::Label(name + "_sample", card, {{0.5f, 1}, {130, y - 34}, {370, 50}},
                                type::kSmall, colour::kTextMuted);
   return row;
 }
 
-// The number notation: the form's name and two amounts as they now read on screen.
-struct NotationRow : engine::Component {
+// A setting with a few choices: its value's name follows the language by itself (a translated
+// label whose key changes with the choice), and a sample shows what the choice does.
+struct ChoiceRow : engine::Component {
   StepRow row;
+  int count = 0;
+  std::function<int()> current;
+  std::function<void(int)> choose;  // applies and stores the choice
+  std::function<const char*(int)> nameKey;
+  std::function<std::string()> sample;  // may be empty
+  float y = 0;
 
-  void OnFirstFrame() override { Show(); }
+  void OnFirstFrame() override {
+    // Without a sample the choice's name stands in the middle of its row.
+    if (!sample)
+      if (auto* rect = row.value->gameObject->Rect()) rect->anchoredPosition.y = y;
+    Show();
+  }
   void Step(int dir) {
-    const int next =
-        (static_cast<int>(core::CurrentNotation()) + dir + core::kNotations) % core::kNotations;
-    core::SetCurrentNotation(static_cast<core::Notation>(next));
-    prefs::Prefs::SetInt(core::kNotationKey, next);
+    choose((current() + dir + count) % count);
     prefs::Prefs::Save();
     Show();
   }
   void Show() {
-    shownIn_ = Language();
-    row.value->SetText(localization::LocalizationController::GetTranslate(
-        core::NotationNameKey(core::CurrentNotation())));
-    row.sample->SetText(core::UiController::FormattingNum(12345678.0) + "   " +
-                        core::UiController::FormattingNum(1.23e27));
+    if (auto* name = row.value->gameObject->GetComponent<localization::TranslateMe>()) {
+      name->_key = nameKey(current());
+      name->Translate();
+    }
+    if (sample) row.sample->SetText(sample());
   }
-  // The form's name follows a change of language made with the window shut.
-  void Tick() override {
-    if (Language() != shownIn_) Show();
-  }
-
- private:
-  // Read, not CurrentLanguage(): that one writes the default into the store when it is missing.
-  static int Language() {
-    return prefs::Prefs::GetInt(localization::LocalizationController::kLanguageKey, -1);
-  }
-  int shownIn_ = -2;
 };
+
+ChoiceRow* AddChoiceRow(Transform* canvas, Transform* card, const std::string& name, float y,
+                        const std::string& titleKey) {
+  auto* choice = canvas->gameObject->AddComponent<ChoiceRow>();
+  choice->row = BuildStepRow(card, name, y, titleKey, [choice](int dir) { choice->Step(dir); });
+  choice->y = y;
+  return choice;
+}
 
 }  // namespace
 
 void BuildOptions(MainScreen& s) {
   core::LoadNotation();
-  constexpr int kRows = 1;
+  tween::SetReducedMotion(prefs::Prefs::GetInt(kReducedMotionKey, 0) == 1);
+  constexpr int kRows = 2;
   const engine::Vector2 size{960, 220 + kRowHeight * kRows};
-  auto* notation = s.canvas->gameObject->AddComponent<NotationRow>();
   Transform* canvas = s.canvas;
   const rewardui::WindowParts parts = rewardui::Window(
       "options_window", canvas, size, "options",
@@ -101,8 +112,31 @@ void BuildOptions(MainScreen& s) {
           window->gameObject->SetActive(false);
       },
       true, "optionsClose_bt");
-  notation->row = BuildStepRow(parts.card, "notation", kFirstRowY, "numbers",
-                               [notation](int dir) { notation->Step(dir); });
+
+  ChoiceRow* notation = AddChoiceRow(canvas, parts.card, "notation", kFirstRowY, "numbers");
+  notation->count = core::kNotations;
+  notation->current = [] { return static_cast<int>(core::CurrentNotation()); };
+  notation->choose = [](int form) {
+    core::SetCurrentNotation(static_cast<core::Notation>(form));
+    prefs::Prefs::SetInt(core::kNotationKey, form);
+  };
+  notation->nameKey = [](int form) {
+    return core::NotationNameKey(static_cast<core::Notation>(form));
+  };
+  notation->sample = [] {
+    return core::UiController::FormattingNum(12345678.0) + "   " +
+           core::UiController::FormattingNum(1.23e27);
+  };
+
+  ChoiceRow* motion =
+      AddChoiceRow(canvas, parts.card, "motion", kFirstRowY - kRowHeight, "reduced_motion");
+  motion->count = 2;
+  motion->current = [] { return tween::ReducedMotion() ? 1 : 0; };
+  motion->choose = [](int reduced) {
+    tween::SetReducedMotion(reduced == 1);
+    prefs::Prefs::SetInt(kReducedMotionKey, reduced);
+  };
+  motion->nameKey = [](int reduced) { return reduced == 1 ? "on" : "off"; };
 
   // Opened from the settings' header, on the right of the title.
   if (Transform* settings = s.canvas->Find("settings_panel")) {

@@ -49,12 +49,14 @@ Facility* FacilityFor(const GameObject* owner, const char* what) {
   return &Facility::Of(Engine::Current());
 }
 
+bool reducedMotion = false;
+
 Tween Punch(Transform* transform, Property property, Vector3 punch, float duration, int vibrato,
             float elasticity) {
   Slot* s = nullptr;
   const Tween handle = OnTransform(transform, property, Motion::Punch, {}, duration, "a punch", &s);
   if (!s) return handle;
-  s->punch = punch;
+  s->punch = reducedMotion ? Vector3{} : punch;
   s->vibrato = std::max(1, vibrato);
   s->elasticity = std::clamp(elasticity, 0.0f, 1.0f);
   return handle;
@@ -66,7 +68,9 @@ Tween Shake(Transform* transform, Property property, float duration, Vector3 str
   const Tween handle = OnTransform(transform, property, Motion::Shake, {}, duration, "a shake", &s);
   if (!s) return handle;
   s->vibrato = std::max(1, vibrato);
-  BuildShake(*s, strength, randomness, transform->gameObject->GetEngine().random);
+  // Built as ever, so the random numbers drawn stay the same with the motion reduced or not.
+  BuildShake(*s, reducedMotion ? Vector3{} : strength, randomness,
+             transform->gameObject->GetEngine().random);
   return handle;
 }
 
@@ -77,6 +81,9 @@ Facility* ExistingFacility(const GameObject* owner) {
 }
 
 }  // namespace
+
+void SetReducedMotion(bool reduced) { reducedMotion = reduced; }
+bool ReducedMotion() { return reducedMotion; }
 
 Tween Scale(Transform* transform, Vector3 end, float duration) {
   return OnTransform(transform, Property::Scale, Motion::Lerp, FromVector(end), duration,

@@ -203,6 +203,12 @@ Tween ShakeScale(engine::Transform* transform, float duration, engine::Vector3 s
 Tween ShakeScale(engine::Transform* transform, float duration, float strength = 1, int vibrato = 10,
                  float randomness = 90);
 
+// The player's "reduced motion": punches and shakes keep their time and their callbacks but
+// move nothing, and features that fly things across the screen or flash it ask before they do.
+// A display preference of the whole program, like the language, not part of any game.
+void SetReducedMotion(bool reduced);
+bool ReducedMotion();
+
 // An empty timeline; `owner` (may be null) is the object it dies with.
 Sequence NewSequence(engine::GameObject* owner = nullptr);
 

@@ -37,7 +37,7 @@ void ShootingGalleryController::Shoot() {
   if (!shootingGalleryIsActive || !gun) return;
   engine::Engine& engine = gameObject->GetEngine();
 
-  if (gun->muzleFlash) {
+  if (gun->muzleFlash && !tween::ReducedMotion()) {
     gun->muzleFlash->SetActive(true);
     Invoke("HideMuzleFlash", gun->curGun == GunKind::m134 ? kLongFlashSeconds : kFlashSeconds);
   }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
+#include "platform/tween/Tween.h"
 #include "rewards/gallery/ShootingGalleryController.h"
 
 namespace vk::gallery {
@@ -57,9 +58,9 @@ void ShootingRangeObject::HitMe() {
   curHp -= float(damage);
   RefreshUI();
   Show(hpContainer, true);
-  // Switched off and on again, so every hit flashes anew.
+  // Switched off and on again, so every hit flashes anew (unless the player asked for less).
   for (engine::GameObject* effect : {HitEffect, HitEffect_second})
-    if (effect) {
+    if (effect && !tween::ReducedMotion()) {
       effect->SetActive(false);
       effect->SetActive(true);
     }

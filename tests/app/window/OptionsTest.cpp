@@ -72,5 +72,41 @@ TEST_F(OptionsTest, TheNotationChangesEveryAmountAtOnceAndIsKeptAcrossAStart) {
   EXPECT_EQ(TextOf("notation_value"), "Scientific");
 }
 
+// Reduced motion, chosen with the mouse: the tap button's punch no longer moves it, the choice is
+// stored and read again at the next start.
+TEST_F(OptionsTest, ReducedMotionStopsTheTapsPunchAndIsKeptAcrossAStart) {
+  Start();
+  const auto punchMoves = [this] {
+    Tap(Centre("addMoneyButton"));
+    bool moved = false;
+    for (int i = 0; i < 20; ++i) {
+      Frames(1);
+      moved =
+          moved || Object("addMoneyButton")->transform->LocalScale() != engine::Vector3{1, 1, 1};
+    }
+    Frames(40);  // the punch and its settling scale are over
+    return moved;
+  };
+  ASSERT_TRUE(punchMoves());
+  OpenOptions();
+  EXPECT_EQ(TextOf("motion_value"), "Off");
+  Tap(Centre("motion_next_bt"));
+  EXPECT_EQ(TextOf("motion_value"), "On");
+  EXPECT_EQ(Store().GetInt("ReducedMotion"), 1);
+  Tap(Centre("optionsClose_bt"));
+  Tap(Centre("settings_bt"));
+  Frames(40);
+  EXPECT_FALSE(punchMoves());
+
+  loop_.reset();
+  engine_.reset();
+  Start();
+  EXPECT_FALSE(punchMoves());
+  OpenOptions();
+  EXPECT_EQ(TextOf("motion_value"), "On");
+  Tap(Centre("motion_prev_bt"));
+  EXPECT_EQ(TextOf("motion_value"), "Off");
+}
+
 }  // namespace
 }  // namespace vk::app

@@ -64,6 +64,42 @@ TEST_F(MotionTest, PunchJabsOutAndSettlesExactlyOnTheStartValue) {
   EXPECT_EQ(turner->transform->LocalRotation(), before);
 }
 
+// Less motion: a punch and a shake keep their time and callbacks but move nothing, and a shake
+// draws the same random numbers, so what the game draws next is the same either way.
+TEST(ReducedMotionTest, KeepsTheTimeAndTheRandomNumbersButMovesNothing) {
+  struct Run {
+    bool moved = false;
+    int completedAt = -1;
+    int nextRandom = 0;
+  };
+  const auto run = [](bool reduced) {
+    SetReducedMotion(reduced);
+    Engine e(7);
+    auto* obj = e.CreateObject("coin");
+    const Vector3 start{1, 1, 1};
+    obj->transform->SetLocalScale(start);
+    Run r;
+    int frame = 0;
+    PunchScale(obj->transform, {0.5f, 0.5f, 0}, 0.5f, 6).OnComplete([&] { r.completedAt = frame; });
+    ShakePosition(obj->transform, 0.5f, Vector3{3, 2, 0}, 20);
+    for (frame = 1; frame <= 40; ++frame) {
+      e.Step(1.0 / 60);
+      r.moved = r.moved || obj->transform->LocalScale() != start ||
+                obj->transform->LocalPosition() != Vector3{};
+    }
+    r.nextRandom = e.random.Range(0, 1000000);
+    SetReducedMotion(false);
+    return r;
+  };
+  const Run normal = run(false);
+  const Run reduced = run(true);
+  EXPECT_TRUE(normal.moved);
+  EXPECT_FALSE(reduced.moved);
+  EXPECT_GT(reduced.completedAt, 0);
+  EXPECT_EQ(reduced.completedAt, normal.completedAt);
+  EXPECT_EQ(reduced.nextRandom, normal.nextRandom);
+}
+
 std::vector<Vector3> ShakePath(uint64_t seed, float randomness) {
   Engine e(seed);
   auto* obj = e.CreateObject("coin");

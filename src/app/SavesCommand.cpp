@@ -39,9 +39,8 @@ int Export(prefs::Store& store, const std::string& target) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
   }
-  std::string error;
-  if (!prefs::WriteFileWhole(target, text, &error)) {
-    PrintError(error);
+  if (auto written = prefs::WriteFileWhole(target, text); !written) {
+    PrintError(written.error());
     return kExitFailure;
   }
   std::printf("exported %zu keys to %s\n", store.Entries().size(), target.c_str());

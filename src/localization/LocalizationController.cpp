@@ -99,7 +99,7 @@ void Controller::SetCurrentLanguage(int language) {
 
 void Controller::SetLanguage(LocalLanguage language) {
   SetCurrentLanguage(language);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
   OnLanguageChanged.Invoke();
 }
 

@@ -170,7 +170,8 @@ class SaveController : public engine::Component {
     const prefs::SafetyNet* net = prefs::SafetyNet::Current();
     prefs::Store& store = prefs::Prefs::Current();
     if (!net) return ShowExportFailure("this run keeps no save on disk");
-    store.Save();
+    // The file is written from memory, so a disk that refuses the save does not spoil it.
+    store.SaveOrRetryLater();
     const prefs::SaveOutcome outcome = prefs::ExportSave(
         store, net->dataDir / prefs::kExportsDirName, net->gameVersion, prefs::Clock::now());
     if (!outcome.ok) return ShowExportFailure(outcome.message);
@@ -278,12 +279,11 @@ class SaveController : public engine::Component {
     discardWindow.root->SetActive(false);
     if (earlier_.empty()) return;
     const prefs::EarlierSave save = earlier_.front();
-    std::string error;
-    if (prefs::DiscardEarlierSave(save, &error))
+    if (auto discarded = prefs::DiscardEarlierSave(save))
       log::Info("saves: discarded the {} backups kept in {}", save.backups.size(),
                 save.folder.string());
     else
-      log::Warn("saves: {}", error);
+      log::Warn("saves: {}", discarded.error());
     earlierWindow.root->SetActive(false);
     restoreWindow.root->SetActive(false);
     OpenRestore();
@@ -309,7 +309,8 @@ class SaveController : public engine::Component {
       engine.RemoveSystem(*system);
       const prefs::SafetyNet* net = prefs::SafetyNet::Current();
       prefs::Store& store = prefs::Prefs::Current();
-      store.Save();
+      // The replacement saves again and refuses, changing nothing, while the disk refuses.
+      store.SaveOrRetryLater();
       engine.LoadScene(kLoaderScene);
       if (!net || !net->backups) {
         log::Warn("saves: this run keeps no save on disk; nothing was replaced");
@@ -553,10 +554,9 @@ std::string LocalTimeText(prefs::Clock::time_point time) {
 }
 
 std::string BackupMoneyText(const prefs::BackupInfo& backup) {
-  std::vector<prefs::Disk::Row> rows;
-  std::string error;
-  if (!prefs::ReadStoreFile(backup.file, &rows, &error)) return "-";
-  for (const prefs::Disk::Row& row : rows) {
+  const auto rows = prefs::ReadStoreFile(backup.file);
+  if (!rows) return "-";
+  for (const prefs::Disk::Row& row : *rows) {
     const std::string* text = std::get_if<std::string>(&row.value);
     if (row.key != "curMoney" || !text) continue;
     const auto money = culture::ParseNumberAnyCulture(*text, culture::Current(), nullptr);

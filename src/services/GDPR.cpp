@@ -32,7 +32,7 @@ bool GetFlag(const char* key) {
 
 void SetFlag(const char* key, bool value) {
   Prefs::SetInt(key, value ? 1 : 0);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 void Show(engine::GameObject* obj, bool shown) {

@@ -37,7 +37,7 @@ std::string GEO::LastGeoCode() {
 
 void GEO::SetLastGeoCode(const std::string& code) {
   prefs::Prefs::SetString(kLastGeoCodeKey, code);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 bool GEO::ReadAnswer(std::string_view body, GEOInfoItems* out, std::string* error) {

@@ -60,7 +60,7 @@ std::filesystem::path NewestEarlierFolder(const std::filesystem::path& dir);
 // out.
 std::vector<EarlierSave> ListEarlierSaves(const std::filesystem::path& dir);
 // Removes the backups of one earlier save and then its folder, if nothing else is in it.
-bool DiscardEarlierSave(const EarlierSave& save, std::string* error);
+Result<void> DiscardEarlierSave(const EarlierSave& save);
 // The newest of `newestFirst` that reads back whole and holds something, with its rows.
 std::optional<BackupInfo> NewestReadableBackup(const std::vector<BackupInfo>& newestFirst,
                                                std::vector<Disk::Row>* rows);
@@ -68,8 +68,8 @@ std::optional<BackupInfo> NewestReadableBackup(const std::vector<BackupInfo>& ne
 // A consistent copy of a live store file through SQLite's online backup: it reads one committed
 // moment, whatever another connection commits meanwhile (a plain copy of a database with a
 // write-ahead log can catch half a transaction). The copy has no log of its own.
-bool SnapshotStore(const std::filesystem::path& storeFile, const std::filesystem::path& target,
-                   std::string* error);
+Result<void> SnapshotStore(const std::filesystem::path& storeFile,
+                           const std::filesystem::path& target);
 
 struct BackupResult {
   enum class Kind {

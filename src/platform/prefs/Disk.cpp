@@ -456,9 +456,20 @@ void Disk::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
 
 Disk::~Disk() = default;
 
-std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, const char* vfs,
-                                 bool syncEveryCommit, std::vector<Row>* rows, Failure* failure,
-                                 std::string* error) {
+Result<std::unique_ptr<Disk>, Disk::Failure> Disk::Open(const fs::path& file, int checkpointFrames,
+                                                        const char* vfs, bool syncEveryCommit,
+                                                        std::vector<Row>* rows) {
+  Failure failure = Failure::Broken;
+  std::string error;
+  std::unique_ptr<Disk> disk =
+      OpenChecked(file, checkpointFrames, vfs, syncEveryCommit, rows, &failure, &error);
+  if (!disk) return Fail(failure, std::move(error));
+  return disk;
+}
+
+std::unique_ptr<Disk> Disk::OpenChecked(const fs::path& file, int checkpointFrames, const char* vfs,
+                                        bool syncEveryCommit, std::vector<Row>* rows,
+                                        Failure* failure, std::string* error) {
   if (!CheckKinds(file, failure, error)) return nullptr;
   if (!vfs) vfs = StoreVfs();
   std::error_code ec;
@@ -579,18 +590,17 @@ bool Disk::Write(const Change& change) {
   return Step(stmt);
 }
 
-bool Disk::Commit(bool deleteAll, std::span<const Change> changes, std::string* error) {
-  if (!Step(begin_.get())) {
-    *error = sqlite3_errmsg(db_.get());
-    return false;
-  }
+Result<void> Disk::Commit(bool deleteAll, std::span<const Change> changes) {
+  if (!Step(begin_.get())) return Fail(sqlite3_errmsg(db_.get()));
   bool ok = !deleteAll || Step(eraseAll_.get());
   for (size_t i = 0; ok && i < changes.size(); ++i) ok = Write(changes[i]);
   if (ok) ok = Step(commit_.get());
   if (!ok) {
-    *error = sqlite3_errmsg(db_.get());
-    Step(rollback_.get());
-    return false;
+    std::string why = sqlite3_errmsg(db_.get());
+    // Nothing more to say if the rollback fails too: the open transaction dies with the
+    // connection, and the failure already reported is the one that matters.
+    (void)Step(rollback_.get());
+    return Fail(std::move(why));
   }
   // The log only shrinks back once a checkpoint has copied it all and a writer starts it over, so
   // its length stays above the threshold for a while after a request: asking again on each of
@@ -617,20 +627,18 @@ bool Disk::Commit(bool deleteAll, std::span<const Change> changes, std::string* 
   }
   if (std::string failure = checkpointer_->TakeError(); !failure.empty())
     log::Warn("prefs: background checkpoint failed: {}", failure);
-  return true;
+  return Ok();
 }
 
-bool Disk::Holds(std::string_view key, const Value& value, std::string* error) {
+Result<void> Disk::Holds(std::string_view key, const Value& value) {
   // "+key" keeps SQLite off the index: a full scan sees every row stored under the key, also
   // one that a damaged index hides.
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_.get(),
                          checksums_ ? "SELECT key, type, value, checksum FROM prefs WHERE +key = ?1"
                                     : "SELECT key, type, value, 0 FROM prefs WHERE +key = ?1",
-                         -1, &stmt, nullptr) != SQLITE_OK) {
-    *error = sqlite3_errmsg(db_.get());
-    return false;
-  }
+                         -1, &stmt, nullptr) != SQLITE_OK)
+    return Fail(sqlite3_errmsg(db_.get()));
   sqlite3_bind_text(stmt, 1, TextPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
   int found = 0;
   bool same = false;
@@ -641,31 +649,29 @@ bool Disk::Holds(std::string_view key, const Value& value, std::string* error) {
     Value stored;
     same = summed && ReadValue(stmt, ColumnText(stmt, 1), 2, &stored) && stored == value;
   }
-  if (rc != SQLITE_DONE) *error = sqlite3_errmsg(db_.get());
+  std::string stepError = rc != SQLITE_DONE ? sqlite3_errmsg(db_.get()) : "";
   sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) return false;
-  if (found == 1 && same) return true;
-  *error = found == 0  ? "the value is not in the file"
-           : found > 1 ? fmt::format("the file holds {} rows under the key", found)
-                       : "the file holds another value";
-  return false;
+  if (rc != SQLITE_DONE) return Fail(std::move(stepError));
+  if (found == 1 && same) return Ok();
+  return Fail(found == 0  ? "the value is not in the file"
+              : found > 1 ? fmt::format("the file holds {} rows under the key", found)
+                          : "the file holds another value");
 }
 
-bool Disk::Checkpoint(std::string* error) {
+Result<void> Disk::Checkpoint() {
   checkpointer_->WaitIdle();
   const int rc =
       sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  if (rc == SQLITE_OK) return true;
-  *error = sqlite3_errmsg(db_.get());
-  return false;
+  if (rc == SQLITE_OK) return Ok();
+  return Fail(sqlite3_errmsg(db_.get()));
 }
 
 void RenameOnDisk(const fs::path& from, const fs::path& to, std::error_code& ec) {
   fs::rename(from, to, ec);
 }
 
-fs::path MoveAside(const fs::path& file, std::chrono::system_clock::time_point now,
-                   std::string* error, RenameFile rename) {
+Result<fs::path> MoveAside(const fs::path& file, std::chrono::system_clock::time_point now,
+                           RenameFile rename) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
@@ -685,10 +691,7 @@ fs::path MoveAside(const fs::path& file, std::chrono::system_clock::time_point n
     const fs::path from = file.string() + suffix;
     if (!fs::exists(fs::symlink_status(from, ec))) continue;
     rename(from, target.string() + suffix, ec);
-    if (ec) {
-      *error = fmt::format("cannot move {} aside: {}", from.string(), ec.message());
-      return {};
-    }
+    if (ec) return Fail(fmt::format("cannot move {} aside: {}", from.string(), ec.message()));
   }
   return target;
 }
@@ -699,13 +702,12 @@ bool HasOrphanedLog(const fs::path& file) {
          fs::exists(fs::symlink_status(file.string() + "-wal", ec));
 }
 
-bool ReadStoreFile(const fs::path& file, std::vector<Disk::Row>* rows, std::string* error) {
+Result<std::vector<Disk::Row>> ReadStoreFile(const fs::path& file) {
+  std::vector<Disk::Row> rows;
   // SQLite would wait for ever on a pipe under a backup's name.
   std::error_code ec;
-  if (const fs::file_status status = fs::status(file, ec); !fs::is_regular_file(status)) {
-    *error = fs::exists(status) ? "it is not a regular file" : "it is not there";
-    return false;
-  }
+  if (const fs::file_status status = fs::status(file, ec); !fs::is_regular_file(status))
+    return Fail(fs::exists(status) ? "it is not a regular file" : "it is not there");
   sqlite3* db = nullptr;
   const int rc =
       sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -713,44 +715,30 @@ bool ReadStoreFile(const fs::path& file, std::vector<Disk::Row>* rows, std::stri
     void operator()(sqlite3* d) const { sqlite3_close_v2(d); }
   };
   const std::unique_ptr<sqlite3, Closer> owner(db);
-  if (rc != SQLITE_OK) {
-    *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return false;
-  }
+  if (rc != SQLITE_OK) return Fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   std::string text;
-  auto query = [&](const char* sql) {
-    if (QueryText(db, sql, &text) == SQLITE_OK) return true;
-    *error = sqlite3_errmsg(db);
-    return false;
+  auto query = [&](const char* sql) -> Result<void> {
+    if (QueryText(db, sql, &text) == SQLITE_OK) return Ok();
+    return Fail(sqlite3_errmsg(db));
   };
-  if (!query("PRAGMA integrity_check(1)")) return false;
-  if (text != "ok") {
-    *error = "integrity check failed: " + OneLine(text);
-    return false;
-  }
-  if (!query("PRAGMA user_version")) return false;
+  if (auto asked = query("PRAGMA integrity_check(1)"); !asked) return std::move(asked).TakeError();
+  if (text != "ok") return Fail("integrity check failed: " + OneLine(text));
+  if (auto asked = query("PRAGMA user_version"); !asked) return std::move(asked).TakeError();
   const bool checksums = text == std::to_string(kSchemaVersion);
-  if (!checksums && text != std::to_string(kOldSchemaVersion)) {
-    *error = fmt::format("unknown schema version {}", text);
-    return false;
-  }
-  if (!query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'")) return false;
-  if (text != (checksums ? kTableSql : kOldTableSql)) {
-    *error = "not a Voskara store";
-    return false;
-  }
+  if (!checksums && text != std::to_string(kOldSchemaVersion))
+    return Fail(fmt::format("unknown schema version {}", text));
+  if (auto asked = query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+      !asked)
+    return std::move(asked).TakeError();
+  if (text != (checksums ? kTableSql : kOldTableSql)) return Fail("not a Voskara store");
   std::string mismatch;
-  if (LoadRows(db, checksums, rows, &mismatch) != SQLITE_OK) {
-    *error = mismatch.empty() ? std::string(sqlite3_errmsg(db))
-                              : fmt::format("the row under '{}' does not match its checksum",
-                                            log::Quote(mismatch));
-    return false;
-  }
-  if (const std::string twice = DuplicateKey(*rows); !twice.empty()) {
-    *error = fmt::format("the key '{}' is stored twice", log::Quote(twice));
-    return false;
-  }
-  return true;
+  if (LoadRows(db, checksums, &rows, &mismatch) != SQLITE_OK)
+    return Fail(mismatch.empty() ? std::string(sqlite3_errmsg(db))
+                                 : fmt::format("the row under '{}' does not match its checksum",
+                                               log::Quote(mismatch)));
+  if (const std::string twice = DuplicateKey(rows); !twice.empty())
+    return Fail(fmt::format("the key '{}' is stored twice", log::Quote(twice)));
+  return rows;
 }
 
 }  // namespace vk::prefs

@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 // Saves what is in memory, then keeps a backup of it. The backup's file, or an empty path when
 // the store held nothing worth keeping; false with *error when the current save cannot be kept.
 bool KeepCurrent(Store& store, Backups& backups, fs::path* kept, std::string* error) {
-  if (!store.Save()) {
-    *error = "the current save could not be written first (see the log); nothing was changed";
+  if (auto saved = store.Save(); !saved) {
+    *error = fmt::format("the current save could not be written first ({}); nothing was changed",
+                         saved.error());
     return false;
   }
   store.Checkpoint();
@@ -39,7 +40,10 @@ SaveOutcome Put(Store& store, Backups& backups, const std::vector<Disk::Row>& ro
                 std::string_view verb, std::string_view from) {
   SaveOutcome outcome;
   if (!KeepCurrent(store, backups, &outcome.file, &outcome.message)) return outcome;
-  if (!savefile::Replace(store, rows, &outcome.message)) return outcome;
+  if (auto replaced = savefile::Replace(store, rows); !replaced) {
+    outcome.message = replaced.error();
+    return outcome;
+  }
   store.Checkpoint();
   outcome.ok = true;
   outcome.keys = rows.size();
@@ -53,9 +57,9 @@ SaveOutcome Put(Store& store, Backups& backups, const std::vector<Disk::Row>& ro
 
 }  // namespace
 
-bool WriteFileWhole(const fs::path& file, std::string_view text, std::string* error) {
+Result<void> WriteFileWhole(const fs::path& file, std::string_view text) {
   files::RemoveLeftoversOf(file);
-  return files::WriteWhole(file, text, error);
+  return files::WriteWhole(file, text);
 }
 
 SaveOutcome ExportSave(const Store& store, const fs::path& exportsDir, std::string_view gameVersion,
@@ -71,8 +75,10 @@ SaveOutcome ExportSave(const Store& store, const fs::path& exportsDir, std::stri
   fs::path file = exportsDir / (base + ".json");
   for (int n = 2; fs::exists(file, ec); ++n) file = exportsDir / fmt::format("{}-{}.json", base, n);
   const std::vector<Disk::Row> rows = savefile::RowsOf(store);
-  if (!WriteFileWhole(file, savefile::Write(rows, gameVersion, now), &outcome.message))
+  if (auto written = WriteFileWhole(file, savefile::Write(rows, gameVersion, now)); !written) {
+    outcome.message = written.error();
     return outcome;
+  }
   outcome.ok = true;
   outcome.file = file;
   outcome.keys = rows.size();
@@ -88,13 +94,13 @@ SaveOutcome ImportSave(Store& store, Backups& backups, std::string_view text) {
 }
 
 SaveOutcome RestoreBackup(Store& store, Backups& backups, const BackupInfo& backup) {
-  std::vector<Disk::Row> rows;
   SaveOutcome outcome;
-  if (!ReadStoreFile(backup.file, &rows, &outcome.message)) {
-    outcome.message = fmt::format("the backup {} cannot be read: {}", backup.name, outcome.message);
+  auto rows = ReadStoreFile(backup.file);
+  if (!rows) {
+    outcome.message = fmt::format("the backup {} cannot be read: {}", backup.name, rows.error());
     return outcome;
   }
-  return Put(store, backups, rows, "restored", backup.name);
+  return Put(store, backups, *rows, "restored", backup.name);
 }
 
 }  // namespace vk::prefs

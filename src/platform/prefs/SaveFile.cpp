@@ -324,14 +324,15 @@ void Fill(Store& store, const std::vector<Disk::Row>& rows) {
 }
 }  // namespace
 
-bool Replace(Store& store, const std::vector<Disk::Row>& rows, std::string* error) {
+Result<void> Replace(Store& store, const std::vector<Disk::Row>& rows) {
   // Unsaved changes are part of what is being replaced, so the way back is the store in memory.
   const std::vector<Disk::Row> before = RowsOf(store);
   Fill(store, rows);
-  if (store.Save()) return true;
+  auto saved = store.Save();
+  if (saved) return Ok();
   Fill(store, before);
-  *error = "the store could not be written (see the log); nothing was changed";
-  return false;
+  return Fail(
+      fmt::format("the store could not be written ({}); nothing was changed", saved.error()));
 }
 
 }  // namespace vk::prefs::savefile

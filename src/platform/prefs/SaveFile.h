@@ -52,7 +52,7 @@ bool ReadStandardInput(std::string* text, std::string* error);
 std::vector<Disk::Row> RowsOf(const Store& store);
 
 // Makes the store hold exactly `rows`, on disk in one transaction. When the save fails the store
-// is put back as it was and false comes back with *error.
-bool Replace(Store& store, const std::vector<Disk::Row>& rows, std::string* error);
+// is put back as it was and the failure says why.
+Result<void> Replace(Store& store, const std::vector<Disk::Row>& rows);
 
 }  // namespace vk::prefs::savefile

@@ -116,7 +116,9 @@ std::string ErrnoText() {
 // either the old list or the new one, never half of one, and a link planted at the temp's name
 // is never written through.
 bool WriteAtomically(const fs::path& file, const std::string& bytes, std::string* error) {
-  return prefs::files::WriteWhole(file, bytes, error);
+  auto written = prefs::files::WriteWhole(file, bytes);
+  if (!written) *error = written.error();
+  return written.ok();
 }
 
 // "20261223-010507" for the name of a set-aside file; days to a civil date as in the usual
@@ -255,18 +257,15 @@ std::vector<PendingNotification> Notifications::Pending() {
 bool Notifications::ReadFile(const std::filesystem::path& file, NotificationFile* out,
                              std::string* error) {
   *out = {};
-  std::string text;
   // Far above any list the game schedules; a bigger file is not ours.
   constexpr size_t kMaxFileBytes = 4u << 20;
-  switch (prefs::files::ReadRegular(file, kMaxFileBytes, &text, error)) {
-    case prefs::files::ReadStatus::Missing:
-      return true;
-    case prefs::files::ReadStatus::Refused:
-      return false;
-    case prefs::files::ReadStatus::Ok:
-      break;
+  auto text = prefs::files::ReadRegular(file, kMaxFileBytes);
+  if (!text) {
+    if (text.code() == prefs::files::ReadError::Missing) return true;
+    *error = text.error();
+    return false;
   }
-  if (!FromJson(text, out, error)) {
+  if (!FromJson(*text, out, error)) {
     *error = "is broken: " + *error;
     return false;
   }

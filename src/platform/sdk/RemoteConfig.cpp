@@ -29,16 +29,10 @@ State& S() {
 constexpr size_t kMaxConfigBytes = 1u << 20;
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::string text, error;
-  switch (prefs::files::ReadRegular(path, kMaxConfigBytes, &text, &error)) {
-    case prefs::files::ReadStatus::Ok:
-      return text;
-    case prefs::files::ReadStatus::Refused:
-      log::Warn("remote config: {} {}", path.string(), error);
-      [[fallthrough]];
-    case prefs::files::ReadStatus::Missing:
-      break;
-  }
+  auto text = prefs::files::ReadRegular(path, kMaxConfigBytes);
+  if (text) return std::move(text).value();
+  if (text.code() == prefs::files::ReadError::Refused)
+    log::Warn("remote config: {} {}", path.string(), text.error());
   return std::nullopt;
 }
 
@@ -61,9 +55,8 @@ ConfigOrigin Fetch() {
   if (auto fetched = ReadSource(s.source)) {
     s.values = std::move(*fetched);
     if (!s.cacheFile.empty()) {
-      std::string error;
-      if (!prefs::files::WriteWhole(s.cacheFile, s.values.dump() + '\n', &error))
-        log::Warn("remote config: cannot write the cache: {}", error);
+      if (auto written = prefs::files::WriteWhole(s.cacheFile, s.values.dump() + '\n'); !written)
+        log::Warn("remote config: cannot write the cache: {}", written.error());
     }
     return ConfigOrigin::Remote;
   }

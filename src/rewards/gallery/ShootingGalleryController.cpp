@@ -95,7 +95,7 @@ void ShootingGalleryController::OnFirstFrame() {
     auto batch = prefs::Prefs::Batch();
     prefs::Prefs::DeleteKey(kRewardOwedKey);
     if (owed > 0) core::GameController::AddMoney(double(owed));
-    prefs::Prefs::Save();
+    prefs::Prefs::SaveOrRetryLater();
   }
 }
 
@@ -539,7 +539,7 @@ void ShootingGalleryController::onEffect() {
 void ShootingGalleryController::SavePrefs() {
   prefs::Prefs::SetInt(kLevelKey, lvlShootingGallery);
   prefs::Prefs::SetInt(kSetKey, lvlObjectSpawn);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 void ShootingGalleryController::LoadPrefs() {

@@ -73,11 +73,10 @@ TEST(SaveFileTest, ExportThenImportRoundTripsEveryKeyAndTypeExactly) {
     ASSERT_TRUE(outcome.ok) << outcome.message;
     EXPECT_EQ(outcome.keys, source->Entries().size());
     // What it replaced is kept.
-    std::vector<Disk::Row> kept;
-    std::string error;
-    ASSERT_TRUE(ReadStoreFile(outcome.file, &kept, &error)) << error;
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].key, "old key");
+    const auto kept = ReadStoreFile(outcome.file);
+    ASSERT_TRUE(kept) << kept.error();
+    ASSERT_EQ(kept->size(), 1u);
+    EXPECT_EQ(kept->at(0).key, "old key");
   }
   // On disk, as the next start reads it.
   const std::unique_ptr<Store> reopened = test::OpenStore(to.Path());

@@ -75,13 +75,13 @@ bool ReadStoreRows(const fs::path& file, std::vector<prefs::Disk::Row>* rows, st
     return false;
   }
   if (LooksLikeSaveFile(file)) {
-    std::string text;
-    prefs::savefile::Header header;
-    if (!prefs::savefile::ReadFile(file, &text, error) ||
-        !prefs::savefile::Parse(text, rows, &header, error)) {
-      *error = fmt::format("--store {}: {}", file.string(), *error);
+    auto text = prefs::savefile::ReadFile(file);
+    auto parsed = text ? prefs::savefile::Parse(*text) : std::move(text).TakeError();
+    if (!parsed) {
+      *error = fmt::format("--store {}: {}", file.string(), parsed.error());
       return false;
     }
+    *rows = std::move(parsed->rows);
     return true;
   }
   ScratchDir scratch;

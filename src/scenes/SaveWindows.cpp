@@ -200,18 +200,16 @@ class SaveController : public engine::Component {
       importStatus->text = LocalizationController::GetTranslate("import_save_no_path");
       return;
     }
-    std::string text, error;
-    std::vector<prefs::Disk::Row> rows;
-    prefs::savefile::Problem problem{};
-    if (!prefs::savefile::ReadFile(path, &text, &error, &problem) ||
-        !prefs::savefile::Parse(text, &rows, nullptr, &error, &problem)) {
-      log::Info("saves: not imported: {}", error);
+    auto read = prefs::savefile::ReadFile(path);
+    auto parsed = read ? prefs::savefile::Parse(*read) : std::move(read).TakeError();
+    if (!parsed) {
+      log::Info("saves: not imported: {}", parsed.error());
       importStatus->text = LocalizationController::GetTranslate("import_save_refused") + "\n" +
-                           LocalizationController::GetTranslate(ReasonKey(problem));
+                           LocalizationController::GetTranslate(ReasonKey(parsed.code()));
       return;
     }
     importStatus->text.clear();
-    Ask(path, [text](prefs::Store& store, prefs::Backups& backups) {
+    Ask(path, [text = *read](prefs::Store& store, prefs::Backups& backups) {
       return prefs::ImportSave(store, backups, text);
     });
   }

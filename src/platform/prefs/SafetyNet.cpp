@@ -89,7 +89,12 @@ SaveOutcome ExportSave(const Store& store, const fs::path& exportsDir, std::stri
 SaveOutcome ImportSave(Store& store, Backups& backups, std::string_view text) {
   std::vector<Disk::Row> rows;
   SaveOutcome outcome;
-  if (!savefile::Parse(text, &rows, nullptr, &outcome.message)) return outcome;
+  auto parsed = savefile::Parse(text);
+  if (!parsed) {
+    outcome.message = parsed.error();
+    return outcome;
+  }
+  rows = std::move(parsed->rows);
   return Put(store, backups, rows, "imported", "the save file");
 }
 

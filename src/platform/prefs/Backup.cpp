@@ -34,15 +34,13 @@ int64_t UtcDay(Clock::time_point t) {
   return std::chrono::floor<std::chrono::days>(t).time_since_epoch().count();
 }
 
-DbPtr OpenDb(const fs::path& file, int flags, const char* vfs, std::string* error) {
+Result<DbPtr> OpenDb(const fs::path& file, int flags, const char* vfs) {
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, vfs);
   DbPtr owner(db);
-  if (rc != SQLITE_OK) {
-    *error = fmt::format("cannot open {}: {}", file.string(),
-                         db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    return nullptr;
-  }
+  if (rc != SQLITE_OK)
+    return Fail(fmt::format("cannot open {}: {}", file.string(),
+                            db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
   sqlite3_busy_timeout(db, kBusyMillis);
   return owner;
 }
@@ -208,13 +206,14 @@ std::optional<BackupInfo> NewestReadableBackup(const std::vector<BackupInfo>& ne
 }
 
 Result<void> SnapshotStore(const fs::path& storeFile, const fs::path& target) {
-  std::string error;
   // Read-write without create: a missing store is an error, not a new empty file.
   // Through the live store's own file layer: it shares the game's connection's log index.
-  DbPtr source = OpenDb(storeFile, SQLITE_OPEN_READWRITE, StoreVfs(), &error);
-  if (!source) return Fail(std::move(error));
-  DbPtr copy = OpenDb(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr, &error);
-  if (!copy) return Fail(std::move(error));
+  auto opened = OpenDb(storeFile, SQLITE_OPEN_READWRITE, StoreVfs());
+  if (!opened) return std::move(opened).TakeError();
+  const DbPtr source = std::move(opened).value();
+  auto made = OpenDb(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (!made) return std::move(made).TakeError();
+  const DbPtr copy = std::move(made).value();
   sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
   if (!backup) return Fail(fmt::format("cannot start the backup: {}", sqlite3_errmsg(copy.get())));
   // All pages in one step: one read transaction on the source, so one committed moment.

@@ -71,7 +71,7 @@ std::optional<BackupInfo> NewestReadableBackup(const std::vector<BackupInfo>& ne
 Result<void> SnapshotStore(const std::filesystem::path& storeFile,
                            const std::filesystem::path& target);
 
-struct BackupResult {
+struct [[nodiscard]] BackupResult {
   enum class Kind {
     Written,    // a new backup, `file`
     Unchanged,  // the store holds what the newest backup holds; `file` is that one

@@ -233,23 +233,19 @@ bool CheckFoundReadError(std::string_view text) {
 // schema it holds. A file with no table at all is damage too: a new store is made whole under
 // another name and renamed into place (CreateFresh), so an empty or truncated file under the
 // live name was a save once.
-bool Inspect(sqlite3* db, int* version, Disk::Failure* failure, std::string* error) {
-  auto fail = [&](Disk::Failure kind, std::string text) {
-    *failure = kind;
-    *error = std::move(text);
-    return false;
-  };
+Result<int, Disk::Failure> Inspect(sqlite3* db) {
+  auto fail = [](Disk::Failure kind, std::string text) { return Fail(kind, std::move(text)); };
   std::string text;
-  auto query = [&](const char* sql) {
+  auto query = [&](const char* sql) -> Result<void, Disk::Failure> {
     const int rc = QueryText(db, sql, &text);
-    if (rc != SQLITE_OK) fail(Classify(rc), sqlite3_errmsg(db));
-    return rc == SQLITE_OK;
+    if (rc != SQLITE_OK) return fail(Classify(rc), sqlite3_errmsg(db));
+    return {};
   };
   if (sqlite3_db_readonly(db, "main") == 1)
     return fail(Disk::Failure::Unavailable, "the file is read-only");
   // The full check, not the quick one: only it verifies that rows sit in key order, and a file
   // whose order is off takes saves that a later load never sees.
-  if (!query("PRAGMA integrity_check(1)")) return false;
+  if (auto asked = query("PRAGMA integrity_check(1)"); !asked) return std::move(asked).TakeError();
   if (text != "ok")
     return fail(CheckFoundReadError(text) ? Disk::Failure::Io : Disk::Failure::Broken,
                 "integrity check failed: " + OneLine(text));
@@ -264,24 +260,28 @@ bool Inspect(sqlite3* db, int* version, Disk::Failure* failure, std::string* err
   if (probe == SQLITE_READONLY)
     return fail(Disk::Failure::Broken, "its header names a file format that cannot be written");
   if (probe != SQLITE_OK) return fail(Classify(probe), probeError);
-  if (!query("SELECT count(*) FROM sqlite_schema")) return false;
+  if (auto asked = query("SELECT count(*) FROM sqlite_schema"); !asked)
+    return std::move(asked).TakeError();
   if (text == "0") return fail(Disk::Failure::Broken, "the file holds no saved game");
-  if (!query("PRAGMA user_version")) return false;
+  if (auto asked = query("PRAGMA user_version"); !asked) return std::move(asked).TakeError();
+  int version = 0;
   if (text == std::to_string(kSchemaVersion)) {
-    *version = kSchemaVersion;
+    version = kSchemaVersion;
   } else if (text == std::to_string(kOldSchemaVersion)) {
-    *version = kOldSchemaVersion;
+    version = kOldSchemaVersion;
   } else {
     return fail(Disk::Failure::Broken, fmt::format("unknown schema version {}", text));
   }
-  if (!query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'")) return false;
-  if (text != (*version == kSchemaVersion ? kTableSql : kOldTableSql))
+  if (auto asked = query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+      !asked)
+    return std::move(asked).TakeError();
+  if (text != (version == kSchemaVersion ? kTableSql : kOldTableSql))
     return fail(Disk::Failure::Broken, "the prefs table has the wrong shape");
-  return true;
+  return version;
 }
 
 // Only a file that passed Inspect gets here, so nothing in it can be damaged by the writes.
-bool SetUp(sqlite3* db, bool syncEveryCommit, Disk::Failure* failure, std::string* error) {
+Result<void, Disk::Failure> SetUp(sqlite3* db, bool syncEveryCommit) {
   std::string mode;
   int rc = QueryText(db, "PRAGMA journal_mode = WAL", &mode);
   if (rc == SQLITE_OK && mode != "wal")
@@ -291,18 +291,15 @@ bool SetUp(sqlite3* db, bool syncEveryCommit, Disk::Failure* failure, std::strin
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(db, syncEveryCommit ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL",
                       nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return true;
-  *failure = Classify(rc) == Disk::Failure::Io ? Disk::Failure::Io : Disk::Failure::Unavailable;
-  *error = sqlite3_errmsg(db);
-  return false;
+  if (rc == SQLITE_OK) return {};
+  return Fail(Classify(rc) == Disk::Failure::Io ? Disk::Failure::Io : Disk::Failure::Unavailable,
+              sqlite3_errmsg(db));
 }
 
 // A store of the old schema gains a checksum on every row, in one transaction: a kill leaves the
-// old store as it was. False with *failure and *error when the disk refuses; *upgraded says
-// whether this SQLite spells the changed table as we do (if not, the store stays as it was and
-// saves go on without checksums).
-bool AddChecksums(sqlite3* db, bool* upgraded, Disk::Failure* failure, std::string* error) {
-  *upgraded = false;
+// old store as it was. A failure when the disk refuses; otherwise whether this SQLite spells the
+// changed table as we do (if not, the store stays as it was and saves go on without checksums).
+Result<bool, Disk::Failure> AddChecksums(sqlite3* db) {
   std::string text;
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kAddChecksum, nullptr, nullptr, nullptr);
@@ -313,7 +310,7 @@ bool AddChecksums(sqlite3* db, bool* upgraded, Disk::Failure* failure, std::stri
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     log::Warn("prefs: {} keeps its rows without checksums: the table came out as {}",
               sqlite3_db_filename(db, "main"), log::Quote(text));
-    return true;
+    return false;
   }
   sqlite3_stmt* read = nullptr;
   sqlite3_stmt* write = nullptr;
@@ -340,20 +337,18 @@ bool AddChecksums(sqlite3* db, bool* upgraded, Disk::Failure* failure, std::stri
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(db, fmt::format("PRAGMA user_version = {}; COMMIT", kSchemaVersion).c_str(),
                       nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) {
-    *upgraded = true;
-    return true;
-  }
-  *failure = Classify(rc) == Disk::Failure::Io ? Disk::Failure::Io : Disk::Failure::Unavailable;
-  *error = fmt::format("cannot add checksums to the store: {}", sqlite3_errmsg(db));
+  if (rc == SQLITE_OK) return true;
+  const Disk::Failure kind =
+      Classify(rc) == Disk::Failure::Io ? Disk::Failure::Io : Disk::Failure::Unavailable;
+  std::string why = fmt::format("cannot add checksums to the store: {}", sqlite3_errmsg(db));
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
+  return Fail(kind, std::move(why));
 }
 
 // A new store is made whole beside the live name and renamed into place, so the live name only
 // ever holds a store with its table: a kill during the first start leaves no file or a whole
 // one, never an empty file that would pass for a new game.
-bool CreateFresh(const fs::path& file, const char* vfs, std::string* error) {
+Result<void> CreateFresh(const fs::path& file, const char* vfs) {
   const fs::path temp = file.string() + ".new";
   std::error_code ec;
   for (const char* suffix : {"", "-journal"}) fs::remove(temp.string() + suffix, ec);
@@ -368,51 +363,41 @@ bool CreateFresh(const fs::path& file, const char* vfs, std::string* error) {
         kSchemaVersion);
     rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
   }
-  if (rc != SQLITE_OK) *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  std::string why;
+  if (rc != SQLITE_OK) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   sqlite3_close_v2(db);
   if (rc == SQLITE_OK) fs::rename(temp, file, ec);
-  if (rc == SQLITE_OK && ec)
-    *error = fmt::format("cannot rename {}: {}", temp.string(), ec.message());
+  if (rc == SQLITE_OK && ec) why = fmt::format("cannot rename {}: {}", temp.string(), ec.message());
   if (rc != SQLITE_OK || ec) {
     fs::remove(temp, ec);
-    return false;
+    return Fail(std::move(why));
   }
-  return true;
+  return Ok();
 }
 
 // A FIFO or a device would hold the open (or the first read) for ever. The main file is damage
 // like a folder in its place; a companion that is not a plain file is someone else's and is
 // left alone, with the start refused.
-bool CheckKinds(const fs::path& file, Disk::Failure* failure, std::string* error) {
+Result<void, Disk::Failure> CheckKinds(const fs::path& file) {
   std::error_code ec;
   const fs::file_status link = fs::symlink_status(file, ec);
   if (fs::is_symlink(link) && !fs::exists(fs::status(file, ec))) {
     // SQLite would create the file at the far end of the link, somewhere we were never told of.
-    *failure = Disk::Failure::Unavailable;
-    *error = fmt::format("it is a link to {}, which does not exist",
-                         fs::read_symlink(file, ec).string());
-    return false;
+    return Fail(Disk::Failure::Unavailable, fmt::format("it is a link to {}, which does not exist",
+                                                        fs::read_symlink(file, ec).string()));
   }
   const fs::file_status status = fs::status(file, ec);
-  if (fs::is_directory(status)) {
-    *failure = Disk::Failure::Broken;
-    *error = "it is a folder, not a file";
-    return false;
-  }
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    *failure = Disk::Failure::Broken;
-    *error = "it is not a regular file";
-    return false;
-  }
+  if (fs::is_directory(status)) return Fail(Disk::Failure::Broken, "it is a folder, not a file");
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    return Fail(Disk::Failure::Broken, "it is not a regular file");
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     const fs::path companion = file.string() + suffix;
     const fs::file_status kind = fs::symlink_status(companion, ec);
     if (!fs::exists(kind) || fs::is_regular_file(kind)) continue;
-    *failure = Disk::Failure::Unavailable;
-    *error = fmt::format("{} is not a regular file; move it away", companion.string());
-    return false;
+    return Fail(Disk::Failure::Unavailable,
+                fmt::format("{} is not a regular file; move it away", companion.string()));
   }
-  return true;
+  return {};
 }
 
 bool Taken(const fs::path& base) {
@@ -459,23 +444,11 @@ Disk::~Disk() = default;
 Result<std::unique_ptr<Disk>, Disk::Failure> Disk::Open(const fs::path& file, int checkpointFrames,
                                                         const char* vfs, bool syncEveryCommit,
                                                         std::vector<Row>* rows) {
-  Failure failure = Failure::Broken;
-  std::string error;
-  std::unique_ptr<Disk> disk =
-      OpenChecked(file, checkpointFrames, vfs, syncEveryCommit, rows, &failure, &error);
-  if (!disk) return Fail(failure, std::move(error));
-  return disk;
-}
-
-std::unique_ptr<Disk> Disk::OpenChecked(const fs::path& file, int checkpointFrames, const char* vfs,
-                                        bool syncEveryCommit, std::vector<Row>* rows,
-                                        Failure* failure, std::string* error) {
-  if (!CheckKinds(file, failure, error)) return nullptr;
+  if (auto kinds = CheckKinds(file); !kinds) return std::move(kinds).TakeError();
   if (!vfs) vfs = StoreVfs();
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(file, ec)) && !CreateFresh(file, vfs, error)) {
-    *failure = Failure::Unavailable;
-    return nullptr;
+  if (!fs::exists(fs::symlink_status(file, ec))) {
+    if (auto made = CreateFresh(file, vfs); !made) return Fail(Failure::Unavailable, made.error());
   }
   std::unique_ptr<Disk> disk(new Disk());
   disk->checkpointFrames_ = checkpointFrames;
@@ -489,11 +462,7 @@ std::unique_ptr<Disk> Disk::OpenChecked(const fs::path& file, int checkpointFram
   const int rc =
       sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfs);
   disk->db_.reset(db);
-  if (rc != SQLITE_OK) {
-    *failure = Classify(rc);
-    *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return nullptr;
-  }
+  if (rc != SQLITE_OK) return Fail(Classify(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db, 1);
   // Other processes are kept out (the data dir lock, the file layer), but this process's backup and
   // checkpoint threads have connections of their own that may hold the log's index for a moment
@@ -501,27 +470,25 @@ std::unique_ptr<Disk> Disk::OpenChecked(const fs::path& file, int checkpointFram
   sqlite3_busy_timeout(db, 1000);
   // Until the file has passed its checks, closing must not write the log back into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  int version = 0;
-  if (!Inspect(db, &version, failure, error) || !SetUp(db, syncEveryCommit, failure, error)) return nullptr;
-  disk->checksums_ = version == kSchemaVersion;
-  if (!disk->checksums_ && !AddChecksums(db, &disk->checksums_, failure, error)) return nullptr;
+  auto version = Inspect(db);
+  if (!version) return std::move(version).TakeError();
+  if (auto set = SetUp(db, syncEveryCommit); !set) return std::move(set).TakeError();
+  disk->checksums_ = *version == kSchemaVersion;
+  if (!disk->checksums_) {
+    auto added = AddChecksums(db);
+    if (!added) return std::move(added).TakeError();
+    disk->checksums_ = *added;
+  }
   std::string mismatch;
-  if (const int loaded = LoadRows(db, disk->checksums_, rows, &mismatch); loaded != SQLITE_OK) {
-    *failure = Classify(loaded);
-    *error = mismatch.empty() ? std::string(sqlite3_errmsg(db))
-                              : fmt::format("the row under '{}' does not match its checksum",
-                                            log::Quote(mismatch));
-    return nullptr;
-  }
-  if (const std::string twice = DuplicateKey(*rows); !twice.empty()) {
-    *failure = Failure::Broken;
-    *error = fmt::format("the key '{}' is stored twice", log::Quote(twice));
-    return nullptr;
-  }
-  if (!disk->Prepare(error)) {
-    *failure = Failure::Unavailable;
-    return nullptr;
-  }
+  if (const int loaded = LoadRows(db, disk->checksums_, rows, &mismatch); loaded != SQLITE_OK)
+    return Fail(Classify(loaded),
+                mismatch.empty() ? std::string(sqlite3_errmsg(db))
+                                 : fmt::format("the row under '{}' does not match its checksum",
+                                               log::Quote(mismatch)));
+  if (const std::string twice = DuplicateKey(*rows); !twice.empty())
+    return Fail(Failure::Broken, fmt::format("the key '{}' is stored twice", log::Quote(twice)));
+  if (auto prepared = disk->Prepare(); !prepared)
+    return Fail(Failure::Unavailable, prepared.error());
   // A checkpoint on commit would put its fsyncs on the game thread; Commit hands it off instead.
   sqlite3_wal_autocheckpoint(db, 0);
   sqlite3_wal_hook(db, &Disk::OnWalCommit, disk.get());
@@ -529,7 +496,7 @@ std::unique_ptr<Disk> Disk::OpenChecked(const fs::path& file, int checkpointFram
   return disk;
 }
 
-bool Disk::Prepare(std::string* error) {
+Result<void> Disk::Prepare() {
   struct Item {
     StmtPtr* stmt;
     const char* sql;
@@ -550,13 +517,11 @@ bool Disk::Prepare(std::string* error) {
   for (const Item& item : items) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v3(db_.get(), item.sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-        SQLITE_OK) {
-      *error = fmt::format("cannot prepare '{}': {}", item.sql, sqlite3_errmsg(db_.get()));
-      return false;
-    }
+        SQLITE_OK)
+      return Fail(fmt::format("cannot prepare '{}': {}", item.sql, sqlite3_errmsg(db_.get())));
     item.stmt->reset(stmt);
   }
-  return true;
+  return Ok();
 }
 
 int Disk::OnWalCommit(void* self, sqlite3*, const char*, int frames) {

@@ -73,12 +73,8 @@ class Disk {
   using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
   Disk() = default;
-  static std::unique_ptr<Disk> OpenChecked(const std::filesystem::path& file, int checkpointFrames,
-                                           const char* vfs, bool syncEveryCommit,
-                                           std::vector<Row>* rows, Failure* failure,
-                                           std::string* error);
   static int OnWalCommit(void* self, sqlite3* db, const char* dbName, int frames);
-  bool Prepare(std::string* error);
+  Result<void> Prepare();
   bool Write(const Change& change);
 
   DbPtr db_;  // declared first so the statements are finalized before the connection closes

@@ -18,28 +18,28 @@ namespace {
 namespace fs = std::filesystem;
 
 // Saves what is in memory, then keeps a backup of it. The backup's file, or an empty path when
-// the store held nothing worth keeping; false with *error when the current save cannot be kept.
-bool KeepCurrent(Store& store, Backups& backups, fs::path* kept, std::string* error) {
-  if (auto saved = store.Save(); !saved) {
-    *error = fmt::format("the current save could not be written first ({}); nothing was changed",
-                         saved.error());
-    return false;
-  }
+// the store held nothing worth keeping; a refusal when the current save cannot be kept.
+Result<fs::path> KeepCurrent(Store& store, Backups& backups) {
+  // The store has logged why; the player's line stays short.
+  if (!store.Save().ok())
+    return Fail("the current save could not be written first (see the log); nothing was changed");
   store.Checkpoint();
   const BackupResult backup = backups.TakeNow();
-  if (backup.kind == BackupResult::Kind::Failed) {
-    *error = fmt::format("could not back up the current save first ({}); nothing was changed",
-                         backup.error);
-    return false;
-  }
-  *kept = backup.file;
-  return true;
+  if (backup.kind == BackupResult::Kind::Failed)
+    return Fail(fmt::format("could not back up the current save first ({}); nothing was changed",
+                            backup.error));
+  return backup.file;
 }
 
 SaveOutcome Put(Store& store, Backups& backups, const std::vector<Disk::Row>& rows,
                 std::string_view verb, std::string_view from) {
   SaveOutcome outcome;
-  if (!KeepCurrent(store, backups, &outcome.file, &outcome.message)) return outcome;
+  auto kept = KeepCurrent(store, backups);
+  if (!kept) {
+    outcome.message = kept.error();
+    return outcome;
+  }
+  outcome.file = std::move(kept).value();
   if (auto replaced = savefile::Replace(store, rows); !replaced) {
     outcome.message = replaced.error();
     return outcome;

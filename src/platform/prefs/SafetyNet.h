@@ -15,7 +15,7 @@ namespace vk::prefs {
 
 inline constexpr const char* kExportsDirName = "exports";
 
-struct SaveOutcome {
+struct [[nodiscard]] SaveOutcome {
   bool ok = false;
   std::string message;  // one line: what was done, or why nothing was
   std::filesystem::path file;    // the file written (export) or the backup of the replaced save

@@ -314,11 +314,10 @@ Result<void> Replace(Store& store, const std::vector<Disk::Row>& rows) {
   // Unsaved changes are part of what is being replaced, so the way back is the store in memory.
   const std::vector<Disk::Row> before = RowsOf(store);
   Fill(store, rows);
-  auto saved = store.Save();
-  if (saved) return Ok();
+  // The store has logged why; the player's line stays short.
+  if (store.Save().ok()) return Ok();
   Fill(store, before);
-  return Fail(
-      fmt::format("the store could not be written ({}); nothing was changed", saved.error()));
+  return Fail("the store could not be written (see the log); nothing was changed");
 }
 
 }  // namespace vk::prefs::savefile

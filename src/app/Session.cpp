@@ -76,9 +76,12 @@ void Session::Recover(bool resumed) {
     r.reason = store.SetAsideReason();
   }
   const prefs::Clock::time_point now = prefs::Clock::now();
-  std::string error;
-  r.earlierSave = prefs::SetApartBackups(backupsDir, now, &error, into);
-  if (!error.empty()) log::Warn("backups: {}", error);
+  if (auto apart = prefs::SetApartBackups(backupsDir, now, into); !apart) {
+    log::Warn("backups: {}", apart.error());
+  } else {
+    if (!apart->stayed.empty()) log::Warn("backups: {}", apart->stayed);
+    r.earlierSave = std::move(apart->folder);
+  }
   if (!r.earlierSave.empty())
     log::Info("backups: the damaged save's backups are kept apart in {}", r.earlierSave.string());
   std::vector<prefs::Disk::Row> rows;

@@ -121,28 +121,26 @@ std::vector<BackupInfo> ExpiredBackups(const std::vector<BackupInfo>& newestFirs
   return expired;
 }
 
-fs::path SetApartBackups(const fs::path& dir, Clock::time_point now, std::string* error,
-                         const fs::path& into) {
+Result<SetApart> SetApartBackups(const fs::path& dir, Clock::time_point now, const fs::path& into) {
   const std::vector<BackupInfo> backups = ListBackups(dir);
-  if (backups.empty()) return into;
+  if (backups.empty()) return SetApart{into, {}};
   const std::string base = std::string(kEarlierPrefix) + UtcText(now, "%Y%m%d-%H%M%S");
   fs::path folder = into.empty() ? dir / base : into;
   std::error_code ec;
   for (int n = 2; into.empty() && fs::exists(fs::symlink_status(folder, ec)); ++n)
     folder = dir / fmt::format("{}-{}", base, n);
-  if (into.empty() && !fs::create_directory(folder, ec)) {
-    *error = fmt::format("cannot create {}: {}", folder.string(), ec.message());
-    return {};
-  }
+  if (into.empty() && !fs::create_directory(folder, ec))
+    return Fail(fmt::format("cannot create {}: {}", folder.string(), ec.message()));
   std::vector<std::string> stayed;
   for (const BackupInfo& b : backups) {
     fs::rename(b.file, folder / b.name, ec);
     if (ec) stayed.push_back(fmt::format("{} ({})", b.name, ec.message()));
   }
+  SetApart apart{folder, {}};
   if (!stayed.empty())
-    *error = fmt::format("could not move {} of {} backups: {}", stayed.size(), backups.size(),
-                         fmt::join(stayed, ", "));
-  return folder;
+    apart.stayed = fmt::format("could not move {} of {} backups: {}", stayed.size(), backups.size(),
+                               fmt::join(stayed, ", "));
+  return apart;
 }
 
 fs::path NewestEarlierFolder(const fs::path& dir) {

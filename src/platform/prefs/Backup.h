@@ -49,11 +49,16 @@ struct EarlierSave {
   std::vector<BackupInfo> backups;  // newest first
 };
 
+// Where SetApartBackups put a damaged save's backups. Some may have stayed behind (a file the
+// rename refused): the folder holds the others and `stayed` names those, for the log.
+struct SetApart {
+  std::filesystem::path folder;  // empty when there was nothing to move (or `dir` is no folder)
+  std::string stayed;            // empty when every backup moved
+};
 // Moves every backup in `dir` into a new earlier-save folder (or into `into`, one that exists).
-// The folder, or an empty path when there was nothing to move (or `dir` is no folder); *error
-// when some could not be moved, which stay where they are.
-std::filesystem::path SetApartBackups(const std::filesystem::path& dir, Clock::time_point now,
-                                      std::string* error, const std::filesystem::path& into = {});
+// Refused, moving nothing, when the folder cannot be made.
+Result<SetApart> SetApartBackups(const std::filesystem::path& dir, Clock::time_point now,
+                                 const std::filesystem::path& into = {});
 // The newest earlier-save folder in `dir` by its name, empty or not; empty when there is none.
 std::filesystem::path NewestEarlierFolder(const std::filesystem::path& dir);
 // The earlier saves kept in `dir`, newest first; folders that hold none of our backups are left

@@ -142,9 +142,10 @@ TEST_F(BackupsTest, BackupsSetApartOutliveTheRotationUntilDiscarded) {
     ASSERT_EQ(backups.TakeNow().kind, BackupResult::Kind::Written);
     now += 1h;
   }
-  std::string error;
-  const fs::path folder = SetApartBackups(dir / "backups", now, &error);
-  EXPECT_EQ(error, "");
+  const auto apart = SetApartBackups(dir / "backups", now);
+  ASSERT_TRUE(apart) << apart.error();
+  EXPECT_EQ(apart->stayed, "");
+  const fs::path folder = apart->folder;
   EXPECT_EQ(folder.filename(), "earlier-20241014-110000");
   EXPECT_TRUE(backups.List().empty());
   for (int i = 0; i < 30; ++i) {
@@ -170,7 +171,9 @@ TEST_F(BackupsTest, BackupsSetApartOutliveTheRotationUntilDiscarded) {
   EXPECT_FALSE(rows.empty());
 
   // Nothing to set apart is no folder.
-  EXPECT_EQ(SetApartBackups(dir / "empty", now, &error), fs::path());
+  const auto none = SetApartBackups(dir / "empty", now);
+  ASSERT_TRUE(none) << none.error();
+  EXPECT_EQ(none->folder, fs::path());
 
   test::WriteFile(folder / "notes.txt", "mine");
   const auto discarded = DiscardEarlierSave(ListEarlierSaves(dir / "backups").at(0));

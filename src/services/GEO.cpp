@@ -74,10 +74,10 @@ void GEO::Launch(std::function<void()> callback) {
   while (!base.empty() && base.back() == '/') base.pop_back();
   request_ = client->Get(base + "/me.json", [callback](const web::WebResponse& r) {
     request_ = 0;
-    if (!r.Succeeded()) {
-      log::Warn("country lookup failed: {}", r.error);
+    if (!r) {
+      log::Warn("country lookup failed: {}", r.error());
     } else {
-      auto items = ReadAnswer(r.body);
+      auto items = ReadAnswer(r->body);
       if (!items) {
         log::Warn("country lookup failed: {}", items.error());
       } else {

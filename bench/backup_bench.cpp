@@ -21,19 +21,22 @@ namespace fs = std::filesystem;
 using namespace vk::prefs;
 
 std::unique_ptr<Store> LateGame(const fs::path& dir, benchmark::State& state) {
-  std::string error;
-  std::unique_ptr<Store> store = Store::Open(dir, &error);
-  if (!store) {
-    state.SkipWithError(error.c_str());
+  auto opened = Store::Open(dir);
+  if (!opened) {
+    state.SkipWithError(opened.error().c_str());
     return nullptr;
   }
+  std::unique_ptr<Store> store = std::move(opened).value();
   for (int i = 0; i < 2000; ++i) {
     const std::string key = fmt::format("gun{}_row{}_level", i / 40, i % 40);
     if (i % 3 == 0) store->SetInt(key, i * 17);
     if (i % 3 == 1) store->SetFloat(key, static_cast<float>(i) * 0.37f);
     if (i % 3 == 2) store->SetString(key, fmt::format("upgrade-{}-{}", i, i * 31));
   }
-  store->Save();
+  if (!store->Save()) {
+    state.SkipWithError("the late-game save failed");
+    return nullptr;
+  }
   store->Checkpoint();
   return store;
 }
@@ -43,7 +46,7 @@ std::unique_ptr<Store> LateGame(const fs::path& dir, benchmark::State& state) {
 bool ChangeMoney(Store& store, int64_t round) {
   store.SetString("curMoney", std::to_string(round * 1000 + 7));
   store.SetInt("curGems", int(round));
-  return store.Save();
+  return store.Save().ok();
 }
 
 // A late-game store in a folder of its own, with its backups beside it.

@@ -50,16 +50,19 @@ void ChangeSome(Store& store, int round) {
 // rewrite with fsync (both survive a power cut too).
 void FlushChangedKeys(benchmark::State& state, bool atPlayPace, bool syncEveryCommit = false) {
   const vk::test::TempDir dir;
-  std::string error;
   vk::prefs::OpenOptions options;
   options.syncEveryCommit = syncEveryCommit;
-  std::unique_ptr<Store> store = Store::Open(dir.Path(), options, &error);
-  if (!store) {
-    state.SkipWithError(error.c_str());
+  auto opened = Store::Open(dir.Path(), options);
+  if (!opened) {
+    state.SkipWithError(opened.error().c_str());
     return;
   }
+  std::unique_ptr<Store> store = std::move(opened).value();
   Fill(*store);
-  store->Save();
+  if (!store->Save()) {
+    state.SkipWithError("the first save failed");
+    return;
+  }
   store->Checkpoint();
   int round = 0;
   vk::bench::FrameStats stats(1e6);

@@ -57,12 +57,12 @@ BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Rep
 // The same with the store on disk, as the game runs: each second's save goes through SQLite.
 void BM_MainSceneFrameOnDisk(benchmark::State& state) {
   const vk::test::TempDir dir;
-  std::string error;
-  std::unique_ptr<vk::prefs::Store> store = vk::prefs::Store::Open(dir.Path(), &error);
-  if (!store) {
-    state.SkipWithError(error.c_str());
+  auto opened = vk::prefs::Store::Open(dir.Path());
+  if (!opened) {
+    state.SkipWithError(opened.error().c_str());
     return;
   }
+  std::unique_ptr<vk::prefs::Store> store = std::move(opened).value();
   RunMainScene(state, store.get());
 }
 BENCHMARK(BM_MainSceneFrameOnDisk)

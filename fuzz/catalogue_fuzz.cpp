@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const vk::guns::CatalogueResult result =
       vk::guns::ParseCatalogue(vk::fuzz::Text(data, size), "fuzz.json");
-  if (!result.Ok()) return 0;
-  for (const vk::guns::GunData& gun : result.catalogue.guns)
+  if (!result) return 0;
+  for (const vk::guns::GunData& gun : result->guns)
     for (const vk::guns::PartData& part : gun.parts) {
       const auto& p = part.party;
       if (p.countSteps < 1 || p.countSteps > 1'000'000) vk::fuzz::Broken("steps out of range");

@@ -14,22 +14,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(dir / Store::kFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(data), long(size));
 
-  std::string error;
   std::map<std::string, std::string> seen;  // every key the reopen must find
   {
-    std::unique_ptr<Store> store = Store::Open(dir, &error);
-    if (!store) {
-      if (error.empty()) vk::fuzz::Broken("no store and no reason");
+    auto opened = Store::Open(dir);
+    if (!opened) {
+      if (opened.error().empty()) vk::fuzz::Broken("no store and no reason");
       return 0;
     }
+    std::unique_ptr<Store> store = std::move(opened).value();
     store->SetString("fuzz", std::string(vk::fuzz::Text(data, size > 64 ? 64 : size)));
     store->SetInt("curGems", int(size));
     if (!store->Save()) vk::fuzz::Broken("a save on an opened store failed");
-    if (!store->Verify("fuzz", &error)) vk::fuzz::Broken("the save did not stick", error);
+    if (auto held = store->Verify("fuzz"); !held)
+      vk::fuzz::Broken("the save did not stick", held.error());
     for (const vk::prefs::Entry& e : store->Entries()) seen[e.key] = "";
   }
-  std::unique_ptr<Store> again = Store::Open(dir, &error);
-  if (!again) vk::fuzz::Broken("the store does not reopen", error);
+  auto reopened = Store::Open(dir);
+  if (!reopened) vk::fuzz::Broken("the store does not reopen", reopened.error());
+  const std::unique_ptr<Store>& again = *reopened;
   if (!again->SetAside().empty()) vk::fuzz::Broken("our own file was set aside", again->SetAsideReason());
   if (again->GetString("fuzz") != vk::fuzz::Text(data, size > 64 ? 64 : size))
     vk::fuzz::Broken("the saved value did not read back");

@@ -3,11 +3,13 @@
 #include "localization/LocalDictionary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const vk::localization::LocalDictionary table =
+  const auto table =
       vk::localization::ParseLocalDictionary(vk::fuzz::Text(data, size), "fuzz.json");
-  for (const auto& word : table.Words)
+  if (!table) {
+    if (table.error().find('\n') != std::string::npos) vk::fuzz::Broken("a reason of two lines");
+    return 0;
+  }
+  for (const auto& word : table->Words)
     if (!word.Key) vk::fuzz::Broken("a row without a key was kept");
-  if (!table.error.empty() && !table.Words.empty()) vk::fuzz::Broken("rows kept from a broken file");
-  if (table.error.find('\n') != std::string::npos) vk::fuzz::Broken("a reason of two lines");
   return 0;
 }

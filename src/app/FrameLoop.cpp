@@ -62,7 +62,7 @@ bool FrameLoop::Leave() {
     engine_.SendQuit();
   }
   prefs::Store& store = prefs::Prefs::Current();
-  const bool saved = store.Save();
+  const bool saved = store.Save().ok();
   store.Checkpoint();
   return saved;
 }

@@ -23,7 +23,8 @@ GameBackups::~GameBackups() {
   if (prefs::SafetyNet::Current() == &net_) prefs::SafetyNet::Bind(nullptr);
   backups_.WaitIdle();
   LogReports();
-  if (store_.DirtyCount() > 0) store_.Save();
+  // A failure here is said by the session when it goes, with how many changes it costs.
+  if (store_.DirtyCount() > 0) store_.SaveOrRetryLater();
   Log(backups_.TakeNow(), "at quit");
 }
 
@@ -34,7 +35,8 @@ void GameBackups::Attach(engine::Engine& engine) {
     if (!store_.SaveFailure().empty() &&
         engine.RealTicks() - lastRetryTicks_ >= engine::SecondsToTicks(kSaveRetrySeconds)) {
       lastRetryTicks_ = engine.RealTicks();
-      store_.Save();
+      // This is the retry: a failure stays in SaveFailure() and the banner, for the next one.
+      store_.SaveOrRetryLater();
     }
     // A failure is logged on the frame after the thread gave up, not ten minutes later.
     if (awaiting_ && backups_.Idle()) {

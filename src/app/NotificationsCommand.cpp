@@ -35,13 +35,13 @@ int RunNotificationsCommand(const Options& options) {
   // Read only and without the game's lock: listing works while the game runs and never changes
   // the file; a broken one is left for the game to set aside.
   const auto file = *dir / kNotificationsFile;
-  sdk::NotificationFile stored;
-  if (!sdk::Notifications::ReadFile(file, &stored, &error)) {
-    PrintError(fmt::format("{} {}; left as it is", file.string(), error));
+  auto stored = sdk::Notifications::ReadFile(file);
+  if (!stored) {
+    PrintError(fmt::format("{} {}; left as it is", file.string(), stored.error()));
     return kExitFailure;
   }
-  const auto pending =
-      sdk::Notifications::DueAfter(std::move(stored.entries), engine::WallClock{}.NowLocalMillis());
+  const auto pending = sdk::Notifications::DueAfter(std::move(stored->entries),
+                                                    engine::WallClock{}.NowLocalMillis());
   if (pending.empty()) {
     std::puts("no pending notifications");
     return kExitOk;

@@ -99,13 +99,13 @@ int RunPrefsCommand(const Options& options) {
       return kExitFailure;
     case Options::Command::PrefsSet:
       SetTyped(store, options.key, options.value, options.type);
-      if (!store.Save()) {
+      if (!store.Save().ok()) {
         PrintError("could not save the preferences (see the log)");
         return kExitFailure;
       }
       // A tester relies on what this reports, so the value is read back from the file.
-      if (!store.Verify(options.key, &error)) {
-        PrintError(error);
+      if (auto held = store.Verify(options.key); !held) {
+        PrintError(held.error());
         return kExitFailure;
       }
       store.Checkpoint();

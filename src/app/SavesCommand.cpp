@@ -39,9 +39,8 @@ int Export(prefs::Store& store, const std::string& target) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
   }
-  std::string error;
-  if (!prefs::WriteFileWhole(target, text, &error)) {
-    PrintError(error);
+  if (auto written = prefs::WriteFileWhole(target, text); !written) {
+    PrintError(written.error());
     return kExitFailure;
   }
   std::printf("exported %zu keys to %s\n", store.Entries().size(), target.c_str());
@@ -85,12 +84,20 @@ int RunSavesCommand(const Options& options) {
   // Refuse a bad file before the data dir is touched.
   std::string importText;
   if (options.command == Command::SavesImport) {
-    std::vector<prefs::Disk::Row> rows;
-    const bool read = options.saveTarget == "-"
-                          ? prefs::savefile::ReadStandardInput(&importText, &error)
-                          : prefs::savefile::ReadFile(options.saveTarget, &importText, &error);
-    if (!read || !prefs::savefile::Parse(importText, &rows, nullptr, &error)) {
-      PrintError(fmt::format("not imported: {}", error));
+    auto readText = [&]() -> Result<std::string> {
+      if (options.saveTarget == "-") return prefs::savefile::ReadStandardInput();
+      auto file = prefs::savefile::ReadFile(options.saveTarget);
+      if (!file) return Fail(file.error());
+      return std::move(file).value();
+    };
+    auto read = readText();
+    if (!read) {
+      PrintError(fmt::format("not imported: {}", read.error()));
+      return kExitFailure;
+    }
+    importText = std::move(read).value();
+    if (auto parsed = prefs::savefile::Parse(importText); !parsed) {
+      PrintError(fmt::format("not imported: {}", parsed.error()));
       return kExitFailure;
     }
   }

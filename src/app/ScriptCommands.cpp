@@ -138,7 +138,8 @@ std::string NameAndText(std::string_view args) {
 
 CommandResult PrefsDump(FrameLoop& /*loop*/, std::string_view args) {
   prefs::Store& store = prefs::Prefs::Current();
-  if (!store.Save()) return Fail("prefs-dump", "the preferences could not be saved (see the log)");
+  if (!store.Save().ok())
+    return Fail("prefs-dump", "the preferences could not be saved (see the log)");
   std::ofstream out{std::string(args), std::ios::binary | std::ios::trunc};
   out << store.DumpJson() << '\n';
   out.close();

@@ -76,17 +76,22 @@ void Session::Recover(bool resumed) {
     r.reason = store.SetAsideReason();
   }
   const prefs::Clock::time_point now = prefs::Clock::now();
-  std::string error;
-  r.earlierSave = prefs::SetApartBackups(backupsDir, now, &error, into);
-  if (!error.empty()) log::Warn("backups: {}", error);
+  if (auto apart = prefs::SetApartBackups(backupsDir, now, into); !apart) {
+    log::Warn("backups: {}", apart.error());
+  } else {
+    if (!apart->stayed.empty()) log::Warn("backups: {}", apart->stayed);
+    r.earlierSave = std::move(apart->folder);
+  }
   if (!r.earlierSave.empty())
     log::Info("backups: the damaged save's backups are kept apart in {}", r.earlierSave.string());
   std::vector<prefs::Disk::Row> rows;
   if (!r.earlierSave.empty())
     r.restored = prefs::NewestReadableBackup(prefs::ListBackups(r.earlierSave), &rows);
-  if (r.restored && !prefs::savefile::Replace(store, rows, &error)) {
-    log::Warn("backups: cannot go on from {}: {}", r.restored->name, error);
-    r.restored.reset();
+  if (r.restored) {
+    if (auto replaced = prefs::savefile::Replace(store, rows); !replaced) {
+      log::Warn("backups: cannot go on from {}: {}", r.restored->name, replaced.error());
+      r.restored.reset();
+    }
   }
   std::string said =
       fmt::format("the saved game was damaged ({}); it is kept as {}", r.reason, r.keptAs.string());
@@ -109,8 +114,9 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
                                        int* exitCode, Damage damage) {
   *exitCode = kExitFailure;
   if (!PrepareDataDir(dir, error)) return nullptr;
-  std::optional<prefs::DataDirLock> lock = prefs::DataDirLock::Acquire(dir, error);
+  auto lock = prefs::DataDirLock::Acquire(dir);
   if (!lock) {
+    *error = lock.error();
     // The lock tells a held lock from other failures only in its text.
     if (error->starts_with("another Voskara")) *exitCode = kExitLocked;
     return nullptr;
@@ -123,8 +129,12 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
   if (damage == Damage::SetAside) RemoveLeftovers(dir);
   prefs::OpenOptions options;
   options.setAsideBroken = damage == Damage::SetAside;
-  session->store_ = prefs::Store::Open(dir, options, error);
-  if (!session->store_) return nullptr;
+  auto store = prefs::Store::Open(dir, options);
+  if (!store) {
+    *error = store.error();
+    return nullptr;
+  }
+  session->store_ = std::move(store).value();
   if (!session->store_->SetAside().empty()) {
     session->Recover(false);
   } else if (damage == Damage::SetAside && CutShort(session->dir_, *session->store_)) {
@@ -143,7 +153,7 @@ std::unique_ptr<Session> Session::Open(const std::filesystem::path& dir, std::st
 // those writes are kept too. A failure here is in the log, as the store reports it.
 Session::~Session() {
   if (!store_) return;
-  if (store_->DirtyCount() > 0) store_->Save();
+  if (store_->DirtyCount() > 0) store_->SaveOrRetryLater();
   if (sayUnsaved_ && !store_->SaveFailure().empty()) {
     const std::string said =
         fmt::format("the last {} changes could not be saved ({}); they are lost with this run",

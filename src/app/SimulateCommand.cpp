@@ -75,13 +75,13 @@ bool ReadStoreRows(const fs::path& file, std::vector<prefs::Disk::Row>* rows, st
     return false;
   }
   if (LooksLikeSaveFile(file)) {
-    std::string text;
-    prefs::savefile::Header header;
-    if (!prefs::savefile::ReadFile(file, &text, error) ||
-        !prefs::savefile::Parse(text, rows, &header, error)) {
-      *error = fmt::format("--store {}: {}", file.string(), *error);
+    auto text = prefs::savefile::ReadFile(file);
+    auto parsed = text ? prefs::savefile::Parse(*text) : std::move(text).TakeError();
+    if (!parsed) {
+      *error = fmt::format("--store {}: {}", file.string(), parsed.error());
       return false;
     }
+    *rows = std::move(parsed->rows);
     return true;
   }
   ScratchDir scratch;
@@ -101,9 +101,9 @@ bool ReadStoreRows(const fs::path& file, std::vector<prefs::Disk::Row>* rows, st
   }
   prefs::OpenOptions options;
   options.setAsideBroken = false;
-  std::string why;
-  const std::unique_ptr<prefs::Store> store = prefs::Store::Open(scratch.Path(), options, &why);
+  const auto store = prefs::Store::Open(scratch.Path(), options);
   if (!store) {
+    std::string why = store.error();
     // The reason names the copy; the user knows the file by its own name.
     for (size_t at = why.find(copy.string()); at != std::string::npos;
          at = why.find(copy.string(), at + file.string().size()))
@@ -111,7 +111,7 @@ bool ReadStoreRows(const fs::path& file, std::vector<prefs::Disk::Row>* rows, st
     *error = fmt::format("--store {}: not a Voskara store ({})", file.string(), why);
     return false;
   }
-  *rows = prefs::savefile::RowsOf(*store);
+  *rows = prefs::savefile::RowsOf(**store);
   return true;
 }
 
@@ -270,9 +270,12 @@ int RunSimulate(const Options& options) {
   std::string error;
   if (options.storeFile) {
     std::vector<prefs::Disk::Row> rows;
-    if (!ReadStoreRows(*options.storeFile, &rows, &error) ||
-        !prefs::savefile::Replace(*store, rows, &error)) {
+    if (!ReadStoreRows(*options.storeFile, &rows, &error)) {
       PrintError(error);
+      return kExitFailure;
+    }
+    if (auto replaced = prefs::savefile::Replace(*store, rows); !replaced) {
+      PrintError(replaced.error());
       return kExitFailure;
     }
   }

@@ -112,7 +112,7 @@ void GameController::SavePrefs() {
   if (IdCurGunSelect)
     Prefs::SetInt(IdCurGunSelect->myKey, nextGunSelect.value_or(IdCurGunSelect->value));
   if (LastCategoryId) Prefs::SetInt(LastCategoryId->myKey, LastCategoryId->value);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 void GameController::LoadPrefs() {
@@ -127,7 +127,7 @@ void GameController::LoadPrefs() {
     const bool copied = Prefs::HasKey(kUnreadableMoneyKey);
     if (!copied) {
       Prefs::SetString(kUnreadableMoneyKey, stored);
-      Prefs::Save();
+      Prefs::SaveOrRetryLater();
     }
     log::Warn(
         "wallet: the stored money \"{}\" does not read as a number; it is kept under \"{}\" "

@@ -15,7 +15,7 @@ int32_t IntCodec::Read(const std::string& key, int32_t def) {
 }
 void IntCodec::Write(const std::string& key, int32_t v) {
   Prefs::SetInt(key, v);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 float FloatCodec::Read(const std::string& key, float def) {
@@ -23,7 +23,7 @@ float FloatCodec::Read(const std::string& key, float def) {
 }
 void FloatCodec::Write(const std::string& key, float v) {
   Prefs::SetFloat(key, v);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 bool BoolCodec::Read(const std::string& key, bool def) {
@@ -31,7 +31,7 @@ bool BoolCodec::Read(const std::string& key, bool def) {
 }
 void BoolCodec::Write(const std::string& key, bool v) {
   Prefs::SetInt(key, v ? 1 : 0);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 std::string StringCodec::Read(const std::string& key, const std::string& def) {
@@ -39,7 +39,7 @@ std::string StringCodec::Read(const std::string& key, const std::string& def) {
 }
 void StringCodec::Write(const std::string& key, const std::string& v) {
   Prefs::SetString(key, v);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 int64_t LongCodec::Read(const std::string& key, int64_t def) {
@@ -55,7 +55,7 @@ int64_t LongCodec::Read(const std::string& key, int64_t def) {
 }
 void LongCodec::Write(const std::string& key, int64_t v) {
   Prefs::SetString(key, std::to_string(v));
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 double DoubleCodec::Read(const std::string& key, int64_t def) {
@@ -70,7 +70,7 @@ double DoubleCodec::Read(const std::string& key, int64_t def) {
 }
 void DoubleCodec::Write(const std::string& key, double v) {
   Prefs::SetString(key, culture::FormatGeneral(v, culture::Current()));
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 }  // namespace vk::core::saved

@@ -25,7 +25,7 @@ void QualitySettingController::SetSettings(bool _dir) {
   // level other than the one drawn.
   QualitySettings::SetQualityLevel(curLevel - 1);
   prefs::Prefs::SetInt(kKey, curLevel - 1);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
   Show();
 }
 

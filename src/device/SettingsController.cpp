@@ -64,7 +64,7 @@ void SettingsController::SavePrefs() {
   prefs::Prefs::SetInt(kKeySound, stateSound ? 1 : 0);
   prefs::Prefs::SetInt(kKeyMusic, stateMusic ? 1 : 0);
   prefs::Prefs::SetInt(kKeyVibro, stateVibro ? 1 : 0);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 void SettingsController::LoadPrefs() {

@@ -235,19 +235,19 @@ Catalogue ReadCatalogue(const json& root, const std::string& source) {
 CatalogueResult ParseCatalogue(std::string_view jsonText, std::string_view sourceName) {
   const std::string source(sourceName);
   const json root = json::parse(jsonText, nullptr, false);
-  if (root.is_discarded()) return {{}, source + ": not valid JSON"};
+  if (root.is_discarded()) return vk::Fail(source + ": not valid JSON");
   try {
-    return {ReadCatalogue(root, source), {}};
+    return ReadCatalogue(root, source);
   } catch (const Fault& fault) {
-    return {{}, fault.what};
+    return vk::Fail(fault.what);
   } catch (const std::exception& e) {
-    return {{}, fmt::format("{}: {}", source, e.what())};
+    return vk::Fail(fmt::format("{}: {}", source, e.what()));
   }
 }
 
 CatalogueResult LoadCatalogueFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {{}, path.string() + ": cannot be read"};
+  if (!in) return vk::Fail(path.string() + ": cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
   return ParseCatalogue(text.str(), path.string());
@@ -255,7 +255,7 @@ CatalogueResult LoadCatalogueFile(const std::filesystem::path& path) {
 
 CatalogueResult LoadCatalogue() {
   const auto path = engine::resources::Resolve(kCatalogueResource, {".json"});
-  if (!path) return {{}, fmt::format("{}.json: missing from the assets", kCatalogueResource)};
+  if (!path) return vk::Fail(fmt::format("{}.json: missing from the assets", kCatalogueResource));
   return LoadCatalogueFile(*path);
 }
 

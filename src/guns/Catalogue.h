@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guns/GunPartyPrefab.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 
 namespace vk::guns {
@@ -52,11 +53,7 @@ struct Catalogue {
   std::vector<GunData> guns;  // catalogue order: the position is the gun index
 };
 
-struct CatalogueResult {
-  Catalogue catalogue;
-  std::string error;  // empty when the catalogue loaded
-  bool Ok() const { return error.empty(); }
-};
+using CatalogueResult = Result<Catalogue>;
 
 // The shipped catalogue resource.
 inline constexpr std::string_view kCatalogueResource = "Guns/catalogue";

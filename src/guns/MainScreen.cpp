@@ -127,7 +127,7 @@ engine::Routine UiController::CompletionCycle() {
       sdk::Attribution::TrackEvent("Progress1 ", {{"Progress1 ", "UpgradeFirstGun30%"}});
       log::Info("sent event 30%");
       Prefs::SetInt("stateEventSentUpgradeFirstGun", 1);
-      Prefs::Save();
+      Prefs::SaveOrRetryLater();
     }
     SetText(curProgress, culture::Format("{0:0.00}", {sum}) + "%");
     if (circleProgress) circleProgress->SetFillAmount(sum / 100.0f);
@@ -146,7 +146,7 @@ engine::Routine UiController::CompletionCycle() {
       GameController::nextGunSelect = gunId + 1;
       Prefs::SetInt("IdCurGunSelect", gunId + 1);
     }
-    Prefs::Save();
+    Prefs::SaveOrRetryLater();
     log::Info("gun {} finished", gunId);
     StartCoroutine(FinishSequence(gunIndex, moveOn));
   }

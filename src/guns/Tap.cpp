@@ -68,7 +68,7 @@ void UiController::SwitchSecondAddX() {
       break;
   }
   prefs::Prefs::SetInt(kSecondXKey, GlobalSecondX);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
   ShowSecondX();
 }
 

@@ -142,7 +142,7 @@ void UiPartyContainer::SavePrefs() const {
   Prefs::SetFloat(Key("countMoneyInSeconds"), countMoneyInSeconds);
   Prefs::SetFloat(Key("countMoneyInSecondsAdded"), countMoneyInSecondsAdded);
   Prefs::SetInt(Key("isFocus"), isFocus);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 void UiPartyContainer::Upgrade() {

@@ -396,7 +396,7 @@ void UiUpgradeContainer::SavePrefs() const {
   if (lvlKey.empty()) return;
   Prefs::SetInt(lvlKey, lvlUpgrade);
   if (IsPartType()) Prefs::SetInt(IsUseKey(), isUse ? 0 : 1);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 void UiUpgradeContainer::OnCreate() {

@@ -110,29 +110,26 @@ std::string WhatWentWrong(std::string_view message) {
 
 }  // namespace
 
-LocalDictionary ParseLocalDictionary(std::string_view text, std::string_view fileName) {
-  LocalDictionary dictionary;
+Result<LocalDictionary> ParseLocalDictionary(std::string_view text, std::string_view fileName) {
+  auto refuse = [](std::string why) {
+    log::Error("localization: {}", why);
+    return Fail(std::move(why));
+  };
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     const Position at = PositionOf(text, e.byte == 0 ? 0 : e.byte - 1);
     const std::string row = at.row ? fmt::format(" row {} (index {}),", at.row, at.row - 1) : "";
-    dictionary.error = fmt::format("{} is not valid JSON at{} line {}: {}", fileName, row,
-                                   at.line, WhatWentWrong(e.what()));
-    log::Error("localization: {}", dictionary.error);
-    return dictionary;
+    return refuse(fmt::format("{} is not valid JSON at{} line {}: {}", fileName, row, at.line,
+                              WhatWentWrong(e.what())));
   } catch (const nlohmann::json::exception& e) {
-    dictionary.error = fmt::format("{} is not valid JSON: {}", fileName, e.what());
-    log::Error("localization: {}", dictionary.error);
-    return dictionary;
+    return refuse(fmt::format("{} is not valid JSON: {}", fileName, e.what()));
   }
-  if (!root.is_array()) {
-    dictionary.error =
-        fmt::format("{} must hold an array of rows, found {}", fileName, root.type_name());
-    log::Error("localization: {}", dictionary.error);
-    return dictionary;
-  }
+  if (!root.is_array())
+    return refuse(
+        fmt::format("{} must hold an array of rows, found {}", fileName, root.type_name()));
+  LocalDictionary dictionary;
   dictionary.Words.reserve(root.size());
   for (size_t i = 0; i < root.size(); ++i) {
     const auto& row = root[i];

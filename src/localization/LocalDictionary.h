@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Result.h"
+
 namespace vk::localization {
 
 // One row of the translation table. A member the row lacks stays absent.
@@ -24,13 +26,12 @@ struct LocalDictionaryWord {
 // The rows in file order. Rows without a key are logged and left out.
 struct LocalDictionary {
   std::vector<LocalDictionaryWord> Words;
-  // Why the file as a whole cannot be read (not JSON, bad UTF-8, not a list of rows), naming the
-  // file and, where the fault lies inside one, its row and line; empty when it can.
-  std::string error;
 };
 
 // Parses the table text. Never throws: whatever is wrong is logged with `fileName` and the row
-// (1-based, with its array index), and the rows that could be read are kept.
-LocalDictionary ParseLocalDictionary(std::string_view text, std::string_view fileName);
+// (1-based, with its array index), and the rows that could be read are kept. A file that cannot
+// be read as a whole (not JSON, bad UTF-8, not a list of rows) is refused, naming the file and,
+// where the fault lies inside one, its row and line.
+Result<LocalDictionary> ParseLocalDictionary(std::string_view text, std::string_view fileName);
 
 }  // namespace vk::localization

@@ -67,25 +67,29 @@ Controller::Dictionary BuildDictionary(int language) {
   }
   const std::string fileName = TableFileName();
   const Column column = UseOf(language).column;
-  for (LocalDictionaryWord& word : ParseLocalDictionary(*text, fileName).Words)
+  // A broken table was logged by the parser and stops the start (CheckTable); no texts then.
+  auto table = ParseLocalDictionary(*text, fileName);
+  if (!table) return dictionary;
+  for (LocalDictionaryWord& word : table->Words)
     dictionary.try_emplace(std::move(*word.Key), std::move(word.*column));
   return dictionary;
 }
 
-std::string Controller::CheckTable() {
+Result<void> Controller::CheckTable() {
   const auto text = engine::resources::LoadText(Controller::kTablePath);
   if (!text) {
     const bool exists =
         engine::resources::Resolve(Controller::kTablePath, {".json", ".txt", ""}).has_value();
-    return fmt::format("the translation table {} {}", TableFileName(),
-                       exists ? "cannot be read"
-                              : "is missing (looked in " +
-                                    engine::resources::AssetsDir().string() + ")");
+    return Fail(fmt::format(
+        "the translation table {} {}", TableFileName(),
+        exists ? "cannot be read"
+               : "is missing (looked in " + engine::resources::AssetsDir().string() + ")"));
   }
-  const LocalDictionary table = ParseLocalDictionary(*text, TableFileName());
-  if (!table.error.empty()) return "the translation table is broken: " + table.error;
-  if (table.Words.empty()) return fmt::format("the translation table {} has no rows", TableFileName());
-  return {};
+  const auto table = ParseLocalDictionary(*text, TableFileName());
+  if (!table) return Fail("the translation table is broken: " + table.error());
+  if (table->Words.empty())
+    return Fail(fmt::format("the translation table {} has no rows", TableFileName()));
+  return Ok();
 }
 
 int Controller::CurrentLanguage() {
@@ -99,7 +103,7 @@ void Controller::SetCurrentLanguage(int language) {
 
 void Controller::SetLanguage(LocalLanguage language) {
   SetCurrentLanguage(language);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
   OnLanguageChanged.Invoke();
 }
 

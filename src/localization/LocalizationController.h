@@ -73,9 +73,9 @@ class LocalizationController : public engine::Component {
   static std::string GetTranslate(std::string_view key);
   // The same, added to the end of `out`: a label rewritten every cycle composes in room it keeps.
   static void AppendTranslate(std::string_view key, std::string& out);
-  // Why the translation table cannot serve (missing, unreadable, not JSON, bad UTF-8 in a row),
-  // naming the file; empty when it can. The game does not start without its texts.
-  static std::string CheckTable();
+  // Whether the translation table can serve, and why not (missing, unreadable, not JSON, bad
+  // UTF-8 in a row), naming the file. The game does not start without its texts.
+  static Result<void> CheckTable();
   static FontPreset GetFont();
   static float GetLineSpacing();
   // The preset we ship under a language's name (not the one the language ends up using: French

@@ -115,7 +115,7 @@ engine::Routine UiController::UpdatePR() {
       auto batch = Prefs::Batch();
       Prefs::SetFloat("tempPrestige", tempPrestige);
       PR_time(0);
-      Prefs::Save();
+      Prefs::SaveOrRetryLater();
     }
     if (tempPrestige != 0 && labelOnButton) {
       // Written whenever the button shows, so that a returning player's button reads right
@@ -212,7 +212,7 @@ void UiController::ResetForPrestige() {
   Prefs::SetFloat("tempPrestige", 0);
   Prefs::SetInt("SecondPlay", 1);
   Prefs::SetInt("curGems", gems);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 
   GameController::LoadPrefs();
   if (labelOnButton && labelOnButton->transform->Parent())

@@ -73,7 +73,7 @@ void AdsController::StoreBoostSeconds() {
 void AdsController::AddBoostSeconds(float seconds) {
   curTimeX2Speed += seconds;
   StoreBoostSeconds();
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 void AdsController::LoadBoosts() {
@@ -87,19 +87,19 @@ void AdsController::LoadBoosts() {
 void AdsController::OnAppPause(bool paused) {
   if (!paused) return;
   StoreBoostSeconds();
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 void AdsController::OnAppFocus(bool hasFocus) {
   if (hasFocus) return;
   StoreBoostSeconds();
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 void AdsController::OnAppQuit() {
   StoreBoostSeconds();
   SettleTimeTravel();
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 void AdsController::OpenSpeedBoost_window() {

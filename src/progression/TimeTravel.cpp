@@ -115,7 +115,7 @@ void AdsController::OweTimeTravel(double seconds) {
     prefs::Prefs::SetFloat(kTimeTravelOwedKey, static_cast<float>(owedTimeTravel_));
   else if (prefs::Prefs::HasKey(kTimeTravelOwedKey))
     prefs::Prefs::DeleteKey(kTimeTravelOwedKey);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 void AdsController::OnFirstFrame() {

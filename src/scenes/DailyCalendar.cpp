@@ -99,8 +99,11 @@ DailyRewardController* BuildDay(Transform* grid, int index, const rewards::Calen
 }  // namespace
 
 bool BuildDailyRewards(MainScreen& s, std::string* error) {
-  const auto calendar = rewards::LoadCalendar(error);
-  if (!calendar) return false;
+  const auto calendar = rewards::LoadCalendar();
+  if (!calendar) {
+    *error = calendar.error();
+    return false;
+  }
 
   // The controller's own object shrinks when the calendar pops up; it holds nothing else.
   engine::GameObject* holder =

@@ -105,11 +105,11 @@ void BuildMiddlePanel(MainScreen& s) {
 
 bool BuildGunScreen(MainScreen& s, std::string* error) {
   guns::CatalogueResult catalogue = guns::LoadCatalogue();
-  if (!catalogue.Ok()) {
-    *error = catalogue.error;
+  if (!catalogue) {
+    *error = catalogue.error();
     return false;
   }
-  s.content->catalogue = std::make_shared<guns::Catalogue>(std::move(catalogue.catalogue));
+  s.content->catalogue = std::make_shared<guns::Catalogue>(std::move(catalogue).value());
   const guns::Catalogue& guns = *s.content->catalogue;
   auto& engine = s.canvas->gameObject->GetEngine();
   guns::RegisterGunTemplates(engine, guns);

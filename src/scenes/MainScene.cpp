@@ -113,9 +113,9 @@ bool MainSceneBuild::Step() {
       ResetGameStatics();
       LastContentError().clear();
       // Without its texts every label would show a key; the program reports it and leaves.
-      if (std::string table = localization::LocalizationController::CheckTable(); !table.empty()) {
-        log::Error("{}", table);
-        LastContentError() = std::move(table);
+      if (auto table = localization::LocalizationController::CheckTable(); !table) {
+        log::Error("{}", table.error());
+        LastContentError() = table.error();
         failed_ = true;
         next_ = StepCount();
         return false;

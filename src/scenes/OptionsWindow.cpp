@@ -77,7 +77,7 @@ struct ChoiceRow : engine::Component {
   }
   void Step(int dir) {
     choose((current() + dir + count) % count);
-    prefs::Prefs::Save();
+    prefs::Prefs::SaveOrRetryLater();
     Show();
   }
   void Show() {

@@ -170,7 +170,8 @@ class SaveController : public engine::Component {
     const prefs::SafetyNet* net = prefs::SafetyNet::Current();
     prefs::Store& store = prefs::Prefs::Current();
     if (!net) return ShowExportFailure("this run keeps no save on disk");
-    store.Save();
+    // The file is written from memory, so a disk that refuses the save does not spoil it.
+    store.SaveOrRetryLater();
     const prefs::SaveOutcome outcome = prefs::ExportSave(
         store, net->dataDir / prefs::kExportsDirName, net->gameVersion, prefs::Clock::now());
     if (!outcome.ok) return ShowExportFailure(outcome.message);
@@ -199,18 +200,16 @@ class SaveController : public engine::Component {
       importStatus->text = LocalizationController::GetTranslate("import_save_no_path");
       return;
     }
-    std::string text, error;
-    std::vector<prefs::Disk::Row> rows;
-    prefs::savefile::Problem problem{};
-    if (!prefs::savefile::ReadFile(path, &text, &error, &problem) ||
-        !prefs::savefile::Parse(text, &rows, nullptr, &error, &problem)) {
-      log::Info("saves: not imported: {}", error);
+    auto read = prefs::savefile::ReadFile(path);
+    auto parsed = read ? prefs::savefile::Parse(*read) : std::move(read).TakeError();
+    if (!parsed) {
+      log::Info("saves: not imported: {}", parsed.error());
       importStatus->text = LocalizationController::GetTranslate("import_save_refused") + "\n" +
-                           LocalizationController::GetTranslate(ReasonKey(problem));
+                           LocalizationController::GetTranslate(ReasonKey(parsed.code()));
       return;
     }
     importStatus->text.clear();
-    Ask(path, [text](prefs::Store& store, prefs::Backups& backups) {
+    Ask(path, [text = *read](prefs::Store& store, prefs::Backups& backups) {
       return prefs::ImportSave(store, backups, text);
     });
   }
@@ -278,12 +277,11 @@ class SaveController : public engine::Component {
     discardWindow.root->SetActive(false);
     if (earlier_.empty()) return;
     const prefs::EarlierSave save = earlier_.front();
-    std::string error;
-    if (prefs::DiscardEarlierSave(save, &error))
+    if (auto discarded = prefs::DiscardEarlierSave(save))
       log::Info("saves: discarded the {} backups kept in {}", save.backups.size(),
                 save.folder.string());
     else
-      log::Warn("saves: {}", error);
+      log::Warn("saves: {}", discarded.error());
     earlierWindow.root->SetActive(false);
     restoreWindow.root->SetActive(false);
     OpenRestore();
@@ -309,7 +307,8 @@ class SaveController : public engine::Component {
       engine.RemoveSystem(*system);
       const prefs::SafetyNet* net = prefs::SafetyNet::Current();
       prefs::Store& store = prefs::Prefs::Current();
-      store.Save();
+      // The replacement saves again and refuses, changing nothing, while the disk refuses.
+      store.SaveOrRetryLater();
       engine.LoadScene(kLoaderScene);
       if (!net || !net->backups) {
         log::Warn("saves: this run keeps no save on disk; nothing was replaced");
@@ -553,10 +552,9 @@ std::string LocalTimeText(prefs::Clock::time_point time) {
 }
 
 std::string BackupMoneyText(const prefs::BackupInfo& backup) {
-  std::vector<prefs::Disk::Row> rows;
-  std::string error;
-  if (!prefs::ReadStoreFile(backup.file, &rows, &error)) return "-";
-  for (const prefs::Disk::Row& row : rows) {
+  const auto rows = prefs::ReadStoreFile(backup.file);
+  if (!rows) return "-";
+  for (const prefs::Disk::Row& row : *rows) {
     const std::string* text = std::get_if<std::string>(&row.value);
     if (row.key != "curMoney" || !text) continue;
     const auto money = culture::ParseNumberAnyCulture(*text, culture::Current(), nullptr);

@@ -128,8 +128,11 @@ void BuildRate(MainScreen& s, engine::GameObject* holder) {
 
 // A counter rides on its gun's card where the progress bar shows once the gun is open.
 bool BuildGadgets(MainScreen& s, std::string* error) {
-  const auto gadgets = rewards::LoadGadgets(error);
-  if (!gadgets) return false;
+  const auto gadgets = rewards::LoadGadgets();
+  if (!gadgets) {
+    *error = gadgets.error();
+    return false;
+  }
   engine::Engine& engine = s.canvas->gameObject->GetEngine();
   for (const rewards::GadgetContent& g : *gadgets) {
     engine::GameObject* card = engine.Find("ChoiseGunBT_" + std::to_string(g.gunId));

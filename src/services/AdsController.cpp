@@ -294,7 +294,7 @@ void AdsController::CheckHowMuchAdsShowen() {
     Attribution::TrackEvent("Ads25", {{"Ads25", "25"}});
   }
   prefs::Prefs::SetInt(kHowMuchAdsShowenKey, HowMuchAdsShowen);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 void AdsController::RestoreMusic() {

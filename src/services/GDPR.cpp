@@ -32,7 +32,7 @@ bool GetFlag(const char* key) {
 
 void SetFlag(const char* key, bool value) {
   Prefs::SetInt(key, value ? 1 : 0);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 void Show(engine::GameObject* obj, bool shown) {
@@ -261,11 +261,11 @@ void GDPR::SendMail(const std::string& message, std::function<void(bool sent)> d
   }
   client->Get(url, [done = std::move(done)](const web::WebResponse& response) {
     // The status only: the answer may echo the message, which stays out of the log.
-    if (response.Succeeded())
+    if (response)
       log::Info("support: the request was taken");
     else
-      log::Warn("support: the request failed (status {})", response.status);
-    if (done) done(response.Succeeded());
+      log::Warn("support: the request failed (status {})", response.code());
+    if (done) done(response.ok());
   });
   log::Info("support: request sent");
 }

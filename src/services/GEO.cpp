@@ -37,33 +37,23 @@ std::string GEO::LastGeoCode() {
 
 void GEO::SetLastGeoCode(const std::string& code) {
   prefs::Prefs::SetString(kLastGeoCodeKey, code);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
-bool GEO::ReadAnswer(std::string_view body, GEOInfoItems* out, std::string* error) {
+Result<GEOInfoItems> GEO::ReadAnswer(std::string_view body) {
   const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    *error = "the answer is not a JSON object";
-    return false;
-  }
+  if (j.is_discarded() || !j.is_object()) return Fail("the answer is not a JSON object");
   const auto ip = j.find("ip");
-  if (ip == j.end() || !ip->is_object()) {
-    *error = "the answer has no \"ip\" object";
-    return false;
-  }
+  if (ip == j.end() || !ip->is_object()) return Fail("the answer has no \"ip\" object");
   const auto address = ip->find("ip");
   const auto code = ip->find("country_code");
-  if (address == ip->end() || !address->is_string()) {
-    *error = "the answer has no address";
-    return false;
-  }
-  if (code == ip->end() || !code->is_string() || !IsTwoLetters(code->get<std::string>())) {
-    *error = "the answer has no two-letter country code";
-    return false;
-  }
-  out->IP = address->get<std::string>();
-  out->Code = code->get<std::string>();
-  return true;
+  if (address == ip->end() || !address->is_string()) return Fail("the answer has no address");
+  if (code == ip->end() || !code->is_string() || !IsTwoLetters(code->get<std::string>()))
+    return Fail("the answer has no two-letter country code");
+  GEOInfoItems items;
+  items.IP = address->get<std::string>();
+  items.Code = code->get<std::string>();
+  return items;
 }
 
 void GEO::Launch(std::function<void()> callback) {
@@ -84,16 +74,16 @@ void GEO::Launch(std::function<void()> callback) {
   while (!base.empty() && base.back() == '/') base.pop_back();
   request_ = client->Get(base + "/me.json", [callback](const web::WebResponse& r) {
     request_ = 0;
-    if (!r.Succeeded()) {
-      log::Warn("country lookup failed: {}", r.error);
+    if (!r) {
+      log::Warn("country lookup failed: {}", r.error());
     } else {
-      GEOInfoItems items;
-      std::string error;
-      if (!ReadAnswer(r.body, &items, &error))
-        log::Warn("country lookup failed: {}", error);
-      else if (items.IP->empty())
-        log::Warn("country lookup failed: the answer has an empty address");
-      if (error.empty()) Info.Data = std::move(items);
+      auto items = ReadAnswer(r->body);
+      if (!items) {
+        log::Warn("country lookup failed: {}", items.error());
+      } else {
+        if (items->IP->empty()) log::Warn("country lookup failed: the answer has an empty address");
+        Info.Data = std::move(items).value();
+      }
     }
     Finish(callback);
   });

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Component.h"
 #include "platform/web/WebClient.h"
 
@@ -44,7 +45,7 @@ class GEO : public engine::Component {
   static bool IsCountry(GEOCode code);
 
   // Reads the service's answer: {"ip": {"ip": TEXT, "country_code": two letters, ...}, ...}.
-  static bool ReadAnswer(std::string_view body, GEOInfoItems* out, std::string* error);
+  static Result<GEOInfoItems> ReadAnswer(std::string_view body);
 
   void OnCreate() override;
   void OnDestroy() override;

@@ -125,7 +125,7 @@ void UiController::InitTutor() {
     NextTutorialStep();
   }
   prefs::Prefs::SetInt(tutorial::kSecondPlayKey, 1);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 void UiController::NextTutorialStep() {

@@ -152,8 +152,8 @@ TEST_F(BackupRecoveryTest, AStartKilledWhileItRecoveredIsFinishedByTheNext) {
     if (c.earlierFolder)
       fs::create_directory(backups / ("earlier-" + prefs::UtcText(now, "%Y%m%d-%H%M%S")));
     {
-      std::string error;
-      ASSERT_TRUE(prefs::Store::Open(data, &error)) << error;  // the fresh, empty store
+      const auto fresh = prefs::Store::Open(data);  // the fresh, empty store
+      ASSERT_TRUE(fresh) << fresh.error();
     }
     const auto r =
         Play(std::string(c.playedOn ? "" : "expect-text storeNoticeWindow/text goes on from\n") +

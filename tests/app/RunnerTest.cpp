@@ -31,9 +31,9 @@ struct Closing : Component {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    store = prefs::Store::Open(dir.Path(), &error);
-    ASSERT_TRUE(store) << error;
+    auto opened = prefs::Store::Open(dir.Path());
+    ASSERT_TRUE(opened) << opened.error();
+    store = std::move(opened).value();
     prefs::Prefs::Bind(store.get());
     closing = engine.CreateObject("closing")->AddComponent<Closing>();
     closing->notes = &notes;
@@ -63,12 +63,11 @@ TEST_F(RunnerTest, RunsItsSecondsThenLeavesAsAClosingAppAndSaves) {
   EXPECT_EQ(notes, (std::vector<std::string>{"pause", "blur", "quit"}));
   EXPECT_EQ(store->DirtyCount(), 0u);
 
-  std::string error;
   store.reset();
   prefs::Prefs::Bind(nullptr);
-  const auto reopened = prefs::Store::Open(dir.Path(), &error);
-  ASSERT_TRUE(reopened) << error;
-  EXPECT_EQ(reopened->GetInt("quitFrame"), 300);
+  const auto reopened = prefs::Store::Open(dir.Path());
+  ASSERT_TRUE(reopened) << reopened.error();
+  EXPECT_EQ((*reopened)->GetInt("quitFrame"), 300);
 }
 
 TEST_F(RunnerTest, SecondsBeyondTheScriptRunAfterIt) {

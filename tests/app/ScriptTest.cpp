@@ -154,9 +154,9 @@ TEST_F(ScriptTest, ExpectTextNeedsAnActiveObjectWithText) {
 
 TEST_F(ScriptTest, PrefsDumpSavesAndWritesTheStore) {
   test::TempDir dir;
-  std::string error;
-  auto store = prefs::Store::Open(dir.Path(), &error);
-  ASSERT_TRUE(store) << error;
+  auto opened = prefs::Store::Open(dir.Path());
+  ASSERT_TRUE(opened) << opened.error();
+  auto store = std::move(opened).value();
   prefs::Prefs::Bind(store.get());
   store->SetInt("gems", 12);
   store->SetString("name", "Ann");

@@ -31,8 +31,9 @@ std::string ReadAsset(const std::string& relative) {
 
 const guns::Catalogue& Shipped() {
   static const guns::CatalogueResult result = guns::LoadCatalogue();
-  EXPECT_TRUE(result.Ok()) << result.error;
-  return result.catalogue;
+  EXPECT_TRUE(result) << result.error();
+  static const guns::Catalogue none;
+  return result ? *result : none;
 }
 
 float Angle(engine::Vector3 a, engine::Vector3 b) {
@@ -196,31 +197,42 @@ TEST(CatalogueChecks, BrokenContentNamesTheGunAndTheField) {
       {"negative income", [](json& j) { j["guns"][1]["parts"][0]["countMoneyInSeconds"] = -1; },
        "src: gun 1 \"Beta\": part 0: \"countMoneyInSeconds\" must not be below 0"},
   };
-  ASSERT_TRUE(guns::ParseCatalogue(TwoGuns().dump(), "src").Ok());
+  ASSERT_TRUE(guns::ParseCatalogue(TwoGuns().dump(), "src"));
   for (const Case& c : cases) {
     json j = TwoGuns();
     c.breakIt(j);
     const guns::CatalogueResult result = guns::ParseCatalogue(j.dump(), "src");
-    EXPECT_EQ(result.error, c.error) << c.label;
-    EXPECT_TRUE(result.catalogue.guns.empty()) << c.label;
+    ASSERT_FALSE(result) << c.label;
+    EXPECT_EQ(result.error(), c.error) << c.label;
   }
 }
 
 TEST(CatalogueChecks, JunkNeverCrashes) {
-  EXPECT_EQ(guns::ParseCatalogue("{not json", "junk.json").error, "junk.json: not valid JSON");
-  EXPECT_EQ(guns::ParseCatalogue("", "empty.json").error, "empty.json: not valid JSON");
-  EXPECT_EQ(guns::LoadCatalogueFile("/nonexistent/guns.json").error,
-            "/nonexistent/guns.json: cannot be read");
+  struct Case {
+    guns::CatalogueResult result;
+    const char* error;
+  };
+  const Case cases[] = {
+      {guns::ParseCatalogue("{not json", "junk.json"), "junk.json: not valid JSON"},
+      {guns::ParseCatalogue("", "empty.json"), "empty.json: not valid JSON"},
+      {guns::LoadCatalogueFile("/nonexistent/guns.json"), "/nonexistent/guns.json: cannot be read"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.result) << c.error;
+    EXPECT_EQ(c.result.error(), c.error);
+  }
   // Every cut of a real file is either invalid JSON or a named fault, never a crash.
   const std::string text = TwoGuns().dump();
   for (size_t cut = 0; cut < text.size(); cut += 7)
-    EXPECT_FALSE(guns::ParseCatalogue(text.substr(0, cut), "cut").Ok()) << cut;
+    EXPECT_FALSE(guns::ParseCatalogue(text.substr(0, cut), "cut")) << cut;
 }
 
 TEST(CatalogueChecks, ShippedFileWithAPartBrokenNamesItsPlace) {
   json j = json::parse(ReadAsset("Guns/catalogue.json"));
   j["guns"][3]["parts"][2].erase("keyForTranslate");
-  EXPECT_EQ(guns::ParseCatalogue(j.dump(), "assets/Guns/catalogue.json").error,
+  const auto result = guns::ParseCatalogue(j.dump(), "assets/Guns/catalogue.json");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(),
             "assets/Guns/catalogue.json: gun 3 \"Air\": part 2: missing \"keyForTranslate\"");
 }
 

@@ -96,7 +96,9 @@ TEST_F(LocalizationFixture, FirstRowOfAKeyWinsAndMemberNamesIgnoreCase) {
   EXPECT_EQ(Controller::GetTranslate("sec"), "сек");
   EXPECT_EQ(Controller::GetTranslate("Sec"), "Sec");  // keys themselves are case-sensitive
 
-  const LocalDictionary parsed = ParseLocalDictionary(kTable, "table");
+  const auto read = ParseLocalDictionary(kTable, "table");
+  ASSERT_TRUE(read) << read.error();
+  const LocalDictionary& parsed = *read;
   ASSERT_EQ(parsed.Words.size(), 4u);
   EXPECT_EQ(parsed.Words[1].Russian, "второй");
   EXPECT_EQ(parsed.Words[2].Key, "hello");
@@ -263,7 +265,9 @@ TEST_F(LocalizationFixture, ShippedTableLoadsCleanlyAndHoldsEveryKeyInEveryColum
   engine::resources::SetAssetsDir({});
   const auto text = engine::resources::LoadText(Controller::kTablePath);
   ASSERT_TRUE(text.has_value()) << engine::resources::AssetsDir();
-  const LocalDictionary table = ParseLocalDictionary(*text, "Localization.json");
+  const auto read = ParseLocalDictionary(*text, "Localization.json");
+  ASSERT_TRUE(read) << read.error();
+  const LocalDictionary& table = *read;
 
   using Column = std::optional<std::string> LocalDictionaryWord::*;
   const std::pair<const char*, Column> columns[] = {

@@ -53,9 +53,8 @@ TEST(SpinPrizesTest, TheEaseIsFlatAtBothEnds) {
 }
 
 TEST(CalendarTest, TheShippedCalendarHasFifteenDaysRisingTowardTheLast) {
-  std::string error;
-  const auto days = LoadCalendar(&error);
-  ASSERT_TRUE(days) << error;
+  const auto days = LoadCalendar();
+  ASSERT_TRUE(days) << days.error();
   ASSERT_EQ(days->size(), 15u);
   float lastGems = 0;
   for (const CalendarDay& d : *days) {
@@ -87,22 +86,21 @@ TEST(CalendarTest, BrokenCalendarsNameTheDayAndTheFault) {
       {R"({"days": [{"type": "spins", "value": 0}]})", "day 1: value must be above 0"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(ParseCalendar(c.json, &error)) << c.json;
+    const auto days = ParseCalendar(c.json);
+    ASSERT_FALSE(days) << c.json;
+    const std::string& error = days.error();
     EXPECT_NE(error.find(c.message), std::string::npos) << c.json << " -> " << error;
     EXPECT_NE(error.find("Rewards/daily.json"), std::string::npos) << error;
   }
-  std::string error;
-  const auto ok = ParseCalendar(R"({"days": [{"type": "x2_speed", "value": 2.5}]})", &error);
-  ASSERT_TRUE(ok) << error;
+  const auto ok = ParseCalendar(R"({"days": [{"type": "x2_speed", "value": 2.5}]})");
+  ASSERT_TRUE(ok) << ok.error();
   EXPECT_EQ((*ok)[0].type, typeDaily::x2_speed);
   EXPECT_FLOAT_EQ((*ok)[0].value, 2.5f);
 }
 
 TEST(GadgetContentTest, ShippedCountersAndBrokenOnes) {
-  std::string error;
-  const auto shipped = LoadGadgets(&error);
-  ASSERT_TRUE(shipped) << error;
+  const auto shipped = LoadGadgets();
+  ASSERT_TRUE(shipped) << shipped.error();
   EXPECT_FALSE(shipped->empty());
   const char* broken[] = {
       "nope",
@@ -113,8 +111,9 @@ TEST(GadgetContentTest, ShippedCountersAndBrokenOnes) {
       R"({"gadgets": [{"gunId": 2.5, "videos": 3}]})",
   };
   for (const char* json : broken) {
-    EXPECT_FALSE(ParseGadgets(json, &error)) << json;
-    EXPECT_NE(error.find("Rewards/gadgets.json"), std::string::npos) << error;
+    const auto gadgets = ParseGadgets(json);
+    ASSERT_FALSE(gadgets) << json;
+    EXPECT_NE(gadgets.error().find("Rewards/gadgets.json"), std::string::npos) << gadgets.error();
   }
 }
 

@@ -220,9 +220,9 @@ TEST(SimulateCommandTest, TheStoreItStartsFromIsOnlyRead) {
   const fs::path saved = tmp / "saved";
   fs::create_directories(saved);
   {
-    std::string error;
-    auto store = prefs::Store::Open(saved, &error);
-    ASSERT_TRUE(store) << error;
+    auto opened = prefs::Store::Open(saved);
+    ASSERT_TRUE(opened) << opened.error();
+    auto store = std::move(opened).value();
     store->SetString("curMoney", "7000000");
     store->SetInt("curGems", 444);
     ASSERT_TRUE(store->Save());

@@ -30,9 +30,9 @@ inline std::set<std::string> FileNames(const std::filesystem::path& dir) {
 inline bool MakeOutOfOrderStore(const std::filesystem::path& dir, const std::string& key) {
   const std::string first(key.size(), 'a');
   {
-    std::string error;
-    std::unique_ptr<prefs::Store> store = prefs::Store::Open(dir, &error);
-    if (!store) return false;
+    auto opened = prefs::Store::Open(dir);
+    if (!opened) return false;
+    std::unique_ptr<prefs::Store> store = std::move(opened).value();
     for (int i = 0; i < 1000; ++i)
       store->SetString(fmt::format("b{:04}", i), std::string(100, 'v'));
     store->SetInt(first, 7);

@@ -34,15 +34,13 @@ int64_t UtcDay(Clock::time_point t) {
   return std::chrono::floor<std::chrono::days>(t).time_since_epoch().count();
 }
 
-DbPtr OpenDb(const fs::path& file, int flags, const char* vfs, std::string* error) {
+Result<DbPtr> OpenDb(const fs::path& file, int flags, const char* vfs) {
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, vfs);
   DbPtr owner(db);
-  if (rc != SQLITE_OK) {
-    *error = fmt::format("cannot open {}: {}", file.string(),
-                         db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    return nullptr;
-  }
+  if (rc != SQLITE_OK)
+    return Fail(fmt::format("cannot open {}: {}", file.string(),
+                            db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
   sqlite3_busy_timeout(db, kBusyMillis);
   return owner;
 }
@@ -123,28 +121,26 @@ std::vector<BackupInfo> ExpiredBackups(const std::vector<BackupInfo>& newestFirs
   return expired;
 }
 
-fs::path SetApartBackups(const fs::path& dir, Clock::time_point now, std::string* error,
-                         const fs::path& into) {
+Result<SetApart> SetApartBackups(const fs::path& dir, Clock::time_point now, const fs::path& into) {
   const std::vector<BackupInfo> backups = ListBackups(dir);
-  if (backups.empty()) return into;
+  if (backups.empty()) return SetApart{into, {}};
   const std::string base = std::string(kEarlierPrefix) + UtcText(now, "%Y%m%d-%H%M%S");
   fs::path folder = into.empty() ? dir / base : into;
   std::error_code ec;
   for (int n = 2; into.empty() && fs::exists(fs::symlink_status(folder, ec)); ++n)
     folder = dir / fmt::format("{}-{}", base, n);
-  if (into.empty() && !fs::create_directory(folder, ec)) {
-    *error = fmt::format("cannot create {}: {}", folder.string(), ec.message());
-    return {};
-  }
+  if (into.empty() && !fs::create_directory(folder, ec))
+    return Fail(fmt::format("cannot create {}: {}", folder.string(), ec.message()));
   std::vector<std::string> stayed;
   for (const BackupInfo& b : backups) {
     fs::rename(b.file, folder / b.name, ec);
     if (ec) stayed.push_back(fmt::format("{} ({})", b.name, ec.message()));
   }
+  SetApart apart{folder, {}};
   if (!stayed.empty())
-    *error = fmt::format("could not move {} of {} backups: {}", stayed.size(), backups.size(),
-                         fmt::join(stayed, ", "));
-  return folder;
+    apart.stayed = fmt::format("could not move {} of {} backups: {}", stayed.size(), backups.size(),
+                               fmt::join(stayed, ", "));
+  return apart;
 }
 
 fs::path NewestEarlierFolder(const fs::path& dir) {
@@ -182,57 +178,52 @@ std::vector<EarlierSave> ListEarlierSaves(const fs::path& dir) {
   return found;
 }
 
-bool DiscardEarlierSave(const EarlierSave& save, std::string* error) {
+Result<void> DiscardEarlierSave(const EarlierSave& save) {
   std::error_code ec;
   for (const BackupInfo& b : save.backups) {
-    if (!fs::remove(b.file, ec) && ec) {
-      *error = fmt::format("cannot remove {}: {}", b.file.string(), ec.message());
-      return false;
-    }
+    if (!fs::remove(b.file, ec) && ec)
+      return Fail(fmt::format("cannot remove {}: {}", b.file.string(), ec.message()));
   }
   // Files that are not ours keep the folder, and are left alone with it.
   if (fs::is_empty(save.folder, ec)) fs::remove(save.folder, ec);
-  return true;
+  return Ok();
 }
 
 std::optional<BackupInfo> NewestReadableBackup(const std::vector<BackupInfo>& newestFirst,
                                                std::vector<Disk::Row>* rows) {
   for (const BackupInfo& b : newestFirst) {
-    std::string ignored;
-    rows->clear();
-    if (ReadStoreFile(b.file, rows, &ignored) && !rows->empty()) return b;
+    // One that does not read is passed over for the next older one: that is the search.
+    auto read = ReadStoreFile(b.file);
+    if (read && !read->empty()) {
+      *rows = std::move(read).value();
+      return b;
+    }
   }
   rows->clear();
   return std::nullopt;
 }
 
-bool SnapshotStore(const fs::path& storeFile, const fs::path& target, std::string* error) {
+Result<void> SnapshotStore(const fs::path& storeFile, const fs::path& target) {
   // Read-write without create: a missing store is an error, not a new empty file.
   // Through the live store's own file layer: it shares the game's connection's log index.
-  DbPtr source = OpenDb(storeFile, SQLITE_OPEN_READWRITE, StoreVfs(), error);
-  if (!source) return false;
-  DbPtr copy = OpenDb(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr, error);
-  if (!copy) return false;
+  auto opened = OpenDb(storeFile, SQLITE_OPEN_READWRITE, StoreVfs());
+  if (!opened) return std::move(opened).TakeError();
+  const DbPtr source = std::move(opened).value();
+  auto made = OpenDb(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (!made) return std::move(made).TakeError();
+  const DbPtr copy = std::move(made).value();
   sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
-  if (!backup) {
-    *error = fmt::format("cannot start the backup: {}", sqlite3_errmsg(copy.get()));
-    return false;
-  }
+  if (!backup) return Fail(fmt::format("cannot start the backup: {}", sqlite3_errmsg(copy.get())));
   // All pages in one step: one read transaction on the source, so one committed moment.
   int rc = sqlite3_backup_step(backup, -1);
   const int finished = sqlite3_backup_finish(backup);
   if (rc == SQLITE_DONE) rc = finished;
-  if (rc != SQLITE_OK) {
-    *error = fmt::format("the backup failed: {}", sqlite3_errstr(rc));
-    return false;
-  }
+  if (rc != SQLITE_OK) return Fail(fmt::format("the backup failed: {}", sqlite3_errstr(rc)));
   // The copy inherits the log mode of the live file; a backup is read by itself, log-free.
   if (sqlite3_exec(copy.get(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) !=
-      SQLITE_OK) {
-    *error = fmt::format("cannot settle the backup: {}", sqlite3_errmsg(copy.get()));
-    return false;
-  }
-  return true;
+      SQLITE_OK)
+    return Fail(fmt::format("cannot settle the backup: {}", sqlite3_errmsg(copy.get())));
+  return Ok();
 }
 
 Backups::Backups(fs::path storeFile, fs::path dir, std::function<Clock::time_point()> now)
@@ -265,13 +256,15 @@ BackupResult Backups::TakeNow() {
   // no half backup among the real ones.
   const fs::path part = dir_ / ("." + name + ".part");
   RemoveQuietly(part);
-  std::vector<Disk::Row> rows;
-  if (!SnapshotStore(storeFile_, part, &result.error) ||
-      !ReadStoreFile(part, &rows, &result.error)) {
+  auto snapshot = SnapshotStore(storeFile_, part);
+  auto read = snapshot ? ReadStoreFile(part) : std::move(snapshot).TakeError();
+  if (!read) {
     RemoveQuietly(part);
     result.kind = BackupResult::Kind::Failed;
+    result.error = read.error();
     return result;
   }
+  const std::vector<Disk::Row>& rows = *read;
   if (rows.empty()) {
     RemoveQuietly(part);
     result.kind = BackupResult::Kind::Empty;
@@ -279,13 +272,12 @@ BackupResult Backups::TakeNow() {
   }
   // The same save twice would only push an older one out of the window.
   if (!before.empty()) {
-    std::vector<Disk::Row> newest;
-    std::string ignored;
     auto same = [](const Disk::Row& a, const Disk::Row& b) {
       return a.key == b.key && a.value == b.value;
     };
-    if (ReadStoreFile(before.front().file, &newest, &ignored) &&
-        std::equal(rows.begin(), rows.end(), newest.begin(), newest.end(), same)) {
+    // A newest backup that does not read is no reason to skip this one: it is written.
+    auto newest = ReadStoreFile(before.front().file);
+    if (newest && std::equal(rows.begin(), rows.end(), newest->begin(), newest->end(), same)) {
       RemoveQuietly(part);
       result.kind = BackupResult::Kind::Unchanged;
       result.file = before.front().file;

@@ -49,18 +49,23 @@ struct EarlierSave {
   std::vector<BackupInfo> backups;  // newest first
 };
 
+// Where SetApartBackups put a damaged save's backups. Some may have stayed behind (a file the
+// rename refused): the folder holds the others and `stayed` names those, for the log.
+struct SetApart {
+  std::filesystem::path folder;  // empty when there was nothing to move (or `dir` is no folder)
+  std::string stayed;            // empty when every backup moved
+};
 // Moves every backup in `dir` into a new earlier-save folder (or into `into`, one that exists).
-// The folder, or an empty path when there was nothing to move (or `dir` is no folder); *error
-// when some could not be moved, which stay where they are.
-std::filesystem::path SetApartBackups(const std::filesystem::path& dir, Clock::time_point now,
-                                      std::string* error, const std::filesystem::path& into = {});
+// Refused, moving nothing, when the folder cannot be made.
+Result<SetApart> SetApartBackups(const std::filesystem::path& dir, Clock::time_point now,
+                                 const std::filesystem::path& into = {});
 // The newest earlier-save folder in `dir` by its name, empty or not; empty when there is none.
 std::filesystem::path NewestEarlierFolder(const std::filesystem::path& dir);
 // The earlier saves kept in `dir`, newest first; folders that hold none of our backups are left
 // out.
 std::vector<EarlierSave> ListEarlierSaves(const std::filesystem::path& dir);
 // Removes the backups of one earlier save and then its folder, if nothing else is in it.
-bool DiscardEarlierSave(const EarlierSave& save, std::string* error);
+Result<void> DiscardEarlierSave(const EarlierSave& save);
 // The newest of `newestFirst` that reads back whole and holds something, with its rows.
 std::optional<BackupInfo> NewestReadableBackup(const std::vector<BackupInfo>& newestFirst,
                                                std::vector<Disk::Row>* rows);
@@ -68,10 +73,10 @@ std::optional<BackupInfo> NewestReadableBackup(const std::vector<BackupInfo>& ne
 // A consistent copy of a live store file through SQLite's online backup: it reads one committed
 // moment, whatever another connection commits meanwhile (a plain copy of a database with a
 // write-ahead log can catch half a transaction). The copy has no log of its own.
-bool SnapshotStore(const std::filesystem::path& storeFile, const std::filesystem::path& target,
-                   std::string* error);
+Result<void> SnapshotStore(const std::filesystem::path& storeFile,
+                           const std::filesystem::path& target);
 
-struct BackupResult {
+struct [[nodiscard]] BackupResult {
   enum class Kind {
     Written,    // a new backup, `file`
     Unchanged,  // the store holds what the newest backup holds; `file` is that one

@@ -15,35 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void SetError(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
-
 }  // namespace
 
-std::optional<DataDirLock> DataDirLock::Acquire(const fs::path& dataDir, std::string* error) {
+Result<DataDirLock> DataDirLock::Acquire(const fs::path& dataDir) {
   const std::string shown = fs::absolute(dataDir).lexically_normal().string();
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  if (ec) {
-    SetError(error, fmt::format("cannot create the data folder {}: {}", shown, ec.message()));
-    return std::nullopt;
-  }
+  if (ec) return Fail(fmt::format("cannot create the data folder {}: {}", shown, ec.message()));
   const fs::path file = dataDir / kFileName;
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    SetError(error, fmt::format("cannot open {}: {}", file.string(), std::strerror(errno)));
-    return std::nullopt;
-  }
+  if (fd < 0) return Fail(fmt::format("cannot open {}: {}", file.string(), std::strerror(errno)));
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     ::close(fd);
-    if (err == EWOULDBLOCK) {
-      SetError(error, fmt::format("another Voskara is already running on {}", shown));
-    } else {
-      SetError(error, fmt::format("cannot lock {}: {}", file.string(), std::strerror(err)));
-    }
-    return std::nullopt;
+    if (err == EWOULDBLOCK)
+      return Fail(fmt::format("another Voskara is already running on {}", shown));
+    return Fail(fmt::format("cannot lock {}: {}", file.string(), std::strerror(err)));
   }
   return DataDirLock(fd);
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/Result.h"
+
 namespace vk::prefs {
 
 // One process at a time owns a data dir: an flock on dataDir/"voskara.lock", held for as long as
@@ -13,10 +15,9 @@ class DataDirLock {
  public:
   static constexpr const char* kFileName = "voskara.lock";
 
-  // Creates the dir if needed. When another process holds the lock returns nullopt and sets
-  // *error to "another Voskara is already running on <dir>"; other failures say what failed.
-  static std::optional<DataDirLock> Acquire(const std::filesystem::path& dataDir,
-                                            std::string* error);
+  // Creates the dir if needed. When another process holds the lock fails with "another Voskara
+  // is already running on <dir>"; other failures say what failed.
+  static Result<DataDirLock> Acquire(const std::filesystem::path& dataDir);
 
   DataDirLock(DataDirLock&& other) noexcept;
   DataDirLock& operator=(DataDirLock&& other) noexcept;

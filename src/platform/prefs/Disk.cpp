@@ -233,23 +233,19 @@ bool CheckFoundReadError(std::string_view text) {
 // schema it holds. A file with no table at all is damage too: a new store is made whole under
 // another name and renamed into place (CreateFresh), so an empty or truncated file under the
 // live name was a save once.
-bool Inspect(sqlite3* db, int* version, Disk::Failure* failure, std::string* error) {
-  auto fail = [&](Disk::Failure kind, std::string text) {
-    *failure = kind;
-    *error = std::move(text);
-    return false;
-  };
+Result<int, Disk::Failure> Inspect(sqlite3* db) {
+  auto fail = [](Disk::Failure kind, std::string text) { return Fail(kind, std::move(text)); };
   std::string text;
-  auto query = [&](const char* sql) {
+  auto query = [&](const char* sql) -> Result<void, Disk::Failure> {
     const int rc = QueryText(db, sql, &text);
-    if (rc != SQLITE_OK) fail(Classify(rc), sqlite3_errmsg(db));
-    return rc == SQLITE_OK;
+    if (rc != SQLITE_OK) return fail(Classify(rc), sqlite3_errmsg(db));
+    return {};
   };
   if (sqlite3_db_readonly(db, "main") == 1)
     return fail(Disk::Failure::Unavailable, "the file is read-only");
   // The full check, not the quick one: only it verifies that rows sit in key order, and a file
   // whose order is off takes saves that a later load never sees.
-  if (!query("PRAGMA integrity_check(1)")) return false;
+  if (auto asked = query("PRAGMA integrity_check(1)"); !asked) return std::move(asked).TakeError();
   if (text != "ok")
     return fail(CheckFoundReadError(text) ? Disk::Failure::Io : Disk::Failure::Broken,
                 "integrity check failed: " + OneLine(text));
@@ -264,24 +260,28 @@ bool Inspect(sqlite3* db, int* version, Disk::Failure* failure, std::string* err
   if (probe == SQLITE_READONLY)
     return fail(Disk::Failure::Broken, "its header names a file format that cannot be written");
   if (probe != SQLITE_OK) return fail(Classify(probe), probeError);
-  if (!query("SELECT count(*) FROM sqlite_schema")) return false;
+  if (auto asked = query("SELECT count(*) FROM sqlite_schema"); !asked)
+    return std::move(asked).TakeError();
   if (text == "0") return fail(Disk::Failure::Broken, "the file holds no saved game");
-  if (!query("PRAGMA user_version")) return false;
+  if (auto asked = query("PRAGMA user_version"); !asked) return std::move(asked).TakeError();
+  int version = 0;
   if (text == std::to_string(kSchemaVersion)) {
-    *version = kSchemaVersion;
+    version = kSchemaVersion;
   } else if (text == std::to_string(kOldSchemaVersion)) {
-    *version = kOldSchemaVersion;
+    version = kOldSchemaVersion;
   } else {
     return fail(Disk::Failure::Broken, fmt::format("unknown schema version {}", text));
   }
-  if (!query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'")) return false;
-  if (text != (*version == kSchemaVersion ? kTableSql : kOldTableSql))
+  if (auto asked = query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+      !asked)
+    return std::move(asked).TakeError();
+  if (text != (version == kSchemaVersion ? kTableSql : kOldTableSql))
     return fail(Disk::Failure::Broken, "the prefs table has the wrong shape");
-  return true;
+  return version;
 }
 
 // Only a file that passed Inspect gets here, so nothing in it can be damaged by the writes.
-bool SetUp(sqlite3* db, bool syncEveryCommit, Disk::Failure* failure, std::string* error) {
+Result<void, Disk::Failure> SetUp(sqlite3* db, bool syncEveryCommit) {
   std::string mode;
   int rc = QueryText(db, "PRAGMA journal_mode = WAL", &mode);
   if (rc == SQLITE_OK && mode != "wal")
@@ -291,18 +291,15 @@ bool SetUp(sqlite3* db, bool syncEveryCommit, Disk::Failure* failure, std::strin
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(db, syncEveryCommit ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL",
                       nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return true;
-  *failure = Classify(rc) == Disk::Failure::Io ? Disk::Failure::Io : Disk::Failure::Unavailable;
-  *error = sqlite3_errmsg(db);
-  return false;
+  if (rc == SQLITE_OK) return {};
+  return Fail(Classify(rc) == Disk::Failure::Io ? Disk::Failure::Io : Disk::Failure::Unavailable,
+              sqlite3_errmsg(db));
 }
 
 // A store of the old schema gains a checksum on every row, in one transaction: a kill leaves the
-// old store as it was. False with *failure and *error when the disk refuses; *upgraded says
-// whether this SQLite spells the changed table as we do (if not, the store stays as it was and
-// saves go on without checksums).
-bool AddChecksums(sqlite3* db, bool* upgraded, Disk::Failure* failure, std::string* error) {
-  *upgraded = false;
+// old store as it was. A failure when the disk refuses; otherwise whether this SQLite spells the
+// changed table as we do (if not, the store stays as it was and saves go on without checksums).
+Result<bool, Disk::Failure> AddChecksums(sqlite3* db) {
   std::string text;
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kAddChecksum, nullptr, nullptr, nullptr);
@@ -313,7 +310,7 @@ bool AddChecksums(sqlite3* db, bool* upgraded, Disk::Failure* failure, std::stri
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     log::Warn("prefs: {} keeps its rows without checksums: the table came out as {}",
               sqlite3_db_filename(db, "main"), log::Quote(text));
-    return true;
+    return false;
   }
   sqlite3_stmt* read = nullptr;
   sqlite3_stmt* write = nullptr;
@@ -340,20 +337,18 @@ bool AddChecksums(sqlite3* db, bool* upgraded, Disk::Failure* failure, std::stri
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(db, fmt::format("PRAGMA user_version = {}; COMMIT", kSchemaVersion).c_str(),
                       nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) {
-    *upgraded = true;
-    return true;
-  }
-  *failure = Classify(rc) == Disk::Failure::Io ? Disk::Failure::Io : Disk::Failure::Unavailable;
-  *error = fmt::format("cannot add checksums to the store: {}", sqlite3_errmsg(db));
+  if (rc == SQLITE_OK) return true;
+  const Disk::Failure kind =
+      Classify(rc) == Disk::Failure::Io ? Disk::Failure::Io : Disk::Failure::Unavailable;
+  std::string why = fmt::format("cannot add checksums to the store: {}", sqlite3_errmsg(db));
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
+  return Fail(kind, std::move(why));
 }
 
 // A new store is made whole beside the live name and renamed into place, so the live name only
 // ever holds a store with its table: a kill during the first start leaves no file or a whole
 // one, never an empty file that would pass for a new game.
-bool CreateFresh(const fs::path& file, const char* vfs, std::string* error) {
+Result<void> CreateFresh(const fs::path& file, const char* vfs) {
   const fs::path temp = file.string() + ".new";
   std::error_code ec;
   for (const char* suffix : {"", "-journal"}) fs::remove(temp.string() + suffix, ec);
@@ -368,51 +363,41 @@ bool CreateFresh(const fs::path& file, const char* vfs, std::string* error) {
         kSchemaVersion);
     rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
   }
-  if (rc != SQLITE_OK) *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  std::string why;
+  if (rc != SQLITE_OK) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   sqlite3_close_v2(db);
   if (rc == SQLITE_OK) fs::rename(temp, file, ec);
-  if (rc == SQLITE_OK && ec)
-    *error = fmt::format("cannot rename {}: {}", temp.string(), ec.message());
+  if (rc == SQLITE_OK && ec) why = fmt::format("cannot rename {}: {}", temp.string(), ec.message());
   if (rc != SQLITE_OK || ec) {
     fs::remove(temp, ec);
-    return false;
+    return Fail(std::move(why));
   }
-  return true;
+  return Ok();
 }
 
 // A FIFO or a device would hold the open (or the first read) for ever. The main file is damage
 // like a folder in its place; a companion that is not a plain file is someone else's and is
 // left alone, with the start refused.
-bool CheckKinds(const fs::path& file, Disk::Failure* failure, std::string* error) {
+Result<void, Disk::Failure> CheckKinds(const fs::path& file) {
   std::error_code ec;
   const fs::file_status link = fs::symlink_status(file, ec);
   if (fs::is_symlink(link) && !fs::exists(fs::status(file, ec))) {
     // SQLite would create the file at the far end of the link, somewhere we were never told of.
-    *failure = Disk::Failure::Unavailable;
-    *error = fmt::format("it is a link to {}, which does not exist",
-                         fs::read_symlink(file, ec).string());
-    return false;
+    return Fail(Disk::Failure::Unavailable, fmt::format("it is a link to {}, which does not exist",
+                                                        fs::read_symlink(file, ec).string()));
   }
   const fs::file_status status = fs::status(file, ec);
-  if (fs::is_directory(status)) {
-    *failure = Disk::Failure::Broken;
-    *error = "it is a folder, not a file";
-    return false;
-  }
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    *failure = Disk::Failure::Broken;
-    *error = "it is not a regular file";
-    return false;
-  }
+  if (fs::is_directory(status)) return Fail(Disk::Failure::Broken, "it is a folder, not a file");
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    return Fail(Disk::Failure::Broken, "it is not a regular file");
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     const fs::path companion = file.string() + suffix;
     const fs::file_status kind = fs::symlink_status(companion, ec);
     if (!fs::exists(kind) || fs::is_regular_file(kind)) continue;
-    *failure = Disk::Failure::Unavailable;
-    *error = fmt::format("{} is not a regular file; move it away", companion.string());
-    return false;
+    return Fail(Disk::Failure::Unavailable,
+                fmt::format("{} is not a regular file; move it away", companion.string()));
   }
-  return true;
+  return {};
 }
 
 bool Taken(const fs::path& base) {
@@ -456,15 +441,14 @@ void Disk::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
 
 Disk::~Disk() = default;
 
-std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, const char* vfs,
-                                 bool syncEveryCommit, std::vector<Row>* rows, Failure* failure,
-                                 std::string* error) {
-  if (!CheckKinds(file, failure, error)) return nullptr;
+Result<std::unique_ptr<Disk>, Disk::Failure> Disk::Open(const fs::path& file, int checkpointFrames,
+                                                        const char* vfs, bool syncEveryCommit,
+                                                        std::vector<Row>* rows) {
+  if (auto kinds = CheckKinds(file); !kinds) return std::move(kinds).TakeError();
   if (!vfs) vfs = StoreVfs();
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(file, ec)) && !CreateFresh(file, vfs, error)) {
-    *failure = Failure::Unavailable;
-    return nullptr;
+  if (!fs::exists(fs::symlink_status(file, ec))) {
+    if (auto made = CreateFresh(file, vfs); !made) return Fail(Failure::Unavailable, made.error());
   }
   std::unique_ptr<Disk> disk(new Disk());
   disk->checkpointFrames_ = checkpointFrames;
@@ -478,11 +462,7 @@ std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, con
   const int rc =
       sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfs);
   disk->db_.reset(db);
-  if (rc != SQLITE_OK) {
-    *failure = Classify(rc);
-    *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return nullptr;
-  }
+  if (rc != SQLITE_OK) return Fail(Classify(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db, 1);
   // Other processes are kept out (the data dir lock, the file layer), but this process's backup and
   // checkpoint threads have connections of their own that may hold the log's index for a moment
@@ -490,27 +470,25 @@ std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, con
   sqlite3_busy_timeout(db, 1000);
   // Until the file has passed its checks, closing must not write the log back into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  int version = 0;
-  if (!Inspect(db, &version, failure, error) || !SetUp(db, syncEveryCommit, failure, error)) return nullptr;
-  disk->checksums_ = version == kSchemaVersion;
-  if (!disk->checksums_ && !AddChecksums(db, &disk->checksums_, failure, error)) return nullptr;
+  auto version = Inspect(db);
+  if (!version) return std::move(version).TakeError();
+  if (auto set = SetUp(db, syncEveryCommit); !set) return std::move(set).TakeError();
+  disk->checksums_ = *version == kSchemaVersion;
+  if (!disk->checksums_) {
+    auto added = AddChecksums(db);
+    if (!added) return std::move(added).TakeError();
+    disk->checksums_ = *added;
+  }
   std::string mismatch;
-  if (const int loaded = LoadRows(db, disk->checksums_, rows, &mismatch); loaded != SQLITE_OK) {
-    *failure = Classify(loaded);
-    *error = mismatch.empty() ? std::string(sqlite3_errmsg(db))
-                              : fmt::format("the row under '{}' does not match its checksum",
-                                            log::Quote(mismatch));
-    return nullptr;
-  }
-  if (const std::string twice = DuplicateKey(*rows); !twice.empty()) {
-    *failure = Failure::Broken;
-    *error = fmt::format("the key '{}' is stored twice", log::Quote(twice));
-    return nullptr;
-  }
-  if (!disk->Prepare(error)) {
-    *failure = Failure::Unavailable;
-    return nullptr;
-  }
+  if (const int loaded = LoadRows(db, disk->checksums_, rows, &mismatch); loaded != SQLITE_OK)
+    return Fail(Classify(loaded),
+                mismatch.empty() ? std::string(sqlite3_errmsg(db))
+                                 : fmt::format("the row under '{}' does not match its checksum",
+                                               log::Quote(mismatch)));
+  if (const std::string twice = DuplicateKey(*rows); !twice.empty())
+    return Fail(Failure::Broken, fmt::format("the key '{}' is stored twice", log::Quote(twice)));
+  if (auto prepared = disk->Prepare(); !prepared)
+    return Fail(Failure::Unavailable, prepared.error());
   // A checkpoint on commit would put its fsyncs on the game thread; Commit hands it off instead.
   sqlite3_wal_autocheckpoint(db, 0);
   sqlite3_wal_hook(db, &Disk::OnWalCommit, disk.get());
@@ -518,7 +496,7 @@ std::unique_ptr<Disk> Disk::Open(const fs::path& file, int checkpointFrames, con
   return disk;
 }
 
-bool Disk::Prepare(std::string* error) {
+Result<void> Disk::Prepare() {
   struct Item {
     StmtPtr* stmt;
     const char* sql;
@@ -539,13 +517,11 @@ bool Disk::Prepare(std::string* error) {
   for (const Item& item : items) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v3(db_.get(), item.sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-        SQLITE_OK) {
-      *error = fmt::format("cannot prepare '{}': {}", item.sql, sqlite3_errmsg(db_.get()));
-      return false;
-    }
+        SQLITE_OK)
+      return Fail(fmt::format("cannot prepare '{}': {}", item.sql, sqlite3_errmsg(db_.get())));
     item.stmt->reset(stmt);
   }
-  return true;
+  return Ok();
 }
 
 int Disk::OnWalCommit(void* self, sqlite3*, const char*, int frames) {
@@ -579,18 +555,17 @@ bool Disk::Write(const Change& change) {
   return Step(stmt);
 }
 
-bool Disk::Commit(bool deleteAll, std::span<const Change> changes, std::string* error) {
-  if (!Step(begin_.get())) {
-    *error = sqlite3_errmsg(db_.get());
-    return false;
-  }
+Result<void> Disk::Commit(bool deleteAll, std::span<const Change> changes) {
+  if (!Step(begin_.get())) return Fail(sqlite3_errmsg(db_.get()));
   bool ok = !deleteAll || Step(eraseAll_.get());
   for (size_t i = 0; ok && i < changes.size(); ++i) ok = Write(changes[i]);
   if (ok) ok = Step(commit_.get());
   if (!ok) {
-    *error = sqlite3_errmsg(db_.get());
-    Step(rollback_.get());
-    return false;
+    std::string why = sqlite3_errmsg(db_.get());
+    // Nothing more to say if the rollback fails too: the open transaction dies with the
+    // connection, and the failure already reported is the one that matters.
+    (void)Step(rollback_.get());
+    return Fail(std::move(why));
   }
   // The log only shrinks back once a checkpoint has copied it all and a writer starts it over, so
   // its length stays above the threshold for a while after a request: asking again on each of
@@ -617,20 +592,18 @@ bool Disk::Commit(bool deleteAll, std::span<const Change> changes, std::string* 
   }
   if (std::string failure = checkpointer_->TakeError(); !failure.empty())
     log::Warn("prefs: background checkpoint failed: {}", failure);
-  return true;
+  return Ok();
 }
 
-bool Disk::Holds(std::string_view key, const Value& value, std::string* error) {
+Result<void> Disk::Holds(std::string_view key, const Value& value) {
   // "+key" keeps SQLite off the index: a full scan sees every row stored under the key, also
   // one that a damaged index hides.
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_.get(),
                          checksums_ ? "SELECT key, type, value, checksum FROM prefs WHERE +key = ?1"
                                     : "SELECT key, type, value, 0 FROM prefs WHERE +key = ?1",
-                         -1, &stmt, nullptr) != SQLITE_OK) {
-    *error = sqlite3_errmsg(db_.get());
-    return false;
-  }
+                         -1, &stmt, nullptr) != SQLITE_OK)
+    return Fail(sqlite3_errmsg(db_.get()));
   sqlite3_bind_text(stmt, 1, TextPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
   int found = 0;
   bool same = false;
@@ -641,31 +614,29 @@ bool Disk::Holds(std::string_view key, const Value& value, std::string* error) {
     Value stored;
     same = summed && ReadValue(stmt, ColumnText(stmt, 1), 2, &stored) && stored == value;
   }
-  if (rc != SQLITE_DONE) *error = sqlite3_errmsg(db_.get());
+  std::string stepError = rc != SQLITE_DONE ? sqlite3_errmsg(db_.get()) : "";
   sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) return false;
-  if (found == 1 && same) return true;
-  *error = found == 0  ? "the value is not in the file"
-           : found > 1 ? fmt::format("the file holds {} rows under the key", found)
-                       : "the file holds another value";
-  return false;
+  if (rc != SQLITE_DONE) return Fail(std::move(stepError));
+  if (found == 1 && same) return Ok();
+  return Fail(found == 0  ? "the value is not in the file"
+              : found > 1 ? fmt::format("the file holds {} rows under the key", found)
+                          : "the file holds another value");
 }
 
-bool Disk::Checkpoint(std::string* error) {
+Result<void> Disk::Checkpoint() {
   checkpointer_->WaitIdle();
   const int rc =
       sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  if (rc == SQLITE_OK) return true;
-  *error = sqlite3_errmsg(db_.get());
-  return false;
+  if (rc == SQLITE_OK) return Ok();
+  return Fail(sqlite3_errmsg(db_.get()));
 }
 
 void RenameOnDisk(const fs::path& from, const fs::path& to, std::error_code& ec) {
   fs::rename(from, to, ec);
 }
 
-fs::path MoveAside(const fs::path& file, std::chrono::system_clock::time_point now,
-                   std::string* error, RenameFile rename) {
+Result<fs::path> MoveAside(const fs::path& file, std::chrono::system_clock::time_point now,
+                           RenameFile rename) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
@@ -685,10 +656,7 @@ fs::path MoveAside(const fs::path& file, std::chrono::system_clock::time_point n
     const fs::path from = file.string() + suffix;
     if (!fs::exists(fs::symlink_status(from, ec))) continue;
     rename(from, target.string() + suffix, ec);
-    if (ec) {
-      *error = fmt::format("cannot move {} aside: {}", from.string(), ec.message());
-      return {};
-    }
+    if (ec) return Fail(fmt::format("cannot move {} aside: {}", from.string(), ec.message()));
   }
   return target;
 }
@@ -699,13 +667,12 @@ bool HasOrphanedLog(const fs::path& file) {
          fs::exists(fs::symlink_status(file.string() + "-wal", ec));
 }
 
-bool ReadStoreFile(const fs::path& file, std::vector<Disk::Row>* rows, std::string* error) {
+Result<std::vector<Disk::Row>> ReadStoreFile(const fs::path& file) {
+  std::vector<Disk::Row> rows;
   // SQLite would wait for ever on a pipe under a backup's name.
   std::error_code ec;
-  if (const fs::file_status status = fs::status(file, ec); !fs::is_regular_file(status)) {
-    *error = fs::exists(status) ? "it is not a regular file" : "it is not there";
-    return false;
-  }
+  if (const fs::file_status status = fs::status(file, ec); !fs::is_regular_file(status))
+    return Fail(fs::exists(status) ? "it is not a regular file" : "it is not there");
   sqlite3* db = nullptr;
   const int rc =
       sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -713,44 +680,30 @@ bool ReadStoreFile(const fs::path& file, std::vector<Disk::Row>* rows, std::stri
     void operator()(sqlite3* d) const { sqlite3_close_v2(d); }
   };
   const std::unique_ptr<sqlite3, Closer> owner(db);
-  if (rc != SQLITE_OK) {
-    *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return false;
-  }
+  if (rc != SQLITE_OK) return Fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   std::string text;
-  auto query = [&](const char* sql) {
-    if (QueryText(db, sql, &text) == SQLITE_OK) return true;
-    *error = sqlite3_errmsg(db);
-    return false;
+  auto query = [&](const char* sql) -> Result<void> {
+    if (QueryText(db, sql, &text) == SQLITE_OK) return Ok();
+    return Fail(sqlite3_errmsg(db));
   };
-  if (!query("PRAGMA integrity_check(1)")) return false;
-  if (text != "ok") {
-    *error = "integrity check failed: " + OneLine(text);
-    return false;
-  }
-  if (!query("PRAGMA user_version")) return false;
+  if (auto asked = query("PRAGMA integrity_check(1)"); !asked) return std::move(asked).TakeError();
+  if (text != "ok") return Fail("integrity check failed: " + OneLine(text));
+  if (auto asked = query("PRAGMA user_version"); !asked) return std::move(asked).TakeError();
   const bool checksums = text == std::to_string(kSchemaVersion);
-  if (!checksums && text != std::to_string(kOldSchemaVersion)) {
-    *error = fmt::format("unknown schema version {}", text);
-    return false;
-  }
-  if (!query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'")) return false;
-  if (text != (checksums ? kTableSql : kOldTableSql)) {
-    *error = "not a Voskara store";
-    return false;
-  }
+  if (!checksums && text != std::to_string(kOldSchemaVersion))
+    return Fail(fmt::format("unknown schema version {}", text));
+  if (auto asked = query("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+      !asked)
+    return std::move(asked).TakeError();
+  if (text != (checksums ? kTableSql : kOldTableSql)) return Fail("not a Voskara store");
   std::string mismatch;
-  if (LoadRows(db, checksums, rows, &mismatch) != SQLITE_OK) {
-    *error = mismatch.empty() ? std::string(sqlite3_errmsg(db))
-                              : fmt::format("the row under '{}' does not match its checksum",
-                                            log::Quote(mismatch));
-    return false;
-  }
-  if (const std::string twice = DuplicateKey(*rows); !twice.empty()) {
-    *error = fmt::format("the key '{}' is stored twice", log::Quote(twice));
-    return false;
-  }
-  return true;
+  if (LoadRows(db, checksums, &rows, &mismatch) != SQLITE_OK)
+    return Fail(mismatch.empty() ? std::string(sqlite3_errmsg(db))
+                                 : fmt::format("the row under '{}' does not match its checksum",
+                                               log::Quote(mismatch)));
+  if (const std::string twice = DuplicateKey(rows); !twice.empty())
+    return Fail(fmt::format("the key '{}' is stored twice", log::Quote(twice)));
+  return rows;
 }
 
 }  // namespace vk::prefs

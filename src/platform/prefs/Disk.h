@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/prefs/Checkpointer.h"
 #include "platform/prefs/Value.h"
 
@@ -40,24 +41,23 @@ class Disk {
   };
 
   // Opens or creates the database, checks it (every row against its checksum too) and reads
-  // every row into *rows; a store of the old schema gains its checksums here. On failure returns
-  // nullptr with *failure and *error set, and leaves the file exactly as it was. `vfs` null is
-  // StoreVfs(); tests put in a file layer that fails.
-  static std::unique_ptr<Disk> Open(const std::filesystem::path& file, int checkpointFrames,
-                                    const char* vfs, bool syncEveryCommit,
-                                    std::vector<Row>* rows, Failure* failure,
-                                    std::string* error);
+  // every row into *rows; a store of the old schema gains its checksums here. A failure says
+  // what kind it is and leaves the file exactly as it was. `vfs` null is StoreVfs(); tests put in
+  // a file layer that fails.
+  static Result<std::unique_ptr<Disk>, Failure> Open(const std::filesystem::path& file,
+                                                     int checkpointFrames, const char* vfs,
+                                                     bool syncEveryCommit, std::vector<Row>* rows);
   ~Disk();
   Disk(const Disk&) = delete;
   Disk& operator=(const Disk&) = delete;
 
   // One transaction: optionally empties the table first, then applies the changes.
-  bool Commit(bool deleteAll, std::span<const Change> changes, std::string* error);
+  Result<void> Commit(bool deleteAll, std::span<const Change> changes);
   // Whether the file holds exactly one row under key, with this value. A save that did not stick
-  // (a damaged index taking a second row, say) shows here; *error says what was found.
-  bool Holds(std::string_view key, const Value& value, std::string* error);
+  // (a damaged index taking a second row, say) shows here; the error says what was found.
+  Result<void> Holds(std::string_view key, const Value& value);
   // Copies the whole log into the database and truncates it; waits for a background step first.
-  bool Checkpoint(std::string* error);
+  Result<void> Checkpoint();
   // Returns once the background checkpoint asked for by past commits is done.
   void WaitForBackgroundCheckpoint() { checkpointer_->WaitIdle(); }
   size_t BackgroundCheckpointRequests() const { return checkpointer_->Requests(); }
@@ -74,7 +74,7 @@ class Disk {
 
   Disk() = default;
   static int OnWalCommit(void* self, sqlite3* db, const char* dbName, int frames);
-  bool Prepare(std::string* error);
+  Result<void> Prepare();
   bool Write(const Change& change);
 
   DbPtr db_;  // declared first so the statements are finalized before the connection closes
@@ -107,23 +107,21 @@ int64_t RowChecksum(std::string_view key, std::string_view type, std::string_vie
 
 // Renames a broken store and its -wal/-shm companions to "<file>.broken-YYYYMMDD-HHMMSS" (UTC,
 // with "-2", "-3"... if that name is taken), the companions first. Nothing is ever deleted.
-// Returns the new name of the main file (which may be missing when only a log was there), or an
-// empty path with *error set.
+// Gives the new name of the main file (which may be missing when only a log was there).
 // How MoveAside renames one file; a test puts in one that stops part way, as a kill would.
 using RenameFile = void (*)(const std::filesystem::path& from, const std::filesystem::path& to,
                             std::error_code& ec);
 void RenameOnDisk(const std::filesystem::path& from, const std::filesystem::path& to,
                   std::error_code& ec);
-std::filesystem::path MoveAside(const std::filesystem::path& file,
-                                std::chrono::system_clock::time_point now, std::string* error,
-                                RenameFile rename = RenameOnDisk);
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                        std::chrono::system_clock::time_point now,
+                                        RenameFile rename = RenameOnDisk);
 
 // A -wal with no database beside it: opening would create a fresh database and SQLite would then
 // delete that log, the newest commits of a store whose main file is gone.
 bool HasOrphanedLog(const std::filesystem::path& file);
 // Reads a store file (a backup, say) without changing it: opened read-only, checked as Open
-// checks a live store, every row that fits its type into *rows. False with *error otherwise.
-bool ReadStoreFile(const std::filesystem::path& file, std::vector<Disk::Row>* rows,
-                   std::string* error);
+// checks a live store: its rows, each that fits its type.
+Result<std::vector<Disk::Row>> ReadStoreFile(const std::filesystem::path& file);
 
 }  // namespace vk::prefs

@@ -83,80 +83,55 @@ void RemoveIf(const fs::path& dir, std::string_view of) {
 
 }  // namespace
 
-ReadStatus ReadRegular(const fs::path& file, size_t maxBytes, std::string* text,
-                       std::string* error) {
-  text->clear();
+Result<std::string, ReadError> ReadRegular(const fs::path& file, size_t maxBytes) {
   Fd in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
   if (in.fd < 0) {
-    if (errno == ENOENT) return ReadStatus::Missing;
-    *error = fmt::format("cannot be read ({})", Errno());
-    return ReadStatus::Refused;
+    if (errno == ENOENT) return Fail(ReadError::Missing, "is not there");
+    return Fail(ReadError::Refused, fmt::format("cannot be read ({})", Errno()));
   }
   struct stat info {};
-  if (::fstat(in.fd, &info) != 0) {
-    *error = fmt::format("cannot be read ({})", Errno());
-    return ReadStatus::Refused;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    *error = fmt::format("is {}, not a regular file", KindOf(info.st_mode));
-    return ReadStatus::Refused;
-  }
-  if (uint64_t(info.st_size) > maxBytes) {
-    *error = fmt::format("is larger than {} bytes", maxBytes);
-    return ReadStatus::Refused;
-  }
-  text->resize(size_t(info.st_size));
+  if (::fstat(in.fd, &info) != 0)
+    return Fail(ReadError::Refused, fmt::format("cannot be read ({})", Errno()));
+  if (!S_ISREG(info.st_mode))
+    return Fail(ReadError::Refused, fmt::format("is {}, not a regular file", KindOf(info.st_mode)));
+  if (uint64_t(info.st_size) > maxBytes)
+    return Fail(ReadError::Refused, fmt::format("is larger than {} bytes", maxBytes));
+  std::string text(size_t(info.st_size), '\0');
   size_t got = 0;
-  while (got < text->size()) {
-    const ssize_t n = ::read(in.fd, text->data() + got, text->size() - got);
+  while (got < text.size()) {
+    const ssize_t n = ::read(in.fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      text->clear();
-      *error = fmt::format("cannot be read ({})", Errno());
-      return ReadStatus::Refused;
-    }
+    if (n < 0) return Fail(ReadError::Refused, fmt::format("cannot be read ({})", Errno()));
     if (n == 0) break;  // shrank while we read: what is there is checked like any other text
     got += size_t(n);
   }
-  text->resize(got);
-  return ReadStatus::Ok;
+  text.resize(got);
+  return text;
 }
 
-bool AppendRegular(const fs::path& file, std::string_view text, std::string* error) {
+Result<void> AppendRegular(const fs::path& file, std::string_view text) {
   // O_NONBLOCK: a pipe without a reader fails at once (ENXIO) instead of waiting for one.
   Fd out{::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
                 0644)};
-  if (out.fd < 0) {
-    *error = fmt::format("cannot append to {}: {}", file.string(), Errno());
-    return false;
-  }
+  if (out.fd < 0) return Fail(fmt::format("cannot append to {}: {}", file.string(), Errno()));
   struct stat info {};
-  if (::fstat(out.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    *error = fmt::format("cannot append to {}: it is {}", file.string(),
-                         ::fstat(out.fd, &info) != 0 ? "unreadable" : KindOf(info.st_mode));
-    return false;
-  }
-  if (!WriteAll(out.fd, text)) {
-    *error = fmt::format("cannot append to {}: {}", file.string(), Errno());
-    return false;
-  }
-  return true;
+  if (::fstat(out.fd, &info) != 0 || !S_ISREG(info.st_mode))
+    return Fail(fmt::format("cannot append to {}: it is {}", file.string(),
+                            ::fstat(out.fd, &info) != 0 ? "unreadable" : KindOf(info.st_mode)));
+  if (!WriteAll(out.fd, text))
+    return Fail(fmt::format("cannot append to {}: {}", file.string(), Errno()));
+  return Ok();
 }
 
-bool WriteWhole(const fs::path& file, std::string_view text, std::string* error) {
+Result<void> WriteWhole(const fs::path& file, std::string_view text) {
   struct stat there {};
-  if (::stat(file.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
-    *error = fmt::format("cannot write {}: it is {}", file.string(), KindOf(there.st_mode));
-    return false;
-  }
+  if (::stat(file.c_str(), &there) == 0 && !S_ISREG(there.st_mode))
+    return Fail(fmt::format("cannot write {}: it is {}", file.string(), KindOf(there.st_mode)));
   // mkstemp opens with O_CREAT | O_EXCL under a name it makes up: a link or a file planted at
   // any name we could have chosen is never written through.
   std::string temp = file.string() + std::string(kPart) + "-XXXXXX";
   Fd out{::mkostemp(temp.data(), O_CLOEXEC)};
-  if (out.fd < 0) {
-    *error = fmt::format("cannot write {}: {}", file.string(), Errno());
-    return false;
-  }
+  if (out.fd < 0) return Fail(fmt::format("cannot write {}: {}", file.string(), Errno()));
   bool ok = ::fchmod(out.fd, 0644) == 0 && WriteAll(out.fd, text) && ::fsync(out.fd) == 0;
   int err = errno;
   if (::close(out.fd) != 0 && ok) {
@@ -170,9 +145,9 @@ bool WriteWhole(const fs::path& file, std::string_view text, std::string* error)
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    *error = fmt::format("cannot write {}: {}", file.string(), std::strerror(err));
+    return Fail(fmt::format("cannot write {}: {}", file.string(), std::strerror(err)));
   }
-  return ok;
+  return Ok();
 }
 
 void RemoveLeftoversOf(const fs::path& file) {

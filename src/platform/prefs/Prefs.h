@@ -30,7 +30,9 @@ class Prefs {
   static bool HasKey(std::string_view key) { return Current().HasKey(key); }
   static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
   static void DeleteAll() { Current().DeleteAll(); }
-  static bool Save() { return Current().Save(); }
+  static Result<void> Save() { return Current().Save(); }
+  // For play's own saves: see Store::SaveOrRetryLater.
+  static void SaveOrRetryLater() { Current().SaveOrRetryLater(); }
   // `auto batch = Prefs::Batch();` before a cost and its good: one transaction for both.
   [[nodiscard]] static SaveBatch Batch() { return SaveBatch(Current()); }
 };

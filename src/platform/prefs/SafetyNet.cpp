@@ -18,28 +18,32 @@ namespace {
 namespace fs = std::filesystem;
 
 // Saves what is in memory, then keeps a backup of it. The backup's file, or an empty path when
-// the store held nothing worth keeping; false with *error when the current save cannot be kept.
-bool KeepCurrent(Store& store, Backups& backups, fs::path* kept, std::string* error) {
-  if (!store.Save()) {
-    *error = "the current save could not be written first (see the log); nothing was changed";
-    return false;
-  }
+// the store held nothing worth keeping; a refusal when the current save cannot be kept.
+Result<fs::path> KeepCurrent(Store& store, Backups& backups) {
+  // The store has logged why; the player's line stays short.
+  if (!store.Save().ok())
+    return Fail("the current save could not be written first (see the log); nothing was changed");
   store.Checkpoint();
   const BackupResult backup = backups.TakeNow();
-  if (backup.kind == BackupResult::Kind::Failed) {
-    *error = fmt::format("could not back up the current save first ({}); nothing was changed",
-                         backup.error);
-    return false;
-  }
-  *kept = backup.file;
-  return true;
+  if (backup.kind == BackupResult::Kind::Failed)
+    return Fail(fmt::format("could not back up the current save first ({}); nothing was changed",
+                            backup.error));
+  return backup.file;
 }
 
 SaveOutcome Put(Store& store, Backups& backups, const std::vector<Disk::Row>& rows,
                 std::string_view verb, std::string_view from) {
   SaveOutcome outcome;
-  if (!KeepCurrent(store, backups, &outcome.file, &outcome.message)) return outcome;
-  if (!savefile::Replace(store, rows, &outcome.message)) return outcome;
+  auto kept = KeepCurrent(store, backups);
+  if (!kept) {
+    outcome.message = kept.error();
+    return outcome;
+  }
+  outcome.file = std::move(kept).value();
+  if (auto replaced = savefile::Replace(store, rows); !replaced) {
+    outcome.message = replaced.error();
+    return outcome;
+  }
   store.Checkpoint();
   outcome.ok = true;
   outcome.keys = rows.size();
@@ -53,9 +57,9 @@ SaveOutcome Put(Store& store, Backups& backups, const std::vector<Disk::Row>& ro
 
 }  // namespace
 
-bool WriteFileWhole(const fs::path& file, std::string_view text, std::string* error) {
+Result<void> WriteFileWhole(const fs::path& file, std::string_view text) {
   files::RemoveLeftoversOf(file);
-  return files::WriteWhole(file, text, error);
+  return files::WriteWhole(file, text);
 }
 
 SaveOutcome ExportSave(const Store& store, const fs::path& exportsDir, std::string_view gameVersion,
@@ -71,8 +75,10 @@ SaveOutcome ExportSave(const Store& store, const fs::path& exportsDir, std::stri
   fs::path file = exportsDir / (base + ".json");
   for (int n = 2; fs::exists(file, ec); ++n) file = exportsDir / fmt::format("{}-{}.json", base, n);
   const std::vector<Disk::Row> rows = savefile::RowsOf(store);
-  if (!WriteFileWhole(file, savefile::Write(rows, gameVersion, now), &outcome.message))
+  if (auto written = WriteFileWhole(file, savefile::Write(rows, gameVersion, now)); !written) {
+    outcome.message = written.error();
     return outcome;
+  }
   outcome.ok = true;
   outcome.file = file;
   outcome.keys = rows.size();
@@ -83,18 +89,23 @@ SaveOutcome ExportSave(const Store& store, const fs::path& exportsDir, std::stri
 SaveOutcome ImportSave(Store& store, Backups& backups, std::string_view text) {
   std::vector<Disk::Row> rows;
   SaveOutcome outcome;
-  if (!savefile::Parse(text, &rows, nullptr, &outcome.message)) return outcome;
+  auto parsed = savefile::Parse(text);
+  if (!parsed) {
+    outcome.message = parsed.error();
+    return outcome;
+  }
+  rows = std::move(parsed->rows);
   return Put(store, backups, rows, "imported", "the save file");
 }
 
 SaveOutcome RestoreBackup(Store& store, Backups& backups, const BackupInfo& backup) {
-  std::vector<Disk::Row> rows;
   SaveOutcome outcome;
-  if (!ReadStoreFile(backup.file, &rows, &outcome.message)) {
-    outcome.message = fmt::format("the backup {} cannot be read: {}", backup.name, outcome.message);
+  auto rows = ReadStoreFile(backup.file);
+  if (!rows) {
+    outcome.message = fmt::format("the backup {} cannot be read: {}", backup.name, rows.error());
     return outcome;
   }
-  return Put(store, backups, rows, "restored", backup.name);
+  return Put(store, backups, *rows, "restored", backup.name);
 }
 
 }  // namespace vk::prefs

@@ -15,7 +15,7 @@ namespace vk::prefs {
 
 inline constexpr const char* kExportsDirName = "exports";
 
-struct SaveOutcome {
+struct [[nodiscard]] SaveOutcome {
   bool ok = false;
   std::string message;  // one line: what was done, or why nothing was
   std::filesystem::path file;    // the file written (export) or the backup of the replaced save
@@ -34,7 +34,7 @@ SaveOutcome RestoreBackup(Store& store, Backups& backups, const BackupInfo& back
 // Writes `text` to a temporary file beside `file` and renames it over: a reader never sees half,
 // and a link planted at a temporary's name is never written through (files::WriteWhole). What
 // an earlier write of the same file left when it was killed goes first.
-bool WriteFileWhole(const std::filesystem::path& file, std::string_view text, std::string* error);
+Result<void> WriteFileWhole(const std::filesystem::path& file, std::string_view text);
 
 // The running game's backups and version, for the settings panel. Unbound in unit tests that
 // have no data dir; the panel then says so.

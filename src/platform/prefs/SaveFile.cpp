@@ -172,13 +172,8 @@ std::string Write(const std::vector<Disk::Row>& rows, std::string_view gameVersi
   return text;
 }
 
-bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header, std::string* error,
-           Problem* problem) {
-  auto refuse = [&](Problem why, std::string message) {
-    *error = std::move(message);
-    if (problem) *problem = why;
-    return false;
-  };
+Result<ParsedSave, Problem> Parse(std::string_view text) {
+  auto refuse = [](Problem why, std::string message) { return Fail(why, std::move(message)); };
   if (text.empty()) return refuse(Problem::Empty, "the file is empty");
   if (text.size() > kMaxBytes)
     return refuse(Problem::TooLarge, fmt::format("the file is larger than {} MB", kMaxBytes >> 20));
@@ -232,29 +227,22 @@ bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header, 
       return refuse(Problem::BadEntry, fmt::format("the save file's {}", range));
     parsed.push_back(std::move(row));
   }
-  *rows = std::move(parsed);
-  if (header) *header = std::move(read);
-  return true;
+  return ParsedSave{std::move(parsed), std::move(read)};
 }
 
-bool ReadStandardInput(std::string* text, std::string* error) {
-  text->clear();
+Result<std::string> ReadStandardInput() {
+  std::string text;
   char buffer[1 << 16];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
-    text->append(buffer, n);
-    if (text->size() > kMaxBytes)
-      return *error = fmt::format("the input is larger than {} MB", kMaxBytes >> 20), false;
+    text.append(buffer, n);
+    if (text.size() > kMaxBytes)
+      return Fail(fmt::format("the input is larger than {} MB", kMaxBytes >> 20));
   }
-  return true;
+  return text;
 }
 
-bool ReadFile(const fs::path& file, std::string* text, std::string* error, Problem* problem) {
-  text->clear();
-  auto refuse = [&](Problem why, std::string message) {
-    *error = std::move(message);
-    if (problem) *problem = why;
-    return false;
-  };
+Result<std::string, Problem> ReadFile(const fs::path& file) {
+  auto refuse = [](Problem why, std::string message) { return Fail(why, std::move(message)); };
   // The name comes from a player: whatever it names, only the one regular file behind it is
   // read. Opened without blocking so that a pipe or a device answers the check below instead of
   // holding the game, and that check is made on what was opened, not on the name again.
@@ -275,21 +263,19 @@ bool ReadFile(const fs::path& file, std::string* text, std::string* error, Probl
   if (uint64_t(info.st_size) > kMaxBytes)
     return refuse(Problem::TooLarge, fmt::format("{} is larger than {} MB, not a save file",
                                                  file.string(), kMaxBytes >> 20));
-  text->resize(size_t(info.st_size));
+  std::string text(size_t(info.st_size), '\0');
   size_t got = 0;
-  while (got < text->size()) {
-    const ssize_t n = read(fd, text->data() + got, text->size() - got);
+  while (got < text.size()) {
+    const ssize_t n = read(fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      text->clear();
+    if (n < 0)
       return refuse(Problem::Unreadable,
                     fmt::format("cannot read {}: {}", file.string(), std::strerror(errno)));
-    }
     if (n == 0) break;  // shrank while we read: what is there is checked like any other text
     got += size_t(n);
   }
-  text->resize(got);
-  return true;
+  text.resize(got);
+  return text;
 }
 
 std::vector<Disk::Row> RowsOf(const Store& store) {
@@ -324,14 +310,14 @@ void Fill(Store& store, const std::vector<Disk::Row>& rows) {
 }
 }  // namespace
 
-bool Replace(Store& store, const std::vector<Disk::Row>& rows, std::string* error) {
+Result<void> Replace(Store& store, const std::vector<Disk::Row>& rows) {
   // Unsaved changes are part of what is being replaced, so the way back is the store in memory.
   const std::vector<Disk::Row> before = RowsOf(store);
   Fill(store, rows);
-  if (store.Save()) return true;
+  // The store has logged why; the player's line stays short.
+  if (store.Save().ok()) return Ok();
   Fill(store, before);
-  *error = "the store could not be written (see the log); nothing was changed";
-  return false;
+  return Fail("the store could not be written (see the log); nothing was changed");
 }
 
 }  // namespace vk::prefs::savefile

@@ -31,28 +31,31 @@ struct Header {
   std::string exportedAt;
 };
 
-// Why a file was refused, for a player who reads the reason in their own language; *error
+// Why a file was refused, for a player who reads the reason in their own language; the message
 // carries the details in English for the log and the command line.
 enum class Problem { Unreadable, Empty, TooLarge, NotASave, Newer, Checksum, BadEntry };
 
+struct ParsedSave {
+  std::vector<Disk::Row> rows;
+  Header header;
+};
+
 // Checks the format, its version, the checksum and every entry, its value against what the game
-// can hold under its key too (Ranges.h). False with *error, one line naming what is wrong (the
-// key, for a value out of range); *rows is then untouched.
-bool Parse(std::string_view text, std::vector<Disk::Row>* rows, Header* header, std::string* error,
-           Problem* problem = nullptr);
+// can hold under its key too (Ranges.h). A refusal is one line naming what is wrong (the key,
+// for a value out of range).
+Result<ParsedSave, Problem> Parse(std::string_view text);
 
 // Reads one regular file, refusing one larger than kMaxBytes before reading it whole; anything
 // else a name can stand for (a folder, a pipe, a device) is refused unread. "-" is a file name
 // here like any other: standard input is the command line's own, ReadStandardInput.
-bool ReadFile(const std::filesystem::path& file, std::string* text, std::string* error,
-              Problem* problem = nullptr);
-bool ReadStandardInput(std::string* text, std::string* error);
+Result<std::string, Problem> ReadFile(const std::filesystem::path& file);
+Result<std::string> ReadStandardInput();
 
 // The store's rows, sorted by key.
 std::vector<Disk::Row> RowsOf(const Store& store);
 
 // Makes the store hold exactly `rows`, on disk in one transaction. When the save fails the store
-// is put back as it was and false comes back with *error.
-bool Replace(Store& store, const std::vector<Disk::Row>& rows, std::string* error);
+// is put back as it was and the failure says why.
+Result<void> Replace(Store& store, const std::vector<Disk::Row>& rows);
 
 }  // namespace vk::prefs::savefile

@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void SetError(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
-
 // Floats compare by bits so that storing -0 over 0 is a change that gets saved.
 bool Same(const Value& a, const Value& b) {
   if (a.index() != b.index()) return false;
@@ -44,88 +40,76 @@ std::string ValueToJson(const Value& value) {
 // SQLite makes the log (and its index) of a file in WAL mode as it opens it, even one it then
 // finds damaged: an open that fails removes the empty ones it made, so a tool that only looked
 // leaves nothing behind.
-std::unique_ptr<Disk> OpenDisk(const fs::path& file, const OpenOptions& options,
-                               std::vector<Disk::Row>* rows, Disk::Failure* failure,
-                               std::string* why) {
+Result<std::unique_ptr<Disk>, Disk::Failure> OpenDisk(const fs::path& file,
+                                                      const OpenOptions& options,
+                                                      std::vector<Disk::Row>* rows) {
   std::error_code ec;
   std::vector<fs::path> made;
   for (const char* suffix : {"-wal", "-shm"}) {
     fs::path companion = file.string() + suffix;
     if (!fs::exists(fs::symlink_status(companion, ec))) made.push_back(std::move(companion));
   }
-  std::unique_ptr<Disk> disk =
-      Disk::Open(file, options.checkpointFrames, options.vfs, options.syncEveryCommit, rows,
-                 failure, why);
+  auto disk =
+      Disk::Open(file, options.checkpointFrames, options.vfs, options.syncEveryCommit, rows);
   if (disk) return disk;
   for (const fs::path& companion : made)
     if (fs::is_regular_file(fs::symlink_status(companion, ec)) && fs::file_size(companion, ec) == 0)
       fs::remove(companion, ec);
-  return nullptr;
+  return disk;
 }
 
 }  // namespace
 
-std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string* error) {
-  return Open(dataDir, OpenOptions{}, error);
+Result<std::unique_ptr<Store>> Store::Open(const fs::path& dataDir) {
+  return Open(dataDir, OpenOptions{});
 }
 
-std::unique_ptr<Store> Store::Open(const fs::path& dataDir, const OpenOptions& options,
-                                   std::string* error) {
+Result<std::unique_ptr<Store>> Store::Open(const fs::path& dataDir, const OpenOptions& options) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  if (ec) {
-    SetError(error,
-             fmt::format("cannot create the data folder {}: {}", dataDir.string(), ec.message()));
-    return nullptr;
-  }
+  if (ec)
+    return Fail(
+        fmt::format("cannot create the data folder {}: {}", dataDir.string(), ec.message()));
   const fs::path file = dataDir / kFileName;
   std::vector<Disk::Row> rows;
-  Disk::Failure failure = Disk::Failure::Unavailable;
-  std::string why;
-  std::unique_ptr<Disk> disk;
-  if (HasOrphanedLog(file)) {
-    failure = Disk::Failure::Broken;
-    why = "its write-ahead log is there without the database";
-  } else {
-    disk = OpenDisk(file, options, &rows, &failure, &why);
-    if (!disk && failure == Disk::Failure::Io) {
+  Result<std::unique_ptr<Disk>, Disk::Failure> disk =
+      Fail(Disk::Failure::Broken, "its write-ahead log is there without the database");
+  if (!HasOrphanedLog(file)) {
+    disk = OpenDisk(file, options, &rows);
+    if (!disk && disk.code() == Disk::Failure::Io) {
       // A disk that failed once may read the next time; one that fails twice is not read as
       // damage either: the save stays where it is and the start stops.
-      log::Warn("prefs: reading {} failed ({}); trying once more", file.string(), why);
-      disk = OpenDisk(file, options, &rows, &failure, &why);
-      if (!disk && failure == Disk::Failure::Io) {
-        SetError(error, fmt::format("the disk failed to read the preference store {} twice ({}); "
-                                    "nothing was changed or moved",
-                                    file.string(), why));
-        return nullptr;
-      }
+      log::Warn("prefs: reading {} failed ({}); trying once more", file.string(), disk.error());
+      disk = OpenDisk(file, options, &rows);
+      if (!disk && disk.code() == Disk::Failure::Io)
+        return Fail(
+            fmt::format("the disk failed to read the preference store {} twice ({}); "
+                        "nothing was changed or moved",
+                        file.string(), disk.error()));
     }
   }
   fs::path aside;
-  if (!disk && failure == Disk::Failure::Broken) {
-    if (!options.setAsideBroken) {
-      SetError(error, fmt::format("the preference store {} is damaged: {}", file.string(), why));
-      return nullptr;
-    }
-    std::string moveError;
-    aside = MoveAside(file, options.now(), &moveError);
-    if (aside.empty()) {
-      SetError(error, fmt::format("the preference store {} cannot be used ({}) and {}",
-                                  file.string(), why, moveError));
-      return nullptr;
-    }
+  std::string why;
+  if (!disk && disk.code() == Disk::Failure::Broken) {
+    why = disk.error();
+    if (!options.setAsideBroken)
+      return Fail(fmt::format("the preference store {} is damaged: {}", file.string(), why));
+    auto moved = MoveAside(file, options.now());
+    if (!moved)
+      return Fail(fmt::format("the preference store {} cannot be used ({}) and {}", file.string(),
+                              why, moved.error()));
+    aside = std::move(moved).value();
     log::Warn("prefs: {} could not be used ({}); moved it to {} and started a fresh store",
               file.string(), why, aside.string());
-    disk = OpenDisk(file, options, &rows, &failure, &why);
+    disk = OpenDisk(file, options, &rows);
   }
-  if (!disk) {
-    SetError(error, fmt::format("cannot open the preference store {}: {}", file.string(), why));
-    return nullptr;
-  }
+  if (!disk)
+    return Fail(
+        fmt::format("cannot open the preference store {}: {}", file.string(), disk.error()));
 
   std::unique_ptr<Store> store(new Store());
   store->file_ = file;
-  store->disk_ = std::move(disk);
+  store->disk_ = std::move(disk).value();
   store->setAside_ = std::move(aside);
   if (!store->setAside_.empty()) store->setAsideReason_ = why;
   for (Disk::Row& row : rows)
@@ -263,48 +247,50 @@ void Store::DeleteAll() {
   deleteAllPending_ = true;
 }
 
-bool Store::EndBatch() {
+Result<void> Store::EndBatch() {
   if (batchDepth_ > 0) --batchDepth_;
-  return batchDepth_ > 0 || Save();
+  if (batchDepth_ > 0) return Ok();
+  return Save();
 }
 
-bool Store::Save() {
-  if (batchDepth_ > 0) return true;
-  if (dirty_.empty() && !deleteAllPending_) return true;
+Result<void> Store::Save() {
+  if (batchDepth_ > 0) return Ok();
+  if (dirty_.empty() && !deleteAllPending_) return Ok();
   if (disk_) {
     changes_.clear();
     for (const std::string& key : dirty_) changes_.push_back({key, Find(key)});
-    std::string why;
-    if (!disk_->Commit(deleteAllPending_, changes_, &why)) {
-      log::Error("prefs: saving {} changes to {} failed: {}", DirtyCount(), file_.string(), why);
-      saveFailure_ = std::move(why);
-      return false;
+    if (auto committed = disk_->Commit(deleteAllPending_, changes_); !committed) {
+      log::Error("prefs: saving {} changes to {} failed: {}", DirtyCount(), file_.string(),
+                 committed.error());
+      saveFailure_ = committed.error();
+      return committed;
     }
   }
   saveFailure_.clear();
   ClearDirty();
   deleteAllPending_ = false;
-  return true;
+  return Ok();
 }
 
-bool Store::Verify(std::string_view key, std::string* error) {
-  if (!disk_) return true;
+void Store::SaveOrRetryLater() {
+  // The failure is logged by Save and kept in SaveFailure(), which the game shows and retries.
+  (void)Save();
+}
+
+Result<void> Store::Verify(std::string_view key) {
+  if (!disk_) return Ok();
   const Value* value = Find(key);
-  if (!value) {
-    SetError(error, fmt::format("'{}' is not in the store", log::Quote(key)));
-    return false;
-  }
-  std::string why;
-  if (disk_->Holds(key, *value, &why)) return true;
-  SetError(error, fmt::format("the save of '{}' did not stick in {}: {}", log::Quote(key),
-                              file_.string(), why));
-  return false;
+  if (!value) return Fail(fmt::format("'{}' is not in the store", log::Quote(key)));
+  auto held = disk_->Holds(key, *value);
+  if (held) return Ok();
+  return Fail(fmt::format("the save of '{}' did not stick in {}: {}", log::Quote(key),
+                          file_.string(), held.error()));
 }
 
 void Store::Checkpoint() {
-  std::string why;
-  if (disk_ && !disk_->Checkpoint(&why))
-    log::Warn("prefs: checkpoint of {} failed: {}", file_.string(), why);
+  if (!disk_) return;
+  if (auto copied = disk_->Checkpoint(); !copied)
+    log::Warn("prefs: checkpoint of {} failed: {}", file_.string(), copied.error());
 }
 
 void Store::WaitForBackgroundCheckpoint() {

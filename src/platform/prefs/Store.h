@@ -57,9 +57,9 @@ class Store {
   // more try. nullptr with *error also when not even a fresh store can be made, or when
   // options.setAsideBroken is off and the store is damaged. An open that fails leaves no file
   // behind that was not there before it.
-  static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir, std::string* error);
-  static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir,
-                                     const OpenOptions& options, std::string* error);
+  static Result<std::unique_ptr<Store>> Open(const std::filesystem::path& dataDir);
+  static Result<std::unique_ptr<Store>> Open(const std::filesystem::path& dataDir,
+                                             const OpenOptions& options);
   // A store with no file behind it: Save succeeds and keeps nothing.
   static std::unique_ptr<Store> InMemory();
 
@@ -92,19 +92,23 @@ class Store {
   // writes made after this call, so a crash leaves either the old store or the new one.
   void DeleteAll();
 
-  // Commits the dirty keys and deletions in one transaction. On failure logs, returns false and
-  // keeps everything dirty for the next try. Inside a batch (see SaveBatch) it commits nothing
-  // and returns true: the batch's end commits everything at once.
-  bool Save();
+  // Commits the dirty keys and deletions in one transaction. On failure logs, keeps everything
+  // dirty for the next try and says why (SaveFailure() too, until a save succeeds). Inside a
+  // batch (see SaveBatch) it commits nothing and succeeds: the batch's end commits everything.
+  Result<void> Save();
+  // Save for play's own writes, which go on whatever the disk does: a failure is logged, the
+  // changes stay dirty for the next save, SaveFailure() names it (the game shows a banner and
+  // retries every few seconds). Anything that reports to a player or a tool uses Save().
+  void SaveOrRetryLater();
   // Why the last commit failed while its changes still wait for one; empty once a save succeeds.
   const std::string& SaveFailure() const { return saveFailure_; }
   // Batches nest; the outermost one's end saves once. Prefer SaveBatch, which cannot be left open.
   void BeginBatch() { ++batchDepth_; }
-  bool EndBatch();
+  Result<void> EndBatch();
   bool InBatch() const { return batchDepth_ > 0; }
   // Whether the file holds exactly this key's value now, read past the index; for tools that set
-  // one value and must not report a save that did not stick. True for an in-memory store.
-  bool Verify(std::string_view key, std::string* error);
+  // one value and must not report a save that did not stick. Always good for an in-memory store.
+  Result<void> Verify(std::string_view key);
   // Copies the write-ahead log into the database and truncates it: at pause and at quit.
   void Checkpoint();
   // Saves hand checkpoints of a growing log to a background thread; this returns once the one
@@ -157,6 +161,8 @@ class Store {
 class SaveBatch {
  public:
   explicit SaveBatch(Store& store) : store_(store) { store_.BeginBatch(); }
+  // A destructor has no one to tell: the failed commit is logged, its changes stay dirty and
+  // SaveFailure() names it for the banner and the retry, as with any save.
   ~SaveBatch() { (void)store_.EndBatch(); }
   SaveBatch(const SaveBatch&) = delete;
   SaveBatch& operator=(const SaveBatch&) = delete;

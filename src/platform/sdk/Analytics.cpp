@@ -54,9 +54,8 @@ void Append(const nlohmann::json& line) {
   const std::filesystem::path& file = S().file;
   if (file.empty()) return;
   Rotate(file);
-  std::string error;
-  if (!prefs::files::AppendRegular(file, line.dump() + '\n', &error))
-    log::Warn("analytics: {}", error);
+  if (auto appended = prefs::files::AppendRegular(file, line.dump() + '\n'); !appended)
+    log::Warn("analytics: {}", appended.error());
 }
 
 nlohmann::json ParamsJson(const Attribution::Params& params) {

@@ -132,22 +132,22 @@ void Device::RequestAdvertisingIdentifier(std::function<void(const std::string&)
     if (--*framesLeft > 0) return;
     engine.RemoveSystem(*system);
     if (advertisingId_.empty() && !advertisingIdFile.empty()) {
-      std::string text, error;
-      const auto read =
-          prefs::files::ReadRegular(advertisingIdFile, kAdvertisingIdFileBytes, &text, &error);
-      if (read == prefs::files::ReadStatus::Refused)
+      const auto read = prefs::files::ReadRegular(advertisingIdFile, kAdvertisingIdFileBytes);
+      if (!read && read.code() == prefs::files::ReadError::Refused)
         log::Warn("device: {} {}; a new advertising identifier is made", advertisingIdFile.string(),
-                  error);
-      std::istringstream in(text);
+                  read.error());
+      std::istringstream in(read.value_or(std::string()));
       std::string stored;
       if (in >> stored && IsAdvertisingId(stored)) advertisingId_ = stored;
     }
     if (advertisingId_.empty()) {
       advertisingId_ = NewAdvertisingId(idBits ? idBits : SystemRandomBits);
-      std::string error;
-      if (!advertisingIdFile.empty() &&
-          !prefs::files::WriteWhole(advertisingIdFile, advertisingId_ + '\n', &error))
-        log::Warn("device: cannot keep the advertising identifier in the data dir: {}", error);
+      if (!advertisingIdFile.empty()) {
+        if (auto written = prefs::files::WriteWhole(advertisingIdFile, advertisingId_ + '\n');
+            !written)
+          log::Warn("device: cannot keep the advertising identifier in the data dir: {}",
+                    written.error());
+      }
     }
     if (onAnswer) onAnswer(advertisingId_);
   });

@@ -71,41 +71,29 @@ bool ReadString(const json& object, const char* name, std::string* out) {
   return true;
 }
 
-bool FromJson(const std::string& text, NotificationFile* out, std::string* error) {
+Result<NotificationFile> FromJson(const std::string& text) {
   const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    *error = "not valid JSON";
-    return false;
-  }
-  if (!doc.is_object() || !doc.contains("notifications") || !doc["notifications"].is_array()) {
-    *error = "no \"notifications\" list";
-    return false;
-  }
+  if (doc.is_discarded()) return Fail("not valid JSON");
+  if (!doc.is_object() || !doc.contains("notifications") || !doc["notifications"].is_array())
+    return Fail("no \"notifications\" list");
   int64_t version = 0;
-  if (!ReadInt(doc, "version", &version) || version != kFormatVersion) {
-    *error = fmt::format("not version {} of the format", kFormatVersion);
-    return false;
-  }
+  if (!ReadInt(doc, "version", &version) || version != kFormatVersion)
+    return Fail(fmt::format("not version {} of the format", kFormatVersion));
   NotificationFile data;
-  if (doc.contains("nextId") && !ReadInt(doc, "nextId", &data.nextId)) {
-    *error = "\"nextId\" is not a whole number";
-    return false;
-  }
+  if (doc.contains("nextId") && !ReadInt(doc, "nextId", &data.nextId))
+    return Fail("\"nextId\" is not a whole number");
   int index = 0;
   for (const json& item : doc["notifications"]) {
     ++index;
     PendingNotification e;
     if (!item.is_object() || !ReadInt(item, "id", &e.id) || !ReadString(item, "title", &e.title) ||
         !ReadString(item, "text", &e.text) || !ReadInt(item, "fireAt", &e.fireAt) ||
-        !ReadInt(item, "scheduledAt", &e.scheduledAt)) {
-      *error = fmt::format("entry {} lacks an id, title, text, fireAt or scheduledAt", index);
-      return false;
-    }
+        !ReadInt(item, "scheduledAt", &e.scheduledAt))
+      return Fail(fmt::format("entry {} lacks an id, title, text, fireAt or scheduledAt", index));
     data.nextId = std::max(data.nextId, e.id + 1);
     data.entries.push_back(std::move(e));
   }
-  *out = std::move(data);
-  return true;
+  return data;
 }
 
 std::string ErrnoText() {
@@ -115,8 +103,8 @@ std::string ErrnoText() {
 // A temp file beside the target, synced, then renamed over it: a crash or a full disk leaves
 // either the old list or the new one, never half of one, and a link planted at the temp's name
 // is never written through.
-bool WriteAtomically(const fs::path& file, const std::string& bytes, std::string* error) {
-  return prefs::files::WriteWhole(file, bytes, error);
+Result<void> WriteAtomically(const fs::path& file, const std::string& bytes) {
+  return prefs::files::WriteWhole(file, bytes);
 }
 
 // "20261223-010507" for the name of a set-aside file; days to a civil date as in the usual
@@ -165,13 +153,12 @@ void Load() {
   s.memoryOnly = false;
   s.data = {};
   if (s.file.empty()) return;
-  std::string error;
-  NotificationFile data;
-  if (!Notifications::ReadFile(s.file, &data, &error)) {
-    SetAside(s, error);
+  auto read = Notifications::ReadFile(s.file);
+  if (!read) {
+    SetAside(s, read.error());
     return;
   }
-  s.data = std::move(data);
+  s.data = std::move(read).value();
 }
 
 // Delivered entries leave the file here rather than on reading, so that looking changes nothing.
@@ -180,9 +167,8 @@ void Persist() {
   const int64_t now = Notifications::NowLocalMillis();
   std::erase_if(s.data.entries, [now](const PendingNotification& e) { return e.fireAt <= now; });
   if (s.file.empty() || s.memoryOnly) return;
-  std::string error;
-  if (!WriteAtomically(s.file, ToJson(s.data).dump(2) + "\n", &error))
-    log::Error("notifications: {}", error);
+  if (auto written = WriteAtomically(s.file, ToJson(s.data).dump(2) + "\n"); !written)
+    log::Error("notifications: {}", written.error());
 }
 
 }  // namespace
@@ -252,25 +238,17 @@ std::vector<PendingNotification> Notifications::Pending() {
   return DueAfter(S().data.entries, NowLocalMillis());
 }
 
-bool Notifications::ReadFile(const std::filesystem::path& file, NotificationFile* out,
-                             std::string* error) {
-  *out = {};
-  std::string text;
+Result<NotificationFile> Notifications::ReadFile(const std::filesystem::path& file) {
   // Far above any list the game schedules; a bigger file is not ours.
   constexpr size_t kMaxFileBytes = 4u << 20;
-  switch (prefs::files::ReadRegular(file, kMaxFileBytes, &text, error)) {
-    case prefs::files::ReadStatus::Missing:
-      return true;
-    case prefs::files::ReadStatus::Refused:
-      return false;
-    case prefs::files::ReadStatus::Ok:
-      break;
+  auto text = prefs::files::ReadRegular(file, kMaxFileBytes);
+  if (!text) {
+    if (text.code() == prefs::files::ReadError::Missing) return NotificationFile{};
+    return Fail(text.error());
   }
-  if (!FromJson(text, out, error)) {
-    *error = "is broken: " + *error;
-    return false;
-  }
-  return true;
+  auto read = FromJson(*text);
+  if (!read) return Fail("is broken: " + read.error());
+  return read;
 }
 
 std::vector<PendingNotification> Notifications::DueAfter(std::vector<PendingNotification> all,

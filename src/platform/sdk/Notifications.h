@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Clock.h"
 
 // Local notifications as a phone keeps them: scheduled entries with a fire time on the local wall
@@ -53,10 +54,9 @@ class Notifications {
   static std::vector<PendingNotification> Pending();
 
   // Reads a store file without taking it over (the command line uses it while the game runs).
-  // A missing file is an empty list. False with a one-line reason when the file is there but
+  // A missing file is an empty list. Refused with a one-line reason when the file is there but
   // cannot be read or is not a notifications list.
-  static bool ReadFile(const std::filesystem::path& file, NotificationFile* out,
-                       std::string* error);
+  static Result<NotificationFile> ReadFile(const std::filesystem::path& file);
   // The entries of `all` due after `now`, earliest first (ties by id).
   static std::vector<PendingNotification> DueAfter(std::vector<PendingNotification> all,
                                                    int64_t now);

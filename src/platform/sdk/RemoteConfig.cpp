@@ -30,31 +30,25 @@ State& S() {
 constexpr size_t kMaxConfigBytes = 1u << 20;
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path, bool* missing = nullptr) {
-  std::string text, error;
-  switch (prefs::files::ReadRegular(path, kMaxConfigBytes, &text, &error)) {
-    case prefs::files::ReadStatus::Ok:
-      return text;
-    case prefs::files::ReadStatus::Refused:
-      log::Warn("remote config: {} {}", path.string(), error);
-      break;
-    case prefs::files::ReadStatus::Missing:
-      if (missing) *missing = true;
-      break;
-  }
+  auto text = prefs::files::ReadRegular(path, kMaxConfigBytes);
+  if (text) return std::move(text).value();
+  if (text.code() == prefs::files::ReadError::Refused)
+    log::Warn("remote config: {} {}", path.string(), text.error());
+  else if (missing)
+    *missing = true;
   return std::nullopt;
 }
 
 void WriteCache(State& s) {
   std::error_code ec;
   std::filesystem::create_directories(s.cacheFile.parent_path(), ec);
-  std::string error;
   if (ec) {
     log::Warn("remote config: cannot make {}: {}", s.cacheFile.parent_path().string(),
               ec.message());
     return;
   }
-  if (!prefs::files::WriteWhole(s.cacheFile, s.values.dump() + '\n', &error)) {
-    log::Warn("remote config: cannot write the cache: {}", error);
+  if (auto written = prefs::files::WriteWhole(s.cacheFile, s.values.dump() + '\n'); !written) {
+    log::Warn("remote config: cannot write the cache: {}", written.error());
     return;
   }
   // The values are in their new place: the old copy has done its work.

@@ -70,9 +70,15 @@ struct WebClient::Impl {
     bool headersTooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
   };
+  // What the worker found, handed to the main thread as it is and made a result there.
+  struct Reply {
+    long status = 0;
+    std::string body;
+    std::string error;  // empty when the server answered with a 2xx status
+  };
   struct Answer {
     RequestId id;
-    WebResponse response;
+    Reply response;
   };
 
   WebSettings settings;
@@ -164,7 +170,7 @@ struct WebClient::Impl {
     running.erase(it);
   }
 
-  void Finish(RequestId id, WebResponse response) {
+  void Finish(RequestId id, Reply response) {
     {
       std::lock_guard lock(mutex);
       answers.push_back({id, std::move(response)});
@@ -176,7 +182,7 @@ struct WebClient::Impl {
     Transfer* t = nullptr;
     curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
     if (!t) return;
-    WebResponse r;
+    Reply r;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
     if (t->headersTooLarge) {
       r.error = fmt::format("the answer's headers are larger than {} bytes", t->cap);
@@ -295,7 +301,13 @@ int WebClient::Poll() {
     if (it == impl_->completions.end()) continue;  // cancelled
     Completion done = std::move(it->second);
     impl_->completions.erase(it);
-    if (done) done(a.response);
+    if (done) {
+      Impl::Reply& r = a.response;
+      if (r.error.empty())
+        done(WebAnswer{r.status, std::move(r.body)});
+      else
+        done(Fail(r.status, std::move(r.error)));
+    }
     ++ran;
   }
   return ran;

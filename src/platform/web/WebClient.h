@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Result.h"
+
 // GET requests for the game's few web calls (the country lookup, the support form). Transfers run
 // on one worker thread of our own; answers wait in a queue until Poll runs their completions on
 // the caller's thread (the engine's main thread, see WebHost). A request can be cancelled at any
@@ -20,12 +22,13 @@ struct WebSettings {
   size_t maxBodyBytes = 64 * 1024;
 };
 
-struct WebResponse {
-  long status = 0;    // the HTTP status, 0 when no answer came
-  std::string body;   // empty on failure
-  std::string error;  // empty when the server answered with a 2xx status
-  bool Succeeded() const { return error.empty(); }
+// A server's answer with a 2xx status.
+struct WebAnswer {
+  long status = 0;
+  std::string body;
 };
+// The answer, or why there is none; a failure's code is the HTTP status, 0 when no answer came.
+using WebResponse = Result<WebAnswer, long>;
 
 // Whether `text` begins with the lower-case ASCII `prefix`, whatever the case of `text`.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);

@@ -21,44 +21,44 @@ std::optional<typeDaily> TypeNamed(const std::string& name) {
   return std::nullopt;
 }
 
-std::nullopt_t Fail(std::string* error, std::string message) {
-  if (error) *error = fmt::format("{}.json: {}", kCalendarFile, message);
-  return std::nullopt;
+// Every refusal names the file, so the line in the log says where to look.
+Failure Refuse(std::string_view message) {
+  return vk::Fail(fmt::format("{}.json: {}", kCalendarFile, message));
 }
 
 }  // namespace
 
-std::optional<std::vector<CalendarDay>> ParseCalendar(std::string_view json, std::string* error) {
+Result<std::vector<CalendarDay>> ParseCalendar(std::string_view json) {
   const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-  if (doc.is_discarded()) return Fail(error, "not valid JSON");
+  if (doc.is_discarded()) return Refuse("not valid JSON");
   if (!doc.is_object() || !doc.contains("days") || !doc["days"].is_array())
-    return Fail(error, "needs a \"days\" list");
+    return Refuse("needs a \"days\" list");
   const nlohmann::json& days = doc["days"];
-  if (days.empty()) return Fail(error, "the calendar has no days");
+  if (days.empty()) return Refuse("the calendar has no days");
   std::vector<CalendarDay> out;
   for (size_t i = 0; i < days.size(); ++i) {
     const nlohmann::json& d = days[i];
     const std::string where = fmt::format("day {}", i + 1);
     if (!d.is_object() || !d.contains("type") || !d["type"].is_string())
-      return Fail(error, where + ": needs a \"type\"");
+      return Refuse(where + ": needs a \"type\"");
     const std::optional<typeDaily> type = TypeNamed(d["type"].get<std::string>());
     if (!type)
-      return Fail(error, where + ": type \"" + d["type"].get<std::string>() +
-                             "\" is not time_trevel, x2_speed, spins or diamonds");
+      return Refuse(where + ": type \"" + d["type"].get<std::string>() +
+                    "\" is not time_trevel, x2_speed, spins or diamonds");
     if (!d.contains("value") || !d["value"].is_number())
-      return Fail(error, where + ": needs a number \"value\"");
+      return Refuse(where + ": needs a number \"value\"");
     const double value = d["value"].get<double>();
     if (!std::isfinite(value) || value <= 0 || value > 1e9)
-      return Fail(error, where + ": value must be above 0 and at most 1e9");
+      return Refuse(where + ": value must be above 0 and at most 1e9");
     out.push_back({*type, static_cast<float>(value)});
   }
   return out;
 }
 
-std::optional<std::vector<CalendarDay>> LoadCalendar(std::string* error) {
+Result<std::vector<CalendarDay>> LoadCalendar() {
   const std::optional<std::string> text = engine::resources::LoadText(kCalendarFile);
-  if (!text) return Fail(error, "missing or unreadable");
-  return ParseCalendar(*text, error);
+  if (!text) return Refuse("missing or unreadable");
+  return ParseCalendar(*text);
 }
 
 }  // namespace vk::rewards

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "rewards/daily/DailyRewardController.h"
 
 namespace vk::rewards {
@@ -15,10 +16,10 @@ struct CalendarDay {
 };
 
 // The calendar from its JSON text: {"days": [{"type": "diamonds", "value": 3}, ...]}, types
-// "time_trevel", "x2_speed", "spins", "diamonds", values above zero. Nothing, with *error naming
-// the day and what is wrong, for a broken text.
-std::optional<std::vector<CalendarDay>> ParseCalendar(std::string_view json, std::string* error);
+// "time_trevel", "x2_speed", "spins", "diamonds", values above zero. A broken text is refused
+// naming the day and what is wrong.
+Result<std::vector<CalendarDay>> ParseCalendar(std::string_view json);
 // assets/Rewards/daily.json.
-std::optional<std::vector<CalendarDay>> LoadCalendar(std::string* error);
+Result<std::vector<CalendarDay>> LoadCalendar();
 
 }  // namespace vk::rewards

@@ -49,7 +49,7 @@ void DailyController::OnFirstFrame() {
     DaysCount = 0;
   }
   Prefs::SetInt(kDaysCountKey, DaysCount);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 
   const std::string stored = Prefs::GetString(kLastRewardDateKey, "");
   log::Info("LastRewardDate {}", stored);
@@ -191,7 +191,7 @@ void DailyController::SavePrefs() {
     _tempLastDate = core::FormatCloseTime(NowMillis(*this));
   }
   Prefs::SetString(kLastRewardDateKey, *_tempLastDate);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 // A day can come due while the game sleeps in the background or sits behind another window,

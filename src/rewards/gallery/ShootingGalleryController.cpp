@@ -99,7 +99,7 @@ void ShootingGalleryController::OnFirstFrame() {
     auto batch = prefs::Prefs::Batch();
     prefs::Prefs::DeleteKey(kRewardOwedKey);
     if (owed > 0) core::GameController::AddMoney(double(owed));
-    prefs::Prefs::Save();
+    prefs::Prefs::SaveOrRetryLater();
   }
 }
 
@@ -543,7 +543,7 @@ void ShootingGalleryController::onEffect() {
 void ShootingGalleryController::SavePrefs() {
   prefs::Prefs::SetInt(kLevelKey, lvlShootingGallery);
   prefs::Prefs::SetInt(kSetKey, lvlObjectSpawn);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 void ShootingGalleryController::LoadPrefs() {

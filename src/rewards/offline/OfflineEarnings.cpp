@@ -98,7 +98,7 @@ void OfflineEarnings::SavePrefs() {
   Prefs::SetFloat("tempPrestige", UiController::tempPrestige);
   Prefs::SetString(kTimeWhenCloseKey,
                    FormatCloseTime(gameObject->GetEngine().wallClock.NowLocalMillis()));
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 bool OfflineEarnings::WindowClosed() const {

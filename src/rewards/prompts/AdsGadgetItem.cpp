@@ -42,9 +42,9 @@ int CatalogueSize() {
   return static_cast<int>(core::UiController::Instance->AllGuns().size());
 }
 
-std::nullopt_t Fail(std::string* error, std::string message) {
-  if (error) *error = fmt::format("{}.json: {}", kGadgetsFile, message);
-  return std::nullopt;
+// Every refusal names the file, so the line in the log says where to look.
+Failure Refuse(std::string_view message) {
+  return vk::Fail(fmt::format("{}.json: {}", kGadgetsFile, message));
 }
 
 }  // namespace
@@ -111,35 +111,35 @@ void AdsGadgetItem::GetReward() {
   Refresh();
 }
 
-std::optional<std::vector<GadgetContent>> ParseGadgets(std::string_view json, std::string* error) {
+Result<std::vector<GadgetContent>> ParseGadgets(std::string_view json) {
   const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-  if (doc.is_discarded()) return Fail(error, "not valid JSON");
+  if (doc.is_discarded()) return Refuse("not valid JSON");
   if (!doc.is_object() || !doc.contains("gadgets") || !doc["gadgets"].is_array())
-    return Fail(error, "needs a \"gadgets\" list");
+    return Refuse("needs a \"gadgets\" list");
   std::vector<GadgetContent> out;
   std::set<int> seen;
   for (size_t i = 0; i < doc["gadgets"].size(); ++i) {
     const nlohmann::json& g = doc["gadgets"][i];
     const std::string where = fmt::format("gadget {}", i + 1);
     if (!g.is_object() || !g.contains("gunId") || !g["gunId"].is_number_integer())
-      return Fail(error, where + ": needs a whole \"gunId\"");
+      return Refuse(where + ": needs a whole \"gunId\"");
     if (!g.contains("videos") || !g["videos"].is_number_integer())
-      return Fail(error, where + ": needs a whole \"videos\"");
+      return Refuse(where + ": needs a whole \"videos\"");
     const int64_t gunId = g["gunId"].get<int64_t>();
     const int64_t videos = g["videos"].get<int64_t>();
-    if (gunId < 0 || gunId > 10000) return Fail(error, where + ": gunId must be 0 or more");
-    if (videos < 1 || videos > 1000) return Fail(error, where + ": videos must be 1 to 1000");
+    if (gunId < 0 || gunId > 10000) return Refuse(where + ": gunId must be 0 or more");
+    if (videos < 1 || videos > 1000) return Refuse(where + ": videos must be 1 to 1000");
     if (!seen.insert(static_cast<int>(gunId)).second)
-      return Fail(error, where + fmt::format(": gun {} has a counter already", gunId));
+      return Refuse(where + fmt::format(": gun {} has a counter already", gunId));
     out.push_back({static_cast<int>(gunId), static_cast<int>(videos)});
   }
   return out;
 }
 
-std::optional<std::vector<GadgetContent>> LoadGadgets(std::string* error) {
+Result<std::vector<GadgetContent>> LoadGadgets() {
   const std::optional<std::string> text = engine::resources::LoadText(kGadgetsFile);
-  if (!text) return Fail(error, "missing or unreadable");
-  return ParseGadgets(*text, error);
+  if (!text) return Refuse("missing or unreadable");
+  return ParseGadgets(*text);
 }
 
 }  // namespace vk::rewards

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SavedValue.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Engine.h"
 
 namespace vk::ui {
@@ -42,9 +43,9 @@ struct GadgetContent {
   int videos = 0;
 };
 // {"gadgets": [{"gunId": 2, "videos": 3}, ...]}; gun ids at least 0, videos at least 1, each gun
-// once. Nothing, with *error, for a broken text.
-std::optional<std::vector<GadgetContent>> ParseGadgets(std::string_view json, std::string* error);
+// once. A broken text is refused, saying what is wrong.
+Result<std::vector<GadgetContent>> ParseGadgets(std::string_view json);
 // assets/Rewards/gadgets.json.
-std::optional<std::vector<GadgetContent>> LoadGadgets(std::string* error);
+Result<std::vector<GadgetContent>> LoadGadgets();
 
 }  // namespace vk::rewards

@@ -51,7 +51,7 @@ void TimedPrompt::OpenWindow() {
   SetShown(Panel(), true);
   count_ += 1;
   Prefs::SetInt(countKey_, count_);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 void TimedPrompt::CloseWindow() {
@@ -89,7 +89,7 @@ void ShareController::GetReward() {
   SetShown(panelShareDone, true);
   SetShown(shareBt, false);
   Prefs::SetInt(kIsShareKey, 1);
-  Prefs::Save();
+  Prefs::SaveOrRetryLater();
 }
 
 void ShareController::CloseShareDonePanel() {

@@ -218,7 +218,7 @@ void LuckySpinController::StartSpin() {
   _isStarted = true;
   SetButtonsShown(false);
   prefs::Prefs::SetInt(kPrizeOwedKey, RestingAngle(_finalAngle));
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 void LuckySpinController::FixedTick() {
@@ -331,7 +331,7 @@ int LuckySpinController::GrantPrize(int resting, int factor) {
     }
   }
   // Saved as the batch ends, with the deletion of what was owed.
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
   return shown;
 }
 
@@ -351,7 +351,7 @@ void LuckySpinController::AddSpins(int spins) {
 void LuckySpinController::SaveSpins() {
   prefs::Prefs::SetInt(kHowSpinKey, howSpin);
   prefs::Prefs::SetInt(kCountTurnedKey, countTurned);
-  prefs::Prefs::Save();
+  prefs::Prefs::SaveOrRetryLater();
 }
 
 // Spins won on the wheel, bought in the gem shop or given by the calendar are held in memory;

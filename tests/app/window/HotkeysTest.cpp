@@ -163,7 +163,7 @@ TEST_F(HotkeysTest, NoKeyOfAPlayerIsACheat) {
   EXPECT_LE(GameController::curMoney, money + taps * UiController::cellProduction + income);
   EXPECT_EQ(GameController::curGems, gems);
   EXPECT_FALSE(engine_->QuitRequested());
-  Store().Save();
+  ASSERT_TRUE(Store().Save());
   EXPECT_EQ(Store().GetInt("curGems"), gems);
 }
 

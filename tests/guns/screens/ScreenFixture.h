@@ -52,8 +52,8 @@ class ScreenFixture : public ::testing::Test {
     sdk::Haptics::ResetStatics();
     rewards::FlyRewardController::ResetStatics();
     CatalogueResult loaded = LoadCatalogue();
-    ASSERT_TRUE(loaded.Ok()) << loaded.error;
-    catalogue = loaded.catalogue;
+    ASSERT_TRUE(loaded) << loaded.error();
+    catalogue = *loaded;
   }
 
   void TearDown() override {

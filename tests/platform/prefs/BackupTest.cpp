@@ -26,11 +26,10 @@ BackupInfo At(Clock::time_point t, std::string label) {
 }
 
 std::map<std::string, int> Ints(const fs::path& file) {
-  std::vector<Disk::Row> rows;
-  std::string error;
-  EXPECT_TRUE(ReadStoreFile(file, &rows, &error)) << file << ": " << error;
+  const auto rows = ReadStoreFile(file);
+  EXPECT_TRUE(rows) << file << ": " << rows.error();
   std::map<std::string, int> ints;
-  for (const Disk::Row& row : rows)
+  for (const Disk::Row& row : rows.value_or(std::vector<Disk::Row>()))
     if (const int* i = std::get_if<int>(&row.value)) ints[row.key] = *i;
   return ints;
 }
@@ -143,9 +142,10 @@ TEST_F(BackupsTest, BackupsSetApartOutliveTheRotationUntilDiscarded) {
     ASSERT_EQ(backups.TakeNow().kind, BackupResult::Kind::Written);
     now += 1h;
   }
-  std::string error;
-  const fs::path folder = SetApartBackups(dir / "backups", now, &error);
-  EXPECT_EQ(error, "");
+  const auto apart = SetApartBackups(dir / "backups", now);
+  ASSERT_TRUE(apart) << apart.error();
+  EXPECT_EQ(apart->stayed, "");
+  const fs::path folder = apart->folder;
   EXPECT_EQ(folder.filename(), "earlier-20241014-110000");
   EXPECT_TRUE(backups.List().empty());
   for (int i = 0; i < 30; ++i) {
@@ -171,10 +171,13 @@ TEST_F(BackupsTest, BackupsSetApartOutliveTheRotationUntilDiscarded) {
   EXPECT_FALSE(rows.empty());
 
   // Nothing to set apart is no folder.
-  EXPECT_EQ(SetApartBackups(dir / "empty", now, &error), fs::path());
+  const auto none = SetApartBackups(dir / "empty", now);
+  ASSERT_TRUE(none) << none.error();
+  EXPECT_EQ(none->folder, fs::path());
 
   test::WriteFile(folder / "notes.txt", "mine");
-  ASSERT_TRUE(DiscardEarlierSave(ListEarlierSaves(dir / "backups").at(0), &error)) << error;
+  const auto discarded = DiscardEarlierSave(ListEarlierSaves(dir / "backups").at(0));
+  ASSERT_TRUE(discarded) << discarded.error();
   EXPECT_EQ(vk::test::FileNames(folder), (std::set<std::string>{"notes.txt"}));
   EXPECT_TRUE(ListEarlierSaves(dir / "backups").empty());
   EXPECT_EQ(backups.List().size(), 9u);
@@ -191,9 +194,8 @@ TEST_F(BackupsTest, ASnapshotTakenWhileTheGameWritesHoldsOneCommittedMoment) {
   std::thread snapshotter([&] {
     for (int n = 0; !done || n < 5; ++n) {
       const fs::path copy = dir / fmt::format("copy{}.sqlite", n);
-      std::string error;
-      if (!SnapshotStore(dir.File(), copy, &error)) {
-        failures.push_back(error);
+      if (auto taken = SnapshotStore(dir.File(), copy); !taken) {
+        failures.push_back(taken.error());
         continue;
       }
       const auto ints = Ints(copy);

@@ -19,9 +19,9 @@ using test::TempDir;
 // The child saves forever and reports each counter value after its Save returned; it never
 // returns into the test framework.
 [[noreturn]] void SaveForever(const std::filesystem::path& dir, int reportFd) {
-  std::string error;
-  std::unique_ptr<Store> store = Store::Open(dir, &error);
-  if (!store) _exit(2);
+  auto opened = Store::Open(dir);
+  if (!opened) _exit(2);
+  std::unique_ptr<Store> store = std::move(opened).value();
   const std::string filler(300, 'z');
   for (int i = 1;; ++i) {
     store->SetInt("counter", i);

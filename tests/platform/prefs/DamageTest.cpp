@@ -42,8 +42,9 @@ TEST(DamageTest, RowsOutOfKeyOrderFailTheCheckAtOpen) {
 
   OpenOptions looking = PinnedClock();
   looking.setAsideBroken = false;
-  std::string error;
-  EXPECT_EQ(Store::Open(dir.Path(), looking, &error), nullptr);
+  const auto opened = Store::Open(dir.Path(), looking);
+  ASSERT_FALSE(opened);
+  const std::string& error = opened.error();
   EXPECT_NE(error.find("is damaged: integrity check failed"), std::string::npos) << error;
   EXPECT_EQ(ReadFile(dir.File()), before);
 
@@ -55,8 +56,8 @@ TEST(DamageTest, RowsOutOfKeyOrderFailTheCheckAtOpen) {
   EXPECT_FALSE(store->HasKey("curMoney"));
   store->SetInt("curMoney", 42);
   ASSERT_TRUE(store->Save());
-  std::string why;
-  EXPECT_TRUE(store->Verify("curMoney", &why)) << why;
+  const auto held = store->Verify("curMoney");
+  EXPECT_TRUE(held) << held.error();
   store.reset();
   store = OpenStore(dir.Path());
   EXPECT_EQ(store->GetInt("curMoney"), 42);
@@ -109,8 +110,9 @@ TEST(DamageTest, AMoveCutShortNeverLeavesTheLogWithoutItsDatabase) {
     WriteFile(base + "-wal", "its newest commits");
     WriteFile(base + "-shm", "its index");
     renames = 0;
-    std::string error;
-    EXPECT_TRUE(MoveAside(dir.File(), test::PinnedClock().now(), &error, cutShort).empty());
+    const auto moved = MoveAside(dir.File(), test::PinnedClock().now(), cutShort);
+    ASSERT_FALSE(moved);
+    const std::string& error = moved.error();
     EXPECT_NE(error.find("cannot move"), std::string::npos) << error;
     EXPECT_FALSE(HasOrphanedLog(dir.File())) << "killed at rename " << killedAt;
     std::set<std::string> found;
@@ -144,8 +146,9 @@ TEST_P(AccessTest, IsAnErrorAndTheFileStaysWhereItIs) {
   GetParam().make(dir);
   const std::set<std::string> before = FileNames(dir.Path());
 
-  std::string error;
-  EXPECT_EQ(Store::Open(dir.Path(), PinnedClock(), &error), nullptr);
+  const auto opened = Store::Open(dir.Path(), PinnedClock());
+  ASSERT_FALSE(opened);
+  const std::string& error = opened.error();
   EXPECT_NE(error.find(dir.File().string()), std::string::npos) << error;
   EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << error;

@@ -18,9 +18,8 @@ std::string AcquireInChild(const fs::path& dir) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    std::string error;
-    const std::optional<DataDirLock> lock = DataDirLock::Acquire(dir, &error);
-    const std::string answer = lock ? "ok" : error;
+    const auto lock = DataDirLock::Acquire(dir);
+    const std::string answer = lock ? "ok" : lock.error();
     const bool sent =
         write(fds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
     _exit(sent ? 0 : 1);
@@ -39,9 +38,9 @@ std::string AcquireInChild(const fs::path& dir) {
 TEST(DataDirLockTest, OneProcessAtATime) {
   TempDir dir;
   const fs::path data = dir.Path() / "data";
-  std::string error;
-  std::optional<DataDirLock> lock = DataDirLock::Acquire(data, &error);
-  ASSERT_TRUE(lock) << error;
+  auto acquired = DataDirLock::Acquire(data);
+  ASSERT_TRUE(acquired) << acquired.error();
+  std::optional<DataDirLock> lock = std::move(acquired).value();
   EXPECT_TRUE(fs::exists(data / DataDirLock::kFileName));
   EXPECT_EQ(AcquireInChild(data), "another Voskara is already running on " + data.string());
 
@@ -51,15 +50,16 @@ TEST(DataDirLockTest, OneProcessAtATime) {
   EXPECT_NE(AcquireInChild(data), "ok");
   moved.reset();
   EXPECT_EQ(AcquireInChild(data), "ok");
-  EXPECT_TRUE(DataDirLock::Acquire(data, &error)) << error;
+  const auto again = DataDirLock::Acquire(data);
+  EXPECT_TRUE(again) << again.error();
 }
 
 TEST(DataDirLockTest, DirThatCannotBeMadeIsAClearError) {
   TempDir dir;
   test::WriteFile(dir.Path() / "file", "x");
-  std::string error;
-  EXPECT_FALSE(DataDirLock::Acquire(dir.Path() / "file" / "sub", &error));
-  EXPECT_TRUE(error.starts_with("cannot create the data folder")) << error;
+  const auto lock = DataDirLock::Acquire(dir.Path() / "file" / "sub");
+  ASSERT_FALSE(lock);
+  EXPECT_TRUE(lock.error().starts_with("cannot create the data folder")) << lock.error();
 }
 
 }  // namespace

@@ -207,8 +207,9 @@ TEST(IntegrityTest, ADiskThatFailsToReadIsNoDamage) {
     options.vfs = test::FaultyVfs::kName;
     test::FaultyVfs faults(failing);
     log::ClearRecent();
-    std::string error;
-    std::unique_ptr<Store> store = Store::Open(dir.Path(), options, &error);
+    auto opened = Store::Open(dir.Path(), options);
+    const std::string error = opened ? std::string() : opened.error();
+    std::unique_ptr<Store> store = std::move(opened).value_or(nullptr);
     EXPECT_GE(faults.Failed(), 1);
     EXPECT_TRUE(log::RecentContains("trying once more"));
     if (failing == 1) {
@@ -234,8 +235,9 @@ TEST(IntegrityTest, ARefusedOpenLeavesNoFileItMade) {
   const std::set<std::string> names = Names(dir.Path());
   OpenOptions options;
   options.setAsideBroken = false;
-  std::string error;
-  EXPECT_FALSE(Store::Open(dir.Path(), options, &error));
+  const auto opened = Store::Open(dir.Path(), options);
+  ASSERT_FALSE(opened);
+  const std::string& error = opened.error();
   EXPECT_NE(error.find("is damaged"), std::string::npos) << error;
   EXPECT_EQ(Names(dir.Path()), names);
 }
@@ -246,8 +248,9 @@ TEST(IntegrityTest, ACompanionThatIsNotAFileStopsTheStartAndStays) {
     MakeWallet(dir);
     const fs::path companion = dir.File().string() + suffix;
     ASSERT_EQ(mkfifo(companion.c_str(), 0600), 0);
-    std::string error;
-    EXPECT_FALSE(Store::Open(dir.Path(), PinnedClock(), &error)) << suffix;
+    const auto opened = Store::Open(dir.Path(), PinnedClock());
+    ASSERT_FALSE(opened) << suffix;
+    const std::string& error = opened.error();
     EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_fifo(companion));
     for (const std::string& name : Names(dir.Path()))

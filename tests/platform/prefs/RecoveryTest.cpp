@@ -208,8 +208,9 @@ TEST(RecoveryTest, ANewStoreAppearsWholeAndALeftoverOfAKilledFirstStartGoes) {
 TEST(RecoveryTest, UnusableDataDirIsAnErrorAndTouchesNothing) {
   TempDir dir;
   WriteFile(dir.Path() / "file", "x");
-  std::string error;
-  EXPECT_EQ(Store::Open(dir.Path() / "file" / "sub", &error), nullptr);
+  const auto opened = Store::Open(dir.Path() / "file" / "sub");
+  ASSERT_FALSE(opened);
+  const std::string& error = opened.error();
   EXPECT_NE(error.find("file/sub"), std::string::npos) << error;
   EXPECT_EQ(ReadFile(dir.Path() / "file"), "x");
 }

@@ -73,11 +73,10 @@ TEST(SaveFileTest, ExportThenImportRoundTripsEveryKeyAndTypeExactly) {
     ASSERT_TRUE(outcome.ok) << outcome.message;
     EXPECT_EQ(outcome.keys, source->Entries().size());
     // What it replaced is kept.
-    std::vector<Disk::Row> kept;
-    std::string error;
-    ASSERT_TRUE(ReadStoreFile(outcome.file, &kept, &error)) << error;
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].key, "old key");
+    const auto kept = ReadStoreFile(outcome.file);
+    ASSERT_TRUE(kept) << kept.error();
+    ASSERT_EQ(kept->size(), 1u);
+    EXPECT_EQ(kept->at(0).key, "old key");
   }
   // On disk, as the next start reads it.
   const std::unique_ptr<Store> reopened = test::OpenStore(to.Path());
@@ -175,10 +174,10 @@ TEST_F(RefusedImportTest, AHundredMegabyteFileIsRefusedUnread) {
     out << good;
   }
   fs::resize_file(big, 100u << 20);
-  std::string text, error;
-  EXPECT_FALSE(savefile::ReadFile(big, &text, &error));
-  EXPECT_NE(error.find("larger than 16 MB"), std::string::npos) << error;
-  EXPECT_TRUE(text.empty());
+  const auto read = savefile::ReadFile(big);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.code(), savefile::Problem::TooLarge);
+  EXPECT_NE(read.error().find("larger than 16 MB"), std::string::npos) << read.error();
   ExpectRefused(std::string(savefile::kMaxBytes + 1, ' '), "larger than 16 MB");
 }
 
@@ -197,11 +196,9 @@ TEST_F(RefusedImportTest, EachRefusalNamesItsReason) {
       {std::string(savefile::kMaxBytes + 1, ' '), Problem::TooLarge},
   };
   for (const auto& [text, expected] : cases) {
-    std::vector<Disk::Row> rows;
-    std::string error;
-    Problem problem{};
-    EXPECT_FALSE(savefile::Parse(text, &rows, nullptr, &error, &problem));
-    EXPECT_EQ(problem, expected) << error;
+    const auto parsed = savefile::Parse(text);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.code(), expected) << parsed.error();
   }
 }
 
@@ -211,12 +208,10 @@ TEST_F(RefusedImportTest, ANameThatIsNoRegularFileIsRefusedUnread) {
   const fs::path fifo = dir / "pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   for (const fs::path& name : {dir.Path(), fifo, dir / "missing.json", fs::path("-")}) {
-    std::string text = "left over", error;
-    savefile::Problem problem{};
-    EXPECT_FALSE(savefile::ReadFile(name, &text, &error, &problem)) << name;
-    EXPECT_EQ(problem, savefile::Problem::Unreadable) << name;
-    EXPECT_TRUE(text.empty());
-    EXPECT_NE(error.find(name.string()), std::string::npos) << error;
+    const auto read = savefile::ReadFile(name);
+    ASSERT_FALSE(read) << name;
+    EXPECT_EQ(read.code(), savefile::Problem::Unreadable) << name;
+    EXPECT_NE(read.error().find(name.string()), std::string::npos) << read.error();
   }
 }
 
@@ -230,12 +225,14 @@ TEST(SaveExportTest, ExportWritesANewFileUnderTheExportsFolder) {
   ASSERT_TRUE(first.ok && second.ok) << first.message << second.message;
   EXPECT_EQ(first.file, dir / "exports" / "voskara-save-20241004-000000.json");
   EXPECT_EQ(second.file, dir / "exports" / "voskara-save-20241004-000000-2.json");
-  std::string text, error;
-  ASSERT_TRUE(savefile::ReadFile(first.file, &text, &error)) << error;
-  std::vector<Disk::Row> rows;
-  ASSERT_TRUE(savefile::Parse(text, &rows, nullptr, &error)) << error;
+  const auto text = savefile::ReadFile(first.file);
+  ASSERT_TRUE(text) << text.error();
+  const auto parsed = savefile::Parse(*text);
+  ASSERT_TRUE(parsed) << parsed.error();
+  const std::vector<Disk::Row>& rows = parsed->rows;
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(std::get<int>(rows[0].value), 4);
+  EXPECT_EQ(parsed->header.gameVersion, "0.1.0");
 }
 
 }  // namespace

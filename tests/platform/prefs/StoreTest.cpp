@@ -263,12 +263,22 @@ TEST_F(StoreTest, DeleteAllAndTheWritesAfterItCommitOrFailTogether) {
   store->DeleteAll();
   store->SetInt("fresh", 1);
   store->SetInt("poison", 1);
-  EXPECT_FALSE(store->Save());  // fails after the DELETE already ran inside the transaction
+  const auto saved = store->Save();  // fails after the DELETE already ran inside the transaction
+  ASSERT_FALSE(saved);
+  EXPECT_NE(saved.error().find("poisoned"), std::string::npos) << saved.error();
+  EXPECT_EQ(store->SaveFailure(), saved.error());
+  EXPECT_EQ(store->DirtyCount(), 3u);
+  EXPECT_EQ(raw.Query("SELECT group_concat(key) FROM prefs"), "old");
+  // Play's own saves meet the same disk: the failure stays named and nothing is dropped.
+  store->SaveOrRetryLater();
+  EXPECT_EQ(store->SaveFailure(), saved.error());
   EXPECT_EQ(store->DirtyCount(), 3u);
   EXPECT_EQ(raw.Query("SELECT group_concat(key) FROM prefs"), "old");
 
   ASSERT_EQ(raw.Exec("DROP TRIGGER poison"), "");
-  ASSERT_TRUE(store->Save());
+  store->SaveOrRetryLater();  // the retry gets through
+  EXPECT_EQ(store->SaveFailure(), "");
+  EXPECT_EQ(store->DirtyCount(), 0u);
   EXPECT_EQ(raw.Query("SELECT group_concat(key) FROM (SELECT key FROM prefs ORDER BY key)"),
             "fresh,poison");
 }

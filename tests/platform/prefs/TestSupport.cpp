@@ -64,10 +64,9 @@ OpenOptions PinnedClock() {
 }
 
 std::unique_ptr<Store> OpenStore(const fs::path& dir, const OpenOptions& options) {
-  std::string error;
-  std::unique_ptr<Store> store = Store::Open(dir, options, &error);
-  EXPECT_TRUE(store) << error;
-  return store;
+  auto store = Store::Open(dir, options);
+  EXPECT_TRUE(store) << store.error();
+  return std::move(store).value_or(nullptr);
 }
 
 }  // namespace vk::prefs::test

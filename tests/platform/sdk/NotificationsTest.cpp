@@ -131,11 +131,10 @@ TEST_F(NotificationsTest, DeliveredEntriesLeaveTheFileAtTheNextWriteOnly) {
   EXPECT_EQ(Read(file), written);  // looking changes nothing
 
   Notifications::Schedule("", "later", kStart + 5 * kHour);
-  NotificationFile stored;
-  std::string error;
-  ASSERT_TRUE(Notifications::ReadFile(file, &stored, &error)) << error;
-  ASSERT_EQ(stored.entries.size(), 1u);
-  EXPECT_EQ(stored.entries[0].text, "later");
+  const auto stored = Notifications::ReadFile(file);
+  ASSERT_TRUE(stored) << stored.error();
+  ASSERT_EQ(stored->entries.size(), 1u);
+  EXPECT_EQ(stored->entries[0].text, "later");
 }
 
 TEST_F(NotificationsTest, WritesLeaveOnlyTheFileBehind) {
@@ -248,14 +247,14 @@ TEST_F(NotificationsTest, AFolderInThePlaceOfTheFileIsSetAsideToo) {
 }
 
 TEST_F(NotificationsTest, ReadFileTakesNothingOver) {
-  NotificationFile stored;
-  std::string error;
-  EXPECT_TRUE(Notifications::ReadFile(file, &stored, &error));  // missing: an empty list
-  EXPECT_TRUE(stored.entries.empty());
+  const auto missing = Notifications::ReadFile(file);  // an empty list
+  ASSERT_TRUE(missing) << missing.error();
+  EXPECT_TRUE(missing->entries.empty());
 
   Write(file, "{broken");
-  EXPECT_FALSE(Notifications::ReadFile(file, &stored, &error));
-  EXPECT_EQ(error, "is broken: not valid JSON");
+  const auto broken = Notifications::ReadFile(file);
+  ASSERT_FALSE(broken);
+  EXPECT_EQ(broken.error(), "is broken: not valid JSON");
   EXPECT_EQ(Names(dir), std::vector<std::string>{"notifications.json"});
 }
 

@@ -71,9 +71,9 @@ TEST_F(WebClientTest, AnswersArriveOnlyThroughPollWithStatusAndBody) {
 
   const auto ok = Fetch(client, server.Base() + "/ok");
   ASSERT_TRUE(ok);
-  EXPECT_TRUE(ok->Succeeded());
-  EXPECT_EQ(ok->status, 200);
-  EXPECT_EQ(ok->body, "{\"a\":1}");
+  ASSERT_TRUE(*ok) << ok->error();
+  EXPECT_EQ((*ok)->status, 200);
+  EXPECT_EQ((*ok)->body, "{\"a\":1}");
 }
 
 TEST_F(WebClientTest, FailuresCarryAnErrorAndNoBody) {
@@ -81,25 +81,26 @@ TEST_F(WebClientTest, FailuresCarryAnErrorAndNoBody) {
   struct Case {
     std::string url;
     std::string error;
+    long status;
   };
   const std::vector<Case> cases = {
-      {server.Base() + "/fail", "HTTP 500"},
-      {server.Base() + "/missing", "HTTP 404"},
-      {server.Base() + "/move", "HTTP 302"},  // redirects are not followed
-      {server.Base() + "/big", "larger than 65536 bytes"},
-      {server.Base() + "/stream", "larger than 65536 bytes"},
-      {server.Base() + "/headers", "headers are larger than 65536 bytes"},
-      {"file:///etc/passwd", "only http and https"},
-      {"ftp://127.0.0.1/x", "only http and https"},
-      {"", "only http and https"},
+      {server.Base() + "/fail", "HTTP 500", 500},
+      {server.Base() + "/missing", "HTTP 404", 404},
+      {server.Base() + "/move", "HTTP 302", 302},  // redirects are not followed
+      {server.Base() + "/big", "larger than 65536 bytes", 200},
+      {server.Base() + "/stream", "larger than 65536 bytes", 200},
+      {server.Base() + "/headers", "headers are larger than 65536 bytes", 200},
+      {"file:///etc/passwd", "only http and https", 0},
+      {"ftp://127.0.0.1/x", "only http and https", 0},
+      {"", "only http and https", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     const auto r = Fetch(client, c.url);
     ASSERT_TRUE(r);
-    EXPECT_FALSE(r->Succeeded());
-    EXPECT_NE(r->error.find(c.error), std::string::npos) << r->error;
-    EXPECT_TRUE(r->body.empty());
+    ASSERT_FALSE(*r);
+    EXPECT_NE(r->error().find(c.error), std::string::npos) << r->error();
+    EXPECT_EQ(r->code(), c.status);
   }
 }
 
@@ -112,8 +113,8 @@ TEST_F(WebClientTest, ARefusedConnectionFails) {
   WebClient client;
   const auto r = Fetch(client, "http://127.0.0.1:" + std::to_string(port) + "/me.json");
   ASSERT_TRUE(r);
-  EXPECT_FALSE(r->Succeeded());
-  EXPECT_EQ(r->status, 0);
+  ASSERT_FALSE(*r);
+  EXPECT_EQ(r->code(), 0);
 }
 
 TEST_F(WebClientTest, ASilentServerEndsAtTheTimeoutAndNeverHoldsAPoll) {
@@ -127,8 +128,8 @@ TEST_F(WebClientTest, ASilentServerEndsAtTheTimeoutAndNeverHoldsAPoll) {
   for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(client.Poll(), 0);
   ASSERT_TRUE(PollUntil(
       client, [&] { return answer.has_value(); }, 5));
-  EXPECT_FALSE(answer->Succeeded());
-  EXPECT_NE(answer->error.find("timed out"), std::string::npos) << answer->error;
+  ASSERT_FALSE(*answer);
+  EXPECT_NE(answer->error().find("timed out"), std::string::npos) << answer->error();
 }
 
 TEST_F(WebClientTest, ACancelledRequestNeverCompletesAndQuittingDoesNotWait) {

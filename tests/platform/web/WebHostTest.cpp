@@ -25,7 +25,8 @@ TEST(WebHostTest, AnswersRunAtAFrameAndQuittingCancelsTheRest) {
     web::WebClient* client = web::WebClient::Current();
     ASSERT_NE(client, nullptr);
     std::optional<std::string> body;
-    client->Get(server.Base() + "/ok", [&](const web::WebResponse& r) { body = r.body; });
+    client->Get(server.Base() + "/ok",
+                [&](const web::WebResponse& r) { body = r.value_or(web::WebAnswer{}).body; });
     ASSERT_TRUE(client->WaitForAnswer(5));
     EXPECT_FALSE(body) << "not before a frame";
     engine.StepFrames(1, 1.0 / 60);

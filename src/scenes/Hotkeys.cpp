@@ -51,13 +51,15 @@ struct Hotkeys : engine::Component {
       ToggleHelp(engine);
       return;
     }
-    if (!ui::OpenWindows(engine).empty()) return;
-    if (input.GetKeyDown(Key::Space) || input.GetKeyDown(Key::Return))
-      PressAsAFingerWould(engine, "addMoneyButton");
+    // What the key would press; most frames no key went down, and the windows are not looked at.
+    std::string control;
+    if (input.GetKeyDown(Key::Space) || input.GetKeyDown(Key::Return)) control = "addMoneyButton";
     for (int tab = 1; tab <= 5; ++tab)
       if (input.GetKeyDown(static_cast<Key>(static_cast<int>(Key::Alpha0) + tab)))
-        PressAsAFingerWould(engine, "tab_" + std::to_string(tab));
-    if (input.GetKeyDown(Key::B)) PressAsAFingerWould(engine, "secondX_bt");
+        control = "tab_" + std::to_string(tab);
+    if (input.GetKeyDown(Key::B)) control = "secondX_bt";
+    if (control.empty() || !ui::OpenWindows(engine).empty()) return;
+    PressAsAFingerWould(engine, control);
   }
 
   // The list opens over the bare screen or over the settings; from over another window it waits,

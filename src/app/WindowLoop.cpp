@@ -81,7 +81,7 @@ void WindowLoop::RunFrame() {
   // A frame like the last one leaves the window's picture as it is; any event (an expose among
   // them) shows it again.
   if (!sleepWhenStill_ || changed || events > 0) {
-    SDL_RenderPresent(renderer_);
+    painter_.Present(renderer_);
     ++framesDrawn_;
   }
   // The moment a player first sees anything: the start benchmark times the process by it.

@@ -112,18 +112,33 @@ struct Edge {
 }  // namespace
 
 SoftCanvas::~SoftCanvas() {
-  if (surface_) SDL_FreeSurface(surface_);
+  if (surface_ && owned_) SDL_FreeSurface(surface_);
 }
 
 bool SoftCanvas::Resize(int width, int height) {
-  if (surface_ && surface_->w == width && surface_->h == height) return true;
-  if (surface_) SDL_FreeSurface(surface_);
+  if (surface_ && owned_ && surface_->w == width && surface_->h == height) return true;
+  if (surface_ && owned_) SDL_FreeSurface(surface_);
   surface_ = width > 0 && height > 0
                  ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
                  : nullptr;
+  owned_ = surface_ != nullptr;
   if (surface_) SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
   clip_ = {0, 0, Width(), Height()};
   return surface_ != nullptr;
+}
+
+bool SoftCanvas::Use(SDL_Surface* surface) {
+  // A window's surface is made again when the window resizes, perhaps at the same address.
+  const bool same = !owned_ && surface && surface_ == surface && usedPixels_ == surface->pixels &&
+                    usedW_ == surface->w && usedH_ == surface->h;
+  if (surface_ && owned_) SDL_FreeSurface(surface_);
+  surface_ = surface;
+  owned_ = false;
+  usedPixels_ = surface ? surface->pixels : nullptr;
+  usedW_ = Width();
+  usedH_ = Height();
+  if (!same) clip_ = {0, 0, Width(), Height()};
+  return same;
 }
 
 void SoftCanvas::SetClip(const SDL_Rect& clip) {

@@ -229,7 +229,7 @@ class Renderer {
   };
   struct Scratch3D {
     std::vector<Triangle> triangles;
-    std::vector<engine::Vector3> world, eye;
+    std::vector<engine::Vector3> eye;
     std::vector<engine::Vector2> screen;
     std::vector<view3d::MeshRenderer*> meshes;
     std::vector<std::pair<float, uint32_t>> keys;  // depth, order

@@ -244,7 +244,10 @@ class Builder {
 }  // namespace
 
 SDL_Color ToSdlColor(engine::Color c) {
-  auto channel = [](float v) { return Uint8(std::lround(math::Clamp01(v) * 255)); };
+  // Rounded as lround rounds (halves up) without the call: below 255.5 adding a half cannot
+  // carry a value past the next whole number. Asked for every vertex of the 3D view each frame;
+  // NaN is 0, as before.
+  auto channel = [](float v) { return Uint8((v > 0 ? (v < 1 ? v : 1.0f) : 0.0f) * 255 + 0.5f); };
   return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 

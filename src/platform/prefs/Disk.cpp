@@ -580,6 +580,8 @@ bool Disk::Write(const Change& change) {
 }
 
 bool Disk::Commit(bool deleteAll, std::span<const Change> changes, std::string* error) {
+  const std::lock_guard writing(checkpointer_->Writes());
+  checkpointer_->Saved();
   if (!Step(begin_.get())) {
     *error = sqlite3_errmsg(db_.get());
     return false;

@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/sdk/Device.h"
 #include "platform/tween/Tween.h"
+#include "scenes/Scenes.h"
 
 namespace vk::app {
 namespace {
@@ -81,7 +82,7 @@ void WindowLoop::RunFrame() {
   // A frame like the last one leaves the window's picture as it is; any event (an expose among
   // them) shows it again.
   if (!sleepWhenStill_ || changed || events > 0) {
-    SDL_RenderPresent(renderer_);
+    painter_.Present(renderer_);
     ++framesDrawn_;
   }
   // The moment a player first sees anything: the start benchmark times the process by it.
@@ -94,6 +95,9 @@ void WindowLoop::RunFrame() {
   const bool building = engine.ObjectCount() != objectsSeen_;
   objectsSeen_ = engine.ObjectCount();
   if (!pacer_) return;
+  // The loader builds the game one part a frame: held to the display's rate, those frames would
+  // sleep through most of the start.
+  if (building && engine.GetScene(scenes::kLoaderScene)) return;
   if (sleepWhenStill_ && !changed && events == 0 && !building && !Moving()) {
     WaitForChange();
     return;

@@ -25,6 +25,8 @@ class FramePainter {
   virtual void PictureLost() {}
   // Whether the last Draw changed the picture; a painter that cannot tell says it did.
   virtual bool LastDrawChanged() const { return true; }
+  // Shows the last Draw in the window.
+  virtual void Present(SDL_Renderer* renderer) { SDL_RenderPresent(renderer); }
 };
 
 // A performance counter and its ticks per second; SDL's unless a test brings its own.

@@ -65,6 +65,7 @@ class RendererPainter : public FramePainter {
   }
   void PictureLost() override { renderer_->Invalidate(); }
   bool LastDrawChanged() const override { return renderer_->LastFrameChanged(); }
+  void Present(SDL_Renderer*) override { renderer_->Present(); }
 
  private:
   std::unique_ptr<render::Renderer> renderer_;

@@ -754,8 +754,16 @@ void Engine::RunInvokes() {
 
 void Engine::CompactLists() {
   if (componentsDirty_) {
-    std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateSlot_ = i;
+    // Components made and gone within a few frames (effects, labels) sit at the end: those
+    // before the first gap keep their slots and are not visited.
+    const auto first = std::find(components_.begin(), components_.end(), nullptr);
+    size_t slot = size_t(first - components_.begin());
+    for (auto it = first; it != components_.end(); ++it) {
+      if (!*it) continue;
+      (*it)->updateSlot_ = slot;
+      components_[slot++] = *it;
+    }
+    components_.resize(slot);
     componentsDirty_ = false;
   }
   deadComponents_.clear();

@@ -4,6 +4,7 @@
 
 #include "platform/prefs/Disk.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace vk::prefs {
@@ -52,6 +53,25 @@ sqlite3* Checkpointer::Open(std::string* failure) const {
   return nullptr;
 }
 
+// Once the log is wholly copied, the next write starts it over and syncs its new header: a few
+// hundred microseconds, milliseconds on a busy disk. Written here, by a transaction that
+// stores page one as it is, the game's next save appends to a log already begun. A save in
+// progress holds the write lock; then that save starts the log over itself, as it always could.
+void Checkpointer::StartLogOver(sqlite3* db) {
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  sqlite3_stmt* read = nullptr;
+  int version = -1;
+  if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+      sqlite3_step(read) == SQLITE_ROW)
+    version = sqlite3_column_int(read, 0);
+  sqlite3_finalize(read);
+  char same[48];
+  std::snprintf(same, sizeof same, "PRAGMA user_version = %d", version);
+  if (version < 0 || sqlite3_exec(db, same, nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 void Checkpointer::Run() {
   sqlite3* db = nullptr;
   std::unique_lock lock(mutex_);
@@ -64,10 +84,15 @@ void Checkpointer::Run() {
 
     std::string failure;
     if (!db) db = Open(&failure);
-    int logFrames = 0;
+    const uint64_t savesBefore = saves_.load(std::memory_order_relaxed);
+    int logFrames = 0, copied = 0;
     const int rc =
-        db ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr)
+        db ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied)
            : SQLITE_OK;
+    if (db && rc == SQLITE_OK && logFrames > 0 && copied == logFrames) {
+      const std::unique_lock free(writes_, std::try_to_lock);
+      if (free && saves_.load(std::memory_order_relaxed) == savesBefore) StartLogOver(db);
+    }
     // Busy only means a save was restarting the log just then; the next request tries again.
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
       failure = sqlite3_errmsg(db);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -27,15 +29,26 @@ class Checkpointer {
   // The failure of the last checkpoint that failed, once; the log is not ours to write from the
   // thread, so the owner reports it.
   std::string TakeError();
+  // Held by every save of the owner's connection for its transaction, and by the thread while it
+  // starts the log over (which it skips while a save holds it): a save that comes meanwhile
+  // waits that long, not a busy handler's sleep of a millisecond and up.
+  std::mutex& Writes() { return writes_; }
+  // Called by each save once it holds Writes(). Saves back to back (a headless run) leave the
+  // log to start over in a save, as before: a header synced behind megabytes of log just written
+  // would hold the next save far longer than starting the log over itself.
+  void Saved() { saves_.fetch_add(1, std::memory_order_relaxed); }
   // How many times Request was called.
   size_t Requests() const { return requests_; }
 
  private:
   void Run();
   sqlite3* Open(std::string* failure) const;
+  static void StartLogOver(sqlite3* db);
 
   const std::filesystem::path file_;
   std::mutex mutex_;
+  std::mutex writes_;
+  std::atomic<uint64_t> saves_{0};
   std::condition_variable wake_;
   std::condition_variable idle_;
   size_t requests_ = 0;  // the owner's thread only

@@ -556,6 +556,8 @@ bool Disk::Write(const Change& change) {
 }
 
 Result<void> Disk::Commit(bool deleteAll, std::span<const Change> changes) {
+  const std::lock_guard writing(checkpointer_->Writes());
+  checkpointer_->Saved();
   if (!Step(begin_.get())) return Fail(sqlite3_errmsg(db_.get()));
   bool ok = !deleteAll || Step(eraseAll_.get());
   for (size_t i = 0; ok && i < changes.size(); ++i) ok = Write(changes[i]);

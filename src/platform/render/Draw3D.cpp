@@ -112,12 +112,16 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
   const float aspect = width / height;
   const view3d::Matrix4x4 view = camera->ViewMatrix();
   const view3d::Matrix4x4 projection = camera->ProjectionMatrix(aspect);
+  // The view turns and moves, never scales or mirrors: a face's normal in the eye's space, lit
+  // from the light turned the same way, is lit as it would be in the world.
+  const Vector3 toLight = view.MultiplyVector(kToLight);
   std::vector<Triangle>& triangles = scratch3d_.triangles;
-  std::vector<Vector3>& world = scratch3d_.world;
   std::vector<Vector3>& eye = scratch3d_.eye;
   std::vector<engine::Vector2>& screen = scratch3d_.screen;
   std::vector<view3d::MeshRenderer*>& meshes = scratch3d_.meshes;
   triangles.clear();
+  const float nearClip = camera->nearClip;
+  const float right = left + width, bottom = top + height;
 
   for (const auto& scene : engine.Scenes())
     for (engine::Transform* root : scene->Roots()) {
@@ -125,7 +129,49 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
       for (view3d::MeshRenderer* mr : meshes) {
         if (!mr->IsActiveAndEnabled() || !camera->DrawsLayer(mr->gameObject->layer)) continue;
         const view3d::Mesh* mesh = mr->GetMesh();
-        if (!mesh || !mesh->IsValid()) continue;
+        if (!mesh || !mesh->IsValid() || mesh->vertices.empty()) continue;
+
+        // One matrix from the mesh to the eye, and one more to the screen: rows x, y and w of
+        // the second give the picture, row z of the first the depth.
+        const view3d::Matrix4x4 modelView = view * mr->LocalToWorld();
+        const view3d::Matrix4x4 toClip = projection * modelView;
+        const auto project = [&](Vector3 p, float& depth) {
+          const auto& m = toClip;
+          const float x = m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3);
+          const float y = m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3);
+          const float w = m(3, 0) * p.x + m(3, 1) * p.y + m(3, 2) * p.z + m(3, 3);
+          const auto& e = modelView;
+          depth = e(2, 0) * p.x + e(2, 1) * p.y + e(2, 2) * p.z + e(2, 3);
+          const float nx = w == 0 ? x : x / w, ny = w == 0 ? y : y / w;
+          return engine::Vector2{left + (nx + 1) * 0.5f * width, top + (1 - ny) * 0.5f * height};
+        };
+        // A mesh wholly off the band (the guns not chosen stand off to the side) or behind the
+        // eye is passed by its box, before any of its vertices is moved. The box is measured
+        // here, not taken from the mesh, which code may have changed since it was last reckoned.
+        Vector3 lo = mesh->vertices[0], hi = lo;
+        for (const Vector3& v : mesh->vertices) {
+          lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+          hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+        }
+        int behind = 0;
+        float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+        for (int corner = 0; corner < 8; ++corner) {
+          float depth = 0;
+          const engine::Vector2 at = project(
+              {corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z},
+              depth);
+          behind += depth < nearClip;
+          minX = std::min(minX, at.x);
+          maxX = std::max(maxX, at.x);
+          minY = std::min(minY, at.y);
+          maxY = std::max(maxY, at.y);
+        }
+        if (behind == 8) continue;  // every triangle would reach behind the near plane
+        // In front of the eye the box's picture holds every vertex's; a pixel spare for rounding.
+        if (behind == 0 && (maxX < left - 1 || minX > right + 1 || maxY < top - 1 ||
+                            minY > bottom + 1 || !std::isfinite(minX + maxX + minY + maxY)))
+          continue;
+
         const view3d::Material fallback;
         const view3d::Material& material = mr->sharedMaterial ? *mr->sharedMaterial : fallback;
         // "_DissolveAmount" is the share of the piece that has materialised; a mesh without it
@@ -138,21 +184,20 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
                                                 : built >= 0.999f ? 1
                                                                   : 0.3f + 0.6f * built);
 
-        const view3d::Matrix4x4 model = mr->LocalToWorld();
-        world.resize(mesh->vertices.size());
         eye.resize(mesh->vertices.size());
         screen.resize(mesh->vertices.size());
         for (size_t i = 0; i < mesh->vertices.size(); ++i) {
-          world[i] = model.MultiplyPoint3x4(mesh->vertices[i]);
-          eye[i] = view.MultiplyPoint3x4(world[i]);
-          const Vector3 ndc = projection.MultiplyPoint(eye[i]);
-          screen[i] = {left + (ndc.x + 1) * 0.5f * width, top + (1 - ndc.y) * 0.5f * height};
+          float depth = 0;
+          screen[i] = project(mesh->vertices[i], depth);
+          eye[i].z = depth;
         }
+        const auto& a3 = modelView;
+        const auto toEye = [&](Vector3 p) { return a3.MultiplyPoint3x4(p); };
         for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
           const int idx[3] = {mesh->triangles[t], mesh->triangles[t + 1], mesh->triangles[t + 2]};
           // Nothing is clipped against the near plane yet, so a triangle reaching behind it goes.
-          if (eye[size_t(idx[0])].z < camera->nearClip ||
-              eye[size_t(idx[1])].z < camera->nearClip || eye[size_t(idx[2])].z < camera->nearClip)
+          if (eye[size_t(idx[0])].z < nearClip || eye[size_t(idx[1])].z < nearClip ||
+              eye[size_t(idx[2])].z < nearClip)
             continue;
           const auto& a = screen[size_t(idx[0])];
           const auto& b = screen[size_t(idx[1])];
@@ -161,14 +206,16 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
           if (view3d::SignedArea({a.x, -a.y}, {b.x, -b.y}, {c.x, -c.y}) <= 0) continue;
           // Outside the view band the clip would drop it anyway, after a software GL had
           // transformed it (the other guns stand off to the side).
-          if (std::max({a.x, b.x, c.x}) < left || std::min({a.x, b.x, c.x}) > left + width ||
-              std::max({a.y, b.y, c.y}) < top || std::min({a.y, b.y, c.y}) > top + height)
+          if (std::max({a.x, b.x, c.x}) < left || std::min({a.x, b.x, c.x}) > right ||
+              std::max({a.y, b.y, c.y}) < top || std::min({a.y, b.y, c.y}) > bottom)
             continue;
-          const Vector3 wa = world[size_t(idx[0])], wb = world[size_t(idx[1])],
-                        wc = world[size_t(idx[2])];
+          // Only the faces drawn need their corners in the eye's space, for the normal.
+          const Vector3 wa = toEye(mesh->vertices[size_t(idx[0])]),
+                        wb = toEye(mesh->vertices[size_t(idx[1])]),
+                        wc = toEye(mesh->vertices[size_t(idx[2])]);
           const Vector3 normal = Vector3::Cross(wc - wa, wb - wa).Normalized();
           const float light =
-              kAmbient + (1 - kAmbient) * std::max(0.0f, Vector3::Dot(normal, kToLight));
+              kAmbient + (1 - kAmbient) * std::max(0.0f, Vector3::Dot(normal, toLight));
           Triangle tri{};
           for (int k = 0; k < 3; ++k) {
             const size_t vi = size_t(idx[k]);

@@ -181,20 +181,41 @@ SDL_Texture* Renderer::CanvasTarget(int width, int height) {
   return canvas_.get();
 }
 
+SDL_Surface* Renderer::WindowPixels(int width, int height) const {
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface || surface->w != width || surface->h != height) return nullptr;
+  // The canvas writes 0xAARRGGBB words; a surface without alpha ignores the top byte.
+  const Uint32 format = surface->format->format;
+  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return nullptr;
+  return surface;
+}
+
 bool Renderer::ShowSoft(engine::Engine& engine, int windowWidth, int windowHeight) {
   // Supersampled where asked (no window on a CPU asks), as on a GL.
   const int factor = engine::QualitySettings::Current().supersampling ? supersampling_ : 1;
   const int width = windowWidth * factor, height = windowHeight * factor;
-  if (!soft_.Resize(width, height)) return false;
-  if (!shown_ || shownSize_ != std::pair{width, height}) {
-    shown_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   width, height));
-    if (!shown_) return false;
-    SDL_SetTextureBlendMode(shown_.get(), SDL_BLENDMODE_NONE);
-    shownSize_ = {width, height};
-    softHolds_ = false;
+  // At the window's own size the frame is drawn straight into the window's pixels, and only what
+  // changed is handed to the display: no copy into a texture, none from it to the window, and no
+  // whole-window upload for a frame that changed a tenth of it.
+  SDL_Surface* window = factor == 1 ? WindowPixels(width, height) : nullptr;
+  onWindow_ = window != nullptr;
+  if (window) {
+    if (!soft_.Use(window)) softHolds_ = false;
+    shown_.reset();
+    shownSize_ = {0, 0};
+  } else {
+    if (!soft_.Resize(width, height)) return false;
+    if (!shown_ || shownSize_ != std::pair{width, height}) {
+      shown_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, width, height));
+      if (!shown_) return false;
+      SDL_SetTextureBlendMode(shown_.get(), SDL_BLENDMODE_NONE);
+      shownSize_ = {width, height};
+      softHolds_ = false;
+    }
+    SDL_SetTextureScaleMode(shown_.get(), factor > 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
-  SDL_SetTextureScaleMode(shown_.get(), factor > 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   frameFeather_ = factor > 1 ? 0.0f : feather_;
   list_.Begin(width, height);
   DrawScene(engine, width, height);
@@ -203,6 +224,7 @@ bool Renderer::ShowSoft(engine::Engine& engine, int windowWidth, int windowHeigh
   lastChanged_ = !list_.Damaged().empty();
   softHolds_ = true;
   lastCounts_ = replay;
+  if (window) return true;
   const SDL_Surface* pixels = soft_.Surface();
   for (const SDL_Rect& r : list_.Damaged())
     SDL_UpdateTexture(
@@ -214,6 +236,19 @@ bool Renderer::ShowSoft(engine::Engine& engine, int windowWidth, int windowHeigh
   return true;
 }
 
+void Renderer::Present() {
+  SDL_Window* window = onWindow_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+  if (!window) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  // A still frame shown again answers an expose: the whole window, since no damage says where.
+  const std::vector<SDL_Rect>& damaged = list_.Damaged();
+  if (damaged.empty() ||
+      SDL_UpdateWindowSurfaceRects(window, damaged.data(), int(damaged.size())) != 0)
+    SDL_UpdateWindowSurface(window);
+}
+
 void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
   ++frame_;
   if (software_) {
@@ -222,6 +257,7 @@ void Renderer::Draw(engine::Engine& engine, int pixelWidth, int pixelHeight) {
     log::Warn("cannot keep a {}x{} picture in memory, drawing through SDL", pixelWidth,
               pixelHeight);
     software_ = false;
+    onWindow_ = false;
     list_.SetMerging(true);
     texts_.KeepSurfaces(false);
     texts_.Trim(frame_, -1);  // every text again, as a texture
@@ -469,12 +505,19 @@ const TextLayout& Renderer::CachedFit(const ui::Text& text, float scale, float b
   e.lastUsedFrame = frame_;
   // Everything the layout reads; a label freed and another made at its address compares
   // unequal unless it would be laid out the same anyway.
-  const bool same = e.valid && e.text == text.text && e.font == text.font &&
-                    e.richText == text.richText && e.wrap == wrap &&
-                    e.fontStyle == int(text.fontStyle) && e.fontSize == text.fontSize &&
-                    e.lineSpacing == text.lineSpacing && e.scale == scale && e.boxW == boxW &&
-                    e.boxH == boxH && e.color == text.color;
-  if (same) return e.layout;
+  const bool same =
+      e.valid && e.text == text.text && e.font == text.font && e.richText == text.richText &&
+      e.wrap == wrap && e.fontStyle == int(text.fontStyle) && e.fontSize == text.fontSize &&
+      e.lineSpacing == text.lineSpacing && e.scale == scale && e.boxW == boxW && e.boxH == boxH &&
+      e.color.r == text.color.r && e.color.g == text.color.g && e.color.b == text.color.b;
+  if (same) {
+    // A fading label changes only its alpha, every frame: that is no reason to shape it again.
+    if (e.color.a != text.color.a) {
+      e.color.a = text.color.a;
+      SetLayoutAlpha(e.layout, text.color.a);
+    }
+    return e.layout;
+  }
   e.text = text.text;
   e.font = text.font;
   e.richText = text.richText;
@@ -488,6 +531,7 @@ const TextLayout& Renderer::CachedFit(const ui::Text& text, float scale, float b
   e.color = text.color;
   e.layout = FitText(text, scale, boxW, boxH, wrap);
   e.valid = true;
+  ++layoutCount_;
   return e.layout;
 }
 

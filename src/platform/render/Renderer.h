@@ -63,6 +63,9 @@ class Renderer {
   // Whether the last Draw changed any pixel of the picture it keeps (a frame drawn whole always
   // does): when it did not, the window need not show it again.
   bool LastFrameChanged() const { return lastChanged_; }
+  // Shows the last Draw in the window: only the rectangles it changed where it drew into the
+  // window's own pixels, otherwise the renderer's whole picture.
+  void Present();
   // The kept picture may be lost (the window's renderer was reset): the next frame is drawn whole.
   void Invalidate() { canvasHolds_ = softHolds_ = false; }
   // Off: every frame drawn whole (to compare against, and for a renderer without targets).
@@ -94,6 +97,8 @@ class Renderer {
   static const DrawCounts& LastFrameCounts() { return lastCounts_; }
   // Texts rasterised so far (a cache miss each); unchanged text on later frames adds none.
   int64_t TextRasterisations() const { return texts_.Creations(); }
+  // Texts laid out so far; a label whose text, font, box and colour stay (alpha aside) adds none.
+  int64_t TextLayouts() const { return layoutCount_; }
   SDL_Renderer* Target() const { return renderer_; }
   // Create loads the shipped book; tests and tools may swap it (nullopt: every sprite falls back).
   void SetSpriteBook(std::optional<SpriteBook> book) {
@@ -118,6 +123,8 @@ class Renderer {
   void DrawBackdrop(const view3d::Camera& camera, float left, float top, float width, float height);
   // Draws the recorded frame into the soft canvas and shows it; false when it cannot.
   bool ShowSoft(engine::Engine& engine, int windowWidth, int windowHeight);
+  // The window's own pixels when the canvas can draw into them at this size; else nullptr.
+  SDL_Surface* WindowPixels(int width, int height) const;
   void DrawCanvasTree(engine::Transform& node, Frame frame);
   void DrawImage(const ui::Image& image, const Frame& frame, engine::Color tint);
   // The image's whole shape (before any fill) in box coordinates, into `shape_`; `pixels` is
@@ -153,6 +160,7 @@ class Renderer {
   bool software_ = false;
   SoftCanvas soft_;
   bool softHolds_ = false;
+  bool onWindow_ = false;  // the last frame was drawn into the window's pixels
   SoftCanvas backdrop_;  // the 3D view's backdrop, painted once
   uint64_t backdropHash_ = 0;
   std::vector<engine::Vector2> outline_;
@@ -162,6 +170,7 @@ class Renderer {
   std::optional<SpriteBook> sprites_;
   std::set<std::string, std::less<>> unknownSprites_;
   int64_t frame_ = 0;
+  int64_t layoutCount_ = 0;
   static inline DrawCounts lastCounts_;
   struct TextureFree {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
@@ -220,7 +229,7 @@ class Renderer {
   };
   struct Scratch3D {
     std::vector<Triangle> triangles;
-    std::vector<engine::Vector3> world, eye;
+    std::vector<engine::Vector3> eye;
     std::vector<engine::Vector2> screen;
     std::vector<view3d::MeshRenderer*> meshes;
     std::vector<std::pair<float, uint32_t>> keys;  // depth, order

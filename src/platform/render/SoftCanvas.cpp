@@ -112,18 +112,33 @@ struct Edge {
 }  // namespace
 
 SoftCanvas::~SoftCanvas() {
-  if (surface_) SDL_FreeSurface(surface_);
+  if (surface_ && owned_) SDL_FreeSurface(surface_);
 }
 
 bool SoftCanvas::Resize(int width, int height) {
-  if (surface_ && surface_->w == width && surface_->h == height) return true;
-  if (surface_) SDL_FreeSurface(surface_);
+  if (surface_ && owned_ && surface_->w == width && surface_->h == height) return true;
+  if (surface_ && owned_) SDL_FreeSurface(surface_);
   surface_ = width > 0 && height > 0
                  ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
                  : nullptr;
+  owned_ = surface_ != nullptr;
   if (surface_) SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
   clip_ = {0, 0, Width(), Height()};
   return surface_ != nullptr;
+}
+
+bool SoftCanvas::Use(SDL_Surface* surface) {
+  // A window's surface is made again when the window resizes, perhaps at the same address.
+  const bool same = !owned_ && surface && surface_ == surface && usedPixels_ == surface->pixels &&
+                    usedW_ == surface->w && usedH_ == surface->h;
+  if (surface_ && owned_) SDL_FreeSurface(surface_);
+  surface_ = surface;
+  owned_ = false;
+  usedPixels_ = surface ? surface->pixels : nullptr;
+  usedW_ = Width();
+  usedH_ = Height();
+  if (!same) clip_ = {0, 0, Width(), Height()};
+  return same;
 }
 
 void SoftCanvas::SetClip(const SDL_Rect& clip) {
@@ -199,12 +214,50 @@ void SoftCanvas::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_
   const float wa_dx = -(pc.y - pb.y) / area2, wb_dx = -(pa.y - pc.y) / area2;
 
   const Edge ab(pa, pb), bc(pb, pc), ca(pc, pa);
+  // Above the middle vertex only the two edges from the top one bound a row, below it only the
+  // two to the bottom one, one on each side: a row there costs two crossings, not three edges.
+  // Rows within a pixel of a vertex, where a third edge may just touch, take all three.
+  const Edge* edges[3] = {&ab, &bc, &ca};  // edge i runs from vertex i to vertex i + 1
+  const float ys[3] = {pa.y, pb.y, pc.y};
+  const int top = ys[0] <= ys[1] ? (ys[0] <= ys[2] ? 0 : 2) : (ys[1] <= ys[2] ? 1 : 2);
+  const int bottom = ys[0] > ys[1] ? (ys[0] > ys[2] ? 0 : 2) : (ys[1] > ys[2] ? 1 : 2);
+  const float midY = ys[0] + ys[1] + ys[2] - minY - maxY;
+  // Left (x >= t) and right (x < t) edges of the rows above and below the middle vertex.
+  struct Sides {
+    const Edge* left = nullptr;
+    const Edge* right = nullptr;
+  };
+  const auto sidesAt = [&](int vertex) {
+    Sides sides;
+    for (const Edge* e : {edges[vertex], edges[(vertex + 2) % 3]}) {
+      if (e->kind == Edge::Kind::Above) sides.left = e;
+      if (e->kind == Edge::Kind::Below) sides.right = e;
+    }
+    return sides;
+  };
+  const Sides upper = sidesAt(top), lower = sidesAt(bottom);
+  // Crossings of a row inside the triangle lie between its corners: no clamp can change them.
+  constexpr float kNear = 1e5f;
+  const bool small = minX > -kNear && maxX < kNear && minY > -kNear && maxY < kNear;
   for (int y = rowFirst; y <= rowLast; ++y) {
     const float py = float(y) + 0.5f;
     int x0 = colFirst, x1 = colLast;
-    if (!ab.Keep(pa, pb, py, x0, x1) || !bc.Keep(pb, pc, py, x0, x1) ||
-        !ca.Keep(pc, pa, py, x0, x1))
+    const Sides* two = nullptr;
+    if (small && y != rowFirst && y != rowLast) {
+      if (py < midY - 1)
+        two = &upper;
+      else if (py > midY + 1)
+        two = &lower;
+      if (two && (!two->left || !two->right)) two = nullptr;
+    }
+    if (two) {
+      x0 = std::max(x0, CeilInt(two->left->t0 + two->left->dt * py - 0.5f));
+      x1 = std::min(x1, CeilInt(two->right->t0 + two->right->dt * py - 0.5f) - 1);
+      if (x0 > x1) continue;
+    } else if (!ab.Keep(pa, pb, py, x0, x1) || !bc.Keep(pb, pc, py, x0, x1) ||
+               !ca.Keep(pc, pa, py, x0, x1)) {
       continue;
+    }
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) +
                                             size_t(y) * size_t(surface_->pitch));
     if (flat) {

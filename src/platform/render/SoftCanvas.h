@@ -24,6 +24,9 @@ class SoftCanvas {
 
   // Makes the picture this size (its pixels then undefined); false if it cannot.
   bool Resize(int width, int height);
+  // Draws into `surface` (32 bits a pixel, alpha in the top byte or none) without owning it,
+  // until the next Resize or Use. True when it is the surface drawn into last time.
+  bool Use(SDL_Surface* surface);
   int Width() const { return surface_ ? surface_->w : 0; }
   int Height() const { return surface_ ? surface_->h : 0; }
   SDL_Surface* Surface() const { return surface_; }
@@ -40,6 +43,9 @@ class SoftCanvas {
   void Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
 
   SDL_Surface* surface_ = nullptr;
+  bool owned_ = false;
+  const void* usedPixels_ = nullptr;
+  int usedW_ = 0, usedH_ = 0;
   SDL_Rect clip_{};
 };
 

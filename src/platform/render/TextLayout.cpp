@@ -129,6 +129,7 @@ class Builder {
     engine::Color c = run.color.value_or(text_.color);
     c.a *= run.color ? text_.color.a : 1.0f;
     style.color = ToSdlColor(c);
+    style.ownAlpha = run.color ? run.color->a : 1.0f;
     TTF_Font* font = fonts_.Get(style.fontId, style.pixelSize, style.bold);
     if (run.spriteIndex >= 0) {
       AddSprite(style, font, run.spriteIndex);
@@ -188,7 +189,7 @@ class Builder {
                            target.pieces.back().fontId == style.fontId &&
                            target.pieces.back().pixelSize == style.pixelSize &&
                            target.pieces.back().bold == style.bold &&
-                           SameColor(target.pieces.back().color, style.color);
+                           SameColor(target.pieces.back(), style);
     if (!sameStyle) {
       TextPiece piece = style;
       piece.x = target.pieces.empty() ? 0 : target.pieces.back().x + target.pieces.back().width;
@@ -201,8 +202,11 @@ class Builder {
     target.width = piece.x + Measure(font, TrimRight(piece.text));
   }
 
-  static bool SameColor(SDL_Color a, SDL_Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  // By the piece's own alpha, not the label's times it: which pieces merge must not depend on
+  // how far the label has faded.
+  static bool SameColor(const TextPiece& a, const TextPiece& b) {
+    return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+           a.ownAlpha == b.ownAlpha;
   }
 
   void EndLine() {
@@ -240,8 +244,21 @@ class Builder {
 }  // namespace
 
 SDL_Color ToSdlColor(engine::Color c) {
-  auto channel = [](float v) { return Uint8(std::lround(math::Clamp01(v) * 255)); };
+  // Rounded as lround rounds (halves up) without the call: below 255.5 adding a half cannot
+  // carry a value past the next whole number. Asked for every vertex of the 3D view each frame;
+  // NaN is 0, as before.
+  auto channel = [](float v) { return Uint8((v > 0 ? (v < 1 ? v : 1.0f) : 0.0f) * 255 + 0.5f); };
   return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+void SetLayoutAlpha(TextLayout& layout, float alpha) {
+  for (TextLine& line : layout.lines)
+    for (TextPiece& piece : line.pieces) {
+      engine::Color c;
+      c.a = piece.ownAlpha;
+      c.a *= alpha;
+      piece.color.a = ToSdlColor(c).a;
+    }
 }
 
 TextLayout LayoutText(FontCache& fonts, const ui::Text& text, float scale, float wrapWidth) {

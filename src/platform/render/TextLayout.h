@@ -17,6 +17,9 @@ struct TextPiece {
   int pixelSize = 0;
   bool bold = false;
   SDL_Color color{255, 255, 255, 255};
+  // The piece's own opacity before the label's: a fading label changes only color.a, which is
+  // this times the label's alpha, without being laid out again.
+  float ownAlpha = 1;
   float x = 0, y = 0, width = 0, height = 0;
   // >= 0: no text, an inline sprite (the sprite book's inline table) in a square of the font
   // height.
@@ -38,5 +41,8 @@ struct TextLayout {
 TextLayout LayoutText(FontCache& fonts, const ui::Text& text, float scale, float wrapWidth);
 
 SDL_Color ToSdlColor(engine::Color c);
+
+// Sets every piece's alpha for a label of opacity `alpha`, as a layout made at it would have.
+void SetLayoutAlpha(TextLayout& layout, float alpha);
 
 }  // namespace vk::render

@@ -214,5 +214,46 @@ TEST_F(StillScreenTest, AnAnimationBesideTheRisingIncomeIsDrawnAtTheDisplaysRate
   EXPECT_GE(perSecond, 30.0) << "a tap's answer moves every frame";
 }
 
+// The loader builds the game a part a frame; a frame that built something is not held to the
+// display's rate, so the start is the build's time, not a paced frame per part. Once built, the
+// frames are paced again.
+TEST_F(StillScreenTest, TheLoaderBuildsTheGameWithoutWaitingForTheDisplay) {
+  window_.session->GetStore().SetInt("SecondPlay", 1);
+  engine_.emplace(1);
+  engine_->wallClock.SetFixed(kWallClockMillis);
+  std::string error;
+  ASSERT_TRUE(LoadGame(*engine_, &error, /*showLoader=*/true)) << error;
+  loop_.emplace(*engine_, std::nullopt, window_.target->Window(), window_.target->Renderer(),
+                *painter_, FrameClock{[this] { return now_; }, kMicros});
+  uint64_t paced = 0;
+  loop_->PaceFrames(PacerClock{[this] { return now_; }, kMicros,
+                               [&](uint64_t t) {
+                                 now_ += t;
+                                 paced += t;
+                               }});
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  int buildingFrames = 0;
+  uint64_t pacedWhileBuilding = 0;
+  for (int frame = 0; frame < 600 && engine_->GetScene("Loader"); ++frame) {
+    const size_t objects = engine_->ObjectCount();
+    const uint64_t before = paced;
+    now_ += 2000;  // a frame's work
+    ASSERT_TRUE(loop_->Step());
+    if (engine_->GetScene("Loader") && engine_->ObjectCount() != objects) {
+      ++buildingFrames;
+      pacedWhileBuilding += paced - before;
+    }
+  }
+  ASSERT_EQ(engine_->GetScene("Loader"), nullptr) << "the main screen came up";
+  EXPECT_GE(buildingFrames, 5) << "the game was built beside the loader, part by part";
+  EXPECT_EQ(pacedWhileBuilding, 0u) << "no frame that built a part waited for the display";
+  const uint64_t before = paced;
+  for (int frame = 0; frame < 10; ++frame) {
+    now_ += 2000;
+    ASSERT_TRUE(loop_->Step());
+  }
+  EXPECT_GT(paced, before) << "the game's own frames are paced";
+}
+
 }  // namespace
 }  // namespace vk::app

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -305,6 +306,39 @@ TEST_F(StoreTest, BackgroundCheckpointsKeepTheLogSmallAndCheckpointEmptiesIt) {
   Reopen();
   EXPECT_EQ(store->Entries().size(), 300u);
   EXPECT_EQ(store->GetString("key0299"), filler);
+}
+
+// The save after a finished checkpoint used to start the log over and sync its new header on the
+// game's thread. The checkpoint's thread does that now: the log's header is new (its salts) before
+// the game saves again, the saves after it append, and nothing stored changes.
+TEST_F(StoreTest, TheCheckpointThreadStartsTheLogOverBeforeTheNextSave) {
+  OpenOptions options;
+  options.checkpointFrames = 8;
+  store.reset();
+  store = OpenStore(dir.Path(), options);
+  ASSERT_TRUE(store);
+  const std::filesystem::path wal = dir.File().string() + "-wal";
+  const auto salts = [&] {
+    std::ifstream in(wal, std::ios::binary);
+    char header[32] = {};
+    in.read(header, sizeof header);
+    return in.gcount() == sizeof header ? std::string(header + 16, 8) : std::string();
+  };
+  int restartsBeforeASave = 0, restartsBySave = 0;
+  for (int i = 0; i < 200; ++i) {
+    const std::string before = salts();
+    store->SetInt(fmt::format("key{:03}", i % 40), i);
+    ASSERT_TRUE(store->Save());
+    const std::string saved = salts();
+    restartsBySave += !before.empty() && saved != before;  // the first save begins the log
+    store->WaitForBackgroundCheckpoint();
+    restartsBeforeASave += salts() != saved;
+  }
+  EXPECT_GE(restartsBeforeASave, 3) << "the log started over between saves";
+  EXPECT_EQ(restartsBySave, 0) << "no save had to start it over";
+  Reopen();
+  EXPECT_EQ(store->Entries().size(), 40u);
+  for (int k = 0; k < 40; ++k) EXPECT_EQ(store->GetInt(fmt::format("key{:03}", k)), 160 + k);
 }
 
 // New stores take small pages; a store an older build made with 4 KB pages opens, reads and

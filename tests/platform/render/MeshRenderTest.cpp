@@ -102,6 +102,28 @@ TEST_F(MeshRenderTest, TheFastQualityLevelsDrawTheStageWithoutItsGlow) {
   engine::QualitySettings::ResetStatics();
 }
 
+// Meshes are passed over by their box before their vertices are moved: one that reaches into the
+// view only by its edge still draws there, and the box is the vertices' own, not a stale record.
+TEST_F(MeshRenderTest, AMeshReachingIntoTheViewByItsEdgeDrawsThere) {
+  const engine::Vector2 size{float(kWidth), float(kHeight)};
+  // Its left face a sixth of the view in from the right edge, its centre beyond that edge.
+  float x = 0;
+  while (camera->WorldToScreenPoint({x - 1, 0, -1}, size).x < kWidth * 5 / 6.0f) x += 0.05f;
+  ASSERT_GT(camera->WorldToScreenPoint({x, 0, -1}, size).x, float(kWidth));
+  AddBox({x, 0, 0}, {1, 0, 0});
+  Draw();
+  EXPECT_GT(target->ReadPixel(kWidth - 3, kHeight / 2)->r, 60) << "its edge is in the view";
+  EXPECT_TRUE(Near(Centre(), 0, 0, 128)) << "and nothing of it in the middle";
+
+  // Vertices moved after the mesh last reckoned its box: they are drawn where they are.
+  auto moved = view3d::Mesh::Box({2, 2, 2});
+  moved->bounds = {{500, 0, 0}, {1, 1, 1}};
+  view3d::MeshRenderer* centre = AddBox({0, 0, 0}, {0, 1, 0});
+  centre->gameObject->GetComponent<view3d::MeshFilter>()->mesh = moved;
+  Draw();
+  EXPECT_GT(Centre().g, 60) << Centre();
+}
+
 TEST_F(MeshRenderTest, NearerMeshWinsAndHiddenOnesDoNotDraw) {
   AddBox({0, 0, 3}, {0, 1, 0});
   view3d::MeshRenderer* front = AddBox({0, 0, 0}, {1, 0, 0});

@@ -88,6 +88,43 @@ TEST_F(TextRenderTest, UnchangedTextIsNotRasterisedAgain) {
   EXPECT_EQ(renderer->TextRasterisations(), first + 1);
 }
 
+// The fading "+N" label changes only its alpha each frame: it must not be shaped again, and what it
+// shows must be what a layout made at that alpha shows, its own colour runs' alpha included.
+TEST_F(TextRenderTest, AFadingLabelIsNotLaidOutAgainYetDrawsAsAFreshLayoutWould) {
+  ui::Text* text = AddText({0, 0}, {1000, 200}, "+12 <color=#00FF0080>gold</color>");
+  text->richText = true;
+  Draw();
+  const int64_t laidOut = renderer->TextLayouts();
+  EXPECT_GE(laidOut, 1);
+  for (const float alpha : {0.8f, 0.6f, 0.37f}) {
+    text->color.a = alpha;
+    Draw();
+  }
+  EXPECT_EQ(renderer->TextLayouts(), laidOut) << "alpha alone reshapes nothing";
+  const auto pixels = [&] {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const SDL_Color c = target->ReadPixel(x, y).value();
+        out.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+      }
+    return out;
+  };
+  const std::vector<uint32_t> faded = pixels();
+
+  // Laid out afresh at the same alpha: the same picture.
+  text->text = "-";
+  Draw();
+  text->text = "+12 <color=#00FF0080>gold</color>";
+  Draw();
+  EXPECT_EQ(renderer->TextLayouts(), laidOut + 2);
+  EXPECT_TRUE(pixels() == faded) << "a fade kept in the layout draws as a new layout would";
+
+  text->color = {1, 0, 0, 0.37f};  // another colour is another layout
+  Draw();
+  EXPECT_EQ(renderer->TextLayouts(), laidOut + 3);
+}
+
 TEST_F(TextRenderTest, MeasurerUsesRealFontsAndWraps) {
   ui::Text* text = AddText({0, 0}, {400, 200}, "one two three four five six");
   text->fontSize = 40;

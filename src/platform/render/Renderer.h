@@ -20,6 +20,7 @@
 #include "platform/render/TextCache.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Image.h"
+#include "platform/view3d/Matrix4x4.h"
 
 namespace vk::ui {
 class Canvas;
@@ -233,6 +234,14 @@ class Renderer {
     std::vector<engine::Vector2> screen;
     std::vector<view3d::MeshRenderer*> meshes;
     std::vector<std::pair<float, uint32_t>> keys;  // depth, order
+    // The meshes drawn this frame, with their matrix to the eye.
+    std::vector<std::pair<view3d::MeshRenderer*, view3d::Matrix4x4>> drawn;
+    // The last frame's picture and what it was made from: a frame whose camera, area and meshes
+    // (their place, look and data) are as they were reuses it instead of projecting every
+    // vertex again, which is most of what a still screen's frame costs.
+    uint64_t signature = 0;
+    bool pictureKept = false;
+    std::vector<SDL_Vertex> picture;
   };
   Scratch3D scratch3d_;
   std::vector<ui::Canvas*> canvases_, nestedCanvases_;

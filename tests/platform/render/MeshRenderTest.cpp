@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "platform/engine/Quality.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/view3d/Camera.h"
@@ -72,6 +74,58 @@ TEST_F(MeshRenderTest, DissolveIsTheShareBuiltFromHiddenThroughGhostToSolid) {
   EXPECT_FALSE(Near(blueprint, 0, 0, 128)) << "not begun still shows as a faint blueprint";
   EXPECT_LT(blueprint.r, ghost.r) << "fainter than a begun piece";
   EXPECT_GT(blueprint.b, blueprint.r) << "in the blueprint colour, not its own";
+}
+
+// A frame whose scene is as it was reuses the last picture of the meshes; every change of what
+// the picture is made from must show at the next frame all the same.
+TEST_F(MeshRenderTest, ThePictureFollowsEveryChangeOfItsMeshesAndIsKeptWhileNoneChanges) {
+  view3d::MeshRenderer* box = AddBox({0, 0, 0}, {1, 0, 0});
+  engine::Transform* cam = camera->transform;
+  Draw();
+  const SDL_Color first = Centre();
+  Draw();
+  EXPECT_TRUE(Near(Centre(), first.r, first.g, first.b)) << "nothing changed";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool(SDL_Color)> shows;
+  } cases[] = {
+      {"moved aside",
+       [&] {
+         box->transform->SetPosition({4, 0, 0});
+       },
+       [](SDL_Color c) { return Near(c, 0, 0, 128); }},
+      {"moved back",
+       [&] {
+         box->transform->SetPosition({0, 0, 0});
+       },
+       [&](SDL_Color c) { return Near(c, first.r, first.g, first.b); }},
+      {"recoloured",
+       [&] {
+         box->material().color = {0, 1, 0, 1};
+       },
+       [](SDL_Color c) { return c.g > 60 && c.r == 0; }},
+      {"hidden", [&] { box->SetEnabled(false); }, [](SDL_Color c) { return Near(c, 0, 0, 128); }},
+      {"shown", [&] { box->SetEnabled(true); }, [](SDL_Color c) { return c.g > 60; }},
+      {"a mesh of its own",
+       [&] {
+         box->GetComponent<view3d::MeshFilter>()->mesh = view3d::Mesh::Box({0.2f, 0.2f, 0.2f});
+         box->transform->SetPosition({2, 0, 0});
+       },
+       [](SDL_Color c) { return Near(c, 0, 0, 128); }},
+      {"the camera turned to it",
+       [&] {
+         cam->SetPosition({2, 0, -5});
+       },
+       [](SDL_Color c) { return c.g > 60; }},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    Draw();
+    EXPECT_TRUE(c.shows(Centre())) << c.what << ": " << Centre();
+    Draw();
+    EXPECT_TRUE(c.shows(Centre())) << c.what << ", drawn again: " << Centre();
+  }
 }
 
 TEST_F(MeshRenderTest, BackdropBlendsTopToFootWithAGlowBehindTheSubject) {

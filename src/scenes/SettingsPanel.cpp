@@ -147,9 +147,9 @@ void BuildSettings(MainScreen& screen) {
   const float step = vibration ? 310 : 155;
   settings->img_lock_Sound = Switch(panel->transform, "sound_bt", -step, "sound", "ico_sound",
                                     "img_lock_Sound", [settings] { settings->ClickSound(); });
-  settings->img_lock_Music = Switch(panel->transform, "music_bt", vibration ? 0 : step, "music",
-                                    "ico_music", "img_lock_Musick",
-                                    [settings] { settings->ClickMusic(); });
+  settings->img_lock_Music =
+      Switch(panel->transform, "music_bt", vibration ? 0 : step, "music", "ico_music",
+             "img_lock_Musick", [settings] { settings->ClickMusic(); });
   if (vibration)
     settings->img_lock_Vibro = Switch(panel->transform, "vibro_bt", step, "vibration", "ico_vibro",
                                       "img_lock_Vibro", [settings] { settings->ClickVibro(); });

@@ -169,8 +169,8 @@ TEST(StoreLinkTest, OnlyAnHttpsAddressIsReadAsThePage) {
   EXPECT_FALSE(IsStorePage(std::string("https://games.example.org/\x7f")));
   EXPECT_FALSE(IsStorePage("https://games.example.org/" + std::string(2000, 'a')));
   // A file that names no page, or names it wrongly, is no page either.
-  for (const char* json : {"nope", R"(["https://games.example.org"])", R"({})",
-                           R"({"page": 7})", R"({"host": "games.example.org"})", R"({"page": ""})"})
+  for (const char* json : {"nope", R"(["https://games.example.org"])", R"({})", R"({"page": 7})",
+                           R"({"host": "games.example.org"})", R"({"page": ""})"})
     EXPECT_EQ(ParseStorePage(json), "") << json;
 }
 

@@ -4,8 +4,8 @@
 #include "device/SoundController.h"
 #include "localization/LocalizationController.h"
 #include "platform/sdk/Haptics.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "scenes/MainSceneFixture.h"
 
 using vk::device::SettingsController;

@@ -72,7 +72,8 @@ bool IsStorePage(std::string_view url) {
   url.remove_prefix(kScheme.size());
   const size_t end = url.find_first_of("/?#");
   std::string_view authority = url.substr(0, end);
-  const std::string_view rest = end == std::string_view::npos ? std::string_view{} : url.substr(end);
+  const std::string_view rest =
+      end == std::string_view::npos ? std::string_view{} : url.substr(end);
   if (const size_t colon = authority.find(':'); colon != std::string_view::npos) {
     if (!PlainPort(authority.substr(colon + 1))) return false;
     authority = authority.substr(0, colon);
@@ -89,9 +90,10 @@ std::string ParseStorePage(std::string_view json) {
   }
   const auto page = doc.find("page");
   if (page == doc.end() || !page->is_string()) {
-    log::Warn("store: {}.json names no \"page\" (an https address, or \"\" for none); no store "
-              "page, so no share or rate prompt",
-              kStoreFile);
+    log::Warn(
+        "store: {}.json names no \"page\" (an https address, or \"\" for none); no store "
+        "page, so no share or rate prompt",
+        kStoreFile);
     return {};
   }
   const std::string& url = page->get_ref<const std::string&>();
@@ -100,9 +102,10 @@ std::string ParseStorePage(std::string_view json) {
     return {};
   }
   if (!IsStorePage(url)) {
-    log::Warn("store: {}.json: the \"page\" {} is not an https address; no store page, so no "
-              "share or rate prompt",
-              kStoreFile, log::Quote(url));
+    log::Warn(
+        "store: {}.json: the \"page\" {} is not an https address; no store page, so no "
+        "share or rate prompt",
+        kStoreFile, log::Quote(url));
     return {};
   }
   return url;

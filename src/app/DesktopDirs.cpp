@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/prefs/SafetyNet.h"
+
 extern char** environ;
 
 namespace vk::app {
@@ -72,20 +74,34 @@ std::optional<std::string> RunXdgUserDir(const char* name) {
   return text;
 }
 
+std::optional<fs::path> ResolveUserDir(const std::string& name, const EnvLookup& env,
+                                       const UserDirLookup& userDir) {
+  const std::string variable = "XDG_" + name + "_DIR";
+  if (const auto set = AbsoluteFrom(env(variable.c_str()))) return set;
+  if (!userDir) return std::nullopt;
+  const std::optional<std::string> answer = userDir(name.c_str());
+  const auto named = AbsoluteFrom(answer ? answer->c_str() : nullptr);
+  const auto home = AbsoluteFrom(env("HOME"));
+  // With no such folder set, the tool names the home folder: not a place for these.
+  const auto same = [](const fs::path& a, const fs::path& b) {
+    return (a / "").lexically_normal() == (b / "").lexically_normal();
+  };
+  if (named && (!home || !same(*named, *home))) return named;
+  return std::nullopt;
+}
+
 fs::path ResolveScreenshotsDir(const fs::path& dataDir, const EnvLookup& env,
                                const UserDirLookup& userDir) {
-  if (const auto pictures = AbsoluteFrom(env("XDG_PICTURES_DIR"))) return *pictures / "Voskara";
-  if (userDir) {
-    const std::optional<std::string> answer = userDir("PICTURES");
-    const auto pictures = AbsoluteFrom(answer ? answer->c_str() : nullptr);
-    const auto home = AbsoluteFrom(env("HOME"));
-    // With no pictures folder set, the tool names the home folder: not a place for these.
-    const auto same = [](const fs::path& a, const fs::path& b) {
-      return (a / "").lexically_normal() == (b / "").lexically_normal();
-    };
-    if (pictures && (!home || !same(*pictures, *home))) return *pictures / "Voskara";
-  }
+  if (const auto pictures = ResolveUserDir("PICTURES", env, userDir)) return *pictures / "Voskara";
   return dataDir / "screenshots";
+}
+
+fs::path ResolveExportsDir(const std::optional<std::string>& dataDirFlag, const fs::path& dataDir,
+                           const EnvLookup& env, const UserDirLookup& userDir) {
+  if (!dataDirFlag)
+    if (const auto documents = ResolveUserDir("DOCUMENTS", env, userDir))
+      return *documents / "Voskara";
+  return dataDir / prefs::kExportsDirName;
 }
 
 }  // namespace vk::app

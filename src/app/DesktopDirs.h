@@ -21,10 +21,21 @@ std::optional<std::filesystem::path> ResolveCacheDir(const std::optional<std::st
 using UserDirLookup = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::string> RunXdgUserDir(const char* name);
 
-// Where the developer key's screenshots go: $XDG_PICTURES_DIR/Voskara, else the pictures folder
-// the desktop names (xdg-user-dir, which answers the home folder itself when none is set), else
-// the data dir's "screenshots".
+// The folder the desktop keeps the player's files of one kind in ("PICTURES", "DOCUMENTS"):
+// $XDG_<NAME>_DIR, else what xdg-user-dir answers, which names the home folder itself when none
+// is set (not such a folder). nullopt when neither names one.
+std::optional<std::filesystem::path> ResolveUserDir(const std::string& name, const EnvLookup& env,
+                                                    const UserDirLookup& userDir);
+
+// Where the developer key's screenshots go: the pictures folder's "Voskara", else the data dir's
+// "screenshots".
 std::filesystem::path ResolveScreenshotsDir(const std::filesystem::path& dataDir,
                                             const EnvLookup& env, const UserDirLookup& userDir);
+
+// Where the settings panel's exports go: the documents folder's "Voskara", else the data dir's
+// "exports". A run given --data-dir keeps them beside that save, as it keeps its cache.
+std::filesystem::path ResolveExportsDir(const std::optional<std::string>& dataDirFlag,
+                                        const std::filesystem::path& dataDir, const EnvLookup& env,
+                                        const UserDirLookup& userDir);
 
 }  // namespace vk::app

@@ -1,5 +1,7 @@
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <variant>
@@ -155,6 +157,12 @@ int RunGame(const Options& options) {
   }
   session->SayUnsavedAtClose();
   GameBackups backups(*session);
+  // Found when the export window first opens, then kept: a plain start asks the desktop nothing.
+  backups.SetExportsDir([flag = options.dataDir, dir = session->Dir(),
+                         found = std::optional<std::filesystem::path>()]() mutable {
+    if (!found) found = ResolveExportsDir(flag, dir, std::getenv, RunXdgUserDir);
+    return *found;
+  });
   culture::SetCurrent(*c.culture);
   const uint64_t seed = options.seed.value_or(DefaultSeed(options.headless));
   log::Info("Voskara {}", kVersion);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
@@ -28,6 +31,10 @@ class GameBackups {
   // Counts the engine's frame time (a paused game plays none) and asks for a backup when due.
   void Attach(engine::Engine& engine);
   prefs::Backups& Get() { return backups_; }
+  // Where the settings panel writes its exports (prefs::SafetyNet::exportsDir).
+  void SetExportsDir(std::function<std::filesystem::path()> where) {
+    net_.exportsDir = std::move(where);
+  }
 
  private:
   void Log(const prefs::BackupResult& result, const char* when);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/culture/CultureInfo.h"
 #include "platform/culture/NumberFormat.h"
 #include "platform/log/Log.h"
+#include "platform/log/Quote.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SafetyNet.h"
 #include "platform/prefs/SaveFile.h"
@@ -135,6 +137,64 @@ const char* ReasonKey(prefs::savefile::Problem problem) {
   return "import_why_not_save";
 }
 
+// A path as a player reads it: the home folder as "~", and whatever in a name is not plain text
+// (a control character, a stray byte) as an escape, so a name can break neither the line nor the
+// label.
+std::string ReadablePath(const std::filesystem::path& path) {
+  std::string text = path.string();
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    std::string root = std::filesystem::path(home).lexically_normal().string();
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (root.size() > 1 && (text == root || text.starts_with(root + "/")))
+      text = "~" + text.substr(root.size());
+  }
+  return log::Quote(text, 4096);
+}
+
+// `text` with a line break wherever a path in it would run past the label's width: after a "/"
+// or a space where it can, inside a name only when the name alone is wider. The label breaks
+// lines at spaces only, and would shrink a long path out of reading, or past its card.
+std::string BreakLongLines(ui::Text& label, const std::string& text) {
+  const float width = label.gameObject->Rect()->sizeDelta.x;
+  const auto fits = [&](const std::string& line) {
+    label.text = line;
+    const engine::Vector2 size =
+        ui::Text::measurer ? ui::Text::measurer(label, -1) : ui::Text::EstimateSize(label, -1);
+    return size.x <= width;
+  };
+  const auto startsCharacter = [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  };
+  std::string out;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    std::string current;
+    for (size_t i = 0; i < line.size();) {
+      const size_t mark = line.find_first_of("/ ", i);
+      const size_t next = mark == std::string::npos ? line.size() : mark + 1;
+      std::string piece = line.substr(i, next - i);
+      i = next;
+      if (!current.empty() && !fits(current + piece)) out += std::exchange(current, {}) + "\n";
+      while (!fits(piece)) {
+        size_t cut = piece.size() - 1;
+        while (cut > 0 && (!startsCharacter(piece[cut]) || !fits(piece.substr(0, cut)))) --cut;
+        if (cut == 0) break;  // not one character fits: let the label shrink it
+        out += piece.substr(0, cut) + "\n";
+        piece.erase(0, cut);
+      }
+      current += piece;
+    }
+    out += current;
+    if (end >= text.size()) break;
+    out += '\n';
+    start = end + 1;
+  }
+  label.text = out;
+  return out;
+}
+
 // Runs the cases of the panel; lives on the settings panel with the other settings.
 class SaveController : public engine::Component {
  public:
@@ -160,7 +220,13 @@ class SaveController : public engine::Component {
   void OpenExport() {
     exportAsk->gameObject->SetActive(true);
     exportDone->gameObject->SetActive(false);
+    exportPath->color = colour::kTextMuted;
     exportPath->text.clear();
+    // Where it will go, before the player says yes.
+    if (const prefs::SafetyNet* net = prefs::SafetyNet::Current())
+      BreakLongLines(*exportPath,
+                     culture::Format(LocalizationController::GetTranslate("export_save_into"),
+                                     {ReadablePath(net->ExportsDir())}));
     exportConfirm->gameObject->SetActive(true);
     exportClose->gameObject->Rect()->anchoredPosition.x = kPairOffset;
     Open(exportWindow);
@@ -172,14 +238,17 @@ class SaveController : public engine::Component {
     if (!net) return ShowExportFailure("this run keeps no save on disk");
     // The file is written from memory, so a disk that refuses the save does not spoil it.
     store.SaveOrRetryLater();
-    const prefs::SaveOutcome outcome = prefs::ExportSave(
-        store, net->dataDir / prefs::kExportsDirName, net->gameVersion, prefs::Clock::now());
+    const std::filesystem::path folder = net->ExportsDir();
+    const prefs::SaveOutcome outcome =
+        prefs::ExportSave(store, folder, net->gameVersion, prefs::Clock::now());
     if (!outcome.ok) return ShowExportFailure(outcome.message);
     log::Info("saves: {}", outcome.message);
     exportAsk->gameObject->SetActive(false);
     exportDone->gameObject->SetActive(true);
     exportPath->color = colour::kTextMuted;
-    exportPath->text = outcome.file.string();
+    BreakLongLines(*exportPath,
+                   culture::Format(LocalizationController::GetTranslate("export_save_where"),
+                                   {ReadablePath(folder), ReadablePath(outcome.file.filename())}));
     exportConfirm->gameObject->SetActive(false);
     exportClose->gameObject->Rect()->anchoredPosition.x = 0;  // the one way on, in the middle
     sdk::Device::CopyText(outcome.file.string());
@@ -418,7 +487,8 @@ void BuildExport(SaveController* c, engine::Transform* canvas) {
   c->exportAsk = Body("ask_text", card, 170, 150, "export_save_ask");
   c->exportDone = Body("done_text", card, 170, 150, "export_save_done", colour::kIncome);
   c->exportDone->gameObject->SetActive(false);
-  c->exportPath = Body("export_path_text", card, 330, 130, "", colour::kTextMuted, type::kTiny);
+  c->exportPath = Body("export_path_text", card, 320, 220, "", colour::kTextMuted, type::kTiny);
+  c->exportPath->richText = false;  // a folder may be named "<b>"
   c->exportConfirm = CardButton("export_confirm_bt", card, -kPairOffset, space::kL, 400,
                                 colour::kAction, "save_export_bt", [c] { c->ConfirmExport(); });
   c->exportClose =

@@ -9,6 +9,7 @@
 #include "look/Decorate.h"
 #include "look/Look.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/sdk/Haptics.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/SaveWindows.h"
 #include "scenes/Widgets.h"
@@ -140,12 +141,18 @@ void BuildSettings(MainScreen& screen) {
   Bold(Label("title", panel->transform,
              {{0.5f, 1}, {0, -headerCentre}, {kPanel.x - 2 * space::kL, kHeaderHeight}}, "settings",
              type::kTitle, colour::kText, "settings"));
-  settings->img_lock_Sound = Switch(panel->transform, "sound_bt", -310, "sound", "ico_sound",
+  // A switch for a motor the device does not have would change nothing: without one the other
+  // two sit centred, as the languages' last row does.
+  const bool vibration = sdk::Haptics::HasMotor();
+  const float step = vibration ? 310 : 155;
+  settings->img_lock_Sound = Switch(panel->transform, "sound_bt", -step, "sound", "ico_sound",
                                     "img_lock_Sound", [settings] { settings->ClickSound(); });
-  settings->img_lock_Music = Switch(panel->transform, "music_bt", 0, "music", "ico_music",
-                                    "img_lock_Musick", [settings] { settings->ClickMusic(); });
-  settings->img_lock_Vibro = Switch(panel->transform, "vibro_bt", 310, "vibration", "ico_vibro",
-                                    "img_lock_Vibro", [settings] { settings->ClickVibro(); });
+  settings->img_lock_Music =
+      Switch(panel->transform, "music_bt", vibration ? 0 : step, "music", "ico_music",
+             "img_lock_Musick", [settings] { settings->ClickMusic(); });
+  if (vibration)
+    settings->img_lock_Vibro = Switch(panel->transform, "vibro_bt", step, "vibration", "ico_vibro",
+                                      "img_lock_Vibro", [settings] { settings->ClickVibro(); });
 
   // Languages, each named in its own language, three to a row. French is not offered: the game
   // shows English for it, and a button that promises French and shows English is a lie. A

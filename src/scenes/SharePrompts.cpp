@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 #include "rewards/prompts/AdsGadgetItem.h"
 #include "rewards/prompts/Prompts.h"
+#include "rewards/prompts/StoreLink.h"
 #include "scenes/RewardsParts.h"
 
 namespace vk::scenes {
@@ -77,8 +78,9 @@ rewardui::WindowParts Prompt(const std::string& name, Transform* canvas,
   return parts;
 }
 
-void BuildShare(MainScreen& s, engine::GameObject* holder) {
+void BuildShare(MainScreen& s, engine::GameObject* holder, const std::string& storePage) {
   auto* share = holder->AddComponent<ShareController>();
+  share->storePage = storePage;
   const rewardui::WindowParts parts =
       Prompt("panelShare", s.canvas, "share", "ico_share", colour::kAction, "share_reward");
   Transform* prompt = parts.card;
@@ -108,8 +110,9 @@ void BuildShare(MainScreen& s, engine::GameObject* holder) {
   rewardui::PutBelow(thanks.root->transform, "noInternet_window");
 }
 
-void BuildRate(MainScreen& s, engine::GameObject* holder) {
+void BuildRate(MainScreen& s, engine::GameObject* holder, const std::string& storePage) {
   auto* rate = holder->AddComponent<RateUsController>();
+  rate->storePage = storePage;
   // Five stars where the other prompts show their icon.
   const rewardui::WindowParts parts =
       Prompt("panelRateUs", s.canvas, "rate_us", "", colour::kCardRaised, "rate_text");
@@ -155,8 +158,10 @@ bool BuildGadgets(MainScreen& s, std::string* error) {
 
 bool BuildPrompts(MainScreen& s, std::string* error) {
   engine::GameObject* holder = look::Box("prompts", s.canvas, {});
-  BuildShare(s, holder);
-  BuildRate(s, holder);
+  // Read at each build, so the scene always follows the content it is built from.
+  const std::string storePage = rewards::LoadStorePage();
+  BuildShare(s, holder, storePage);
+  BuildRate(s, holder, storePage);
   BuildToast(s, holder);
   return BuildGadgets(s, error);
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/DesktopDirs.h"
 #include "support/TempDir.h"
@@ -61,6 +62,33 @@ TEST(DesktopDirsTest, ScreenshotsGoToThePicturesFolderElseTheDataDir) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ResolveScreenshotsDir(data, Env(c.env), answers(c.toolSays)), c.want)
+        << c.toolSays.value_or("(fails)");
+}
+
+TEST(DesktopDirsTest, ExportsGoToTheDocumentsFolderUnlessTheRunNamesItsDataDir) {
+  const fs::path data = "/data/voskara";
+  const auto answers = [](std::optional<std::string> answer) {
+    return [answer](const char* name) {
+      return std::string_view(name) == "DOCUMENTS" ? answer : std::nullopt;
+    };
+  };
+  const struct {
+    std::optional<std::string> flag;
+    std::map<std::string, std::string> env;
+    std::optional<std::string> toolSays;
+    fs::path want;
+  } cases[] = {
+      {std::nullopt, {{"XDG_DOCUMENTS_DIR", "/d"}, {"HOME", "/h"}}, "/h/Dokumente", "/d/Voskara"},
+      {std::nullopt, {{"HOME", "/h"}}, "/h/Dokumente", "/h/Dokumente/Voskara"},
+      {std::nullopt, {{"HOME", "/h"}}, "/h", data / "exports"},  // none set: the tool names home
+      {std::nullopt, {{"HOME", "/h"}}, std::nullopt, data / "exports"},
+      {std::nullopt, {{"XDG_DOCUMENTS_DIR", "rel"}, {"HOME", "/h"}}, "Docs", data / "exports"},
+      // The pictures folder is not the documents folder.
+      {std::nullopt, {{"XDG_PICTURES_DIR", "/p"}, {"HOME", "/h"}}, std::nullopt, data / "exports"},
+      {"/data/voskara", {{"XDG_DOCUMENTS_DIR", "/d"}}, "/h/Dokumente", data / "exports"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ResolveExportsDir(c.flag, data, Env(c.env), answers(c.toolSays)), c.want)
         << c.toolSays.value_or("(fails)");
 }
 

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "AppTestSupport.h"
@@ -306,18 +308,57 @@ TEST_F(SavesTest, ImportAndExportFromTheSettingsPanel) {
   EXPECT_EQ(Dump().find("\"curGems\": 42"), std::string::npos);
 
   // A good one, pasted as a file manager copies it.
-  const nlohmann::json after =
-      Play("clipboard file://" + file +
-           "\nwait 1.2\ntap settings_bt\nwait 0.6\n"
-           "tap import_save_bt\nwait 0.4\ntap paste_bt\ntap import_confirm_bt\nwait 0.4\n"
-           "tap confirm_yes_bt\nwait 1\n"
-           "tap settings_bt\nwait 0.6\ntap export_save_bt\nwait 0.4\ntap export_confirm_bt\n"
-           "expect-text export_path_text /exports/voskara-save-");
+  const nlohmann::json after = Play(
+      "clipboard file://" + file +
+      "\nwait 1.2\ntap settings_bt\nwait 0.6\n"
+      "tap import_save_bt\nwait 0.4\ntap paste_bt\ntap import_confirm_bt\nwait 0.4\n"
+      "tap confirm_yes_bt\nwait 1\n"
+      "tap settings_bt\nwait 0.6\ntap export_save_bt\nwait 0.4\ntap export_confirm_bt\n"
+      "expect-text export_path_text " +
+      (tmp / "data" / "exports").string() + "\nexpect-text export_path_text File: voskara-save-");
   EXPECT_EQ(after.value("curGems", 0), 42);
   ASSERT_TRUE(fs::is_directory(tmp / "data" / "exports"));
   const fs::path exported = fs::directory_iterator(tmp / "data" / "exports")->path();
   ASSERT_EQ(Voskara({"saves", "import", exported.string()}, "third").exitCode, 0);
   EXPECT_NE(Dump("third").find("\"curGems\": 42"), std::string::npos);
+}
+
+// Without --data-dir, as a player starts it: the export window says where the file will go
+// before it is written, then names the folder and the file; the file is there and reads back.
+TEST_F(SavesTest, TheExportWindowSaysWhereItWritesInTheDocumentsFolder) {
+  const fs::path home = tmp / "home";
+  fs::create_directories(home);
+  const struct {
+    std::optional<std::string> documents;  // XDG_DOCUMENTS_DIR
+    std::string shown;                     // the folder as the window writes it
+    fs::path folder;
+  } cases[] = {
+      {(home / "Dokumente").string(), "~/Dokumente/Voskara", home / "Dokumente" / "Voskara"},
+      // No documents folder set: the desktop's tool names the home folder, so the data dir.
+      {std::nullopt, "~/.local/share/voskara/exports", home / ".local/share/voskara/exports"},
+  };
+  for (const auto& c : cases) {
+    const test::EnvChanges env = {{"HOME", home.string()},
+                                  {"XDG_DATA_HOME", (home / ".local/share").string()},
+                                  {"XDG_CONFIG_HOME", std::nullopt},
+                                  {"XDG_DOCUMENTS_DIR", c.documents}};
+    const fs::path script = tmp / "export.txt";
+    test::WriteFile(script, fmt::format("wait 1.2\ntap settings_bt\nwait 0.6\n"
+                                        "tap export_save_bt\nwait 0.4\n"
+                                        "expect-text export_path_text Into the folder: {0}\n"
+                                        "tap export_confirm_bt\n"
+                                        "expect-text done_text Saved.\n"
+                                        "expect-text export_path_text Folder: {0}\n"
+                                        "expect-text export_path_text File: voskara-save-\n",
+                                        c.shown));
+    const auto r = RunVoskara({"--headless", "--script", script.string()}, env);
+    ASSERT_EQ(r.exitCode, 0) << c.shown << ": " << r.err;
+    ASSERT_TRUE(fs::is_directory(c.folder)) << c.folder;
+    const fs::path file = fs::directory_iterator(c.folder)->path();
+    EXPECT_EQ(file.filename().string().rfind("voskara-save-", 0), 0u) << file;
+    const auto imported = Voskara({"saves", "import", file.string()}, "other");
+    EXPECT_EQ(imported.exitCode, 0) << imported.err;
+  }
 }
 
 }  // namespace

@@ -52,6 +52,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
+#include "support/AssetsCopy.h"
 #include "support/GameWindow.h"
 #include "support/ShotPainter.h"
 #include "support/TempDir.h"
@@ -379,7 +380,10 @@ TEST_F(GoldenScreenTest, DailyCalendarWithItsMarks) {
   ExpectScreen("wait 2", "daily_calendar");
 }
 
+// Only a build that names its store page offers to share it.
 TEST_F(GoldenScreenTest, SharePrompt) {
+  const test::AssetsCopy assets;
+  assets.Write("Settings/store.json", R"({"page": "https://games.example.org/voskara"})");
   Start();
   ExpectScreen("wait 2\ntap shareBt\nwait 1", "share_prompt");
 }

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
 #include "rewards/daily/Calendar.h"
 #include "rewards/prompts/AdsGadgetItem.h"
 #include "rewards/prompts/StoreLink.h"
@@ -117,26 +120,57 @@ TEST(GadgetContentTest, ShippedCountersAndBrokenOnes) {
   }
 }
 
-TEST(StoreLinkTest, TheLinkIsBuiltFromPlainNamesOnly) {
-  const auto shipped = LoadStoreSettings();
-  ASSERT_TRUE(shipped);
-  EXPECT_EQ(StoreLink(*shipped),
-            "https://" + shipped->host + "/store/apps/details?id=" + shipped->packageId);
+TEST(StoreLinkTest, TheShippedBuildNamesNoPage) {
+  EXPECT_EQ(LoadStorePage(), "");
+}
 
-  const auto ok = ParseStoreSettings(R"({"host": "store.example.org", "packageId": "com.a_b.c"})");
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(StoreLink(*ok), "https://store.example.org/store/apps/details?id=com.a_b.c");
-  // Anything that could carry the address somewhere else is refused.
-  const char* refused[] = {
-      R"({"host": "evil.example/x?", "packageId": "com.a"})",
-      R"({"host": "user@evil.example", "packageId": "com.a"})",
-      R"({"host": "store.example.org:8080", "packageId": "com.a"})",
-      R"({"host": "store.example.org", "packageId": "com.a&x=1"})",
-      R"({"host": "", "packageId": "com.a"})",
-      R"({"host": "store.example.org"})",
-      R"(["store.example.org"])",
+TEST(StoreLinkTest, OnlyAnHttpsAddressIsReadAsThePage) {
+  const char* pages[] = {
+      "https://games.example.org/store/apps/details?id=com.voskara.game",
+      "HTTPS://games.example.org",
+      "https://games.example.org:8443/v/%C3%A9t%C3%A9#top",
+      "https://a-b.example/p;x=1?q=(1)&r=~_.!*'+,$@:/",
   };
-  for (const char* json : refused) EXPECT_FALSE(ParseStoreSettings(json)) << json;
+  for (const char* page : pages) {
+    EXPECT_TRUE(IsStorePage(page)) << page;
+    EXPECT_EQ(ParseStorePage(fmt::format(R"({{"page": "{}"}})", page)), page);
+  }
+  // Anything that is not an https address, or could take the player somewhere else than it
+  // seems to, is no page at all.
+  const char* refused[] = {
+      "http://games.example.org/v",
+      "javascript:alert(1)",
+      "file:///etc/passwd",
+      "https://",
+      "https:///path",
+      "https://user@evil.example/",
+      "https://games.example.org@evil.example/",
+      "https://games.example.org:0/",
+      "https://games.example.org:99999/",
+      "https://games.example.org:/",
+      "https://games..example.org/",
+      "https://.example.org/",
+      "https://games.example.org/a b",
+      "https://games.example.org/a\\b",
+      "https://games.example.org/a\"b",
+      "https://games.example.org/a<b>",
+      "https://games.example.org/%zz",
+      "https://games.example.org/%4",
+      "https://games.example.org/\u00e9",
+      " https://games.example.org/",
+      "www.example.org",
+  };
+  for (const char* page : refused) {
+    EXPECT_FALSE(IsStorePage(page)) << page;
+    EXPECT_EQ(ParseStorePage(nlohmann::json{{"page", page}}.dump()), "") << page;
+  }
+  EXPECT_FALSE(IsStorePage("https://games.example.org/a\nb"));
+  EXPECT_FALSE(IsStorePage(std::string("https://games.example.org/\x7f")));
+  EXPECT_FALSE(IsStorePage("https://games.example.org/" + std::string(2000, 'a')));
+  // A file that names no page, or names it wrongly, is no page either.
+  for (const char* json : {"nope", R"(["https://games.example.org"])", R"({})", R"({"page": 7})",
+                           R"({"host": "games.example.org"})", R"({"page": ""})"})
+    EXPECT_EQ(ParseStorePage(json), "") << json;
 }
 
 }  // namespace

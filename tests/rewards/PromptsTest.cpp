@@ -9,15 +9,19 @@
 #include "rewards/RewardsFixture.h"
 #include "rewards/prompts/AdsGadgetItem.h"
 #include "rewards/prompts/Prompts.h"
-#include "rewards/prompts/StoreLink.h"
+#include "support/AssetsCopy.h"
 
 namespace vk::rewards {
 namespace {
 
+constexpr const char* kPage = "https://games.example.org/voskara?from=share";
+
+// The build this runs on names a store page: a copy of the content that says so.
 class PromptsTest : public test::RewardsFixture {
  protected:
   void SetUp() override {
     RewardsFixture::SetUp();
+    assets.Write("Settings/store.json", std::string(R"({"page": ")") + kPage + R"("})");
     sdk::Device::ResetStatics();
     sdk::Device::launcher = [this](const std::vector<std::string>& argv) {
       launched.push_back(argv);
@@ -40,6 +44,7 @@ class PromptsTest : public test::RewardsFixture {
     return -1;
   }
   std::vector<std::vector<std::string>> launched;
+  vk::test::AssetsCopy assets;
 };
 
 TEST_F(PromptsTest, TheSharePromptComesAfter361And701SecondsOfPlay) {
@@ -72,12 +77,29 @@ TEST_F(PromptsTest, TheRatePromptComesAfter181And481SecondsAndOpensTheStorePage)
   ASSERT_EQ(launched.size(), 1u);
   ASSERT_EQ(launched[0].size(), 2u);
   EXPECT_EQ(launched[0][0], "xdg-open");
-  EXPECT_EQ(launched[0][1], CurrentStoreLink());
-  EXPECT_EQ(CurrentStoreLink().rfind("https://", 0), 0u);
+  EXPECT_EQ(launched[0][1], kPage);
 }
 
-// Due in the middle of a gallery level, the rate prompt waits, through the level, its revive
-// offer and its "Level failed", and comes the moment the player is back on the main screen.
+// The game as it ships names no store page: nothing offers to share or rate it, however long
+// the run, and the gallery's opener keeps its place (the share button came after it).
+TEST_F(PromptsTest, WithoutAStorePageNothingOffersToShareOrRate) {
+  assets.Restore("Settings/store.json");
+  Begin();
+  ASSERT_EQ(Play("wait 1"), "");
+  EXPECT_TRUE(Shown("gallery_bt"));
+  EXPECT_FALSE(Shown("shareBt"));
+  EXPECT_NE(Play("tap shareBt"), "");
+  for (int s = 10; s <= 720; s += 10) {
+    ASSERT_EQ(Play("wait 10"), "");
+    ASSERT_FALSE(Shown("panelRateUs")) << s << " s";
+    ASSERT_FALSE(Shown("panelShare")) << s << " s";
+  }
+  EXPECT_EQ(Store().GetInt("howPanelShowen", 0), 0);
+  EXPECT_EQ(Store().GetInt("howPanelRateUsShowen", 0), 0);
+  EXPECT_TRUE(launched.empty());
+  EXPECT_TRUE(sdk::Device::SharedTexts().empty());
+}
+
 TEST_F(PromptsTest, APromptDueDuringTheGalleryWaitsUntilItIsClosed) {
   // The gallery's windows open and close by their scale.
   const auto open = [&](const char* name) {
@@ -112,8 +134,7 @@ TEST_F(PromptsTest, ASharePaysTwentyGemsOnceJustAfterTheReturnToTheGame) {
   const int gems = core::GameController::curGems;
   ASSERT_EQ(Play("tap Share_bt\nwait 0.5"), "");
   ASSERT_EQ(sdk::Device::SharedTexts().size(), 1u);
-  EXPECT_EQ(sdk::Device::Clipboard(),
-            std::string(ShareController::kShareText) + CurrentStoreLink());
+  EXPECT_EQ(sdk::Device::Clipboard(), std::string(ShareController::kShareText) + kPage);
   EXPECT_TRUE(Shown("toast"));
   EXPECT_EQ(Play("expect-text toast_text Copied to the clipboard"), "");
   // Nothing yet: the player is still in the share sheet.

@@ -4,6 +4,7 @@
 #include "device/SoundController.h"
 #include "localization/LocalizationController.h"
 #include "platform/sdk/Haptics.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "scenes/MainSceneFixture.h"
 
@@ -114,7 +115,32 @@ TEST_F(SettingsSceneTest, MusicOffStaysOffWhenAnAdEnds) {
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
 }
 
+// A desktop has no motor: no switch for one, and the other two sit centred in their row, where
+// the languages' last row puts its two buttons.
+TEST_F(SettingsSceneTest, ADesktopOffersNoVibrationSwitch) {
+  ASSERT_FALSE(sdk::Haptics::HasMotor());
+  Start();
+  Frames(2);
+  OpenSettings();
+  EXPECT_EQ(engine.Find("vibro_bt"), nullptr);
+  EXPECT_EQ(engine.Find("img_lock_Vibro"), nullptr);
+  const auto rect = [&](const char* name) { return ui::WorldRectOf(*engine.Find(name)->Rect()); };
+  EXPECT_FLOAT_EQ(rect("sound_bt").x, rect("lang_6").x);
+  EXPECT_FLOAT_EQ(rect("music_bt").x, rect("lang_7").x);
+  EXPECT_FLOAT_EQ(rect("sound_bt").y, rect("music_bt").y);
+  // Both still work for the player.
+  Tap("sound_bt");
+  Tap("music_bt");
+  EXPECT_TRUE(SettingsController::stateSound);
+  EXPECT_TRUE(SettingsController::stateMusic);
+}
+
+// On a device with a motor (a phone) the third switch is there.
 TEST_F(SettingsSceneTest, VibrationIsFeltOnlyWhenTurnedOn) {
+  sdk::Haptics::SetHasMotor(true);
+  struct NoMotorAfter {
+    ~NoMotorAfter() { sdk::Haptics::SetHasMotor(false); }
+  } noMotorAfter;
   Start();
   Frames(2);
   // Find sees only shown objects; the mark is reached through its button.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,13 @@ struct SafetyNet {
   Backups* backups = nullptr;
   std::filesystem::path dataDir;
   std::string gameVersion;
+  // Where the panel's exports go, asked when the panel needs to say it (finding the desktop's
+  // folder may run a program); unset, the data dir's exports folder.
+  std::function<std::filesystem::path()> exportsDir;
+
+  std::filesystem::path ExportsDir() const {
+    return exportsDir ? exportsDir() : dataDir / kExportsDirName;
+  }
 
   static void Bind(const SafetyNet* net) { current_ = net; }
   static const SafetyNet* Current() { return current_; }

@@ -4,7 +4,6 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Device.h"
 #include "rewards/gallery/ShootingGalleryController.h"
-#include "rewards/prompts/StoreLink.h"
 
 namespace vk::rewards {
 
@@ -33,7 +32,7 @@ bool GalleryOpen() {
 
 void TimedPrompt::OnFirstFrame() {
   count_ = Prefs::GetInt(countKey_, 0);
-  if (count_ <= 1) StartCoroutine(Loop());
+  if (count_ <= 1 && !storePage.empty()) StartCoroutine(Loop());
 }
 
 engine::Routine TimedPrompt::Loop() {
@@ -48,6 +47,7 @@ engine::Routine TimedPrompt::Loop() {
 }
 
 void TimedPrompt::OpenWindow() {
+  if (storePage.empty()) return;
   SetShown(Panel(), true);
   count_ += 1;
   Prefs::SetInt(countKey_, count_);
@@ -63,15 +63,16 @@ ShareController::ShareController() : TimedPrompt(kCountKey, kShareTimes) {
 }
 
 void ShareController::OnFirstFrame() {
-  if (Prefs::GetInt(kIsShareKey, 0) == 1) SetShown(shareBt, false);
+  if (storePage.empty() || Prefs::GetInt(kIsShareKey, 0) == 1) SetShown(shareBt, false);
   TimedPrompt::OnFirstFrame();
 }
 
 void ShareController::Share() {
   Enough();
   CloseWindow();
+  if (storePage.empty()) return;
   shareIsOpen = true;
-  sdk::Device::ShareText(std::string(kShareText) + CurrentStoreLink());
+  sdk::Device::ShareText(std::string(kShareText) + storePage);
 }
 
 void ShareController::OnAppFocus(bool hasFocus) {
@@ -97,8 +98,7 @@ void ShareController::CloseShareDonePanel() {
 }
 
 void RateUsController::SetRate() {
-  const std::string& link = CurrentStoreLink();
-  if (!link.empty()) sdk::Device::OpenUrl(link);
+  if (!storePage.empty()) sdk::Device::OpenUrl(storePage);
   Enough();
   CloseWindow();
 }

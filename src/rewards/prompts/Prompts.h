@@ -17,9 +17,12 @@ inline constexpr PromptTimes kRateTimes{180, 480};
 
 // A prompt of the main screen that comes at two moments of play time, counted in real seconds
 // from the start of the run. How often it has been shown is kept under `countKey`.
+// Both prompts are about the store page: with none (`storePage` empty) neither ever comes.
 class TimedPrompt : public engine::Component {
  public:
   float timer = 0;
+  // --- set in the scene: the store page the build names (LoadStorePage), or empty.
+  std::string storePage;
 
   void OpenWindow();
   void CloseWindow();
@@ -42,7 +45,7 @@ class TimedPrompt : public engine::Component {
 };
 
 // Asks the player to share the game; the first share is rewarded with 20 gems on the return
-// to the game.
+// to the game. Without a store page there is no link to share: the share button stays hidden.
 class ShareController : public TimedPrompt {
  public:
   static constexpr const char* kCountKey = "howPanelShowen";

@@ -1,87 +1,123 @@
 #include "rewards/prompts/StoreLink.h"
 
+#include <cctype>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
+#include "platform/log/Quote.h"
 
 namespace vk::rewards {
 
 namespace {
 
 constexpr const char* kStoreFile = "Settings/store";
+constexpr size_t kMaxPage = 2000;
 
-// Letters, digits, dots and dashes, not starting or ending with a dot: a host name and nothing
-// that could change the address (no port, path, query or user part).
+bool Letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool Digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool Hex(char c) {
+  return Digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A host name and nothing that could change where the address goes: no user part, no spaces.
 bool PlainHost(std::string_view host) {
-  if (host.empty() || host.size() > 253 || host.front() == '.' || host.back() == '.') return false;
-  for (const char c : host) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '.' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
+  if (host.empty() || host.size() > 253 || host.front() == '.' || host.back() == '.' ||
+      host.front() == '-')
+    return false;
+  for (const char c : host)
+    if (!Letter(c) && !Digit(c) && c != '.' && c != '-') return false;
+  return host.find("..") == std::string_view::npos;
 }
 
-// A package identifier: letters, digits, dots and underscores.
-bool PlainPackage(std::string_view id) {
-  if (id.empty() || id.size() > 255) return false;
-  for (const char c : id) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '.' || c == '_';
-    if (!ok) return false;
+bool PlainPort(std::string_view port) {
+  if (port.empty() || port.size() > 5) return false;
+  unsigned value = 0;
+  for (const char c : port) {
+    if (!Digit(c)) return false;
+    value = value * 10 + unsigned(c - '0');
   }
-  return true;
+  return value >= 1 && value <= 65535;
 }
 
-std::optional<std::string>& Cache() {
-  static std::optional<std::string> link;
-  return link;
+// The characters an address carries unescaped after its host (unreserved and reserved), and
+// escapes that are whole.
+bool PlainRest(std::string_view rest) {
+  static constexpr std::string_view kAllowed = "-._~:/?#[]@!$&'()*+,;=";
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (c == '%') {
+      if (i + 2 >= rest.size() || !Hex(rest[i + 1]) || !Hex(rest[i + 2])) return false;
+      i += 2;
+      continue;
+    }
+    if (!Letter(c) && !Digit(c) && kAllowed.find(c) == std::string_view::npos) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-std::optional<StoreSettings> ParseStoreSettings(std::string_view json) {
+bool IsStorePage(std::string_view url) {
+  constexpr std::string_view kScheme = "https://";
+  if (url.size() > kMaxPage || url.size() <= kScheme.size()) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i)
+    if (char(std::tolower(static_cast<unsigned char>(url[i]))) != kScheme[i]) return false;
+  url.remove_prefix(kScheme.size());
+  const size_t end = url.find_first_of("/?#");
+  std::string_view authority = url.substr(0, end);
+  const std::string_view rest =
+      end == std::string_view::npos ? std::string_view{} : url.substr(end);
+  if (const size_t colon = authority.find(':'); colon != std::string_view::npos) {
+    if (!PlainPort(authority.substr(colon + 1))) return false;
+    authority = authority.substr(0, colon);
+  }
+  return PlainHost(authority) && PlainRest(rest);
+}
+
+std::string ParseStorePage(std::string_view json) {
   const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    log::Warn("store: {}.json is not a JSON object; no store link", kStoreFile);
-    return std::nullopt;
+    log::Warn("store: {}.json is not a JSON object; no store page, so no share or rate prompt",
+              kStoreFile);
+    return {};
   }
-  StoreSettings s;
-  if (doc.contains("host") && doc["host"].is_string()) s.host = doc["host"].get<std::string>();
-  if (doc.contains("packageId") && doc["packageId"].is_string())
-    s.packageId = doc["packageId"].get<std::string>();
-  if (!PlainHost(s.host) || !PlainPackage(s.packageId)) {
-    log::Warn("store: {}.json needs a plain \"host\" and \"packageId\"; no store link", kStoreFile);
-    return std::nullopt;
+  const auto page = doc.find("page");
+  if (page == doc.end() || !page->is_string()) {
+    log::Warn(
+        "store: {}.json names no \"page\" (an https address, or \"\" for none); no store "
+        "page, so no share or rate prompt",
+        kStoreFile);
+    return {};
   }
-  return s;
+  const std::string& url = page->get_ref<const std::string&>();
+  if (url.empty()) {
+    log::Info("store: this build names no store page; no share or rate prompt");
+    return {};
+  }
+  if (!IsStorePage(url)) {
+    log::Warn(
+        "store: {}.json: the \"page\" {} is not an https address; no store page, so no "
+        "share or rate prompt",
+        kStoreFile, log::Quote(url));
+    return {};
+  }
+  return url;
 }
 
-std::optional<StoreSettings> LoadStoreSettings() {
+std::string LoadStorePage() {
   const std::optional<std::string> text = engine::resources::LoadText(kStoreFile);
   if (!text) {
-    log::Warn("store: no {}.json; no store link", kStoreFile);
-    return std::nullopt;
+    log::Warn("store: no {}.json; no store page, so no share or rate prompt", kStoreFile);
+    return {};
   }
-  return ParseStoreSettings(*text);
-}
-
-std::string StoreLink(const StoreSettings& settings) {
-  return "https://" + settings.host + "/store/apps/details?id=" + settings.packageId;
-}
-
-const std::string& CurrentStoreLink() {
-  std::optional<std::string>& link = Cache();
-  if (!link) {
-    const std::optional<StoreSettings> settings = LoadStoreSettings();
-    link = settings ? StoreLink(*settings) : std::string();
-  }
-  return *link;
-}
-
-void ResetStoreLinkCache() {
-  Cache().reset();
+  return ParseStorePage(*text);
 }
 
 }  // namespace vk::rewards

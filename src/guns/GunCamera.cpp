@@ -32,8 +32,9 @@ Quaternion Lerp(Quaternion a, Quaternion b, float t) {
 // Within this of its stop a glide has arrived and leaves the transform alone: a share of the way
 // that is left shrinks to rounding errors, which then move the view by a hair every frame, and a
 // picture that never stops changing is drawn at the display's rate for as long as it is shown.
-// A thousandth of a unit is a twentieth of a pixel where the gun is seen.
-constexpr float kArrived = 1e-5f;
+// A thousandth of a unit is a twentieth of a pixel where the gun is seen; a ten-thousandth of a
+// turn's component (about a hundredth of a degree) moves it less than a tenth of one.
+constexpr float kArrived = 1e-4f;
 constexpr float kArrivedDistance = 1e-3f;
 
 bool Near(Quaternion a, Quaternion b) {

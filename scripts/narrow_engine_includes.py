@@ -82,7 +82,7 @@ PARTS = {
                     "NextFrame", "EndOfFrame", "WaitUntil", "WaitFor", "co_await", "co_yield",
                     "co_return")),
     CORE: dict(
-        names=words("Phase", "Screen", "SystemId"),
+        names=re.compile(r"\b(?:Phase|Screen|SystemId)\b|\bGetEngine\s*\(\s*\)\s*(?:\.|->)"),
         hints=re.compile(
             r"\bengine\w*\s*(?:\(\s*\)\s*)?(?:\.|->)\s*\w|"
             r"(?:\.|->)\s*(?:input|random|wallClock|screen)\b|"

@@ -55,6 +55,13 @@ class Blink : public vk::engine::Component {
 };
 }  // namespace feat
 """,
+    # Reaches the engine through an object, never naming it.
+    "src/feat/Drop.cpp": """#include "feat/Blink.h"
+
+namespace feat {
+void Drop(Blink* b) { b->gameObject->GetEngine().Destroy(b->gameObject); }
+}  // namespace feat
+""",
     # The standard library it had through the umbrella stays.
     "src/feat/Paths.cpp": """#include "platform/engine/Engine.h"
 
@@ -118,6 +125,8 @@ class Narrowing(unittest.TestCase):
                                     '#include "platform/engine/EngineCore.h"',
                                     '#include "platform/engine/Time.h"'],
             "src/feat/Blink.h": ["#include <string>", '#include "platform/engine/GameObject.h"'],
+            "src/feat/Drop.cpp": ['#include "feat/Blink.h"',
+                                  '#include "platform/engine/EngineCore.h"'],
             "src/feat/Paths.cpp": ["#include <filesystem>",
                                    '#include "platform/engine/GameObject.h"'],
             "src/feat/Quiet.h": ['#include "platform/engine/Math.h"'],
@@ -131,7 +140,7 @@ class Narrowing(unittest.TestCase):
                       self.read("src/platform/engine/Engine.h"))
 
     def test_result_compiles(self):
-        for path in ["src/feat/Holder.cpp", "src/feat/Paths.cpp", "src/feat/Blink.h",
+        for path in ["src/feat/Holder.cpp", "src/feat/Drop.cpp", "src/feat/Paths.cpp", "src/feat/Blink.h",
                      "src/feat/Quiet.h"]:
             with self.subTest(path=path):
                 # A header on its own, as the first include of a file.

@@ -328,6 +328,29 @@ def drop_repeats(text):
     return "\n".join(out)
 
 
+def include_key(line):
+    """The project's include order within a block: <x.h>, then <x>, then "x", each by name."""
+    kind, name = INCLUDE_RE.match(line).groups()
+    return (3 if kind == '"' else 1 if name.endswith(".h") else 2, name)
+
+
+def tidy(text):
+    """Sorts each include block that holds an engine header; one blank line between blocks."""
+    lines = text.split("\n")
+    i = 0
+    while i < len(lines):
+        j = i
+        while j < len(lines) and INCLUDE_RE.match(lines[j]):
+            j += 1
+        if j > i and any('"platform/engine/' in l for l in lines[i:j]):
+            lines[i:j] = sorted(lines[i:j], key=include_key)
+            k = j
+            while k + 1 < len(lines) and not lines[k].strip() and not lines[k + 1].strip():
+                del lines[k]
+        i = max(j, i + 1)
+    return "\n".join(lines)
+
+
 def rewrite(tree):
     before = {p: tree.reach(p) for p in tree.files}
     umbrella = src_path(UMBRELLA)
@@ -388,7 +411,8 @@ def main():
 
     tree = Tree()
     original = dict(tree.files)
-    changed = {p: t for p, t in rewrite(tree).items() if t != original[p]}
+    changed = {p: tidy(t) for p, t in rewrite(tree).items()}
+    changed = {p: t for p, t in changed.items() if t != original[p]}
     for p in sorted(changed):
         print(("would change " if args.check else "narrowed ") + p)
     if args.check:

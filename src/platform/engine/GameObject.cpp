@@ -35,6 +35,10 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
   return Engine::Current().FindGameObjectsWithTag(t);
 }
 
+void Destroy(GameObject* obj, float delaySeconds) {
+  if (obj) Engine::Current().Destroy(obj, delaySeconds);
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroyed_) return;
   activeSelf_ = active;

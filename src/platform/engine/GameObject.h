@@ -128,6 +128,9 @@ class GameObject {
   std::unique_ptr<PooledShape> pooled_;
 };
 
+// Destroying from game code, with the engine's deferred semantics.
+void Destroy(GameObject* obj, float delaySeconds = 0);
+
 template <typename T>
 T* Component::GetComponent() const {
   return gameObject->GetComponent<T>();

@@ -3,6 +3,7 @@
 
 #include "core/UiController.h"
 #include "guns/GunPartyPrefab.h"
+#include "platform/tween/Tween.h"
 
 namespace vk::core {
 
@@ -64,19 +65,21 @@ const Transform* StopFor(const std::vector<guns::DataPivotForCam>* all, int view
 }  // namespace
 
 void UiController::UpdateGunCamera(float dt) {
+  // A player who asked for less motion sees the view cut to its place instead of gliding there.
+  const float glide = tween::ReducedMotion() ? 1e6f : 1.0f;
   if (!animationCompletedPlayed && rotator && !Near(rotator->Rotation(), startRotator))
     rotator->SetRotation(Lerp(rotator->Rotation(), startRotator, dt));
 
   if (galleryRunning) {
     if (_cameraGun && pivotForShootingGallery)
-      GlideTo(*_cameraGun, *pivotForShootingGallery, kGalleryGlide * dt);
+      GlideTo(*_cameraGun, *pivotForShootingGallery, kGalleryGlide * dt * glide);
     return;
   }
 
   if (_cameraGun) {
     if (const Transform* stop =
             StopFor(allPivotForCamGun, curTypeGunPartyInPrefab, GetIdSelectedGun()))
-      GlideTo(*_cameraGun, *stop, dt * camSpeedFlow);
+      GlideTo(*_cameraGun, *stop, dt * camSpeedFlow * glide);
   }
 
   GlideTutorHand(dt);

@@ -72,8 +72,8 @@ TEST_F(OptionsTest, TheNotationChangesEveryAmountAtOnceAndIsKeptAcrossAStart) {
   EXPECT_EQ(TextOf("notation_value"), "Scientific");
 }
 
-// Reduced motion, chosen with the mouse: the tap button's punch no longer moves it, the choice is
-// stored and read again at the next start.
+// Reduced motion, chosen with the mouse: the tap button's punch no longer moves it, the view cuts
+// to a tab's place, and the choice is stored and read again at the next start.
 TEST_F(OptionsTest, ReducedMotionStopsTheTapsPunchAndIsKeptAcrossAStart) {
   Start();
   const auto punchMoves = [this] {
@@ -88,6 +88,12 @@ TEST_F(OptionsTest, ReducedMotionStopsTheTapsPunchAndIsKeptAcrossAStart) {
     return moved;
   };
   ASSERT_TRUE(punchMoves());
+  // As ever the view glides to a tab's place over several frames.
+  Tap(Centre("tab_3"));
+  const engine::Vector3 gliding = Object("_cameraGun")->transform->Position();
+  Frames(10);
+  EXPECT_NE(Object("_cameraGun")->transform->Position(), gliding);
+  Frames(300);
   OpenOptions();
   EXPECT_EQ(TextOf("motion_value"), "Off");
   Tap(Centre("motion_next_bt"));
@@ -97,6 +103,14 @@ TEST_F(OptionsTest, ReducedMotionStopsTheTapsPunchAndIsKeptAcrossAStart) {
   Tap(Centre("settings_bt"));
   Frames(40);
   EXPECT_FALSE(punchMoves());
+
+  // The view cuts to a tab's place instead of gliding there.
+  const engine::Vector3 atThird = Object("_cameraGun")->transform->Position();
+  Tap(Centre("tab_1"));
+  const engine::Vector3 arrived = Object("_cameraGun")->transform->Position();
+  EXPECT_NE(arrived, atThird);
+  Frames(10);
+  EXPECT_EQ(Object("_cameraGun")->transform->Position(), arrived);
 
   loop_.reset();
   engine_.reset();

@@ -47,7 +47,7 @@ struct Gallery {
     engine.LoadScene(vk::scenes::kMainScene);
     engine.StepFrames(90);
     g = ShootingGalleryController::Instance;
-    for (auto* row : vk::core::UiController::allUiPartyContainers.at(4))
+    for (auto* row : vk::core::Game().assembly.allUiPartyContainers.at(4))
       row->curProgress = row->maxProgress;
     g->curGunSelect = kLauncher;
     g->SelectGun(0);

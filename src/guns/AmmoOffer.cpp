@@ -58,7 +58,7 @@ ui::Button* MakeButton(const std::string& name, engine::Transform* parent, const
 }  // namespace
 
 void AmmoOffer::OnCreate() {
-  refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RefreshInfoAmmo(); });
+  moneyChanges_.Subscribe([this] { RefreshInfoAmmo(); });
   // Only the offer of the scene in use pays: while a scene is loaded again the old one is still
   // there.
   rewardToken_ = AdsController::rewarded.Add([this](typeAdsReward type) {
@@ -69,7 +69,7 @@ void AmmoOffer::OnCreate() {
 }
 
 void AmmoOffer::OnDestroy() {
-  core::GameController::OnRefreshReceived.Remove(refreshToken_);
+  moneyChanges_.Unsubscribe();
   AdsController::rewarded.Remove(rewardToken_);
 }
 
@@ -113,7 +113,7 @@ void AmmoOffer::PayVideo() {
   // The doubled tap and the levels started over are one commit: the wallet's own save comes
   // later, and a kill before it would keep the fresh levels and lose what the video paid.
   auto batch = prefs::Prefs::Batch();
-  core::UiController::cellProduction *= 2;
+  core::Game().economy.cellProduction *= 2;
   if (ammoUpgrade) {
     ammoUpgrade->lvlUpgrade = 0;
     ammoUpgrade->SavePrefs();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 
 namespace vk::ui {
@@ -32,7 +33,7 @@ class AmmoOffer : public engine::Component {
 
  private:
   void PayVideo();
-  size_t refreshToken_ = 0;
+  core::MoneyChangeSubscription moneyChanges_;
   size_t rewardToken_ = 0;
   // The price line, composed at every money change in room kept from the last one.
   std::string ammoLine_;

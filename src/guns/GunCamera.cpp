@@ -63,7 +63,8 @@ const Transform* StopFor(const std::vector<guns::DataPivotForCam>* all, int view
 }  // namespace
 
 void UiController::UpdateGunCamera(float dt) {
-  if (!animationCompletedPlayed && rotator && !Near(rotator->Rotation(), startRotator))
+  if (!Game().assembly.animationCompletedPlayed && rotator &&
+      !Near(rotator->Rotation(), startRotator))
     rotator->SetRotation(Lerp(rotator->Rotation(), startRotator, dt));
 
   if (galleryRunning) {
@@ -74,7 +75,7 @@ void UiController::UpdateGunCamera(float dt) {
 
   if (_cameraGun) {
     if (const Transform* stop =
-            StopFor(allPivotForCamGun, curTypeGunPartyInPrefab, GetIdSelectedGun()))
+            StopFor(allPivotForCamGun, Game().assembly.curTypeGunPartyInPrefab, GetIdSelectedGun()))
       GlideTo(*_cameraGun, *stop, dt * camSpeedFlow);
   }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 
@@ -72,7 +73,7 @@ class UnlockWindow : public engine::Component {
   // Greys what the wallet cannot pay for.
   void RedrawButtons();
 
-  size_t refreshToken_ = 0;
+  core::MoneyChangeSubscription moneyChanges_;
 };
 
 }  // namespace vk::guns

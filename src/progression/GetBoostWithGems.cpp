@@ -29,7 +29,7 @@ void GetBoostWithGems::Buy() {
     log::Warn("gem shop: no lucky spin to take {} spins; nothing charged", valueReward);
     return;
   }
-  if (core::GameController::curGems < costGems) {
+  if (core::Game().wallet.curGems < costGems) {
     if (ads) ads->OpenBuyMoreWindow();
     return;
   }
@@ -47,18 +47,18 @@ void GetBoostWithGems::Pay() {
   auto* ads = services::AdsController::Instance;
   if (NoWheel(curType)) return;
   // The gems may have gone while the confirmation was on screen.
-  if (core::GameController::curGems < costGems) {
+  if (core::Game().wallet.curGems < costGems) {
     if (ads) ads->OpenBuyMoreWindow();
     return;
   }
   // The gems and what they buy (spins, money, the travel owed) land in one commit.
   auto batch = prefs::Prefs::Batch();
   core::GameController::SubtractGems(costGems);
-  if (core::UiController::curStepTutor == kTutorialShopStep && core::UiController::tutorHand) {
-    core::UiController::curStepTutor += 1;
-    core::UiController::tutorHand->gameObject->SetActive(false);
+  if (core::Game().tutorial.curStepTutor == kTutorialShopStep && core::Game().tutorial.tutorHand) {
+    core::Game().tutorial.curStepTutor += 1;
+    core::Game().tutorial.tutorHand->gameObject->SetActive(false);
   }
-  if (core::UiController::Instance) core::UiController::Instance->CloseStore();
+  if (core::Game().ui) core::Game().ui->CloseStore();
   switch (curType) {
     case typeBoost::spin:
       rewards::LuckySpinController::AddSpins(static_cast<int>(valueReward));

@@ -47,12 +47,12 @@ void AdsController::UpdateBoosts(float dt) {
           localization::LocalizationController::GetTranslate("you_time_traveled"));
     if (timeTravel_window_howMuch_get_text)
       timeTravel_window_howMuch_get_text->SetText(core::UiController::FormattingNum(
-          tempSecTimeTravel * static_cast<double>(core::GameController::curMoneyInSecond)));
+          tempSecTimeTravel * static_cast<double>(core::Game().wallet.curMoneyInSecond)));
   }
   if (curTimeX2Speed > 0) {
     curTimeX2Speed -= dt;
     if (sliderSpeed) sliderSpeed->SetFillAmount(curTimeX2Speed / maxTimeX2Speed);
-    core::UiController::x2_speed = 1;
+    core::Game().economy.x2_speed = 1;
     // Written as it drains, once a second, and committed with the wallet's next save: a kill
     // then gives back at most the last second.
     if (static_cast<int>(std::ceil(std::max(0.0f, curTimeX2Speed))) != storedBoostSecond_)
@@ -60,7 +60,7 @@ void AdsController::UpdateBoosts(float dt) {
     return;
   }
   // The slider keeps its last fill.
-  core::UiController::x2_speed = 0;
+  core::Game().economy.x2_speed = 0;
   if (storedBoostSecond_ != 0) StoreBoostSeconds();
 }
 
@@ -121,8 +121,8 @@ void AdsController::OpenSpeedBoost_window() {
   if (sliderSpeed) sliderSpeed->SetFillAmount(curTimeX2Speed / maxTimeX2Speed);
   if (speedBoost_Button)
     speedBoost_Button->SetActive(curTimeX2Speed < maxTimeX2Speed - kTakeButtonMargin);
-  if (core::UiController::curStepTutor == kTutorialOpenStep) {
-    core::UiController::curStepTutor = kTutorialGemStep;
+  if (core::Game().tutorial.curStepTutor == kTutorialOpenStep) {
+    core::Game().tutorial.curStepTutor = kTutorialGemStep;
     core::UiController::NextTutorialStep();
   }
 }
@@ -151,12 +151,12 @@ void AdsController::AddSpeedBoostFromVideo() {
 
 void AdsController::GetSpeedBoostWithGems() {
   // The tutorial moves on whether or not the gems suffice.
-  if (core::UiController::curStepTutor == kTutorialGemStep && core::UiController::tutorHand) {
-    core::UiController::curStepTutor = kTutorialAfterGemStep;
-    core::UiController::tutorHand->gameObject->SetActive(false);
+  if (core::Game().tutorial.curStepTutor == kTutorialGemStep && core::Game().tutorial.tutorHand) {
+    core::Game().tutorial.curStepTutor = kTutorialAfterGemStep;
+    core::Game().tutorial.tutorHand->gameObject->SetActive(false);
     core::UiController::NextTutorialStep();
   }
-  if (core::GameController::curGems < kSpeedBoostGems) {
+  if (core::Game().wallet.curGems < kSpeedBoostGems) {
     OpenBuyMoreWindow();
     return;
   }

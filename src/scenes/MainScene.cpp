@@ -68,8 +68,6 @@ void ResetGameStatics() {
   rewards::FlyRewardController::ResetStatics();
   rewards::LuckySpinController::ResetStatics();
   rewards::DailyController::ResetStatics();
-  core::GameController::ResetStatics();
-  core::UiController::ResetStatics();
   progression::GetBoostWithGems::ResetStatics();
   device::SettingsController::ResetStatics();
   device::SoundController::ResetStatics();
@@ -128,6 +126,7 @@ bool MainSceneBuild::Step() {
       // translation table. It is built inactive so every component wakes with its fields set.
       engine::GameObject* controller = engine_.CreateObject("Controller");
       controller->SetActive(false);
+      controller->AddComponent<core::GameStateHost>()->state = core::StartNewGame();
       controller->AddComponent<localization::LocalizationController>();
       screen.canvas = canvas->transform;
       screen.wallet = controller->AddComponent<core::GameController>();

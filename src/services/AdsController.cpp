@@ -255,8 +255,8 @@ void AdsController::RewardedVideoCallback() {
       core::GameController::AddGems(5);
       break;
     case typeAdsReward::prestigeX2:
-      core::UiController::tempPrestige *= 2;
-      if (auto* ui = core::UiController::Instance) {
+      core::Game().prestige.tempPrestige *= 2;
+      if (auto* ui = core::Game().ui) {
         ui->ResetForPrestige();
         ui->ClosePrestigeWindow();
       }

@@ -56,7 +56,7 @@ TEST_P(EscapeInAWindow, ClosesItBuysNothingAndTheGameGoesOn) {
   Outcome out = Run(std::string("wait 1.2\n") + c.open);
   ASSERT_TRUE(out.ok) << out.message;
   ASSERT_TRUE(WindowOpen(c.window));
-  const int gems = GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   const int spins = rewards::LuckySpinController::howSpin;
   out = Run("key escape\nwait 0.5\nwait 0.5");
   EXPECT_TRUE(out.ok) << "the game must go on: " << out.message;
@@ -65,7 +65,7 @@ TEST_P(EscapeInAWindow, ClosesItBuysNothingAndTheGameGoesOn) {
   if (c.stays) {
     EXPECT_TRUE(WindowOpen(c.stays));
   }
-  EXPECT_EQ(GameController::curGems, gems) << "Escape bought something";
+  EXPECT_EQ(core::Game().wallet.curGems, gems) << "Escape bought something";
   EXPECT_EQ(rewards::LuckySpinController::howSpin, spins);
   EXPECT_LE(services::AdsController::curTimeX2Speed, 0);
   EXPECT_FALSE(sdk::Ads::IsShowing()) << "Escape started a video";
@@ -130,12 +130,12 @@ TEST_F(BackKeyScriptTest, EscapeOnTheOfflineWindowTakesThePlainReward) {
   Outcome out = Run("wait 1.2\nads ready\npause\nadvance-clock 600\nresume\nwait 3");
   ASSERT_TRUE(out.ok) << out.message;
   ASSERT_TRUE(WindowOpen("offlineWindow"));
-  const double money = GameController::curMoney;
+  const double money = core::Game().wallet.curMoney;
   out = Run("key escape\nwait 0.5");
   EXPECT_TRUE(out.ok) << out.message;
   EXPECT_FALSE(WindowOpen("offlineWindow"));
   EXPECT_FALSE(sdk::Ads::IsShowing()) << "Escape started the video";
-  EXPECT_NEAR(GameController::curMoney - money, 100, 10.5) << "600 s at 10 a second and 10 %";
+  EXPECT_NEAR(core::Game().wallet.curMoney - money, 100, 10.5) << "600 s at 10 a second and 10 %";
 }
 
 TEST_F(BackKeyScriptTest, EscapeOnTheCalendarsDueDayClaimsItPlain) {

@@ -186,14 +186,14 @@ TEST_F(ConsentScene, TheMainScreenButtonReopensTheWindowAndHidesTheBanner) {
   EXPECT_TRUE(sdk::Ads::UserConsent()) << "the SDK start-up ran again";
   EXPECT_FALSE(Shown("GDPRBanner"));
 
-  const int gems = core::GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   sdk::Ads::ForceReady();
   Play("wait 0.2\n");
   AdsController::curAdsType = services::typeAdsReward::FiveDiamonds;
   AdsController::Instance->ShowVideoReward();
   ASSERT_TRUE(sdk::Ads::FinishShowing());
   Play("wait 0.2\n");
-  EXPECT_EQ(core::GameController::curGems, gems + 5);
+  EXPECT_EQ(core::Game().wallet.curGems, gems + 5);
 }
 
 TEST_F(ConsentScene, TheHelpLinkOpensExactlyItsAddressAndTheFormsCarryTheIdentifier) {

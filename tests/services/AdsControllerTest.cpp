@@ -28,13 +28,13 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
       {Type::Offline_Reward, [] {}, [&] { EXPECT_EQ(offlineRewards, 1); }},
       {Type::Upgrade_Ammo, [&] { slot->lvlUpgrade = 2; },
        [&] {
-         EXPECT_FLOAT_EQ(core::UiController::cellProduction, 200);
+         EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, 200);
          EXPECT_EQ(slot->lvlUpgrade, 0);
          EXPECT_EQ(prefs::Prefs::GetInt(slot->LvlKey(), -1), 0);
        }},
       {Type::Upgrade_Party, [] {}, [] {}},
       {Type::Upgrade_Anny, [] {}, [] {}},
-      {Type::FiveDiamonds, [] {}, [] { EXPECT_EQ(core::GameController::curGems, 5); }},
+      {Type::FiveDiamonds, [] {}, [] { EXPECT_EQ(core::Game().wallet.curGems, 5); }},
       {Type::Callback, [&] { AdsController::_showVideoCallback = [&] { ++callbackRuns; }; },
        [&] {
          EXPECT_EQ(callbackRuns, 1);
@@ -45,9 +45,9 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     offlineRewards = 0;
-    core::UiController::cellProduction = 100;
-    core::GameController::curGems = 0;
-    const double money = core::GameController::curMoney;
+    core::Game().economy.cellProduction = 100;
+    core::Game().wallet.curGems = 0;
+    const double money = core::Game().wallet.curMoney;
     c.before();
     sound->SetVolume(true);
     ASSERT_FLOAT_EQ(MusicVolume(), 0);
@@ -58,12 +58,12 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
       EXPECT_EQ(offlineRewards, 0);
     }
     if (c.type != Type::Upgrade_Ammo) {
-      EXPECT_FLOAT_EQ(core::UiController::cellProduction, 100);
+      EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, 100);
     }
     if (c.type != Type::FiveDiamonds) {
-      EXPECT_EQ(core::GameController::curGems, 0);
+      EXPECT_EQ(core::Game().wallet.curGems, 0);
     }
-    EXPECT_DOUBLE_EQ(core::GameController::curMoney, money);
+    EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, money);
     ++views;
     EXPECT_FLOAT_EQ(MusicVolume(), device::SoundController::defaultVolume);
     EXPECT_EQ(EventsWith("Ads", "Ads", "RewardedVideo"), views);
@@ -136,7 +136,7 @@ TEST_F(AdsFixture, AWatchedVideoPaysOnceAndASkippedOneGrantsNothing) {
   EXPECT_FLOAT_EQ(MusicVolume(), 0) << "muted while the video plays";
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
-  EXPECT_EQ(core::GameController::curGems, 5);
+  EXPECT_EQ(core::Game().wallet.curGems, 5);
   EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
   EXPECT_FLOAT_EQ(MusicVolume(), device::SoundController::defaultVolume);
 
@@ -145,7 +145,7 @@ TEST_F(AdsFixture, AWatchedVideoPaysOnceAndASkippedOneGrantsNothing) {
   ads->GetDiamondsAds();
   ASSERT_TRUE(Ads::SkipShowing());
   Frames(2);
-  EXPECT_EQ(core::GameController::curGems, 5);
+  EXPECT_EQ(core::Game().wallet.curGems, 5);
   EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
   EXPECT_EQ(sdk::Attribution::Count("Ads"), 1);
   EXPECT_FLOAT_EQ(MusicVolume(), device::SoundController::defaultVolume);
@@ -162,7 +162,7 @@ TEST_F(AdsFixture, TheLaterOfTwoRequestsGetsTheRewardAndARelaunchRegistersNothin
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
   EXPECT_EQ(offlineRewards, 0);
-  EXPECT_EQ(core::GameController::curGems, 5);
+  EXPECT_EQ(core::Game().wallet.curGems, 5);
   EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
   EXPECT_EQ(sdk::AppEvents::Count("app_activated"), 1);
 }
@@ -279,33 +279,33 @@ TEST_F(AdsFixture, LaunchReleasesTheLoaderAndDeveloperKeysReport) {
 TEST_F(AdsFixture, TheTapPanelTakesTwoMoneyUpgradesThenOneVideo) {
   Build();
   guns::UiUpgradeContainer* slot = TapSlot();
-  core::GameController::curMoney = 1e12;
+  core::Game().wallet.curMoney = 1e12;
   offer->RefreshInfoAmmo();
   EXPECT_TRUE(offer->ammoUpgradePanel_money->ActiveSelf());
   EXPECT_FALSE(offer->ammoUpgradePanel_ads->ActiveSelf());
   EXPECT_NE(offer->costUpgrade->text.find("\n        "), std::string::npos);
 
   for (int press = 1; press <= 2; ++press) {
-    const double money = core::GameController::curMoney;
+    const double money = core::Game().wallet.curMoney;
     const float price = slot->GetPrice(guns::typeUpgrade::tapOnCell);
-    const float tap = core::UiController::cellProduction;
+    const float tap = core::Game().economy.cellProduction;
     offer->GetUpgradeAmmo();
     EXPECT_EQ(slot->lvlUpgrade, press);
-    EXPECT_GT(core::UiController::cellProduction, tap);
-    EXPECT_DOUBLE_EQ(core::GameController::curMoney, money - price);
+    EXPECT_GT(core::Game().economy.cellProduction, tap);
+    EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, money - price);
     EXPECT_EQ(AdsController::curAdsType, Type::Upgrade_Ammo);
   }
   EXPECT_FALSE(offer->ammoUpgradePanel_money->ActiveSelf());
   EXPECT_TRUE(offer->ammoUpgradePanel_ads->ActiveSelf());
 
-  const float tap = core::UiController::cellProduction;
-  const double money = core::GameController::curMoney;
+  const float tap = core::Game().economy.cellProduction;
+  const double money = core::Game().wallet.curMoney;
   offer->GetUpgradeAmmo();
-  EXPECT_DOUBLE_EQ(core::GameController::curMoney, money);
-  EXPECT_FLOAT_EQ(core::UiController::cellProduction, tap) << "paid only when watched";
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, money);
+  EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, tap) << "paid only when watched";
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
-  EXPECT_FLOAT_EQ(core::UiController::cellProduction, tap * 2);
+  EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, tap * 2);
   EXPECT_EQ(slot->lvlUpgrade, 0);
   EXPECT_TRUE(offer->ammoUpgradePanel_money->ActiveSelf());
   EXPECT_FALSE(offer->ammoUpgradePanel_ads->ActiveSelf());
@@ -318,7 +318,7 @@ TEST_F(AdsFixture, ARowsVideoSlotPaysOnceOnTheRewardAndASkippedVideoGivesItBack)
   rowObject->SetActive(false);
   auto* row = rowObject->AddComponent<guns::UiPartyContainer>();
   row->countMoneyInSecondsAdded = 100;
-  core::GameController::curMoneyInSecond = 110;
+  core::Game().wallet.curMoneyInSecond = 110;
   engine::GameObject* obj = engine.Instantiate(guns::kSlotTemplate, canvas->transform);
   auto* slot = obj->GetComponent<guns::UiUpgradeContainer>();
   slot->curTypeUpgrade = guns::typeUpgrade::partyUpgrade_ads;
@@ -349,7 +349,7 @@ TEST_F(AdsFixture, ARowsVideoSlotPaysOnceOnTheRewardAndASkippedVideoGivesItBack)
   Frames(2);
   EXPECT_NEAR(row->kofUpgrade, 1.30f, 1e-5f);
   EXPECT_EQ(prefs::Prefs::GetInt("isUse_partyUpgrade_ads_-1_0", -1), 0);
-  const float income = core::GameController::curMoneyInSecond;
+  const float income = core::Game().wallet.curMoneyInSecond;
 
   // No second video, however often the button is pressed.
   Frames(1);
@@ -360,7 +360,7 @@ TEST_F(AdsFixture, ARowsVideoSlotPaysOnceOnTheRewardAndASkippedVideoGivesItBack)
   }
   EXPECT_FALSE(Ads::IsShowing());
   EXPECT_NEAR(row->kofUpgrade, 1.30f, 1e-5f);
-  EXPECT_FLOAT_EQ(core::GameController::curMoneyInSecond, income);
+  EXPECT_FLOAT_EQ(core::Game().wallet.curMoneyInSecond, income);
 }
 
 TEST_F(AdsFixture, BuyingTheTapValueFromTheBandLeavesNothingBehind) {
@@ -368,7 +368,7 @@ TEST_F(AdsFixture, BuyingTheTapValueFromTheBandLeavesNothingBehind) {
   guns::RegisterEffectTemplates(engine);
   guns::UiUpgradeContainer* slot = TapSlot();
   slot->gameObject->SetActive(false);  // the upgrade tab is not the one shown
-  core::GameController::curMoney = 1e12;
+  core::Game().wallet.curMoney = 1e12;
   Frames(1);
   const size_t before = engine.ObjectCount();
   offer->GetUpgradeAmmo();
@@ -397,21 +397,21 @@ TEST_F(AdsFixture, AMaxedTabSlotOffersNoAd) {
   guns::UiUpgradeContainer* slot = TapSlot();
   offer->ammoUpgrade = nullptr;
   slot->lvlUpgrade = 3;
-  core::UiController::cellProduction = 1e8f;
-  core::GameController::curMoney = 1e15;
-  core::GameController::OnRefreshReceived.Invoke();
+  core::Game().economy.cellProduction = 1e8f;
+  core::Game().wallet.curMoney = 1e15;
+  core::Game().wallet.OnRefreshReceived.Invoke();
   EXPECT_FALSE(slot->bt_for_ads->ActiveSelf());
   ASSERT_TRUE(ads->CanWatchInterstitial());
-  const double money = core::GameController::curMoney;
+  const double money = core::Game().wallet.curMoney;
   slot->UpgradeWithAds();
   EXPECT_FALSE(Ads::IsShowing()) << "no interstitial that buys nothing";
   EXPECT_EQ(slot->lvlUpgrade, 3);
-  EXPECT_DOUBLE_EQ(core::GameController::curMoney, money);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, money);
 
   // The last purchase below the limit hides the ad button at once.
-  core::UiController::cellProduction = 9e7f;
+  core::Game().economy.cellProduction = 9e7f;
   slot->Upgrade();
-  EXPECT_FLOAT_EQ(core::UiController::cellProduction, 1.35e8f);
+  EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, 1.35e8f);
   EXPECT_FALSE(slot->bt_for_ads->ActiveSelf());
 }
 
@@ -420,25 +420,25 @@ TEST_F(AdsFixture, TheTapPanelChargesNothingItDoesNotGrant) {
   Build();
   guns::UiUpgradeContainer* slot = TapSlot();
   slot->lvlUpgrade = 2;
-  const float tap = core::UiController::cellProduction;
-  const double money = core::GameController::curMoney;
+  const float tap = core::Game().economy.cellProduction;
+  const double money = core::Game().wallet.curMoney;
   offer->GetUpgradeAmmo();
   Frames(1);
   EXPECT_EQ(slot->lvlUpgrade, 2);
-  EXPECT_FLOAT_EQ(core::UiController::cellProduction, tap);
-  EXPECT_DOUBLE_EQ(core::GameController::curMoney, money);
+  EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, tap);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, money);
   EXPECT_FALSE(ads->noInternet_window->ActiveSelf());
 
   // With too little money the money button is greyed and a press takes nothing, never going
   // below zero.
   slot->lvlUpgrade = 0;
-  core::GameController::curMoney = 0.5;
+  core::Game().wallet.curMoney = 0.5;
   offer->RefreshInfoAmmo();
   auto* button = offer->ammoUpgradePanel_money->GetComponent<ui::Button>();
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->interactable);
   for (int press = 0; press < 3; ++press) offer->GetUpgradeAmmo();
-  EXPECT_DOUBLE_EQ(core::GameController::curMoney, 0.5);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 0.5);
   EXPECT_EQ(slot->lvlUpgrade, 0);
   core::GameController::AddMoney(1e9);
   EXPECT_TRUE(button->interactable);

@@ -37,8 +37,7 @@ class AdsFixture : public ::testing::Test {
 
   void SetUp() override {
     prefs::Prefs::Bind(nullptr);
-    core::GameController::ResetStatics();
-    core::UiController::ResetStatics();
+    core::StartNewGame();
     services::AdsController::ResetStatics();
     device::SoundController::ResetStatics();
     localization::LocalizationController::ResetStatics();
@@ -60,7 +59,7 @@ class AdsFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    core::GameController::OnRefreshReceived.Clear();
+    core::Game().wallet.OnRefreshReceived.Clear();
     // A test's own handlers die with it.
     services::AdsController::rewarded.Clear();
     Ads::ResetStatics();

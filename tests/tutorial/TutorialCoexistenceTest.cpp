@@ -53,9 +53,10 @@ TEST_F(TutorialCoexistenceTest, TheHandWaitsForTheConsentWindowOfAEuropeanFirstS
   StartIn("FR");
   ASSERT_TRUE(services::GDPR::Instance && services::GDPR::Instance->IsWindowOpen());
   Play("wait 3");
-  EXPECT_EQ(UiController::curStepTutor, 1);
-  ASSERT_NE(UiController::tutorHand, nullptr);
-  EXPECT_TRUE(UiController::tutorHand->gameObject->ActiveSelf()) << "there, under the window";
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 1);
+  ASSERT_NE(core::Game().tutorial.tutorHand, nullptr);
+  EXPECT_TRUE(core::Game().tutorial.tutorHand->gameObject->ActiveSelf())
+      << "there, under the window";
   EXPECT_FALSE(HandShown());
   Play("tap SettingsTab/accept_bt\nwait 0.5");
   ASSERT_FALSE(services::GDPR::Instance->IsWindowOpen());

@@ -44,7 +44,7 @@ std::string T(std::string_view key) {
 
 void FlyRewardController::OnCreate() {
   Instance = this;
-  core::UiController::tapMultiplier = 1;
+  core::Game().economy.tapMultiplier = 1;
   // Only the box in use pays: while a scene is loaded again the old one is still there.
   rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
     if (type == services::typeAdsReward::Reward_Fly && Instance == this) GetFlyRewardPickup(3);
@@ -141,7 +141,7 @@ void FlyRewardController::ClickByBox() {
 
 void FlyRewardController::GetFlyReward() {
   sdk::Haptics::LightImpulse();
-  if (UiController::Instance) SetShown(UiController::Instance->blackScreenForWindow, true);
+  if (core::Game().ui) SetShown(core::Game().ui->blackScreenForWindow, true);
   SetShown(flyReward_window_pickup, true);
   SetShown(flyReward_box, false);
   SetPickupTexts();
@@ -180,7 +180,7 @@ void FlyRewardController::SetPickupTexts() {
 }
 
 float FlyRewardController::MoneyReward(int factor) {
-  return core::GameController::curMoneyInSecond * kMoneySeconds * static_cast<float>(factor);
+  return core::Game().wallet.curMoneyInSecond * kMoneySeconds * static_cast<float>(factor);
 }
 
 void FlyRewardController::PayMoney(int factor) {
@@ -216,7 +216,7 @@ void FlyRewardController::GetFlyRewardPickup(int _kof) {
                                                           static_cast<float>(_kof));
       break;
     case typeFlyReward::xTap:
-      core::UiController::tapMultiplier = kTapBoost;
+      core::Game().economy.tapMultiplier = kTapBoost;
       curTimeAmmo = maxTimeAmmo = kTapBoostSeconds * static_cast<float>(_kof);
       break;
   }
@@ -236,7 +236,7 @@ void FlyRewardController::OnAppQuit() {
     case typeFlyReward::timeTravel:
       // What the travel would have paid, as the time travel itself settles at quit.
       core::GameController::AddMoney(static_cast<double>(kTimeTravelSeconds) *
-                                     static_cast<double>(core::GameController::curMoneyInSecond));
+                                     static_cast<double>(core::Game().wallet.curMoneyInSecond));
       break;
     case typeFlyReward::xTap:
       // A hundredfold tap for a few seconds is worth nothing once the game has closed.
@@ -258,7 +258,7 @@ void FlyRewardController::CloseWindows() {
 }
 
 void FlyRewardController::CloseRewardWindow() {
-  if (UiController::Instance) SetShown(UiController::Instance->blackScreenForWindow, false);
+  if (core::Game().ui) SetShown(core::Game().ui->blackScreenForWindow, false);
   SetShown(flyReward_window_offer, false);
   SetShown(flyReward_window_pickup, false);
 }
@@ -271,9 +271,9 @@ void FlyRewardController::Tick() {
   const float dt = engine::Time::DeltaTime();
   if (curTimeAmmo > 0 && curTimeAmmo <= maxTimeAmmo) {
     curTimeAmmo -= dt;
-    core::UiController::tapMultiplier = kTapBoost;
+    core::Game().economy.tapMultiplier = kTapBoost;
   } else {
-    core::UiController::tapMultiplier = 1;
+    core::Game().economy.tapMultiplier = 1;
   }
   if (fiilAmmoTimeIndicator && maxTimeAmmo > 0)
     fiilAmmoTimeIndicator->SetFillAmount(curTimeAmmo / maxTimeAmmo);

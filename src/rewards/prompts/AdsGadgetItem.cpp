@@ -37,9 +37,9 @@ ui::Text* FirstText(engine::Transform* root) {
 
 // The gun models are the catalogue once they exist; before that the main screen's gun list is.
 int CatalogueSize() {
-  const size_t models = core::GameController::allGunsCreate.size();
-  if (models > 0 || !core::UiController::Instance) return static_cast<int>(models);
-  return static_cast<int>(core::UiController::Instance->AllGuns().size());
+  const size_t models = core::Game().wallet.allGunsCreate.size();
+  if (models > 0 || !core::Game().ui) return static_cast<int>(models);
+  return static_cast<int>(core::Game().ui->AllGuns().size());
 }
 
 std::nullopt_t Fail(std::string* error, std::string message) {

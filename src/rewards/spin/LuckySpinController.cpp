@@ -124,8 +124,8 @@ void LuckySpinController::OpenWinow() {
   // A turn still going, or a prize left on offer, when the window was closed: the buttons come
   // back with the grant, as another turn would draw over the prize.
   if (_isStarted || prizeOnOffer_) SetButtonsShown(false);
-  if (UiController::curStepTutor == 7) {
-    UiController::curStepTutor = 8;
+  if (core::Game().tutorial.curStepTutor == 7) {
+    core::Game().tutorial.curStepTutor = 8;
     UiController::NextTutorialStep();
   }
 }
@@ -141,8 +141,8 @@ void LuckySpinController::CloseWindow() {
         {kBackdrop.r, kBackdrop.g, kBackdrop.b, 0}, kSlideSeconds);
   }
   if (window_main_rt) tween::AnchorPos(window_main_rt, {kSlideOut, 0}, kSlideSeconds);
-  if (UiController::curStepTutor == 8) {
-    UiController::curStepTutor = 7;
+  if (core::Game().tutorial.curStepTutor == 8) {
+    core::Game().tutorial.curStepTutor = 7;
     UiController::NextTutorialStep();
   }
   SetButtonsShown(true);
@@ -175,16 +175,16 @@ void LuckySpinController::TurnWheel() {
     StartSpin();
   }
   log::Info("lucky spin: turn {} begins", countTurned);
-  if (UiController::curStepTutor == 8 && UiController::tutorHand) {
-    UiController::curStepTutor += 1;
-    UiController::tutorHand->gameObject->SetActive(false);
+  if (core::Game().tutorial.curStepTutor == 8 && core::Game().tutorial.tutorHand) {
+    core::Game().tutorial.curStepTutor += 1;
+    core::Game().tutorial.tutorHand->gameObject->SetActive(false);
     UiController::NextTutorialStep();
   }
 }
 
 void LuckySpinController::GetSpinWithGems() {
   if (_isStarted) return;
-  if (core::GameController::curGems < kSpinGemPrice) {
+  if (core::Game().wallet.curGems < kSpinGemPrice) {
     if (AdsController::Instance) AdsController::Instance->OpenBuyMoreWindow();
     CloseWindow();
     return;

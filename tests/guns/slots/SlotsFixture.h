@@ -27,8 +27,7 @@ class SlotsFixture : public ::testing::Test {
 
   void SetUp() override {
     prefs::Prefs::Bind(nullptr);
-    core::GameController::ResetStatics();
-    core::UiController::ResetStatics();
+    core::StartNewGame();
     guns::CoinController::ResetStatics();
     rewards::FlyRewardController::ResetStatics();
     services::AdsController::ResetStatics();
@@ -39,7 +38,7 @@ class SlotsFixture : public ::testing::Test {
     canvas = ui::CreateCanvas(engine, "Canvas");
   }
 
-  void TearDown() override { core::GameController::OnRefreshReceived.Clear(); }
+  void TearDown() override { core::Game().wallet.OnRefreshReceived.Clear(); }
 
   void Frames(int n) { engine.StepFrames(n, kFrame); }
   void Seconds(double s) { engine.StepSeconds(s, kFrame); }

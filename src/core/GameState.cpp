@@ -1,0 +1,41 @@
+#include "core/GameState.h"
+
+namespace vk::core {
+
+namespace {
+// Kept while no newer scene replaces it: a quit saves the wallet after the scene's objects are
+// gone, and must save what the player had, not a fresh start.
+std::shared_ptr<GameState>& Current() {
+  static std::shared_ptr<GameState> current;
+  return current;
+}
+}  // namespace
+
+GameState& Game() {
+  return *SharedGame();
+}
+
+std::shared_ptr<GameState> SharedGame() {
+  auto& current = Current();
+  if (!current) current = std::make_shared<GameState>();
+  return current;
+}
+
+std::shared_ptr<GameState> StartNewGame() {
+  Current() = std::make_shared<GameState>();
+  return Current();
+}
+
+void MoneyChangeSubscription::Subscribe(std::function<void()> handler) {
+  if (state_) return;
+  state_ = SharedGame();
+  token_ = state_->wallet.OnRefreshReceived.Add(std::move(handler));
+}
+
+void MoneyChangeSubscription::Unsubscribe() {
+  if (!state_) return;
+  state_->wallet.OnRefreshReceived.Remove(token_);
+  state_.reset();
+}
+
+}  // namespace vk::core

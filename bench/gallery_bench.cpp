@@ -46,7 +46,7 @@ struct Gallery {
     vk::scenes::RegisterScenes(engine);
     engine.LoadScene(vk::scenes::kMainScene);
     engine.StepFrames(90);
-    g = ShootingGalleryController::Instance;
+    g = ShootingGalleryController::Instance();
     for (auto* row : vk::core::Game().assembly.allUiPartyContainers.at(4))
       row->curProgress = row->maxProgress;
     g->curGunSelect = kLauncher;

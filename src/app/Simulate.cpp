@@ -502,8 +502,8 @@ class Player {
       } else if (UiController::GetIdSelectedGun() == gun && !WindowOpen("UnlockWindow")) {
         skip_.insert(next);  // neither put on screen nor offered for money
       }
-      if (WindowOpen("UnlockWindow") && guns::UnlockWindow::Instance) {
-        const double price = guns::UnlockWindow::Instance->_cost;
+      if (WindowOpen("UnlockWindow") && guns::UnlockWindow::Instance()) {
+        const double price = guns::UnlockWindow::Instance()->_cost;
         if (core::Game().wallet.curMoney > price) {
           d_.Tap("UnlockWindow/btUnlock");
           unlockPrice_ = 0;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "core/SavedValue.h"
@@ -108,6 +110,33 @@ struct GameState {
   TutorialState tutorial;
   // The main-screen controller of this scene, while it lives.
   UiController* ui = nullptr;
+
+  // A feature's own figures, a plain struct of its folder, made with its defaults on first use.
+  template <typename T>
+  T& Of() {
+    for (const Slot& slot : slots_)
+      if (slot.type == typeid(T)) return *static_cast<T*>(slot.value.get());
+    auto value = std::make_shared<T>();
+    T& made = *value;
+    slots_.push_back({typeid(T), std::move(value)});
+    return made;
+  }
+  // The feature's component of this scene, while one lives.
+  template <typename T>
+  T*& Current() {
+    return Of<CurrentOf<T>>().component;
+  }
+
+ private:
+  template <typename T>
+  struct CurrentOf {
+    T* component = nullptr;
+  };
+  struct Slot {
+    std::type_index type;
+    std::shared_ptr<void> value;
+  };
+  std::vector<Slot> slots_;
 };
 
 // The state of the main scene that was built last. The wallet's operations are called from

@@ -98,14 +98,14 @@ void AmmoOffer::RefreshInfoAmmo() {
 }
 
 void AmmoOffer::GetUpgradeAmmo() {
-  AdsController::curAdsType = typeAdsReward::Upgrade_Ammo;
+  AdsController::State().curAdsType = typeAdsReward::Upgrade_Ammo;
   if (!ammoUpgrade) return;
   // The slot charges only for what it grants; a press that buys nothing costs nothing, so the
   // offer never drives the money below what the player has.
   if (ammoUpgrade->lvlUpgrade < kMoneyLevels)
     ammoUpgrade->Upgrade();
-  else if (AdsController::Instance)
-    AdsController::Instance->ShowVideoReward();
+  else if (AdsController::Instance())
+    AdsController::Instance()->ShowVideoReward();
   RefreshInfoAmmo();
 }
 

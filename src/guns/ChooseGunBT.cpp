@@ -118,7 +118,7 @@ void ChooseGunBT::ClickMe() {
   if (!isBought) {
     // A video counter would ask for a video here; none of the buttons carries one yet.
     if (AdsCounter) return;
-    UnlockWindow* window = unlockWindow ? unlockWindow : UnlockWindow::Instance;
+    UnlockWindow* window = unlockWindow ? unlockWindow : UnlockWindow::Instance();
     if (window) window->OpenMe(id_, this);
     return;
   }

@@ -38,7 +38,7 @@ constexpr float kAdsStep = 0.25f;
 constexpr float kSlotMinRowProgress = 20;
 
 services::AdsController* AdsOf(services::AdsController* own) {
-  return own ? own : services::AdsController::Instance;
+  return own ? own : services::AdsController::Instance();
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ bool UiUpgradeContainer::CanBuyNow() const {
   // Asked of the ads layer directly: the controller's own question writes to the log, and this
   // one is asked at every money change.
   if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads)
-    return sdk::Ads::IsRewardedAdReady(services::AdsController::rewardedAdUnitId);
+    return sdk::Ads::IsRewardedAdReady(services::AdsController::State().rewardedAdUnitId);
   return Active();
 }
 
@@ -217,14 +217,14 @@ void UiUpgradeContainer::Upgrade() {
 void UiUpgradeContainer::UpgradeWithAds() {
   EnsureLoaded();
   stateHold = false;
-  services::AdsController::curAdsType = services::typeAdsReward::Upgrade_Anny;
+  services::AdsController::State().curAdsType = services::typeAdsReward::Upgrade_Anny;
   services::AdsController* ads = AdsOf(adsController);
   if (!IsPartType()) {
     // The interstitial is the way to a purchase, so it is shown only for one that goes through.
     if (!Active()) return;
     if (!ads || !ads->IsInterstitialReady()) return;
     if (bt_for_ads) bt_for_ads->SetActive(false);
-    services::AdsController::curAdsType = services::typeAdsReward::Upgrade_Party;
+    services::AdsController::State().curAdsType = services::typeAdsReward::Upgrade_Party;
     ads->ShowInterstitial();
     lvlUpgrade = -1;
     Upgrade();

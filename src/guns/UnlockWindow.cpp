@@ -55,7 +55,7 @@ std::string GunKey(int gunId) {
 }  // namespace
 
 void UnlockWindow::OnCreate() {
-  Instance = this;
+  Instance() = this;
   moneyChanges_.Subscribe([this] { RedrawButtons(); });
 }
 
@@ -80,7 +80,7 @@ void UnlockWindow::OnFirstFrame() {
 
 void UnlockWindow::OnDestroy() {
   moneyChanges_.Unsubscribe();
-  if (Instance == this) Instance = nullptr;
+  if (Instance() == this) Instance() = nullptr;
 }
 
 void UnlockWindow::OpenMe(int gunId, ChooseGunBT* button) {
@@ -137,7 +137,8 @@ void UnlockWindow::BuyGun() {
 
 void UnlockWindow::BuyGunWithGems() {
   if (_costGems > static_cast<float>(core::Game().wallet.curGems)) {
-    if (services::AdsController::Instance) services::AdsController::Instance->OpenBuyMoreWindow();
+    if (services::AdsController::Instance())
+      services::AdsController::Instance()->OpenBuyMoreWindow();
     CloseMe();
     return;
   }

@@ -22,7 +22,8 @@ class ChooseGunBT;
 // not in the catalogue, so a content change cannot make a gun cheaper by accident.
 class UnlockWindow : public engine::Component {
  public:
-  static inline UnlockWindow* Instance = nullptr;
+  // This scene's, while it lives.
+  static UnlockWindow*& Instance() { return core::Game().Current<UnlockWindow>(); }
 
   ui::Image* icon = nullptr;
   ui::Text* nameGun = nullptr;
@@ -64,8 +65,6 @@ class UnlockWindow : public engine::Component {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;
-
-  static void ResetStatics() { Instance = nullptr; }
 
  private:
   // Unlocks the open gun, puts it on screen and closes the choice panel.

@@ -17,14 +17,14 @@ constexpr int kTutorialShopStep = 6;
 // Without the wheel on the scene an item of spins is not sold (nothing is charged): there is no
 // count for the turns to land in.
 bool NoWheel(typeBoost type) {
-  return type == typeBoost::spin && !rewards::LuckySpinController::Instance;
+  return type == typeBoost::spin && !rewards::LuckySpinController::Instance();
 }
 }  // namespace
 
 void GetBoostWithGems::Buy() {
   device::SoundController::PlaySoundReward();
   sdk::Haptics::LightImpulse();
-  auto* ads = services::AdsController::Instance;
+  auto* ads = services::AdsController::Instance();
   if (NoWheel(curType)) {
     log::Warn("gem shop: no lucky spin to take {} spins; nothing charged", valueReward);
     return;
@@ -44,7 +44,7 @@ void GetBoostWithGems::Buy() {
 }
 
 void GetBoostWithGems::Pay() {
-  auto* ads = services::AdsController::Instance;
+  auto* ads = services::AdsController::Instance();
   if (NoWheel(curType)) return;
   // The gems may have gone while the confirmation was on screen.
   if (core::Game().wallet.curGems < costGems) {

@@ -97,7 +97,7 @@ void UiController::InitProgression() {
   // The not-enough-gems window hands over to the shop. Its backdrop goes with it: left behind,
   // it would cover the window that asked once the shop slides away, and take every tap.
   services::AdsController::onOpenStore = [] {
-    if (auto* ads = services::AdsController::Instance; ads && ads->blackScreen)
+    if (auto* ads = services::AdsController::Instance(); ads && ads->blackScreen)
       ads->blackScreen->SetActive(false);
     if (Game().ui) Game().ui->OpenStore();
   };
@@ -170,7 +170,7 @@ void UiController::CloseWarningWindow() {
 }
 
 void UiController::ResetForPrestigeWithVideo() {
-  if (auto* ads = services::AdsController::Instance)
+  if (auto* ads = services::AdsController::Instance())
     ads->ShowTestedVideo(services::typeAdsReward::prestigeX2);
 }
 

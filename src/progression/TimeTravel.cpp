@@ -103,7 +103,7 @@ void AdsController::GetTimeTravel(float /*_sec*/) {
     StartTimeTravelAnimation();
   } else {
     // The window stays open; the video's reward starts the travel.
-    curAdsType = typeAdsReward::Time_Travel;
+    State().curAdsType = typeAdsReward::Time_Travel;
     ShowVideoReward();
   }
   log::Info("{}", PlainSeconds(tempSecTimeTravel));

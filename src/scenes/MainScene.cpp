@@ -59,15 +59,8 @@ void ResetGameStatics() {
   device::ScreenController::ResetStatics();
   engine::QualitySettings::ResetStatics();
   services::AdsController::ResetStatics();
-  gallery::ShootingGalleryController::ResetStatics();
-  rewards::OfflineEarnings::ResetStatics();
   sdk::Ads::ResetStatics();
   sdk::AppEvents::ResetStatics();
-  guns::CoinController::ResetStatics();
-  guns::UnlockWindow::ResetStatics();
-  rewards::FlyRewardController::ResetStatics();
-  rewards::LuckySpinController::ResetStatics();
-  rewards::DailyController::ResetStatics();
   progression::GetBoostWithGems::ResetStatics();
   device::SettingsController::ResetStatics();
   device::SoundController::ResetStatics();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
@@ -45,13 +46,24 @@ class AdsController : public engine::Component {
   static constexpr float kLoadRetrySeconds = 3.0f;
   static constexpr float kReadinessPollSeconds = 1.0f;
 
-  static inline AdsController* Instance = nullptr;
-  static inline typeAdsReward curAdsType = typeAdsReward::Time_Travel;
-  static inline std::function<void()> _showVideoCallback;
-  static inline int HowMuchAdsShowen = 0;
-  static inline bool adsIsLoaded = false;
-  static inline std::string rewardedAdUnitId;
-  static inline std::string interstitialAdUnitId;
+  // This scene's, while it lives.
+  static AdsController*& Instance() { return core::Game().Current<AdsController>(); }
+  // What the scene's videos are doing: the reward pending for the video asked for, the boost
+  // reservoir, and the count of videos shown.
+  struct Videos {
+    typeAdsReward curAdsType = typeAdsReward::Time_Travel;
+    std::function<void()> _showVideoCallback;
+    int HowMuchAdsShowen = 0;
+    bool adsIsLoaded = false;
+    std::string rewardedAdUnitId;
+    std::string interstitialAdUnitId;
+    // Seconds of boost left, without a cap. Kept in the store as it drains, so what was bought
+    // or won outlives a quit. It may end a fraction of a frame below zero.
+    float curTimeX2Speed = 0;
+    // Whole seconds of boost last written, so the draining reservoir is written once a second.
+    int storedBoostSecond_ = 0;
+  };
+  static Videos& State() { return core::Game().Of<Videos>(); }
   // A video watched to its end, with what it was for: the features that pay such a reward
   // subscribe when they are created and leave when they go, and each pays only its own types
   // (the offline window, the gallery's x4 and revive, the tap offer, the wheel, the box, the
@@ -71,9 +83,6 @@ class AdsController : public engine::Component {
   bool CanCloseLoader = false;
 
   // --- speed boost and time travel (defined in progression/)
-  // Seconds of boost left, without a cap. Kept in the store as it drains, so what was bought or
-  // won outlives a quit. It may end a fraction of a frame below zero.
-  static inline float curTimeX2Speed = 0;
   static constexpr const char* kBoostSecondsKey = "curTimeX2Speed";
   // The seconds of a time travel given or paid for and not collected yet; paid at the next start
   // if the game ended before the collect.
@@ -175,8 +184,6 @@ class AdsController : public engine::Component {
   static void StoreBoostSeconds();
   void OweTimeTravel(double seconds);
   void LoadBoosts();
-  // Whole seconds of boost last written, so the draining reservoir is written once a second.
-  static inline int storedBoostSecond_ = 0;
   // A time travel that no video gates, or one whose video was watched, until it is collected.
   double owedTimeTravel_ = 0;
   engine::Routine checkLoadedAds();

@@ -92,7 +92,7 @@ void GDPR::OnDestroy() {
 
 void GDPR::ShowWindow() {
   ShowWindow([] {
-    if (AdsController::Instance) AdsController::Instance->UpdateGDPRSettings();
+    if (AdsController::Instance()) AdsController::Instance()->UpdateGDPRSettings();
   });
   HideBanner();
 }

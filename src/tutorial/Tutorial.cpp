@@ -89,7 +89,7 @@ float FirstGunProgress() {
 }
 
 bool GalleryIsRunning() {
-  const auto* gallery = gallery::ShootingGalleryController::Instance;
+  const auto* gallery = gallery::ShootingGalleryController::Instance();
   return gallery && gallery->shootingGalleryIsActive;
 }
 
@@ -161,7 +161,7 @@ void UiController::NextTutorialStep() {
       break;
     case 7:
       // Without a spin to turn the wheel has nothing to teach; the gallery is next.
-      if (rewards::LuckySpinController::howSpin <= 0) {
+      if (rewards::LuckySpinController::State().howSpin <= 0) {
         Game().tutorial.curStepTutor = 9;
         NextTutorialStep();
         return;

@@ -57,7 +57,7 @@ TEST_P(EscapeInAWindow, ClosesItBuysNothingAndTheGameGoesOn) {
   ASSERT_TRUE(out.ok) << out.message;
   ASSERT_TRUE(WindowOpen(c.window));
   const int gems = core::Game().wallet.curGems;
-  const int spins = rewards::LuckySpinController::howSpin;
+  const int spins = rewards::LuckySpinController::State().howSpin;
   out = Run("key escape\nwait 0.5\nwait 0.5");
   EXPECT_TRUE(out.ok) << "the game must go on: " << out.message;
   EXPECT_FALSE(engine.QuitRequested());
@@ -66,8 +66,8 @@ TEST_P(EscapeInAWindow, ClosesItBuysNothingAndTheGameGoesOn) {
     EXPECT_TRUE(WindowOpen(c.stays));
   }
   EXPECT_EQ(core::Game().wallet.curGems, gems) << "Escape bought something";
-  EXPECT_EQ(rewards::LuckySpinController::howSpin, spins);
-  EXPECT_LE(services::AdsController::curTimeX2Speed, 0);
+  EXPECT_EQ(rewards::LuckySpinController::State().howSpin, spins);
+  EXPECT_LE(services::AdsController::State().curTimeX2Speed, 0);
   EXPECT_FALSE(sdk::Ads::IsShowing()) << "Escape started a video";
 }
 
@@ -144,12 +144,12 @@ TEST_F(BackKeyScriptTest, EscapeOnTheCalendarsDueDayClaimsItPlain) {
   Outcome out = Run("wait 1.2\nads ready\nwait 0.5");
   ASSERT_TRUE(out.ok) << out.message;
   ASSERT_TRUE(WindowOpen("DailyRewardPanel"));
-  const int days = rewards::DailyController::Instance->DaysCount;
+  const int days = rewards::DailyController::Instance()->DaysCount;
   out = Run("key escape\nwait 0.5");
   EXPECT_TRUE(out.ok) << out.message;
   EXPECT_FALSE(WindowOpen("DailyRewardPanel"));
   EXPECT_FALSE(sdk::Ads::IsShowing()) << "Escape started the video";
-  EXPECT_EQ(rewards::DailyController::Instance->DaysCount, days + 1);
+  EXPECT_EQ(rewards::DailyController::Instance()->DaysCount, days + 1);
   // The first day is a time travel, handed out with no close button: the back key cannot throw
   // it away, and the game neither quits nor moves on until the player takes it.
   ASSERT_TRUE(WindowOpen("timeTrevel_window"));

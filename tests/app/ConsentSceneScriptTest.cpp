@@ -79,7 +79,7 @@ class ConsentScene : public MainSceneScriptFixture {
     return obj && obj->ActiveInHierarchy();
   }
   bool WindowOpen() { return GDPR::Instance && GDPR::Instance->IsWindowOpen(); }
-  bool Launched() { return AdsController::Instance && AdsController::Instance->_sdksLaunched; }
+  bool Launched() { return AdsController::Instance() && AdsController::Instance()->_sdksLaunched; }
   bool ToggleOn(const char* name) { return engine.Find(name)->GetComponent<ui::Toggle>()->isOn; }
 
   vk::test::LoopbackServer geo, support;
@@ -189,8 +189,8 @@ TEST_F(ConsentScene, TheMainScreenButtonReopensTheWindowAndHidesTheBanner) {
   const int gems = core::Game().wallet.curGems;
   sdk::Ads::ForceReady();
   Play("wait 0.2\n");
-  AdsController::curAdsType = services::typeAdsReward::FiveDiamonds;
-  AdsController::Instance->ShowVideoReward();
+  AdsController::State().curAdsType = services::typeAdsReward::FiveDiamonds;
+  AdsController::Instance()->ShowVideoReward();
   ASSERT_TRUE(sdk::Ads::FinishShowing());
   Play("wait 0.2\n");
   EXPECT_EQ(core::Game().wallet.curGems, gems + 5);

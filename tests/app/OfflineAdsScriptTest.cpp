@@ -35,7 +35,7 @@ class OfflineAdsScriptTest : public test::MainSceneScriptFixture {
     return r.ok ? "" : r.message;
   }
   bool WindowOpen() {
-    auto* w = rewards::OfflineEarnings::Instance->offlineWindow;
+    auto* w = rewards::OfflineEarnings::Instance()->offlineWindow;
     return w && w->ActiveInHierarchy() && w->transform->LocalScale().x > 0.5f;
   }
   audio::RecordingAudio& Audio() {
@@ -83,21 +83,21 @@ TEST_F(OfflineAdsScriptTest, TheNotEnoughGemsWindowTradesAVideoForFiveGems) {
                     "tap collect_x5_bt\nwait 0.5\ntap watch_gems_bt\nwait 1"),
             "");
   EXPECT_TRUE(sdk::Ads::IsShowing());
-  EXPECT_FALSE(services::AdsController::Instance->buymoreWindow->ActiveSelf());
+  EXPECT_FALSE(services::AdsController::Instance()->buymoreWindow->ActiveSelf());
   EXPECT_EQ(RunText("ad watch\nwait 0.5"), "");
   EXPECT_EQ(core::Game().wallet.curGems, 9);
 }
 
 TEST_F(OfflineAdsScriptTest, AWatchedVideoPaysTwiceTheRewardOnceWhenTheRewardArrives) {
   EXPECT_EQ(RunText("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5"), "");
-  const int views = services::AdsController::HowMuchAdsShowen;
+  const int views = services::AdsController::State().HowMuchAdsShowen;
   EXPECT_EQ(RunText("tap collect_video_bt\nwait 1"), "");
   EXPECT_TRUE(sdk::Ads::IsShowing());
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0);
   const double before = core::Game().wallet.curMoney;
   EXPECT_EQ(RunText("ad watch"), "");
   EXPECT_NEAR(core::Game().wallet.curMoney - before, 1200, 0.5);
-  EXPECT_EQ(services::AdsController::HowMuchAdsShowen, views + 1);
+  EXPECT_EQ(services::AdsController::State().HowMuchAdsShowen, views + 1);
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
   const double after = core::Game().wallet.curMoney;
   EXPECT_EQ(RunText("wait 2"), "");
@@ -106,12 +106,12 @@ TEST_F(OfflineAdsScriptTest, AWatchedVideoPaysTwiceTheRewardOnceWhenTheRewardArr
 
 TEST_F(OfflineAdsScriptTest, ASkippedVideoPaysNothingIsNotCountedAndTheMusicComesBack) {
   EXPECT_EQ(RunText("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5"), "");
-  const int views = services::AdsController::HowMuchAdsShowen;
+  const int views = services::AdsController::State().HowMuchAdsShowen;
   EXPECT_EQ(RunText("tap collect_video_bt\nwait 1"), "");
   const double before = core::Game().wallet.curMoney;
   EXPECT_EQ(RunText("ad skip"), "");
   EXPECT_LT(core::Game().wallet.curMoney - before, 11);
-  EXPECT_EQ(services::AdsController::HowMuchAdsShowen, views);
+  EXPECT_EQ(services::AdsController::State().HowMuchAdsShowen, views);
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
 }
 

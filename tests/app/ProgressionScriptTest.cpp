@@ -211,12 +211,12 @@ TEST_F(ProgressionScriptTest, TimerSecondsLiveInTheStoreAndAMinuteEarnsAPoint) {
 TEST_F(ProgressionScriptTest, SpeedBoostTakeButtonsFollowTheTimeLeft) {
   Start();
   Play("wait 1.2");
-  AdsController::curTimeX2Speed = 250;
+  AdsController::State().curTimeX2Speed = 250;
   Play("tap speedBoost_bt\nwait 0.4");
   EXPECT_TRUE(Shown("speedBoost_window"));
   EXPECT_FALSE(Shown("speedBoostGems_bt"));
   Play("tap speedBoostClose_bt\nwait 0.6");
-  AdsController::curTimeX2Speed = 239;
+  AdsController::State().curTimeX2Speed = 239;
   Play("tap speedBoost_bt\nwait 0.4");
   EXPECT_TRUE(Shown("speedBoostGems_bt"));
   EXPECT_TRUE(Shown("speedBoostVideo_bt"));
@@ -228,7 +228,7 @@ TEST_F(ProgressionScriptTest, SpeedBoostForGemsChargesFiveOrOpensTheGemShopWindo
   Play("wait 1.2\ntap speedBoost_bt\nwait 0.4\ntap speedBoostGems_bt\nwait 0.2");
   EXPECT_TRUE(Shown("buymoreWindow"));
   EXPECT_EQ(core::Game().wallet.curGems, 4);
-  EXPECT_LE(AdsController::curTimeX2Speed, 0);
+  EXPECT_LE(AdsController::State().curTimeX2Speed, 0);
 
   Play("tap buymoreWindow/close_bt\nwait 0.5");
   EXPECT_FALSE(Shown("buymoreWindow"));
@@ -239,7 +239,7 @@ TEST_F(ProgressionScriptTest, SpeedBoostForGemsChargesFiveOrOpensTheGemShopWindo
   GameController::AddGems(1);
   Play("tap storeClose_bt\nwait 0.5\ntap speedBoostGems_bt\nwait 0.6");
   EXPECT_EQ(core::Game().wallet.curGems, 0);
-  EXPECT_GT(AdsController::curTimeX2Speed, 59);
+  EXPECT_GT(AdsController::State().curTimeX2Speed, 59);
   EXPECT_EQ(engine.Find("speedBoost_window")->transform->LocalScale().x, 0);
   const double before = core::Game().wallet.curMoney;
   Play("wait 1");
@@ -250,9 +250,9 @@ TEST_F(ProgressionScriptTest, TimeTravelPaysBaseIncomeWhateverThePrestigeOrABoos
   Store().SetFloat("curPrestigeLvl", 50);
   Start();
   Play("wait 1.2");
-  AdsController::curTimeX2Speed = 1000;
+  AdsController::State().curTimeX2Speed = 1000;
   // What the lucky spin hands out: two minutes, taken without a video.
-  AdsController::Instance->OpenTimeTravelWithoutAds(120);
+  AdsController::Instance()->OpenTimeTravelWithoutAds(120);
   EXPECT_FALSE(Shown("timeTrevel_close_bt")) << "a gift can only be taken";
   Play("tap timeTrevel_bt\nwait 3.2");
   EXPECT_TRUE(Shown("timeTrevel_window_get"));
@@ -287,11 +287,11 @@ TEST_F(ProgressionScriptTest, ThreeHundredSecondsNeedAVideoFromAnyOpener) {
   EXPECT_TRUE(Shown("timeTrevel_close_bt"));
   Play("tap timeTrevel_bt\nad skip\nwait 0.2");
   EXPECT_TRUE(Shown("timeTrevel_window")) << "a skipped video travels nowhere";
-  EXPECT_FALSE(AdsController::Instance->animState);
+  EXPECT_FALSE(AdsController::Instance()->animState);
   Play("tap timeTrevel_close_bt\nwait 0.2");
   EXPECT_FALSE(Shown("timeTrevel_window"));
 
-  AdsController::Instance->OpenTimeTravelWithoutAds(300);
+  AdsController::Instance()->OpenTimeTravelWithoutAds(300);
   EXPECT_TRUE(Shown("timeTrevel_close_bt")) << "300 s from a reward is the video offer too";
   Play("wait 0.2\ntap timeTrevel_bt\nad watch\nwait 0.2");
   EXPECT_TRUE(Shown("timeTrevel_window_anim"));

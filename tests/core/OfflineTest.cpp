@@ -44,7 +44,6 @@ class OfflineTest : public ::testing::Test {
     Prefs::Bind(nullptr);
     StartNewGame();
     AdsController::ResetStatics();
-    OfflineEarnings::ResetStatics();
     sdk::Haptics::ResetStatics();
     sdk::Ads::ResetStatics();
     sdk::AdsSettings settings;
@@ -62,7 +61,6 @@ class OfflineTest : public ::testing::Test {
   void TearDown() override {
     sdk::Ads::ResetStatics();
     culture::SetCurrent(culture::Invariant());
-    OfflineEarnings::ResetStatics();
     AdsController::ResetStatics();
     StartNewGame();
   }
@@ -289,7 +287,7 @@ TEST_F(OfflineTest, VideoCollectPaysTwiceWhenTheVideoEnds) {
 
   sdk::Ads::ForceReady();
   offline->GetRewardWithAds();
-  EXPECT_EQ(AdsController::curAdsType, services::typeAdsReward::Offline_Reward);
+  EXPECT_EQ(AdsController::State().curAdsType, services::typeAdsReward::Offline_Reward);
   ASSERT_TRUE(sdk::Ads::IsShowing());
   engine.StepFrames(3);
   EXPECT_EQ(core::Game().wallet.curMoney, before) << "paid only when the video ends";

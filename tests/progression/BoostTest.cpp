@@ -56,18 +56,18 @@ TEST_F(BoostTest, ReservoirRunsWhileSecondsAreLeftThenStops) {
   EXPECT_EQ(core::Game().economy.x2_speed, 0);
   EXPECT_FLOAT_EQ(ads->sliderSpeed->fillAmount, 0.5f) << "the slider keeps its last fill";
 
-  AdsController::curTimeX2Speed = 0.04f;
+  AdsController::State().curTimeX2Speed = 0.04f;
   for (int x2 : {1, 1, 1, 0, 0}) {
     Frames(1);
     EXPECT_EQ(core::Game().economy.x2_speed, float(x2));
   }
-  EXPECT_LT(AdsController::curTimeX2Speed, 0) << "it ends a fraction of a frame below zero";
+  EXPECT_LT(AdsController::State().curTimeX2Speed, 0) << "it ends a fraction of a frame below zero";
 
   // Other features add without a cap; the slider shows full above the capacity.
-  AdsController::curTimeX2Speed = 500;
+  AdsController::State().curTimeX2Speed = 500;
   Frames(1);
   EXPECT_FLOAT_EQ(ads->sliderSpeed->fillAmount, 1.0f);
-  EXPECT_NEAR(AdsController::curTimeX2Speed, 500 - kFrame, 1e-3);
+  EXPECT_NEAR(AdsController::State().curTimeX2Speed, 500 - kFrame, 1e-3);
 }
 
 TEST_F(BoostTest, TakeButtonsShowOnlyWhileAMinuteMoreFitsUnderTheCapacity) {
@@ -76,7 +76,7 @@ TEST_F(BoostTest, TakeButtonsShowOnlyWhileAMinuteMoreFitsUnderTheCapacity) {
     bool shown;
   };
   for (const Case c : {Case{250, false}, Case{240, false}, Case{239, true}, Case{0, true}}) {
-    AdsController::curTimeX2Speed = c.left;
+    AdsController::State().curTimeX2Speed = c.left;
     ads->OpenSpeedBoost_window();
     EXPECT_EQ(Shown(ads->speedBoost_Button), c.shown) << c.left;
     EXPECT_FLOAT_EQ(ads->sliderSpeed->fillAmount, c.left / 300) << c.left;
@@ -87,13 +87,13 @@ TEST_F(BoostTest, GemButtonChargesFiveGemsOrOpensTheGemWindowAndChargesNothing) 
   core::Game().wallet.curGems = 4;
   ads->GetSpeedBoostWithGems();
   EXPECT_EQ(core::Game().wallet.curGems, 4);
-  EXPECT_EQ(AdsController::curTimeX2Speed, 0);
+  EXPECT_EQ(AdsController::State().curTimeX2Speed, 0);
   EXPECT_TRUE(Shown(ads->buymoreWindow));
 
   core::Game().wallet.curGems = 5;
   ads->GetSpeedBoostWithGems();
   EXPECT_EQ(core::Game().wallet.curGems, 0);
-  EXPECT_EQ(AdsController::curTimeX2Speed, 60);
+  EXPECT_EQ(AdsController::State().curTimeX2Speed, 60);
 }
 
 TEST_F(BoostTest, TutorialMovesOnFromTheGemButtonEvenWithoutGems) {
@@ -113,11 +113,11 @@ TEST_F(BoostTest, TutorialMovesOnFromTheGemButtonEvenWithoutGems) {
 
 TEST_F(BoostTest, VideoBoostAddsAMinuteWhenTheVideoIsWatched) {
   Ads::ForceReady();
-  AdsController::curTimeX2Speed = 10;
+  AdsController::State().curTimeX2Speed = 10;
   ads->GetSpeedBoost();
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(2);
-  EXPECT_NEAR(AdsController::curTimeX2Speed, 70, 0.1);
+  EXPECT_NEAR(AdsController::State().curTimeX2Speed, 70, 0.1);
 
   Ads::ForceNone();
   ads->GetSpeedBoost();
@@ -172,7 +172,7 @@ TEST_F(BoostTest, MainTimeTravelButtonWithoutAVideoShowsTheNoInternetWindow) {
 
 TEST_F(BoostTest, TravelPaysBaseIncomeTimesSecondsWhateverThePrestigeOrBoost) {
   core::Game().economy.curPrestigeLvl = 50;
-  AdsController::curTimeX2Speed = 1000;
+  AdsController::State().curTimeX2Speed = 1000;
   ads->OpenTimeTravelWithoutAds(120);
   ads->GetTimeTravel(0);
   EXPECT_FALSE(Shown(ads->timeTravel_window));
@@ -226,9 +226,9 @@ TEST_F(BoostTest, GemShopItemsChargeThenGiveByKind) {
   EXPECT_EQ(core::Game().wallet.curGems, 20) << "no lucky spin to take them: nothing charged";
 
   engine.CreateObject("wheel")->AddComponent<rewards::LuckySpinController>();
-  const int held = rewards::LuckySpinController::howSpin;
+  const int held = rewards::LuckySpinController::State().howSpin;
   spins->Buy();
-  EXPECT_EQ(rewards::LuckySpinController::howSpin, held + 3) << "3.7 spins are 3";
+  EXPECT_EQ(rewards::LuckySpinController::State().howSpin, held + 3) << "3.7 spins are 3";
   EXPECT_EQ(prefs::Prefs::GetInt(rewards::LuckySpinController::kHowSpinKey, 0), held + 3);
   EXPECT_EQ(core::Game().wallet.curGems, 12);
 

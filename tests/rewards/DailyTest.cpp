@@ -16,7 +16,7 @@ namespace {
 
 class DailyTest : public test::RewardsFixture {
  protected:
-  DailyController& Daily() { return *DailyController::Instance; }
+  DailyController& Daily() { return *DailyController::Instance(); }
   int64_t Now() { return engine.wallClock.NowLocalMillis(); }
   // The last reward taken `seconds` ago, on day `days` of the calendar (0-based).
   void TakenAgo(double seconds, int days) {

@@ -19,7 +19,7 @@ using Kind = FlyRewardController::typeFlyReward;
 
 class FlyBoxTest : public test::RewardsFixture {
  protected:
-  FlyRewardController& Fly() { return *FlyRewardController::Instance; }
+  FlyRewardController& Fly() { return *FlyRewardController::Instance(); }
   // Plays on until a box is flying well inside the screen (a later box may come while the last
   // flight, hidden by its tap, is still under way, and go on from where that one was).
   // With a kind, every box until then carries it.
@@ -185,7 +185,7 @@ TEST_F(FlyBoxTest, TurnsDuringTheShootingGalleryChangeNothing) {
   Begin();
   // The player walks into the gallery with the first gun and stays there.
   ASSERT_EQ(Play("ads ready\nwait 1.5\ntap gallery_bt\nwait 0.5\ntap shoot_bt\nwait 0.5"), "");
-  const auto* gallery = gallery::ShootingGalleryController::Instance;
+  const auto* gallery = gallery::ShootingGalleryController::Instance();
   ASSERT_NE(gallery, nullptr);
   ASSERT_TRUE(gallery->shootingGalleryIsActive);
   ASSERT_EQ(Play("wait 160"), "");
@@ -199,7 +199,7 @@ TEST_F(FlyBoxTest, ABoxInFlightIsNotSeenOverTheShootingGallery) {
   UntilTheBoxIsOnScreen();
   const int kind = Fly().curIndexTypeReward;
   ASSERT_EQ(Play("tap gallery_bt\nwait 0.5\ntap shoot_bt\nwait 0.5"), "");
-  ASSERT_TRUE(gallery::ShootingGalleryController::Instance->shootingGalleryIsActive);
+  ASSERT_TRUE(gallery::ShootingGalleryController::Instance()->shootingGalleryIsActive);
   EXPECT_FALSE(Shown("flyBox"));
   ASSERT_EQ(Play("wait 80"), "");
   EXPECT_FALSE(Shown("flyBox"));

@@ -22,7 +22,7 @@ using Kind = FlyRewardController::typeFlyReward;
 
 class FlyBoxTouchTest : public test::RewardsFixture {
  protected:
-  FlyRewardController& Fly() { return *FlyRewardController::Instance; }
+  FlyRewardController& Fly() { return *FlyRewardController::Instance(); }
   engine::Rect Box() { return ui::WorldRectOf(*Fly().flyReward_box->Rect()); }
 
   // Plays on, a second at a time, until the box flies where `where` says, each box carrying

@@ -47,7 +47,7 @@ TEST_F(WalletTest, TickPaysBaseIncomeTimesBoostAndPrestige) {
   for (const Case& c : cases) {
     Start();
     // The boost step sets the flag every frame from the boost seconds left.
-    services::AdsController::curTimeX2Speed = c.boost > 0 ? 1000.0f : 0.0f;
+    services::AdsController::State().curTimeX2Speed = c.boost > 0 ? 1000.0f : 0.0f;
     core::Game().economy.curPrestigeLvl = c.prestige;
     const double before = core::Game().wallet.curMoney;
     Seconds(1);

@@ -35,10 +35,10 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
       {Type::Upgrade_Party, [] {}, [] {}},
       {Type::Upgrade_Anny, [] {}, [] {}},
       {Type::FiveDiamonds, [] {}, [] { EXPECT_EQ(core::Game().wallet.curGems, 5); }},
-      {Type::Callback, [&] { AdsController::_showVideoCallback = [&] { ++callbackRuns; }; },
+      {Type::Callback, [&] { AdsController::State()._showVideoCallback = [&] { ++callbackRuns; }; },
        [&] {
          EXPECT_EQ(callbackRuns, 1);
-         EXPECT_FALSE(AdsController::_showVideoCallback);
+         EXPECT_FALSE(AdsController::State()._showVideoCallback);
        }},
   };
   int views = 0;
@@ -51,7 +51,7 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
     c.before();
     sound->SetVolume(true);
     ASSERT_FLOAT_EQ(MusicVolume(), 0);
-    AdsController::curAdsType = c.type;
+    AdsController::State().curAdsType = c.type;
     ads->RewardedVideoCallback();
     c.check();
     if (c.type != Type::Offline_Reward) {
@@ -67,14 +67,14 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
     ++views;
     EXPECT_FLOAT_EQ(MusicVolume(), device::SoundController::defaultVolume);
     EXPECT_EQ(EventsWith("Ads", "Ads", "RewardedVideo"), views);
-    EXPECT_EQ(AdsController::HowMuchAdsShowen, views);
+    EXPECT_EQ(AdsController::State().HowMuchAdsShowen, views);
     EXPECT_EQ(prefs::Prefs::GetInt(AdsController::kHowMuchAdsShowenKey), views);
     EXPECT_EQ(AppEventsWith("ViewedAds", "fb_description", "RewardedVideo"), views);
   }
-  AdsController::curAdsType = Type::Callback;
+  AdsController::State().curAdsType = Type::Callback;
   ads->RewardedVideoCallback();
   EXPECT_EQ(callbackRuns, 1) << "one stored callback runs once";
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, views + 1) << "the common steps still run";
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, views + 1) << "the common steps still run";
 }
 
 TEST_F(AdsFixture, ViewsAreNotLoggedAsAppEventsBeforeThatLayerIsUp) {
@@ -85,19 +85,19 @@ TEST_F(AdsFixture, ViewsAreNotLoggedAsAppEventsBeforeThatLayerIsUp) {
   EXPECT_EQ(sdk::AppEvents::Count("ViewedAds"), 0);
   EXPECT_EQ(EventsWith("Ads", "Ads", "RewardedVideo"), 1);
   EXPECT_EQ(EventsWith("Ads", "Ads", "Interstitial"), 1);
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 2);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 2);
 }
 
 TEST_F(AdsFixture, MilestonesAtTenAndTwentyFiveAreSentOnceAndSurviveARestart) {
   prefs::Prefs::SetInt(AdsController::kHowMuchAdsShowenKey, 8);
   Build();
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 8);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 8);
   ads->RewardedVideoCallback();
   EXPECT_EQ(sdk::Attribution::Count("Ads10"), 0);
   ads->ShownInterstitialCallback();  // the 10th view
   EXPECT_EQ(EventsWith("Ads10", "Ads10", "10"), 1);
   for (int i = 0; i < 14; ++i) ads->RewardedVideoCallback();
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 24);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 24);
   EXPECT_EQ(sdk::Attribution::Count("Ads25"), 0);
   ads->RewardedVideoCallback();
   EXPECT_EQ(EventsWith("Ads25", "Ads25", "25"), 1);
@@ -121,7 +121,7 @@ TEST_F(AdsFixture, MilestonesAtTenAndTwentyFiveAreSentOnceAndSurviveARestart) {
   AdsController::ResetStatics();
   sdk::Attribution::ResetStatics();
   Build();
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 26);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 26);
   ads->RewardedVideoCallback();
   EXPECT_EQ(sdk::Attribution::Count("Ads25"), 0);
   EXPECT_EQ(sdk::Attribution::Count("Ads"), 1);
@@ -137,7 +137,7 @@ TEST_F(AdsFixture, AWatchedVideoPaysOnceAndASkippedOneGrantsNothing) {
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
   EXPECT_EQ(core::Game().wallet.curGems, 5);
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 1);
   EXPECT_FLOAT_EQ(MusicVolume(), device::SoundController::defaultVolume);
 
   Frames(1);
@@ -146,7 +146,7 @@ TEST_F(AdsFixture, AWatchedVideoPaysOnceAndASkippedOneGrantsNothing) {
   ASSERT_TRUE(Ads::SkipShowing());
   Frames(2);
   EXPECT_EQ(core::Game().wallet.curGems, 5);
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 1);
   EXPECT_EQ(sdk::Attribution::Count("Ads"), 1);
   EXPECT_FLOAT_EQ(MusicVolume(), device::SoundController::defaultVolume);
 }
@@ -158,12 +158,13 @@ TEST_F(AdsFixture, TheLaterOfTwoRequestsGetsTheRewardAndARelaunchRegistersNothin
   ads->GetOfflineReward();
   int offlineRewards = 0;
   AdsController::rewarded.Add([&](Type type) { offlineRewards += type == Type::Offline_Reward; });
-  AdsController::curAdsType = Type::FiveDiamonds;  // a second feature asks before the reward
+  AdsController::State().curAdsType =
+      Type::FiveDiamonds;  // a second feature asks before the reward
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
   EXPECT_EQ(offlineRewards, 0);
   EXPECT_EQ(core::Game().wallet.curGems, 5);
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 1);
   EXPECT_EQ(sdk::AppEvents::Count("app_activated"), 1);
 }
 
@@ -177,7 +178,7 @@ TEST_F(AdsFixture, AnInterstitialClosedIsCountedAndReported) {
   Frames(1);
   EXPECT_EQ(EventsWith("Ads", "Ads", "Interstitial"), 1);
   EXPECT_EQ(AppEventsWith("ViewedAds", "fb_description", "Interstitial"), 1);
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 1);
   EXPECT_FLOAT_EQ(MusicVolume(), device::SoundController::defaultVolume);
   Frames(1);
   EXPECT_TRUE(ads->CanWatchInterstitial()) << "reloaded at once";
@@ -193,19 +194,20 @@ TEST_F(AdsFixture, WithoutAVideoOnlyTestedEntryPointsShowTheNoInternetWindow) {
   ads->GetDiamondsAds();
   EXPECT_TRUE(ads->noInternet_window->ActiveSelf());
   EXPECT_TRUE(ads->blackScreen->ActiveSelf());
-  EXPECT_EQ(AdsController::curAdsType, Type::Time_Travel) << "a tested entry writes no type";
+  EXPECT_EQ(AdsController::State().curAdsType, Type::Time_Travel)
+      << "a tested entry writes no type";
   ads->CloseNoNInternet_window();
   EXPECT_FALSE(ads->noInternet_window->ActiveSelf());
   EXPECT_FALSE(ads->blackScreen->ActiveSelf());
 
   ads->GetOfflineReward();
-  EXPECT_EQ(AdsController::curAdsType, Type::Offline_Reward);
+  EXPECT_EQ(AdsController::State().curAdsType, Type::Offline_Reward);
   EXPECT_FALSE(ads->noInternet_window->ActiveSelf());
   EXPECT_FALSE(Ads::IsShowing());
 
   int first = 0, second = 0;
   ads->ShowVideoReward([&] { ++first; });
-  EXPECT_EQ(AdsController::curAdsType, Type::Callback);
+  EXPECT_EQ(AdsController::State().curAdsType, Type::Callback);
   EXPECT_FALSE(ads->noInternet_window->ActiveSelf());
 
   Ads::ClearForce();
@@ -238,7 +240,7 @@ TEST_F(AdsFixture, FailedLoadsRetryAfterThreeSecondsAndFailedShowsReloadAtOnce) 
   Frames(1);
   EXPECT_EQ(Ads::UnitState(kRewardedUnit), "loading");
   EXPECT_EQ(Ads::UnitState(kInterstitialUnit), "loading");
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 0);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 0);
   EXPECT_EQ(sdk::Attribution::Count("Ads"), 0);
 }
 
@@ -246,11 +248,11 @@ TEST_F(AdsFixture, ThePollMarksAdsLoadedOnceAVideoIsReady) {
   Ads::ForceNone();
   Build();
   Seconds(2.5);
-  EXPECT_FALSE(AdsController::adsIsLoaded);
+  EXPECT_FALSE(AdsController::State().adsIsLoaded);
   Ads::ClearForce();
   Ads::ForceReady();
   Seconds(1.1);
-  EXPECT_TRUE(AdsController::adsIsLoaded);
+  EXPECT_TRUE(AdsController::State().adsIsLoaded);
   EXPECT_TRUE(log::RecentContains("rewarded video ready"));
 }
 
@@ -260,7 +262,7 @@ TEST_F(AdsFixture, LaunchReleasesTheLoaderAndDeveloperKeysReport) {
   EXPECT_TRUE(ads->CanCloseLoader);
   EXPECT_TRUE(sdk::Attribution::IsInitialized());
   EXPECT_TRUE(sdk::Attribution::TrackingEnabled());
-  EXPECT_EQ(AdsController::rewardedAdUnitId, kRewardedUnit);
+  EXPECT_EQ(AdsController::State().rewardedAdUnitId, kRewardedUnit);
   EXPECT_EQ(sdk::AppEvents::Count("app_activated"), 1);
 
   engine.input.SetDeveloper(true);  // what --developer does to the run
@@ -293,7 +295,7 @@ TEST_F(AdsFixture, TheTapPanelTakesTwoMoneyUpgradesThenOneVideo) {
     EXPECT_EQ(slot->lvlUpgrade, press);
     EXPECT_GT(core::Game().economy.cellProduction, tap);
     EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, money - price);
-    EXPECT_EQ(AdsController::curAdsType, Type::Upgrade_Ammo);
+    EXPECT_EQ(AdsController::State().curAdsType, Type::Upgrade_Ammo);
   }
   EXPECT_FALSE(offer->ammoUpgradePanel_money->ActiveSelf());
   EXPECT_TRUE(offer->ammoUpgradePanel_ads->ActiveSelf());

@@ -98,7 +98,7 @@ TEST_F(TutorialSceneTest, ClosingTheWheelWithoutTurningSendsTheHandBack) {
   Play("tap window_main/CloseWindow_bt\nwait 1.5");
   EXPECT_EQ(Step(), 7);
   ExpectHandOn("luckySpin_bt");
-  EXPECT_EQ(rewards::LuckySpinController::howSpin, 1) << "no spin used";
+  EXPECT_EQ(rewards::LuckySpinController::State().howSpin, 1) << "no spin used";
   // And round again: the wheel's button, then the turn that ends the step.
   Play(kToStep8);
   ExpectHandOn("spin_bt");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 #include "rewards/daily/DailyRewardController.h"
 
@@ -20,7 +21,8 @@ class DailyController : public engine::Component {
   static constexpr float kPanelSeconds = 0.3f;
   static constexpr int kVideoFactor = 2;
 
-  static inline DailyController* Instance = nullptr;
+  // This scene's, while it lives.
+  static DailyController*& Instance() { return core::Game().Current<DailyController>(); }
 
   std::vector<DailyRewardController*> AllDailyReward;
   engine::GameObject* DailyRewardPanel = nullptr;
@@ -53,8 +55,6 @@ class DailyController : public engine::Component {
   void OnAppPause(bool paused) override;
   void OnAppFocus(bool hasFocus) override;
   void OnAppQuit() override;
-
-  static void ResetStatics() { Instance = nullptr; }
 
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.

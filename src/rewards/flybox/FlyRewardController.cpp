@@ -32,7 +32,7 @@ void SetShown(engine::GameObject* obj, bool shown) {
 }
 
 bool GalleryRunning() {
-  const auto* gallery = gallery::ShootingGalleryController::Instance;
+  const auto* gallery = gallery::ShootingGalleryController::Instance();
   return gallery && gallery->shootingGalleryIsActive;
 }
 
@@ -43,17 +43,17 @@ std::string T(std::string_view key) {
 }  // namespace
 
 void FlyRewardController::OnCreate() {
-  Instance = this;
+  Instance() = this;
   core::Game().economy.tapMultiplier = 1;
   // Only the box in use pays: while a scene is loaded again the old one is still there.
   rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
-    if (type == services::typeAdsReward::Reward_Fly && Instance == this) GetFlyRewardPickup(3);
+    if (type == services::typeAdsReward::Reward_Fly && Instance() == this) GetFlyRewardPickup(3);
   });
 }
 
 void FlyRewardController::OnDestroy() {
   AdsController::rewarded.Remove(rewardToken_);
-  if (Instance == this) Instance = nullptr;
+  if (Instance() == this) Instance() = nullptr;
 }
 
 void FlyRewardController::OnFirstFrame() {
@@ -88,7 +88,7 @@ void FlyRewardController::BoxTurn() {
   if (!flyReward_box) return;
   flyReward_box->transform->SetLocalScale({kBoxScale, kBoxScale, kBoxScale});
 
-  AdsController* ads = AdsController::Instance;
+  AdsController* ads = AdsController::Instance();
   const bool canWatch = ads && ads->CanWatchVideo();
   if (!canWatch) {
     flyReward_box->SetActive(false);
@@ -189,7 +189,7 @@ void FlyRewardController::PayMoney(int factor) {
 }
 
 void FlyRewardController::ClickFlyRewardPickup() {
-  AdsController* ads = AdsController::Instance;
+  AdsController* ads = AdsController::Instance();
   if (!ads) return;
   // As every video button: without a video the player is told so, and the box's window stays
   // for the plain collect.
@@ -197,7 +197,7 @@ void FlyRewardController::ClickFlyRewardPickup() {
     ads->ShowNoInternetWindow();
     return;
   }
-  AdsController::curAdsType = services::typeAdsReward::Reward_Fly;
+  AdsController::State().curAdsType = services::typeAdsReward::Reward_Fly;
   ads->ShowVideoReward();
 }
 
@@ -211,9 +211,9 @@ void FlyRewardController::GetFlyRewardPickup(int _kof) {
       core::GameController::AddGems(kGems * _kof);
       break;
     case typeFlyReward::timeTravel:
-      if (AdsController::Instance)
-        AdsController::Instance->OpenTimeTravelWithoutAds(kTimeTravelSeconds *
-                                                          static_cast<float>(_kof));
+      if (AdsController::Instance())
+        AdsController::Instance()->OpenTimeTravelWithoutAds(kTimeTravelSeconds *
+                                                            static_cast<float>(_kof));
       break;
     case typeFlyReward::xTap:
       core::Game().economy.tapMultiplier = kTapBoost;
@@ -282,10 +282,10 @@ void FlyRewardController::Tick() {
 
 void FlyBoxClick::Tick() {
   engine::Engine& engine = gameObject->GetEngine();
-  if (!engine.input.PointerUp() || !FlyRewardController::Instance) return;
+  if (!engine.input.PointerUp() || !FlyRewardController::Instance()) return;
   const ui::Graphic* hit = ui::RaycastUi(engine, engine.input.PointerPosition());
   if (hit && hit->gameObject->CompareTag(FlyRewardController::kBoxTag))
-    FlyRewardController::Instance->ClickByBox();
+    FlyRewardController::Instance()->ClickByBox();
 }
 
 }  // namespace vk::rewards

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 
 namespace vk::ui {
@@ -28,7 +29,8 @@ class FlyRewardController : public engine::Component {
   static constexpr float kBoxScale = 1.6f;
   static constexpr const char* kBoxTag = "flyBox";
 
-  static inline FlyRewardController* Instance = nullptr;
+  // This scene's, while it lives.
+  static FlyRewardController*& Instance() { return core::Game().Current<FlyRewardController>(); }
   // --- scene objects
   engine::GameObject* flyReward_box = nullptr;
   std::vector<engine::Transform*> startPivots;
@@ -77,8 +79,6 @@ class FlyRewardController : public engine::Component {
   void OnDestroy() override;
   // A gift on offer when the game closes is the player's: its plain reward is paid.
   void OnAppQuit() override;
-
-  static void ResetStatics() { Instance = nullptr; }
 
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.

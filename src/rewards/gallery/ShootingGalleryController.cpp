@@ -80,11 +80,11 @@ ShootingGalleryController::ShootingGalleryController() {
 }
 
 void ShootingGalleryController::OnCreate() {
-  Instance = this;
+  Instance() = this;
   LoadPrefs();
   // Only the gallery in use pays: while a scene is loaded again the old one is still there.
   rewardToken_ = services::AdsController::rewarded.Add([this](services::typeAdsReward type) {
-    if (Instance != this) return;
+    if (Instance() != this) return;
     if (type == services::typeAdsReward::ShootingGalleryX4) GetReward(4);
     if (type == services::typeAdsReward::ShootingGalleryRevive) AddSec();
   });
@@ -105,7 +105,7 @@ void ShootingGalleryController::OnFirstFrame() {
 
 void ShootingGalleryController::OnDestroy() {
   services::AdsController::rewarded.Remove(rewardToken_);
-  if (Instance == this) Instance = nullptr;
+  if (Instance() == this) Instance() = nullptr;
 }
 
 void ShootingGalleryController::OnAppPause(bool paused) {
@@ -436,10 +436,10 @@ void ShootingGalleryController::GetReward(float kof) {
 namespace {
 // Both video buttons: the reward type and a video when one is ready, else the shared window.
 void AskForVideo(services::typeAdsReward reward) {
-  services::AdsController* ads = services::AdsController::Instance;
+  services::AdsController* ads = services::AdsController::Instance();
   if (!ads) return;
   if (ads->CanWatchVideo()) {
-    services::AdsController::curAdsType = reward;
+    services::AdsController::State().curAdsType = reward;
     ads->ShowVideoReward();
   } else {
     ads->ShowNoInternetWindow();
@@ -481,7 +481,8 @@ void ShootingGalleryController::CloseFailWindow() {
 
 void ShootingGalleryController::GetReviveRewardWithGems() {
   if (core::Game().wallet.curGems < kReviveGems) {
-    if (services::AdsController::Instance) services::AdsController::Instance->OpenBuyMoreWindow();
+    if (services::AdsController::Instance())
+      services::AdsController::Instance()->OpenBuyMoreWindow();
     return;
   }
   core::GameController::SubtractGems(kReviveGems);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Routine.h"
 #include "rewards/gallery/ShootingGunData.h"
@@ -38,7 +39,10 @@ struct targetOnLevel {
 // the shot itself.
 class ShootingGalleryController : public engine::Component {
  public:
-  static inline ShootingGalleryController* Instance = nullptr;
+  // This scene's, while it lives.
+  static ShootingGalleryController*& Instance() {
+    return core::Game().Current<ShootingGalleryController>();
+  }
 
   static constexpr const char* kLevelKey = "lvlShootingGallery";
   static constexpr const char* kSetKey = "lvlObectSpawn";
@@ -193,8 +197,6 @@ class ShootingGalleryController : public engine::Component {
   void OnDestroy() override;
   void OnAppPause(bool paused) override;
   void OnAppQuit() override;
-
-  static void ResetStatics() { Instance = nullptr; }
 
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.

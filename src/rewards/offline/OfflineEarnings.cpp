@@ -51,11 +51,11 @@ OfflineEarnings::OfflineEarnings() {
 }
 
 void OfflineEarnings::OnCreate() {
-  Instance = this;
+  Instance() = this;
   // The video doubles the reward. Only the window in use pays: while a scene is loaded again
   // the old one is still there.
   rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
-    if (type == services::typeAdsReward::Offline_Reward && Instance == this) GetOfllineReward(2);
+    if (type == services::typeAdsReward::Offline_Reward && Instance() == this) GetOfllineReward(2);
   });
 }
 
@@ -65,7 +65,7 @@ void OfflineEarnings::OnFirstFrame() {
 
 void OfflineEarnings::OnDestroy() {
   AdsController::rewarded.Remove(rewardToken_);
-  if (Instance == this) Instance = nullptr;
+  if (Instance() == this) Instance() = nullptr;
 }
 
 void OfflineEarnings::OnAppPause(bool paused) {
@@ -170,7 +170,7 @@ void OfflineEarnings::GetOfllineReward(int a) {
 void OfflineEarnings::GetOfllineRewardWithGems(int a) {
   if (!rewardPending_) return;
   if (core::Game().wallet.curGems < kGemPrice) {
-    if (AdsController::Instance) AdsController::Instance->OpenBuyMoreWindow();
+    if (AdsController::Instance()) AdsController::Instance()->OpenBuyMoreWindow();
     return;
   }
   // The gems and the reward they multiply: one commit.
@@ -180,10 +180,10 @@ void OfflineEarnings::GetOfllineRewardWithGems(int a) {
 }
 
 void OfflineEarnings::GetRewardWithAds() {
-  AdsController* ads = AdsController::Instance;
+  AdsController* ads = AdsController::Instance();
   if (!ads) return;
   if (ads->IsRewardedReady()) {
-    AdsController::curAdsType = services::typeAdsReward::Offline_Reward;
+    AdsController::State().curAdsType = services::typeAdsReward::Offline_Reward;
     ads->ShowVideoReward();
     return;
   }

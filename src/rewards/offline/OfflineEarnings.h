@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 
 namespace vk::ui {
@@ -13,7 +14,8 @@ namespace vk::rewards {
 // to collect it. It lives on the controller object beside the main-screen controller.
 class OfflineEarnings : public engine::Component {
  public:
-  static inline OfflineEarnings* Instance = nullptr;
+  // This scene's, while it lives.
+  static OfflineEarnings*& Instance() { return core::Game().Current<OfflineEarnings>(); }
 
   // The gem collect's price.
   static constexpr int kGemPrice = 5;
@@ -55,8 +57,6 @@ class OfflineEarnings : public engine::Component {
   void OnAppPause(bool paused) override;
   void OnAppFocus(bool hasFocus) override;
   void OnAppQuit() override;
-
-  static void ResetStatics() { Instance = nullptr; }
 
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.

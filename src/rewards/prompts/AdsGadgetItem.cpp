@@ -94,7 +94,7 @@ void AdsGadgetItem::Refresh() {
 }
 
 void AdsGadgetItem::WatchAd() {
-  services::AdsController* ads = services::AdsController::Instance;
+  services::AdsController* ads = services::AdsController::Instance();
   if (!ads) return;
   // The video may end after this counter is gone (a new scene); only a living one counts it.
   engine::Engine* engine = &gameObject->GetEngine();

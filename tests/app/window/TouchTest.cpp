@@ -35,9 +35,9 @@ struct Purse {
 class TouchTest : public PlayFixture {
  protected:
   Purse Now() const {
-    const auto* daily = rewards::DailyController::Instance;
+    const auto* daily = rewards::DailyController::Instance();
     return {core::Game().wallet.curGems, core::Game().wallet.curMoney,
-            AdsController::curTimeX2Speed, rewards::LuckySpinController::howSpin,
+            AdsController::State().curTimeX2Speed, rewards::LuckySpinController::State().howSpin,
             daily ? daily->DaysCount : -1};
   }
 
@@ -95,7 +95,7 @@ class TouchTest : public PlayFixture {
     return o && o->transform->LocalScale().x > 0.99f && o->transform->LocalScale().y > 0.99f;
   }
 
-  ShootingGalleryController& G() { return *ShootingGalleryController::Instance; }
+  ShootingGalleryController& G() { return *ShootingGalleryController::Instance(); }
 
   // Into a running level of the gallery, past the first level's instructions.
   void EnterTheGallery() {
@@ -130,21 +130,21 @@ TEST_F(TouchTest, TheCentreOfAClosedBoostWindowTakesNoClick) {
       Frames(30);
     }
     ASSERT_EQ(engine_->Find("speedBoost_window")->transform->LocalScale().x, 0);
-    const float boost = AdsController::curTimeX2Speed;
+    const float boost = AdsController::State().curTimeX2Speed;
     Tap(kWindowCentre);
     Frames(5);
     EXPECT_EQ(core::Game().wallet.curGems, gems) << "the closed window's gem button took the click";
-    EXPECT_LE(AdsController::curTimeX2Speed, boost);
+    EXPECT_LE(AdsController::State().curTimeX2Speed, boost);
   }
 
   Tap(Centre("choiseGun_bt"));
   Frames(30);
   ASSERT_TRUE(Open("choiseGunPanel")) << "Choose a model";
-  const float boost = AdsController::curTimeX2Speed;
+  const float boost = AdsController::State().curTimeX2Speed;
   Tap(kWindowCentre);
   Frames(5);
   EXPECT_EQ(core::Game().wallet.curGems, gems) << "the ghost sat over the gun cards";
-  EXPECT_LE(AdsController::curTimeX2Speed, boost);
+  EXPECT_LE(AdsController::State().curTimeX2Speed, boost);
 }
 
 TEST_F(TouchTest, AClickOnTheSettingsPanelOverAPartRowBuysNothing) {
@@ -287,7 +287,7 @@ TEST_F(TouchTest, TheWheelTurnedAndCollectedByDoubleTapsTurnsAndPaysOnce) {
   Start();
   Tap(Centre("luckySpin_bt"));
   Frames(40);
-  ASSERT_GE(rewards::LuckySpinController::howSpin, 1);
+  ASSERT_GE(rewards::LuckySpinController::State().howSpin, 1);
   Taps t = DoubleTap(Inner("spin_bt"));
   EXPECT_EQ(t.first.spins, t.before.spins - 1);
   EXPECT_EQ(t.second.spins, t.first.spins) << "a second turn";

@@ -53,7 +53,7 @@ class CameraFixture : public ::testing::Test {
     engine.MakeCurrent();
     prefs::Prefs::Bind(nullptr);
     core::StartNewGame();
-    gallery::ShootingGalleryController::Instance = nullptr;
+    gallery::ShootingGalleryController::Instance() = nullptr;
     for (int g = 0; g < 2; ++g) {
       core::Game().wallet.allGunsCreate.push_back(engine.CreateObject("gun" + std::to_string(g)));
       DataPivotForCam& gun = stops.emplace_back();
@@ -76,7 +76,7 @@ class CameraFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    gallery::ShootingGalleryController::Instance = nullptr;
+    gallery::ShootingGalleryController::Instance() = nullptr;
     core::StartNewGame();
   }
 

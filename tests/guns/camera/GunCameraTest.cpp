@@ -116,7 +116,7 @@ TEST_F(GunCameraTest, TheGalleryTakesTheCameraWhateverTheViewAndHoldsTheHand) {
   ui->pivotForShootingGallery = galleryStop->transform;
   gallery::ShootingGalleryController gallery;
   gallery.shootingGalleryIsActive = true;
-  gallery::ShootingGalleryController::Instance = &gallery;
+  gallery::ShootingGalleryController::Instance() = &gallery;
   ui->galleryRunning = true;
 
   engine::GameObject* hand = engine.CreateObject("tutorHand", nullptr, engine::TransformKind::Rect);

@@ -45,18 +45,15 @@ class ScreenFixture : public ::testing::Test {
     engine.MakeCurrent();
     prefs::Prefs::Bind(nullptr);
     core::StartNewGame();
-    UnlockWindow::ResetStatics();
     services::AdsController::ResetStatics();
     sdk::Attribution::ResetStatics();
     sdk::Haptics::ResetStatics();
-    rewards::FlyRewardController::ResetStatics();
     CatalogueResult loaded = LoadCatalogue();
     ASSERT_TRUE(loaded.Ok()) << loaded.error;
     catalogue = loaded.catalogue;
   }
 
   void TearDown() override {
-    UnlockWindow::ResetStatics();
     services::AdsController::ResetStatics();
     core::StartNewGame();
   }

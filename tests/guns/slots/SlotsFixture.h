@@ -28,8 +28,6 @@ class SlotsFixture : public ::testing::Test {
   void SetUp() override {
     prefs::Prefs::Bind(nullptr);
     core::StartNewGame();
-    guns::CoinController::ResetStatics();
-    rewards::FlyRewardController::ResetStatics();
     services::AdsController::ResetStatics();
     localization::LocalizationController::ResetStatics();
     sdk::Haptics::ResetStatics();

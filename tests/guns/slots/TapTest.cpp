@@ -177,7 +177,7 @@ TEST_F(TapTest, ExclamationMarkFollowsWhatCanBeBought) {
   sdk::AdsSettings settings;
   settings.rewardedAdUnitId = "rewarded";
   sdk::Ads::Configure(settings);
-  services::AdsController::rewardedAdUnitId = "rewarded";
+  services::AdsController::State().rewardedAdUnitId = "rewarded";
   sdk::Ads::ForceReady();
   ui->CheckCanUpgrade();
   EXPECT_TRUE(ui->exclamationMarkUpgrade->ActiveSelf());
@@ -239,7 +239,7 @@ TEST_F(CoinTest, CoinsGrowInFlyToTheCounterAndGo) {
   }
 
   Frames(1);
-  EXPECT_EQ(CoinController::ico_coin_pivot, target->Rect());
+  EXPECT_EQ(CoinController::State().ico_coin_pivot, target->Rect());
   // By 1.35 s every coin has grown (0.4 to 1.3 s); those still flying get closer every frame.
   Seconds(1.35);
   const engine::Vector3 goal = target->transform->Position();
@@ -272,7 +272,7 @@ TEST_F(CoinTest, CrystalsFlyToTheGemCounter) {
   UiController::CreateCrystal();
   ASSERT_GE(panel->transform->ChildCount(), 5);
   Frames(1);
-  EXPECT_EQ(CoinController::ico_coin_pivot, gems->Rect());
+  EXPECT_EQ(CoinController::State().ico_coin_pivot, gems->Rect());
 }
 
 TEST_F(CoinTest, CoinWithoutACounterShrinksAwayAndGoes) {
@@ -281,7 +281,7 @@ TEST_F(CoinTest, CoinWithoutACounterShrinksAwayAndGoes) {
   UiController::CreateCoin();
   const std::vector<uint64_t> ids = CoinIds(panel);
   Frames(1);
-  EXPECT_EQ(CoinController::ico_coin_pivot, nullptr);
+  EXPECT_EQ(CoinController::State().ico_coin_pivot, nullptr);
   Seconds(4.0);
   for (uint64_t id : ids) EXPECT_FALSE(engine.IsAlive(id));
 }

@@ -130,10 +130,10 @@ TEST_F(UpgradeSlotTest, TabAdButtonAppearsFromTheSecondPurchase) {
   EXPECT_TRUE(slot->bt_for_ads->ActiveSelf());
 
   // No interstitial is ever ready yet: the ad button asks and stops.
-  services::AdsController::curAdsType = services::typeAdsReward::Spin;
+  services::AdsController::State().curAdsType = services::typeAdsReward::Spin;
   const double before = core::Game().wallet.curMoney;
   slot->UpgradeWithAds();
-  EXPECT_EQ(services::AdsController::curAdsType, services::typeAdsReward::Upgrade_Anny);
+  EXPECT_EQ(services::AdsController::State().curAdsType, services::typeAdsReward::Upgrade_Anny);
   EXPECT_EQ(slot->lvlUpgrade, 2);
   EXPECT_EQ(core::Game().wallet.curMoney, before);
   EXPECT_TRUE(slot->bt_for_ads->ActiveSelf());

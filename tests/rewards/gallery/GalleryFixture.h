@@ -23,7 +23,7 @@ class GalleryFixture : public app::test::MainSceneScriptFixture {
     app::RegisterAdsCommands();
   }
 
-  ShootingGalleryController& G() { return *ShootingGalleryController::Instance; }
+  ShootingGalleryController& G() { return *ShootingGalleryController::Instance(); }
 
   void Must(std::string_view script) {
     const Outcome out = Run(script);

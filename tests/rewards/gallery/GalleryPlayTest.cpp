@@ -454,9 +454,9 @@ TEST_F(GalleryPlayTest,
   const double before = core::Game().wallet.curMoney;
   // No video to be had: the shared window says so, nothing is paid and the reward stays open.
   Must("ads none\ntap rewardAds_bt\nwait 0.5");
-  EXPECT_TRUE(services::AdsController::Instance->noInternet_window->ActiveInHierarchy());
+  EXPECT_TRUE(services::AdsController::Instance()->noInternet_window->ActiveInHierarchy());
   EXPECT_EQ(core::Game().wallet.curMoney, before);
-  services::AdsController::Instance->CloseNoNInternet_window();
+  services::AdsController::Instance()->CloseNoNInternet_window();
   Must("ads ready\ntap rewardAds_bt\nad watch\nwait 0.5");
   EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney - before, double(shown * 4));
   EXPECT_NEAR(G().level_complete->transform->LocalScale().x, 0, 1e-4f);
@@ -524,7 +524,7 @@ TEST_F(GalleryPlayTest, TimeRunsOutIntoTheReviveThenTheFailWindowAndEveryExitMov
   // Too few gems: the shared window says so, nothing is taken and the revive window stays.
   core::Game().wallet.curGems = 4;
   Must("tap reviveGems_bt\nwait 0.4");
-  EXPECT_TRUE(services::AdsController::Instance->buymoreWindow->ActiveInHierarchy());
+  EXPECT_TRUE(services::AdsController::Instance()->buymoreWindow->ActiveInHierarchy());
   EXPECT_EQ(core::Game().wallet.curGems, 4);
   EXPECT_TRUE(G().stateRevive);
   EXPECT_TRUE(Open(G().revive_panel));

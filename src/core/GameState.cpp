@@ -26,16 +26,4 @@ std::shared_ptr<GameState> StartNewGame() {
   return Current();
 }
 
-void MoneyChangeSubscription::Subscribe(std::function<void()> handler) {
-  if (state_) return;
-  state_ = SharedGame();
-  token_ = state_->wallet.OnRefreshReceived.Add(std::move(handler));
-}
-
-void MoneyChangeSubscription::Unsubscribe() {
-  if (!state_) return;
-  state_->wallet.OnRefreshReceived.Remove(token_);
-  state_.reset();
-}
-
 }  // namespace vk::core

@@ -151,23 +151,42 @@ std::shared_ptr<GameState> SharedGame();
 // building, a test as it starts.
 std::shared_ptr<GameState> StartNewGame();
 
-// A handler of the wallet's money changes, taken off the state it was put on: a row of a scene
-// that was left goes after the next scene's state took over, and a token of one event means
-// nothing to another.
-class MoneyChangeSubscription {
+// A handler of an event kept in a scene's state, taken off the state it was put on: a component
+// of a scene that was left goes after the next scene's state took over, and a token of one
+// event means nothing to another. The state lives while a handler is on it.
+template <typename... Args>
+class StateSubscription {
  public:
-  MoneyChangeSubscription() = default;
-  MoneyChangeSubscription(const MoneyChangeSubscription&) = delete;
-  MoneyChangeSubscription& operator=(const MoneyChangeSubscription&) = delete;
-  ~MoneyChangeSubscription() { Unsubscribe(); }
+  using Locate = engine::Event<Args...>& (*)(GameState&);
+  explicit StateSubscription(Locate locate) : locate_(locate) {}
+  StateSubscription(const StateSubscription&) = delete;
+  StateSubscription& operator=(const StateSubscription&) = delete;
+  ~StateSubscription() { Unsubscribe(); }
   // On the current state; a second call while subscribed changes nothing.
-  void Subscribe(std::function<void()> handler);
-  void Unsubscribe();
+  void Subscribe(std::function<void(Args...)> handler) {
+    if (state_) return;
+    state_ = SharedGame();
+    token_ = locate_(*state_).Add(std::move(handler));
+  }
+  void Unsubscribe() {
+    if (!state_) return;
+    locate_(*state_).Remove(token_);
+    state_.reset();
+  }
   explicit operator bool() const { return state_ != nullptr; }
 
  private:
+  Locate locate_;
   std::shared_ptr<GameState> state_;
-  engine::Event<>::Token token_ = 0;
+  typename engine::Event<Args...>::Token token_ = 0;
+};
+
+// The wallet's money changes.
+class MoneyChangeSubscription : public StateSubscription<> {
+ public:
+  MoneyChangeSubscription()
+      : StateSubscription(
+            [](GameState& state) -> engine::Event<>& { return state.wallet.OnRefreshReceived; }) {}
 };
 
 // The main scene's hold on its state: the state lives at least as long as the scene.

@@ -61,7 +61,7 @@ void AmmoOffer::OnCreate() {
   moneyChanges_.Subscribe([this] { RefreshInfoAmmo(); });
   // Only the offer of the scene in use pays: while a scene is loaded again the old one is still
   // there.
-  rewardToken_ = AdsController::rewarded.Add([this](typeAdsReward type) {
+  videoRewards_.Subscribe([this](typeAdsReward type) {
     if (type == typeAdsReward::Upgrade_Ammo &&
         gameObject->GetScene() == &gameObject->GetEngine().ActiveScene())
       PayVideo();
@@ -70,7 +70,7 @@ void AmmoOffer::OnCreate() {
 
 void AmmoOffer::OnDestroy() {
   moneyChanges_.Unsubscribe();
-  AdsController::rewarded.Remove(rewardToken_);
+  videoRewards_.Unsubscribe();
 }
 
 void AmmoOffer::RefreshInfoAmmo() {

@@ -4,6 +4,7 @@
 
 #include "core/GameState.h"
 #include "platform/engine/Engine.h"
+#include "services/AdsController.h"
 
 namespace vk::ui {
 class Text;
@@ -34,7 +35,7 @@ class AmmoOffer : public engine::Component {
  private:
   void PayVideo();
   core::MoneyChangeSubscription moneyChanges_;
-  size_t rewardToken_ = 0;
+  services::AdsController::RewardSubscription videoRewards_;
   // The price line, composed at every money change in room kept from the last one.
   std::string ammoLine_;
 };

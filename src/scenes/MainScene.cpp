@@ -58,7 +58,6 @@ const std::string& ContentError() {
 void ResetGameStatics() {
   device::ScreenController::ResetStatics();
   engine::QualitySettings::ResetStatics();
-  services::AdsController::ResetStatics();
   sdk::Ads::ResetStatics();
   sdk::AppEvents::ResetStatics();
   progression::GetBoostWithGems::ResetStatics();

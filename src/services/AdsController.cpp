@@ -266,7 +266,7 @@ void AdsController::RewardedVideoCallback() {
       if (auto callback = std::exchange(State()._showVideoCallback, nullptr)) callback();
       break;
     default:
-      rewarded.Invoke(State().curAdsType);
+      State().rewarded.Invoke(State().curAdsType);
       break;
   }
   RestoreMusic();
@@ -324,10 +324,6 @@ void AdsController::AfterTick() {
   ShowInterstitial();
   log::Info("interstitial asked for; remote switch {} {}", RemoteCheat::kHideInterstitialKey,
             RemoteCheat::StatusName(RemoteCheat::MoneyCheat));
-}
-
-void AdsController::ResetStatics() {
-  rewarded.Clear();
 }
 
 }  // namespace vk::services

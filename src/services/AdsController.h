@@ -62,14 +62,21 @@ class AdsController : public engine::Component {
     float curTimeX2Speed = 0;
     // Whole seconds of boost last written, so the draining reservoir is written once a second.
     int storedBoostSecond_ = 0;
+    // A video watched to its end, with what it was for: the features that pay such a reward
+    // subscribe when they are created and leave when they go, and each pays only its own types
+    // (the offline window, the gallery's x4 and revive, the tap offer, the wheel, the box, the
+    // calendar). Raised once per video of every type the controller does not pay itself.
+    engine::Event<typeAdsReward> rewarded;
   };
   static Videos& State() { return core::Game().Of<Videos>(); }
-  // A video watched to its end, with what it was for: the features that pay such a reward
-  // subscribe when they are created and leave when they go, and each pays only its own types
-  // (the offline window, the gallery's x4 and revive, the tap offer, the wheel, the box, the
-  // calendar). Raised
-  // once per video of every type the controller does not pay itself.
-  static inline engine::Event<typeAdsReward> rewarded;
+  // A feature's hold on the scene's video rewards.
+  class RewardSubscription : public core::StateSubscription<typeAdsReward> {
+   public:
+    RewardSubscription()
+        : StateSubscription([](core::GameState& state) -> engine::Event<typeAdsReward>& {
+            return state.Of<Videos>().rewarded;
+          }) {}
+  };
   // The gem shop opens at the top of its list.
   static inline std::function<void()> onOpenStore;
 
@@ -175,8 +182,6 @@ class AdsController : public engine::Component {
   void OnAppPause(bool paused) override;
   void OnAppFocus(bool hasFocus) override;
   void OnAppQuit() override;
-
-  static void ResetStatics();
 
  private:
   void ShowTimeTravelOffer(double seconds, const std::string& prefix, double shown);

@@ -43,7 +43,6 @@ class OfflineTest : public ::testing::Test {
     engine.MakeCurrent();
     Prefs::Bind(nullptr);
     StartNewGame();
-    AdsController::ResetStatics();
     sdk::Haptics::ResetStatics();
     sdk::Ads::ResetStatics();
     sdk::AdsSettings settings;
@@ -61,7 +60,6 @@ class OfflineTest : public ::testing::Test {
   void TearDown() override {
     sdk::Ads::ResetStatics();
     culture::SetCurrent(culture::Invariant());
-    AdsController::ResetStatics();
     StartNewGame();
   }
 
@@ -297,7 +295,7 @@ TEST_F(OfflineTest, VideoCollectPaysTwiceWhenTheVideoEnds) {
   EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before + 2 * 600);
   EXPECT_EQ(WindowScale(), 0);
   // A second reward event for the same window pays nothing more.
-  AdsController::rewarded.Invoke(services::typeAdsReward::Offline_Reward);
+  AdsController::State().rewarded.Invoke(services::typeAdsReward::Offline_Reward);
   EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before + 2 * 600);
 }
 

@@ -16,7 +16,8 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
   Build();
   guns::UiUpgradeContainer* slot = TapSlot();
   int offlineRewards = 0;
-  AdsController::rewarded.Add([&](Type type) { offlineRewards += type == Type::Offline_Reward; });
+  AdsController::State().rewarded.Add(
+      [&](Type type) { offlineRewards += type == Type::Offline_Reward; });
   int callbackRuns = 0;
 
   struct Case {
@@ -118,7 +119,7 @@ TEST_F(AdsFixture, MilestonesAtTenAndTwentyFiveAreSentOnceAndSurviveARestart) {
   // A new run reads the stored count, so no milestone comes again.
   engine.Destroy(ads->gameObject);
   Frames(1);
-  AdsController::ResetStatics();
+  core::StartNewGame();
   sdk::Attribution::ResetStatics();
   Build();
   EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 26);
@@ -157,7 +158,8 @@ TEST_F(AdsFixture, TheLaterOfTwoRequestsGetsTheRewardAndARelaunchRegistersNothin
   ads->LaunchSDKs();  // the consent window closed again
   ads->GetOfflineReward();
   int offlineRewards = 0;
-  AdsController::rewarded.Add([&](Type type) { offlineRewards += type == Type::Offline_Reward; });
+  AdsController::State().rewarded.Add(
+      [&](Type type) { offlineRewards += type == Type::Offline_Reward; });
   AdsController::State().curAdsType =
       Type::FiveDiamonds;  // a second feature asks before the reward
   ASSERT_TRUE(Ads::FinishShowing());

@@ -38,7 +38,6 @@ class AdsFixture : public ::testing::Test {
   void SetUp() override {
     prefs::Prefs::Bind(nullptr);
     core::StartNewGame();
-    services::AdsController::ResetStatics();
     device::SoundController::ResetStatics();
     localization::LocalizationController::ResetStatics();
     sdk::Haptics::ResetStatics();
@@ -61,7 +60,7 @@ class AdsFixture : public ::testing::Test {
   void TearDown() override {
     core::Game().wallet.OnRefreshReceived.Clear();
     // A test's own handlers die with it.
-    services::AdsController::rewarded.Clear();
+    core::StartNewGame();
     Ads::ResetStatics();
     audio::Audio::Set(nullptr);
   }

@@ -26,14 +26,14 @@ int64_t NowMillis(const engine::Component& c) {
 void DailyController::OnCreate() {
   Instance() = this;
   // Only the calendar in use pays: while a scene is loaded again the old one is still there.
-  rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
+  videoRewards_.Subscribe([this](services::typeAdsReward type) {
     if (type == services::typeAdsReward::DailyRewardX2 && Instance() == this)
       GetRewardWithAds(kVideoFactor);
   });
 }
 
 void DailyController::OnDestroy() {
-  AdsController::rewarded.Remove(rewardToken_);
+  videoRewards_.Unsubscribe();
   if (Instance() == this) Instance() = nullptr;
 }
 

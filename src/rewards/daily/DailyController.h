@@ -7,6 +7,7 @@
 #include "core/GameState.h"
 #include "platform/engine/Engine.h"
 #include "rewards/daily/DailyRewardController.h"
+#include "services/AdsController.h"
 
 namespace vk::rewards {
 
@@ -58,7 +59,7 @@ class DailyController : public engine::Component {
 
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.
-  size_t rewardToken_ = 0;
+  services::AdsController::RewardSubscription videoRewards_;
   void Take(int k);
   // Marks the calendar, and pops it up when the day has come, from the stored moment.
   void CheckDue();

@@ -46,13 +46,13 @@ void FlyRewardController::OnCreate() {
   Instance() = this;
   core::Game().economy.tapMultiplier = 1;
   // Only the box in use pays: while a scene is loaded again the old one is still there.
-  rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
+  videoRewards_.Subscribe([this](services::typeAdsReward type) {
     if (type == services::typeAdsReward::Reward_Fly && Instance() == this) GetFlyRewardPickup(3);
   });
 }
 
 void FlyRewardController::OnDestroy() {
-  AdsController::rewarded.Remove(rewardToken_);
+  videoRewards_.Unsubscribe();
   if (Instance() == this) Instance() = nullptr;
 }
 

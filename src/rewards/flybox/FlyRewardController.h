@@ -5,6 +5,7 @@
 
 #include "core/GameState.h"
 #include "platform/engine/Engine.h"
+#include "services/AdsController.h"
 
 namespace vk::ui {
 class Image;
@@ -82,7 +83,7 @@ class FlyRewardController : public engine::Component {
 
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.
-  size_t rewardToken_ = 0;
+  services::AdsController::RewardSubscription videoRewards_;
   engine::Routine BoxCycle();
   void BoxTurn();
   void ShowOnlyModel(typeFlyReward kind);

@@ -83,7 +83,7 @@ void ShootingGalleryController::OnCreate() {
   Instance() = this;
   LoadPrefs();
   // Only the gallery in use pays: while a scene is loaded again the old one is still there.
-  rewardToken_ = services::AdsController::rewarded.Add([this](services::typeAdsReward type) {
+  videoRewards_.Subscribe([this](services::typeAdsReward type) {
     if (Instance() != this) return;
     if (type == services::typeAdsReward::ShootingGalleryX4) GetReward(4);
     if (type == services::typeAdsReward::ShootingGalleryRevive) AddSec();
@@ -104,7 +104,7 @@ void ShootingGalleryController::OnFirstFrame() {
 }
 
 void ShootingGalleryController::OnDestroy() {
-  services::AdsController::rewarded.Remove(rewardToken_);
+  videoRewards_.Unsubscribe();
   if (Instance() == this) Instance() = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Routine.h"
 #include "rewards/gallery/ShootingGunData.h"
+#include "services/AdsController.h"
 
 namespace vk::ui {
 class Graphic;
@@ -200,7 +201,7 @@ class ShootingGalleryController : public engine::Component {
 
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.
-  size_t rewardToken_ = 0;
+  services::AdsController::RewardSubscription videoRewards_;
   engine::Routine SpawnSequence(int count);
   engine::Routine ReturnCheck();
   engine::Routine ReturnObjects();

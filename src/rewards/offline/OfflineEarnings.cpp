@@ -54,7 +54,7 @@ void OfflineEarnings::OnCreate() {
   Instance() = this;
   // The video doubles the reward. Only the window in use pays: while a scene is loaded again
   // the old one is still there.
-  rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
+  videoRewards_.Subscribe([this](services::typeAdsReward type) {
     if (type == services::typeAdsReward::Offline_Reward && Instance() == this) GetOfllineReward(2);
   });
 }
@@ -64,7 +64,7 @@ void OfflineEarnings::OnFirstFrame() {
 }
 
 void OfflineEarnings::OnDestroy() {
-  AdsController::rewarded.Remove(rewardToken_);
+  videoRewards_.Unsubscribe();
   if (Instance() == this) Instance() = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/GameState.h"
 #include "platform/engine/Engine.h"
+#include "services/AdsController.h"
 
 namespace vk::ui {
 class Text;
@@ -60,7 +61,7 @@ class OfflineEarnings : public engine::Component {
 
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.
-  size_t rewardToken_ = 0;
+  services::AdsController::RewardSubscription videoRewards_;
   void OpenWindow();
   void CloseWindow();
   void FadeBackdrop(float alpha, float seconds);

@@ -49,7 +49,7 @@ void LuckySpinController::OnCreate() {
   Instance() = this;
   // The videos of a turn without spins and of a doubled prize pay here; only the wheel in use
   // pays, since while a scene is loaded again the old one is still there.
-  rewardToken_ = AdsController::rewarded.Add([this](typeAdsReward type) {
+  videoRewards_.Subscribe([this](typeAdsReward type) {
     if (Instance() != this) return;
     if (type == typeAdsReward::Spin) StartSpin();
     if (type == typeAdsReward::X2_Reward_LuckySpin) {
@@ -64,7 +64,7 @@ void LuckySpinController::OnCreate() {
 
 void LuckySpinController::OnDestroy() {
   sdk::Ads::OnRewardedAdHidden.Remove(hiddenToken_);
-  AdsController::rewarded.Remove(rewardToken_);
+  videoRewards_.Unsubscribe();
   if (Instance() != this) return;
   Instance() = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
 #include "rewards/spin/SpinPrizes.h"
+#include "services/AdsController.h"
 
 namespace vk::ui {
 class Image;
@@ -96,7 +97,7 @@ class LuckySpinController : public engine::Component {
 
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.
-  size_t rewardToken_ = 0;
+  services::AdsController::RewardSubscription videoRewards_;
   engine::Routine CounterLoop();
   void OpenYouWinPanel();
   // Grants the prize of a resting angle times the factor, in one commit; returns its number.

@@ -45,7 +45,6 @@ class ScreenFixture : public ::testing::Test {
     engine.MakeCurrent();
     prefs::Prefs::Bind(nullptr);
     core::StartNewGame();
-    services::AdsController::ResetStatics();
     sdk::Attribution::ResetStatics();
     sdk::Haptics::ResetStatics();
     CatalogueResult loaded = LoadCatalogue();
@@ -53,10 +52,7 @@ class ScreenFixture : public ::testing::Test {
     catalogue = loaded.catalogue;
   }
 
-  void TearDown() override {
-    services::AdsController::ResetStatics();
-    core::StartNewGame();
-  }
+  void TearDown() override { core::StartNewGame(); }
 
   // The first frame builds every row; `settle` also runs the start-up steps (1 s later).
   void Build(bool settle = true) {

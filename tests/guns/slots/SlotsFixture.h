@@ -28,7 +28,6 @@ class SlotsFixture : public ::testing::Test {
   void SetUp() override {
     prefs::Prefs::Bind(nullptr);
     core::StartNewGame();
-    services::AdsController::ResetStatics();
     localization::LocalizationController::ResetStatics();
     sdk::Haptics::ResetStatics();
     guns::RegisterSlotTemplate(engine);

@@ -34,8 +34,8 @@ void GetBoostWithGems::Buy() {
     return;
   }
   if (costGems >= kConfirmFrom) {
-    if (askToConfirm)
-      askToConfirm(*this);
+    if (askToConfirm())
+      askToConfirm()(*this);
     else
       log::Warn("gem shop: no confirmation to ask for {} gems; nothing charged", costGems);
     return;

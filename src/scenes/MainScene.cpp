@@ -60,15 +60,12 @@ void ResetGameStatics() {
   engine::QualitySettings::ResetStatics();
   sdk::Ads::ResetStatics();
   sdk::AppEvents::ResetStatics();
-  progression::GetBoostWithGems::ResetStatics();
   device::SettingsController::ResetStatics();
   device::SoundController::ResetStatics();
   localization::LocalizationController::ResetStatics();
   sdk::Haptics::ResetStatics();
   sdk::Device::ResetStatics();
   services::GEO::ResetStatics();
-  services::ABTest::ResetStatics();
-  services::GDPR::ResetStatics();
   services::RemoteCheat::ResetStatics();
 }
 

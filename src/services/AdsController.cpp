@@ -68,8 +68,8 @@ void AdsController::GDPRSwitch() {
   const bool european = GDPR::IsEuropeanCountry(code);
   // A scene without the window (the ads alone, in tools and tests) cannot ask; the SDKs then
   // start with the stored choices.
-  if (european && GDPR::FirstLaunch() && GDPR::Instance) {
-    GDPR::Instance->ShowWindow([] {
+  if (european && GDPR::FirstLaunch() && GDPR::Instance()) {
+    GDPR::Instance()->ShowWindow([] {
       if (Instance()) Instance()->UpdateGDPRSettings();
     });
     // Loading is over: the game now waits for the player's answer, not for the SDKs. A loading
@@ -77,10 +77,10 @@ void AdsController::GDPRSwitch() {
     // cannot answer (a script, a test) would never get past it.
     CanCloseLoader = true;
   } else {
-    if (european && GDPR::Instance) GDPR::Instance->ShowBanner();
+    if (european && GDPR::Instance()) GDPR::Instance()->ShowBanner();
     LaunchSDKs();
   }
-  if (GDPRButton::Instance) GDPRButton::Instance->Redraw();
+  if (GDPRButton::Instance()) GDPRButton::Instance()->Redraw();
 }
 
 void AdsController::UpdateGDPRSettings() {

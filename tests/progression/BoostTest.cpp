@@ -245,7 +245,6 @@ TEST_F(BoostTest, GemShopItemsChargeThenGiveByKind) {
   EXPECT_EQ(core::Game().wallet.curGems, 0);
   EXPECT_TRUE(Shown(ads->timeTravel_window));
   EXPECT_DOUBLE_EQ(ads->tempSecTimeTravel, 3600);
-  GetBoostWithGems::ResetStatics();
 }
 
 }  // namespace

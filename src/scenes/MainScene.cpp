@@ -55,6 +55,10 @@ const std::string& ContentError() {
   return LastContentError();
 }
 
+// What a main scene keeps in memory is its GameState, made fresh in its first step. What is
+// reset here lives below that state (the engine's settings, the device layer, the translation
+// table) or stands for a service of the whole process (the country lookup's request, the remote
+// switch over its configuration), so a new scene starts them over by hand.
 void ResetGameStatics() {
   device::ScreenController::ResetStatics();
   engine::QualitySettings::ResetStatics();

@@ -11,8 +11,11 @@ std::shared_ptr<GameState>& Current() {
 }
 }  // namespace
 
+// Asked many times a frame: no copy of the shared pointer, whose count is atomic.
 GameState& Game() {
-  return *SharedGame();
+  auto& current = Current();
+  if (!current) current = std::make_shared<GameState>();
+  return *current;
 }
 
 std::shared_ptr<GameState> SharedGame() {

@@ -46,8 +46,8 @@ struct Gallery {
     vk::scenes::RegisterScenes(engine);
     engine.LoadScene(vk::scenes::kMainScene);
     engine.StepFrames(90);
-    g = ShootingGalleryController::Instance;
-    for (auto* row : vk::core::UiController::allUiPartyContainers.at(4))
+    g = ShootingGalleryController::Instance();
+    for (auto* row : vk::core::Game().assembly.allUiPartyContainers.at(4))
       row->curProgress = row->maxProgress;
     g->curGunSelect = kLauncher;
     g->SelectGun(0);

@@ -86,18 +86,18 @@ void BM_MainSceneHoldingBuy(benchmark::State& state) {
     }
     const vk::engine::Rect r = vk::ui::WorldRectOf(*button->Rect());
     const vk::engine::Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    vk::core::GameController::curMoney = 1e12;
+    vk::core::Game().wallet.curMoney = 1e12;
     engine.input.SetPointer(at, false);
     engine.Step(1.0 / 60);
     engine.input.SetPointer(at, true);
     engine.StepFrames(60);  // the first purchases, whose texts grow to their length
     vk::bench::FrameStats stats(1e6);
-    const double money = vk::core::GameController::curMoney;
-    const double income = vk::core::GameController::curMoneyInSecond;
+    const double money = vk::core::Game().wallet.curMoney;
+    const double income = vk::core::Game().wallet.curMoneyInSecond;
     for (auto _ : state) stats.Frame([&] { engine.Step(1.0 / 60); });
     stats.Report(state, "us");
-    state.counters["spent"] = money - vk::core::GameController::curMoney;
-    state.counters["income_gained"] = vk::core::GameController::curMoneyInSecond - income;
+    state.counters["spent"] = money - vk::core::Game().wallet.curMoney;
+    state.counters["income_gained"] = vk::core::Game().wallet.curMoneyInSecond - income;
   }
   vk::prefs::Prefs::Bind(nullptr);
 }

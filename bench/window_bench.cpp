@@ -246,9 +246,9 @@ BENCHMARK(BM_ExecToMainScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 // Shows every gun's rows and models at once, the most the main screen can hold.
 void ShowEveryGun() {
-  for (const auto& rows : vk::core::UiController::allUiPartyContainers)
+  for (const auto& rows : vk::core::Game().assembly.allUiPartyContainers)
     for (vk::guns::UiPartyContainer* row : rows) row->gameObject->SetActive(true);
-  for (vk::engine::GameObject* gun : vk::core::GameController::allGunsCreate)
+  for (vk::engine::GameObject* gun : vk::core::Game().wallet.allGunsCreate)
     if (gun) gun->SetActive(true);
 }
 
@@ -340,7 +340,7 @@ void IdleMainScreen(benchmark::State& state, bool risingIncome) {
               Clock::now() + std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
           while (Clock::now() < end) loop.Step();
         };
-        if (!risingIncome) vk::core::GameController::OnEarned.Clear();
+        if (!risingIncome) vk::core::Game().wallet.OnEarned.Clear();
         // Past the opening: the gun takes about 7 s to glide into its place.
         runFor(10);
         for (auto _ : state) {

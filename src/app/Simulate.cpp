@@ -54,12 +54,12 @@ double HoursOf(int64_t ticks) {
 }
 
 int GunCount() {
-  return int(UiController::allUiPartyContainers.size());
+  return int(core::Game().assembly.allUiPartyContainers.size());
 }
 
 float CompletionOf(int gun) {
   if (gun < 0 || gun >= GunCount()) return 0;
-  const auto& rows = UiController::allUiPartyContainers[size_t(gun)];
+  const auto& rows = core::Game().assembly.allUiPartyContainers[size_t(gun)];
   if (rows.empty()) return 0;
   float share = 0;
   for (const UiPartyContainer* row : rows) share += row->curProgress / row->maxProgress;
@@ -68,15 +68,15 @@ float CompletionOf(int gun) {
 
 bool GunComplete(int gun) {
   if (gun < 0 || gun >= GunCount()) return false;
-  const auto& rows = UiController::allUiPartyContainers[size_t(gun)];
+  const auto& rows = core::Game().assembly.allUiPartyContainers[size_t(gun)];
   return !rows.empty() && std::all_of(rows.begin(), rows.end(),
                                       [](const UiPartyContainer* r) { return r->IsComplete(); });
 }
 
 // The income per second the earning tick pays, in its own arithmetic.
 float PayPerSecond() {
-  const float p = UiController::curPrestigeLvl / 100.0f + 1.0f;
-  return GameController::curMoneyInSecond * (UiController::x2_speed + p);
+  const float p = core::Game().economy.curPrestigeLvl / 100.0f + 1.0f;
+  return core::Game().wallet.curMoneyInSecond * (core::Game().economy.x2_speed + p);
 }
 
 // A window counts as open once it has grown to its full size: before that a tap may miss it.
@@ -154,7 +154,7 @@ void Recorder::Observe() {
     nextSampleTicks_ =
         now - now % engine::SecondsToTicks(kSampleSeconds) + engine::SecondsToTicks(kSampleSeconds);
   }
-  const float prestige = UiController::curPrestigeLvl;
+  const float prestige = core::Game().economy.curPrestigeLvl;
   if (prestige != lastPrestige_) {
     if (lastPrestige_ >= 0) {
       milestones_.push_back({now, "prestige", UiController::GetIdSelectedGun() + 1, prestige});
@@ -165,7 +165,7 @@ void Recorder::Observe() {
     lastPrestige_ = prestige;
   }
   const int gun = UiController::GetIdSelectedGun();
-  const float income = GameController::curMoneyInSecond;
+  const float income = core::Game().wallet.curMoneyInSecond;
   if (income != lastIncome_ || gun != lastGun_) {
     lastIncome_ = income;
     lastGun_ = gun;
@@ -189,16 +189,17 @@ void Recorder::CheckGuns() {
   const int gun = UiController::GetIdSelectedGun();
   if (gun < 0 || gun >= GunCount() || completeSeen_[size_t(gun)] || !GunComplete(gun)) return;
   completeSeen_[size_t(gun)] = true;
-  milestones_.push_back({loop_.RunTicks(), "complete", gun + 1, UiController::curPrestigeLvl});
+  milestones_.push_back(
+      {loop_.RunTicks(), "complete", gun + 1, core::Game().economy.curPrestigeLvl});
 }
 
 void Recorder::Sample() {
   const int gun = UiController::GetIdSelectedGun();
   const int64_t now = loop_.RunTicks();
   if (!samples_.empty() && samples_.back().ticks == now) samples_.pop_back();
-  samples_.push_back({now, GameController::curMoney, double(PayPerSecond()),
-                      GameController::curGems, gun + 1, CompletionOf(gun),
-                      UiController::curPrestigeLvl});
+  samples_.push_back({now, core::Game().wallet.curMoney, double(PayPerSecond()),
+                      core::Game().wallet.curGems, gun + 1, CompletionOf(gun),
+                      core::Game().economy.curPrestigeLvl});
 }
 
 void Recorder::Finish() {
@@ -331,10 +332,10 @@ std::optional<Offer> BestOffer() {
   const auto consider = [&best](Offer o) {
     if (!(o.price > 0)) return;
     o.value /= o.price;
-    if (o.row && o.step == UiController::GlobalSecondX) o.value *= kSameStepBonus;
+    if (o.row && o.step == core::Game().economy.GlobalSecondX) o.value *= kSameStepBonus;
     if (!best || o.value > best->value) best = o;
   };
-  for (UiPartyContainer* row : UiController::allUiPartyContainers[size_t(gun)]) {
+  for (UiPartyContainer* row : core::Game().assembly.allUiPartyContainers[size_t(gun)]) {
     if (row->IsComplete() || !row->IsOpen()) continue;
     for (const int step : {1, 10, 50, 100}) {
       const float units = std::min(float(step), row->maxProgress - row->curProgress);
@@ -343,8 +344,8 @@ std::optional<Offer> BestOffer() {
       if (units < float(step)) break;  // the larger steps buy the same rest
     }
   }
-  if (UiController::Instance) {
-    for (UiUpgradeContainer* slot : UiController::Instance->allUiUpgradeContainer) {
+  if (core::Game().ui) {
+    for (UiUpgradeContainer* slot : core::Game().ui->allUiUpgradeContainer) {
       if (slot->curTypeUpgrade != guns::typeUpgrade::partyUpgrade) continue;
       const UiPartyContainer* row = slot->self_party_container;
       if (!row || row->id_gun != gun - 1) continue;
@@ -448,10 +449,10 @@ class Player {
   }
 
   bool TakePrestige() {
-    const float cur = UiController::curPrestigeLvl;
-    const float gain = UiController::PrestigeMultiplier(cur + UiController::tempPrestige) /
+    const float cur = core::Game().economy.curPrestigeLvl;
+    const float gain = UiController::PrestigeMultiplier(cur + core::Game().prestige.tempPrestige) /
                        UiController::PrestigeMultiplier(cur);
-    if (UiController::tempPrestige <= 0 || gain < 1.0f + kPrestigeShare) return false;
+    if (core::Game().prestige.tempPrestige <= 0 || gain < 1.0f + kPrestigeShare) return false;
     if (!d_.Tap("prestige_bt")) return false;
     d_.Wait(0.4);
     if (!d_.Tap("prestigeNow_bt")) return false;
@@ -473,8 +474,8 @@ class Player {
     // it has stayed on a finished one.
     if (stuckSince_ < 0) stuckSince_ = RunTicks();
     if (RunTicks() - stuckSince_ < engine::SecondsToTicks(5)) return false;
-    if (skipPrestige_ != UiController::curPrestigeLvl) {
-      skipPrestige_ = UiController::curPrestigeLvl;
+    if (skipPrestige_ != core::Game().economy.curPrestigeLvl) {
+      skipPrestige_ = core::Game().economy.curPrestigeLvl;
       skip_.clear();
     }
     const auto candidate = [this](int g) { return !GunComplete(g) && !skip_.count(g); };
@@ -483,7 +484,7 @@ class Player {
       if (candidate(g)) next = g;
     for (int g = 0; g < GunCount() && next < 0; ++g)
       if (candidate(g)) next = g;
-    if (next < 0 || GameController::curMoney <= unlockPrice_ || RunTicks() < nextChoiceTicks_)
+    if (next < 0 || core::Game().wallet.curMoney <= unlockPrice_ || RunTicks() < nextChoiceTicks_)
       return false;
     nextChoiceTicks_ = RunTicks() + engine::SecondsToTicks(kLongestWaitSeconds);
     if (!d_.Tap("choiseGun_bt")) return false;
@@ -501,9 +502,9 @@ class Player {
       } else if (UiController::GetIdSelectedGun() == gun && !WindowOpen("UnlockWindow")) {
         skip_.insert(next);  // neither put on screen nor offered for money
       }
-      if (WindowOpen("UnlockWindow") && guns::UnlockWindow::Instance) {
-        const double price = guns::UnlockWindow::Instance->_cost;
-        if (GameController::curMoney > price) {
+      if (WindowOpen("UnlockWindow") && guns::UnlockWindow::Instance()) {
+        const double price = guns::UnlockWindow::Instance()->_cost;
+        if (core::Game().wallet.curMoney > price) {
           d_.Tap("UnlockWindow/btUnlock");
           unlockPrice_ = 0;
         } else {
@@ -572,8 +573,9 @@ class Player {
   bool Buy(const Offer& o) {
     if (o.row) {
       if (!Show(*o.row)) return false;
-      for (int i = 0; i < 4 && UiController::GlobalSecondX != o.step; ++i) d_.Tap("secondX_bt");
-      if (UiController::GlobalSecondX != o.step) {
+      for (int i = 0; i < 4 && core::Game().economy.GlobalSecondX != o.step; ++i)
+        d_.Tap("secondX_bt");
+      if (core::Game().economy.GlobalSecondX != o.step) {
         if (engine::GameObject* sw = d_.GetEngine().Find("secondX_bt")) ReportCovered(*sw);
         return false;
       }
@@ -611,14 +613,14 @@ class Player {
       return;
     }
     const bool row = best->row != nullptr;
-    const bool lit =
-        row ? GameController::curMoney > best->price : GameController::curMoney >= best->price;
+    const bool lit = row ? core::Game().wallet.curMoney > best->price
+                         : core::Game().wallet.curMoney >= best->price;
     if (lit) {
       if (!Buy(*best)) d_.Wait(1);
       return;
     }
     const double pay = std::max(1.0f, PayPerSecond());
-    const double seconds = (best->price - GameController::curMoney) / pay;
+    const double seconds = (best->price - core::Game().wallet.curMoney) / pay;
     d_.Wait(std::clamp(seconds + 1.0 / 60, 1.0 / 60, kLongestWaitSeconds));
   }
 

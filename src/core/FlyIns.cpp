@@ -19,8 +19,8 @@ void UiController::SpawnFlyIns(const std::string& templateName, int minCount, in
       std::max(1, static_cast<int>(std::lround(static_cast<float>(drawn) *
                                                engine::QualitySettings::Current().flyInDensity)));
   for (int i = 0; i < count; ++i) {
-    if (!panelForCoin) return;
-    engine::GameObject* piece = engine.Instantiate(templateName, panelForCoin);
+    if (!Game().flyIns.panelForCoin) return;
+    engine::GameObject* piece = engine.Instantiate(templateName, Game().flyIns.panelForCoin);
     if (!piece) return;
     piece->transform->SetLocalScale({0, 0, 0});
     piece->transform->SetLocalRotation(engine::Quaternion::Identity());
@@ -32,7 +32,7 @@ void UiController::SpawnFlyIns(const std::string& templateName, int minCount, in
 }
 
 void UiController::CreateCrystal() {
-  SpawnFlyIns(pathToPrefabCrystal, 5, 9);
+  SpawnFlyIns(Game().flyIns.pathToPrefabCrystal, 5, 9);
 }
 
 }  // namespace vk::core

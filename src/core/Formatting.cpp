@@ -83,35 +83,4 @@ std::string UiController::FormatTime(float time) {
   return culture::Format("{0:D2}:{1:D2}:{2:D2}", {hours, minutes, seconds}, culture::Invariant());
 }
 
-void UiController::ResetStatics() {
-  Instance = nullptr;
-  maxTimeOffline = 3600;
-  curGear = 10;
-  cellProduction = 100;
-  GlobalSecondX = 1;
-  curPrestigeLvl = 0;
-  x2_speed = 1.0f;
-  tapMultiplier = 1;
-  pathToPrefabCoin = "Coin";
-  pathToPrefabCrystal = "Crystall";
-  panelForCoin = nullptr;
-  stateEventSentUpgradeFirstGun = 0;
-  allUiPartyContainers.clear();
-  allGunPartyInPrefab.clear();
-  allGunPartyInPrefab_butt.clear();
-  allGunPartyInPrefab_bulk.clear();
-  allGunPartyInPrefab_barrel.clear();
-  allGunPartyInPrefab_legs.clear();
-  curTypeGunPartyInPrefab = 0;
-  curTypeGunPartyInPrefab_before = 0;
-  animationCompletedPlayed = true;
-  fullscreenModeState = true;
-  curStepTutor = 1;
-  timerTutor = 0;
-  tutorHand = nullptr;
-  pivot_for_Bullet = pivot_for_FirstUpgrade = pivot_for_x2Speed = pivot_for_x2Speed_bt = nullptr;
-  pivot_for_LuckySpin = pivot_for_LuckySpin_bt = pivot_for_Gallery = nullptr;
-  tempPrestige = 0;
-}
-
 }  // namespace vk::core

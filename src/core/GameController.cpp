@@ -57,7 +57,7 @@ int SaturatedGems(int gems, int64_t change) {
 // Rows and slots raise the income directly; an income past the float range would make every
 // tick infinite and the stored value unwritable.
 void KeepIncomeFinite() {
-  float& income = GameController::curMoneyInSecond;
+  float& income = Game().wallet.curMoneyInSecond;
   if (std::isnan(income)) income = 0;
   income =
       std::clamp(income, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
@@ -69,9 +69,10 @@ double GameController::MaxMoney() {
 }
 
 void GameController::AddMoney(double amount) {
-  curMoney = SaturatedMoney(curMoney, curMoney + amount);
+  Wallet& wallet = Game().wallet;
+  wallet.curMoney = SaturatedMoney(wallet.curMoney, wallet.curMoney + amount);
   SavePrefs();
-  if (OnRefreshReceived.HasSubscribers()) OnRefreshReceived.Invoke();
+  if (wallet.OnRefreshReceived.HasSubscribers()) wallet.OnRefreshReceived.Invoke();
 }
 
 void GameController::SubtractMoney(float amount) {
@@ -79,48 +80,54 @@ void GameController::SubtractMoney(float amount) {
 }
 
 void GameController::SubtractMoney(double amount) {
-  curMoney = SaturatedMoney(curMoney, curMoney - amount);
+  Wallet& wallet = Game().wallet;
+  wallet.curMoney = SaturatedMoney(wallet.curMoney, wallet.curMoney - amount);
   SavePrefs();
-  if (OnRefreshReceived.HasSubscribers()) OnRefreshReceived.Invoke();
+  if (wallet.OnRefreshReceived.HasSubscribers()) wallet.OnRefreshReceived.Invoke();
 }
 
 void GameController::AddGems(int _count) {
-  curGems = SaturatedGems(curGems, _count);
+  Game().wallet.curGems = SaturatedGems(Game().wallet.curGems, _count);
   ShowGems();
   SavePrefs();
   if (_count > 1) UiController::CreateCrystal();
 }
 
 void GameController::SubtractGems(int _count) {
-  curGems = SaturatedGems(curGems, -int64_t{_count});
+  Game().wallet.curGems = SaturatedGems(Game().wallet.curGems, -int64_t{_count});
   ShowGems();
   SavePrefs();
 }
 
 void GameController::ShowGems() {
-  if (counterGems) counterGems->SetText(std::to_string(curGems));
+  const Wallet& wallet = Game().wallet;
+  if (wallet.counterGems) wallet.counterGems->SetText(std::to_string(wallet.curGems));
 }
 
 void GameController::SavePrefs() {
   KeepIncomeFinite();
-  Prefs::SetString("curMoney", culture::FormatGeneral(curMoney, culture::Current()));
-  Prefs::SetFloat("curMoneyInSecond", curMoneyInSecond);
-  Prefs::SetInt("curGear", UiController::curGear);
-  Prefs::SetFloat("maxTimeOffline", UiController::maxTimeOffline);
-  Prefs::SetFloat("cellProduction", UiController::cellProduction);
-  Prefs::SetInt("curGems", curGems);
-  if (IdCurGunSelect)
-    Prefs::SetInt(IdCurGunSelect->myKey, nextGunSelect.value_or(IdCurGunSelect->value));
-  if (LastCategoryId) Prefs::SetInt(LastCategoryId->myKey, LastCategoryId->value);
+  const Wallet& wallet = Game().wallet;
+  const Economy& economy = Game().economy;
+  Prefs::SetString("curMoney", culture::FormatGeneral(wallet.curMoney, culture::Current()));
+  Prefs::SetFloat("curMoneyInSecond", wallet.curMoneyInSecond);
+  Prefs::SetInt("curGear", economy.curGear);
+  Prefs::SetFloat("maxTimeOffline", economy.maxTimeOffline);
+  Prefs::SetFloat("cellProduction", economy.cellProduction);
+  Prefs::SetInt("curGems", wallet.curGems);
+  if (wallet.IdCurGunSelect)
+    Prefs::SetInt(wallet.IdCurGunSelect->myKey,
+                  wallet.nextGunSelect.value_or(wallet.IdCurGunSelect->value));
+  if (wallet.LastCategoryId)
+    Prefs::SetInt(wallet.LastCategoryId->myKey, wallet.LastCategoryId->value);
   Prefs::SaveOrRetryLater();
 }
 
 void GameController::LoadPrefs() {
   const std::string stored = Prefs::GetString("curMoney", kMoneyDefault);
   const std::string text = stored == kSpoiledMoney ? std::string(1, '0') : stored;
-  moneyTextUnreadable_ = false;
+  Game().wallet.moneyTextUnreadable = false;
   if (auto money = ReadMoney(text, culture::Current())) {
-    curMoney = std::clamp(*money, -kMaxMoney, kMaxMoney);
+    Game().wallet.curMoney = std::clamp(*money, -kMaxMoney, kMaxMoney);
   } else {
     // The text is copied aside once, so the balance can still be looked at and mended by hand;
     // the wallet then saves as usual, or every later earning would be lost with it.
@@ -133,21 +140,21 @@ void GameController::LoadPrefs() {
         "wallet: the stored money \"{}\" does not read as a number; it is kept under \"{}\" "
         "and this run starts from {}",
         text, kUnreadableMoneyKey, kMoneyDefault);
-    moneyTextUnreadable_ = true;
-    curMoney = *culture::ParseNumber(kMoneyDefault, culture::Invariant());
+    Game().wallet.moneyTextUnreadable = true;
+    Game().wallet.curMoney = *culture::ParseNumber(kMoneyDefault, culture::Invariant());
   }
-  curMoneyInSecond = Prefs::GetFloat("curMoneyInSecond", 10);
+  Game().wallet.curMoneyInSecond = Prefs::GetFloat("curMoneyInSecond", 10);
   KeepIncomeFinite();
-  UiController::curGear = Prefs::GetInt("curGear", 10);
-  UiController::maxTimeOffline = Prefs::GetFloat("maxTimeOffline", 3600);
-  UiController::cellProduction = Prefs::GetFloat("cellProduction", 100);
-  curGems = Prefs::GetInt("curGems", 30);
+  Game().economy.curGear = Prefs::GetInt("curGear", 10);
+  Game().economy.maxTimeOffline = Prefs::GetFloat("maxTimeOffline", 3600);
+  Game().economy.cellProduction = Prefs::GetFloat("cellProduction", 100);
+  Game().wallet.curGems = Prefs::GetInt("curGems", 30);
 }
 
 void GameController::OnCreate() {
   gameObject->GetEngine().SetTargetFrameRate(60);
-  IdCurGunSelect.emplace("IdCurGunSelect", -1);
-  LastCategoryId.emplace("LastCategoryId", 0);
+  Game().wallet.IdCurGunSelect.emplace("IdCurGunSelect", -1);
+  Game().wallet.LastCategoryId.emplace("LastCategoryId", 0);
   LoadPrefs();
   StartCoroutine(Earn());
 }
@@ -156,24 +163,26 @@ engine::Routine GameController::Earn() {
   for (;;) {
     KeepIncomeFinite();
     // In 32-bit float and in this order, as the income shown on screen is computed.
-    float p = UiController::curPrestigeLvl / 100.0f;
+    float p = Game().economy.curPrestigeLvl / 100.0f;
     p = p + 1.0f;
-    const float m = UiController::x2_speed + p;
-    const float pay = curMoneyInSecond * m;
+    const float m = Game().economy.x2_speed + p;
+    const float pay = Game().wallet.curMoneyInSecond * m;
     AddMoney(static_cast<double>(pay));
-    if (OnEarned.HasSubscribers()) OnEarned.Invoke(static_cast<double>(pay));
+    // Looked up again: the payment may have reached a state a newer scene started meanwhile.
+    Wallet& wallet = Game().wallet;
+    if (wallet.OnEarned.HasSubscribers()) wallet.OnEarned.Invoke(static_cast<double>(pay));
     co_await engine::Wait(1.0f);
   }
 }
 
 void GameController::OnFirstFrame() {
   uiController = GetComponent<UiController>();
-  UiController::allUiPartyContainers.clear();
+  Game().assembly.allUiPartyContainers.clear();
   if (auto* gems = engine::GameObject::Find("count_gems_text"))
-    counterGems = gems->GetComponent<ui::Text>();
+    Game().wallet.counterGems = gems->GetComponent<ui::Text>();
   ShowGems();
-  allGunsCreate.clear();
-  UiController::allUiPartyContainers.resize(allGuns.size());
+  Game().wallet.allGunsCreate.clear();
+  Game().assembly.allUiPartyContainers.resize(allGuns.size());
   auto& engine = gameObject->GetEngine();
   for (const std::string& name : allGuns) {
     engine::GameObject* gun = engine.Instantiate(name);
@@ -184,9 +193,9 @@ void GameController::OnFirstFrame() {
       gun->transform->SetRotation(pivotForGun->Rotation());
       gun->transform->SetParent(pivotForGun);
     }
-    allGunsCreate.push_back(gun);
+    Game().wallet.allGunsCreate.push_back(gun);
   }
-  if (uiController) uiController->InitPartyContainer(allGunsCreate);
+  if (uiController) uiController->InitPartyContainer(Game().wallet.allGunsCreate);
   device::xNotifications::Launch();
   device::xNotifications::CancelAll();
 }
@@ -231,20 +240,6 @@ void GameController::QuitSteps() {
   device::xNotifications::CancelAll();
   device::xNotifications::Add(localization::LocalizationController::GetTranslate("claim_ammo_now"),
                               12, device::TimeValue::Hours);
-}
-
-void GameController::ResetStatics() {
-  curMoney = 100.0;
-  curMoneyInSecond = 10.0f;
-  curGems = 0;
-  counterGems = nullptr;
-  IdCurGunSelect.reset();
-  LastCategoryId.reset();
-  nextGunSelect.reset();
-  allGunsCreate.clear();
-  OnRefreshReceived.Clear();
-  OnEarned.Clear();
-  moneyTextUnreadable_ = false;
 }
 
 }  // namespace vk::core

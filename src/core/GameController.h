@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
 #include "core/SavedValue.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
@@ -21,21 +22,7 @@ class UiController;
 // static operations here, which save at once.
 class GameController : public engine::Component {
  public:
-  // --- the wallet (one per process)
-  static inline double curMoney = 100.0;
-  static inline float curMoneyInSecond = 10.0f;
-  static inline int curGems = 0;
-  static inline ui::Text* counterGems = nullptr;
-  static inline std::optional<sint> IdCurGunSelect;
-  static inline std::optional<sint> LastCategoryId;
-  // The successor of a gun just finished: already the stored selection, while the screen stays
-  // on the finished gun until its congratulation is closed.
-  static inline std::optional<int> nextGunSelect;
-  static inline std::vector<engine::GameObject*> allGunsCreate;
-  // Raised after every money change.
-  static inline engine::Event<> OnRefreshReceived;
-  // Raised after each earning tick with what it paid.
-  static inline engine::Event<double> OnEarned;
+  // The wallet's figures are the scene's GameState::wallet.
 
   // --- set in the scene
   engine::Transform* pivotForGun = nullptr;
@@ -54,7 +41,7 @@ class GameController : public engine::Component {
   static double MaxMoney();
 
   // The stored money text could not be read this run; it was copied to "curMoney.unreadable".
-  static bool MoneyTextUnreadable() { return moneyTextUnreadable_; }
+  static bool MoneyTextUnreadable() { return Game().wallet.moneyTextUnreadable; }
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -63,14 +50,10 @@ class GameController : public engine::Component {
   void OnAppPause(bool paused) override;
   void OnAppQuit() override;
 
-  static void ResetStatics();
-
  private:
   engine::Routine Earn();
   static void ShowGems();
   void QuitSteps();
-
-  static inline bool moneyTextUnreadable_ = false;
 };
 
 }  // namespace vk::core

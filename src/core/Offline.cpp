@@ -88,10 +88,10 @@ std::optional<double> SecondsSinceClose(std::string_view closeTime, int64_t nowL
 }
 
 float HowMuchReward(float time) {
-  const float minutes = std::min(UiController::maxTimeOffline, time / 60.0f);
-  const float r =
-      ((GameController::curMoneyInSecond * minutes) * static_cast<float>(UiController::curGear)) /
-      10.0f;
+  const float minutes = std::min(core::Game().economy.maxTimeOffline, time / 60.0f);
+  const float r = ((core::Game().wallet.curMoneyInSecond * minutes) *
+                   static_cast<float>(core::Game().economy.curGear)) /
+                  10.0f;
   int guns = 1;
   for (int i = 1; i <= kCeilingGuns; ++i)
     if (prefs::Prefs::GetInt("Gun_" + std::to_string(i), 0) == 1) guns = i;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 
 namespace vk::ui {
@@ -34,23 +35,11 @@ class GameController;
 
 // The main-screen controller. One class hosts many features; its operations are defined in the
 // folders of the features they belong to (the frame in core/, the assembly screen, tap and gun
-// choice in guns/, ...). Fields are grouped by feature.
+// choice in guns/, ...). Fields are grouped by feature; what the scene keeps in memory beside
+// its objects (the economy figures, the registries, the tutorial step) is its GameState.
 class UiController : public engine::Component {
  public:
-  static inline UiController* Instance = nullptr;
-
-  // --- economy statics (loaded by the wallet)
-  static inline float maxTimeOffline = 3600;
-  static inline int curGear = 10;
-  static inline float cellProduction = 100;
-  static inline int GlobalSecondX = 1;
-  static inline float curPrestigeLvl = 0;
-  static inline float x2_speed = 1.0f;
-  // What a tap pays times its income: 100 while the flying box's tap boost runs, else 1.
-  static inline int tapMultiplier = 1;
-
   // --- main screen frame
-  static inline int stateEventSentUpgradeFirstGun = 0;
   ui::Text* _curMoney = nullptr;
   ui::Text* _curSeconds = nullptr;
   ui::Text* multiplierLabel = nullptr;
@@ -69,9 +58,6 @@ class UiController : public engine::Component {
   GameController* gameController = nullptr;
 
   // --- fly-ins
-  static inline std::string pathToPrefabCoin = "Coin";
-  static inline std::string pathToPrefabCrystal = "Crystall";
-  static inline engine::RectTransform* panelForCoin = nullptr;
   // 5 to 9 crystals appear around the middle of the coin layer and fly to the gem counter.
   static void CreateCrystal();
   // minCount..maxCount instances of a template, scale 0, scattered about the middle of the coin
@@ -83,12 +69,6 @@ class UiController : public engine::Component {
   void PlayDiamondAnim();
 
   // --- catalogue registries, one list per gun index
-  static inline std::vector<std::vector<guns::UiPartyContainer*>> allUiPartyContainers;
-  static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab;
-  static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_butt;
-  static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_bulk;
-  static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_barrel;
-  static inline std::vector<std::vector<guns::GunPartyInPrefab*>> allGunPartyInPrefab_legs;
   std::vector<guns::GunPartyPrefab*> allGunsPrefab;  // AllGuns, in catalogue order
   const std::vector<guns::GunPartyPrefab*>& AllGuns() const { return allGunsPrefab; }
   guns::GunPartyPrefab* CurrentGun = nullptr;
@@ -96,10 +76,6 @@ class UiController : public engine::Component {
   static int GetIdSelectedGun();
 
   // --- assembly screen
-  static inline int curTypeGunPartyInPrefab = 0;
-  static inline int curTypeGunPartyInPrefab_before = 0;
-  static inline bool animationCompletedPlayed = true;
-  static inline bool fullscreenModeState = true;
   std::string rowTemplate = "UiPartyContainer";  // the row template's name
   engine::Transform* middlePanel = nullptr;
   ui::ScrollRect* scrollRectMiddlePanel = nullptr;
@@ -161,17 +137,6 @@ class UiController : public engine::Component {
   void UpdateGunCamera(float dt);
 
   // --- first-run tutorial (src/tutorial)
-  static inline int curStepTutor = 1;
-  static inline int timerTutor = 0;  // seconds in the steps above 2, this run only
-  static inline engine::RectTransform* tutorHand = nullptr;
-  // What the hand points at, found by name when the controller is created.
-  static inline engine::Transform* pivot_for_Bullet = nullptr;
-  static inline engine::Transform* pivot_for_FirstUpgrade = nullptr;
-  static inline engine::Transform* pivot_for_x2Speed = nullptr;
-  static inline engine::Transform* pivot_for_x2Speed_bt = nullptr;
-  static inline engine::Transform* pivot_for_LuckySpin = nullptr;
-  static inline engine::Transform* pivot_for_LuckySpin_bt = nullptr;
-  static inline engine::Transform* pivot_for_Gallery = nullptr;
   engine::GameObject* unlockPartyInfoPanel_for_hand_bullet = nullptr;
   engine::GameObject* unlockPartyInfoPanel_for_hand_firstUpgrade = nullptr;
   void InitTutor();
@@ -185,7 +150,6 @@ class UiController : public engine::Component {
   // --- prestige (progression/Prestige.cpp)
   static constexpr float kPrestigeSecondsPerPoint = 60;
   ui::Text* labelOnButton = nullptr;
-  static inline float tempPrestige = 0;
   engine::GameObject* prestigeMain_window = nullptr;
   ui::Text* prestigeMain_infoText = nullptr;
   ui::Text* prestigeBt_label = nullptr;
@@ -235,8 +199,6 @@ class UiController : public engine::Component {
   void OnCreate() override;
   void OnFirstFrame() override;
   void Tick() override;
-
-  static void ResetStatics();
 
  private:
   engine::Routine MoneyCycle();

@@ -58,10 +58,10 @@ ui::Button* MakeButton(const std::string& name, engine::Transform* parent, const
 }  // namespace
 
 void AmmoOffer::OnCreate() {
-  refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RefreshInfoAmmo(); });
+  moneyChanges_.Subscribe([this] { RefreshInfoAmmo(); });
   // Only the offer of the scene in use pays: while a scene is loaded again the old one is still
   // there.
-  rewardToken_ = AdsController::rewarded.Add([this](typeAdsReward type) {
+  videoRewards_.Subscribe([this](typeAdsReward type) {
     if (type == typeAdsReward::Upgrade_Ammo &&
         gameObject->GetScene() == &gameObject->GetEngine().ActiveScene())
       PayVideo();
@@ -69,8 +69,8 @@ void AmmoOffer::OnCreate() {
 }
 
 void AmmoOffer::OnDestroy() {
-  core::GameController::OnRefreshReceived.Remove(refreshToken_);
-  AdsController::rewarded.Remove(rewardToken_);
+  moneyChanges_.Unsubscribe();
+  videoRewards_.Unsubscribe();
 }
 
 void AmmoOffer::RefreshInfoAmmo() {
@@ -98,14 +98,14 @@ void AmmoOffer::RefreshInfoAmmo() {
 }
 
 void AmmoOffer::GetUpgradeAmmo() {
-  AdsController::curAdsType = typeAdsReward::Upgrade_Ammo;
+  AdsController::State().curAdsType = typeAdsReward::Upgrade_Ammo;
   if (!ammoUpgrade) return;
   // The slot charges only for what it grants; a press that buys nothing costs nothing, so the
   // offer never drives the money below what the player has.
   if (ammoUpgrade->lvlUpgrade < kMoneyLevels)
     ammoUpgrade->Upgrade();
-  else if (AdsController::Instance)
-    AdsController::Instance->ShowVideoReward();
+  else if (AdsController::Instance())
+    AdsController::Instance()->ShowVideoReward();
   RefreshInfoAmmo();
 }
 
@@ -113,7 +113,7 @@ void AmmoOffer::PayVideo() {
   // The doubled tap and the levels started over are one commit: the wallet's own save comes
   // later, and a kill before it would keep the fresh levels and lose what the video paid.
   auto batch = prefs::Prefs::Batch();
-  core::UiController::cellProduction *= 2;
+  core::Game().economy.cellProduction *= 2;
   if (ammoUpgrade) {
     ammoUpgrade->lvlUpgrade = 0;
     ammoUpgrade->SavePrefs();

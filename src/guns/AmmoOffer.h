@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
+#include "services/AdsController.h"
 
 namespace vk::ui {
 class Text;
@@ -32,8 +34,8 @@ class AmmoOffer : public engine::Component {
 
  private:
   void PayVideo();
-  size_t refreshToken_ = 0;
-  size_t rewardToken_ = 0;
+  core::MoneyChangeSubscription moneyChanges_;
+  services::AdsController::RewardSubscription videoRewards_;
   // The price line, composed at every money change in room kept from the last one.
   std::string ammoLine_;
 };

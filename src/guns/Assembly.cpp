@@ -38,11 +38,11 @@ constexpr int kFullView = 4;  // shares the camera stop of category 4
 constexpr int kUpgradeView = 5;
 
 int LastCategory() {
-  return GameController::LastCategoryId ? GameController::LastCategoryId->value : 0;
+  return core::Game().wallet.LastCategoryId ? core::Game().wallet.LastCategoryId->value : 0;
 }
 
 void SetLastCategory(int id) {
-  auto& last = GameController::LastCategoryId;
+  auto& last = core::Game().wallet.LastCategoryId;
   if (!last) last.emplace("LastCategoryId", 0);
   last->value = id;
 }
@@ -51,16 +51,16 @@ const std::vector<GunPartyInPrefab*>* CategoryList(int id, size_t gunIndex) {
   const std::vector<std::vector<GunPartyInPrefab*>>* lists = nullptr;
   switch (id) {
     case 1:
-      lists = &UiController::allGunPartyInPrefab_butt;
+      lists = &core::Game().assembly.allGunPartyInPrefab_butt;
       break;
     case 2:
-      lists = &UiController::allGunPartyInPrefab_bulk;
+      lists = &core::Game().assembly.allGunPartyInPrefab_bulk;
       break;
     case 3:
-      lists = &UiController::allGunPartyInPrefab_barrel;
+      lists = &core::Game().assembly.allGunPartyInPrefab_barrel;
       break;
     case 4:
-      lists = &UiController::allGunPartyInPrefab_legs;
+      lists = &core::Game().assembly.allGunPartyInPrefab_legs;
       break;
     default:
       return nullptr;
@@ -69,7 +69,7 @@ const std::vector<GunPartyInPrefab*>* CategoryList(int id, size_t gunIndex) {
 }
 
 const std::vector<UiPartyContainer*>* RowsOfGun(int gunIndex) {
-  const auto& all = UiController::allUiPartyContainers;
+  const auto& all = core::Game().assembly.allUiPartyContainers;
   if (gunIndex < 0 || gunIndex >= static_cast<int>(all.size())) return nullptr;
   return &all[static_cast<size_t>(gunIndex)];
 }
@@ -91,8 +91,8 @@ int FirstCategoryWithRows(const std::vector<UiPartyContainer*>& rows) {
 }  // namespace
 
 int UiController::GetIdSelectedGun() {
-  const int v = GameController::IdCurGunSelect ? GameController::IdCurGunSelect->value : -1;
-  const int count = static_cast<int>(GameController::allGunsCreate.size());
+  const int v = core::Game().wallet.IdCurGunSelect ? core::Game().wallet.IdCurGunSelect->value : -1;
+  const int count = static_cast<int>(core::Game().wallet.allGunsCreate.size());
   return count != v + 1 ? v + 1 : v;
 }
 
@@ -101,13 +101,14 @@ void UiController::InitPartyContainer(const std::vector<engine::GameObject*>& gu
   engine::Engine& engine = gameObject->GetEngine();
 
   for (size_t g = 0; g < guns.size(); ++g) {
-    allGunPartyInPrefab.emplace_back();
-    allGunPartyInPrefab_butt.emplace_back();
-    allGunPartyInPrefab_bulk.emplace_back();
-    allGunPartyInPrefab_barrel.emplace_back();
-    allGunPartyInPrefab_legs.emplace_back();
+    Game().assembly.allGunPartyInPrefab.emplace_back();
+    Game().assembly.allGunPartyInPrefab_butt.emplace_back();
+    Game().assembly.allGunPartyInPrefab_bulk.emplace_back();
+    Game().assembly.allGunPartyInPrefab_barrel.emplace_back();
+    Game().assembly.allGunPartyInPrefab_legs.emplace_back();
     // The wallet may have made the row lists already, one per template.
-    if (allUiPartyContainers.size() <= g) allUiPartyContainers.resize(g + 1);
+    if (Game().assembly.allUiPartyContainers.size() <= g)
+      Game().assembly.allUiPartyContainers.resize(g + 1);
 
     auto* gun = guns[g] ? guns[g]->GetComponent<guns::GunPartyPrefab>() : nullptr;
     allGunsPrefab.push_back(gun);
@@ -128,23 +129,23 @@ void UiController::InitPartyContainer(const std::vector<engine::GameObject*>& gu
       }
       // Named for the script and the log: "Row_3_-1" is row 3 of the first gun.
       rowObject->name = "Row_" + std::to_string(i) + "_" + std::to_string(static_cast<int>(g) - 1);
-      allGunPartyInPrefab[g].push_back(&part);
+      Game().assembly.allGunPartyInPrefab[g].push_back(&part);
 
       switch (guns::CategoryNumber(part.curTypeParty)) {
         case 1:
-          allGunPartyInPrefab_butt[g].push_back(&part);
+          Game().assembly.allGunPartyInPrefab_butt[g].push_back(&part);
           row->id_party = 1;
           break;
         case 2:
-          allGunPartyInPrefab_bulk[g].push_back(&part);
+          Game().assembly.allGunPartyInPrefab_bulk[g].push_back(&part);
           row->id_party = 2;
           break;
         case 3:
-          allGunPartyInPrefab_barrel[g].push_back(&part);
+          Game().assembly.allGunPartyInPrefab_barrel[g].push_back(&part);
           row->id_party = 3;
           break;
         case 4:
-          allGunPartyInPrefab_legs[g].push_back(&part);
+          Game().assembly.allGunPartyInPrefab_legs[g].push_back(&part);
           row->id_party = 4;
           break;
         default:
@@ -185,7 +186,7 @@ void UiController::InitPartyContainer(const std::vector<engine::GameObject*>& gu
       row->id_gun = static_cast<int>(g) - 1;
       part.selfUiPartyContainer = row->gameObject;
 
-      allUiPartyContainers[g].push_back(row);
+      Game().assembly.allUiPartyContainers[g].push_back(row);
       row->uiController = this;
       row->LoadPrefs();
     }
@@ -197,16 +198,16 @@ void UiController::InitPartyContainer(const std::vector<engine::GameObject*>& gu
 }
 
 void UiController::OpenAllContainersForParty(int id) {
-  for (const auto& gunParts : allGunPartyInPrefab)
+  for (const auto& gunParts : Game().assembly.allGunPartyInPrefab)
     for (const GunPartyInPrefab* part : gunParts)
       if (part->selfUiPartyContainer) part->selfUiPartyContainer->SetActive(false);
   for (guns::UiUpgradeContainer* slot : allUiUpgradeContainer)
     if (slot) slot->gameObject->SetActive(false);
 
-  curTypeGunPartyInPrefab = id;
-  curTypeGunPartyInPrefab_before = id;
-  animationCompletedPlayed = false;
-  fullscreenModeState = false;
+  Game().assembly.curTypeGunPartyInPrefab = id;
+  Game().assembly.curTypeGunPartyInPrefab_before = id;
+  Game().assembly.animationCompletedPlayed = false;
+  Game().assembly.fullscreenModeState = false;
 
   if (id >= 1 && id <= 4) {
     const int gunIndex = GetIdSelectedGun();
@@ -227,8 +228,8 @@ void UiController::OpenAllContainersForParty(int id) {
     if (slot->isUse || (row && row->curProgress < kSlotMinProgress))
       slot->gameObject->SetActive(false);
   }
-  animationCompletedPlayed = true;
-  fullscreenModeState = true;
+  Game().assembly.animationCompletedPlayed = true;
+  Game().assembly.fullscreenModeState = true;
 }
 
 void UiController::SetParty(int id) {
@@ -248,7 +249,7 @@ void UiController::SetParty(int id) {
     // A gun built to the end has no unfinished row to open. Whatever stays on screen then is
     // kept (a chosen category, or every row at once), but an empty list is never left: it
     // opens the first category that has rows.
-    if (!found && curTypeGunPartyInPrefab != kUpgradeView && !AnyRowShown(*rows)) {
+    if (!found && Game().assembly.curTypeGunPartyInPrefab != kUpgradeView && !AnyRowShown(*rows)) {
       if (const int first = FirstCategoryWithRows(*rows); first != 0) {
         TempIdParty = first;
         OpenAllContainersForParty(first);
@@ -279,13 +280,14 @@ void UiController::ShowSelectedGun() {
 void UiController::ShowChosenGun(bool firstLaunch) {
   // A gun put on screen by a choice (the list, an unlock, a prestige, the congratulation) is the
   // selection from now on: a finished gun's successor no longer waits to be shown.
-  if (!firstLaunch) GameController::nextGunSelect.reset();
-  const int s = GameController::IdCurGunSelect ? GameController::IdCurGunSelect->value + 1 : 0;
-  for (size_t g = 0; g < allUiPartyContainers.size(); ++g)
-    for (UiPartyContainer* row : allUiPartyContainers[g])
+  if (!firstLaunch) core::Game().wallet.nextGunSelect.reset();
+  const int s =
+      core::Game().wallet.IdCurGunSelect ? core::Game().wallet.IdCurGunSelect->value + 1 : 0;
+  for (size_t g = 0; g < Game().assembly.allUiPartyContainers.size(); ++g)
+    for (UiPartyContainer* row : Game().assembly.allUiPartyContainers[g])
       row->gameObject->SetActive(static_cast<int>(g) == s);
 
-  const auto& models = GameController::allGunsCreate;
+  const auto& models = core::Game().wallet.allGunsCreate;
   for (size_t g = 0; g < models.size(); ++g) {
     if (!models[g]) continue;
     const bool shown = static_cast<int>(g) == s;
@@ -322,9 +324,9 @@ void UiController::CloseCongratulation_panel() {
   if (confetti_ps) confetti_ps->gameObject->SetActive(false);
   if (blackScreenForWindow) blackScreenForWindow->SetActive(false);
   // The successor chosen at completion, unless the player has picked a gun since.
-  const std::optional<int> next = GameController::nextGunSelect;
+  const std::optional<int> next = core::Game().wallet.nextGunSelect;
   if (!next) return;
-  auto& selection = GameController::IdCurGunSelect;
+  auto& selection = core::Game().wallet.IdCurGunSelect;
   if (!selection) selection.emplace("IdCurGunSelect", -1);
   selection->value = *next;
   ShowChosenGun(false);
@@ -334,15 +336,16 @@ void UiController::CloseCongratulation_panel() {
 void UiController::FullscreenMode() {
   // The full view and category 4 share view number 4; the showcase flags tell them apart, so the
   // button also works while the fourth category is shown.
-  const bool inFullView = curTypeGunPartyInPrefab == kFullView && fullscreenModeState;
-  animationCompletedPlayed = true;
-  fullscreenModeState = true;
+  const bool inFullView =
+      Game().assembly.curTypeGunPartyInPrefab == kFullView && Game().assembly.fullscreenModeState;
+  Game().assembly.animationCompletedPlayed = true;
+  Game().assembly.fullscreenModeState = true;
   if (inFullView) {
-    curTypeGunPartyInPrefab = curTypeGunPartyInPrefab_before;
-    animationCompletedPlayed = false;
-    fullscreenModeState = false;
+    Game().assembly.curTypeGunPartyInPrefab = Game().assembly.curTypeGunPartyInPrefab_before;
+    Game().assembly.animationCompletedPlayed = false;
+    Game().assembly.fullscreenModeState = false;
   } else {
-    curTypeGunPartyInPrefab = kFullView;
+    Game().assembly.curTypeGunPartyInPrefab = kFullView;
   }
 }
 

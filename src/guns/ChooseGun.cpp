@@ -15,10 +15,10 @@ void UiController::OpenChooseGunPanel() {
 }
 
 void UiController::OpenChooseGunPanel(bool state) {
-  if (curStepTutor > kChoiceTutorialStep && tutorHand) {
-    ++curStepTutor;
+  if (Game().tutorial.curStepTutor > kChoiceTutorialStep && Game().tutorial.tutorHand) {
+    ++Game().tutorial.curStepTutor;
     NextTutorialStep();
-    tutorHand->gameObject->SetActive(false);
+    Game().tutorial.tutorHand->gameObject->SetActive(false);
   }
   ChooseGunPaneState = state;
   // An unlock or a choice made while the panel was away shows the moment it comes back.

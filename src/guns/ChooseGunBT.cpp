@@ -17,18 +17,18 @@ namespace vk::guns {
 namespace {
 
 void SelectGun(int gunId) {
-  auto& selection = core::GameController::IdCurGunSelect;
+  auto& selection = core::Game().wallet.IdCurGunSelect;
   if (!selection) selection.emplace("IdCurGunSelect", -1);
   selection->value = gunId;
 }
 
 int SelectedGunId() {
-  return core::GameController::IdCurGunSelect ? core::GameController::IdCurGunSelect->value : -1;
+  return core::Game().wallet.IdCurGunSelect ? core::Game().wallet.IdCurGunSelect->value : -1;
 }
 
 // The models are the catalogue once they exist; before that the controller's gun list is.
 int CatalogueSize(const core::UiController* controller) {
-  const auto models = core::GameController::allGunsCreate.size();
+  const auto models = core::Game().wallet.allGunsCreate.size();
   if (models > 0 || !controller) return static_cast<int>(models);
   return static_cast<int>(controller->AllGuns().size());
 }
@@ -39,18 +39,17 @@ void ChooseGunBT::OnCreate() {
   id_ = transform->GetSiblingIndex() - 1;
   if (id_ < 0) isBought = true;
   if (auto* button = GetComponent<ui::Button>()) button->onClick.Add([this] { ClickMe(); });
-  uiController = core::UiController::Instance;
+  uiController = core::Game().ui;
 }
 
 void ChooseGunBT::OnEnable() {
-  if (!uiController) uiController = core::UiController::Instance;
+  if (!uiController) uiController = core::Game().ui;
   RefreshInfo();
   checkBuy();
   // What a card shows moves with purchases (the money changes with each) and with the tick;
   // unlocks and the choice are shown again when the panel opens. A timer here would wake an idle
   // window ten times a second for cards nobody is looking at.
-  if (!refreshToken_)
-    refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RefreshInfo(); });
+  moneyChanges_.Subscribe([this] { RefreshInfo(); });
 }
 
 // Built with the scene, a card may wake before the guns it names are known.
@@ -59,12 +58,11 @@ void ChooseGunBT::OnFirstFrame() {
 }
 
 void ChooseGunBT::OnDisable() {
-  if (refreshToken_) core::GameController::OnRefreshReceived.Remove(*refreshToken_);
-  refreshToken_.reset();
+  moneyChanges_.Unsubscribe();
 }
 
 float ChooseGunBT::GunProgress(int gunIndex) const {
-  const auto& rows = core::UiController::allUiPartyContainers[static_cast<size_t>(gunIndex)];
+  const auto& rows = core::Game().assembly.allUiPartyContainers[static_cast<size_t>(gunIndex)];
   const float share = 100.0f / static_cast<float>(rows.size());
   float sum = 0;
   for (const UiPartyContainer* row : rows) sum += share * row->curProgress / row->maxProgress;
@@ -73,9 +71,9 @@ float ChooseGunBT::GunProgress(int gunIndex) const {
 
 void ChooseGunBT::RefreshInfo() {
   // The buttons wake while the scene is still built, before the controller exists.
-  if (!uiController) uiController = core::UiController::Instance;
+  if (!uiController) uiController = core::Game().ui;
   const int gunIndex = id_ + 1;
-  const auto& allRows = core::UiController::allUiPartyContainers;
+  const auto& allRows = core::Game().assembly.allUiPartyContainers;
   if (gunIndex >= 0 && gunIndex < static_cast<int>(allRows.size()) &&
       !allRows[static_cast<size_t>(gunIndex)].empty()) {
     const float progress = GunProgress(gunIndex);
@@ -120,7 +118,7 @@ void ChooseGunBT::ClickMe() {
   if (!isBought) {
     // A video counter would ask for a video here; none of the buttons carries one yet.
     if (AdsCounter) return;
-    UnlockWindow* window = unlockWindow ? unlockWindow : UnlockWindow::Instance;
+    UnlockWindow* window = unlockWindow ? unlockWindow : UnlockWindow::Instance();
     if (window) window->OpenMe(id_, this);
     return;
   }

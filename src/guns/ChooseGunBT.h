@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
@@ -60,7 +61,7 @@ class ChooseGunBT : public engine::Component {
   float GunProgress(int gunIndex) const;
 
   int id_ = -1;
-  std::optional<engine::Event<>::Token> refreshToken_;
+  core::MoneyChangeSubscription moneyChanges_;
 };
 
 }  // namespace vk::guns

@@ -14,7 +14,7 @@ int ChoosePartyModel::_localCategoryId() const {
 
 const CategoryPreset& ChoosePartyModel::_category() const {
   static const CategoryPreset kNone;
-  const auto* controller = core::UiController::Instance;
+  const auto* controller = core::Game().ui;
   if (!controller || !controller->CurrentGun) return kNone;
   const auto& categories = controller->CurrentGun->Categories();
   const int index = _localCategoryId();
@@ -23,7 +23,7 @@ const CategoryPreset& ChoosePartyModel::_category() const {
 }
 
 bool ChoosePartyModel::_active() const {
-  const auto* controller = core::UiController::Instance;
+  const auto* controller = core::Game().ui;
   return controller && _categoryId == controller->TempIdParty;
 }
 
@@ -38,7 +38,7 @@ void ChoosePartyModel::Tick() {
 
 bool ChoosePartyModel::_presentOnGun() const {
   if (_categoryId < 1 || _categoryId > 4) return true;
-  const auto* controller = core::UiController::Instance;
+  const auto* controller = core::Game().ui;
   if (!controller || !controller->CurrentGun) return true;
   return _localCategoryId() < static_cast<int>(controller->CurrentGun->Categories().size());
 }
@@ -59,8 +59,7 @@ void ChoosePartyModel::Redraw() {
   }
   if (_iconImage) _iconImage->overrideSprite = selected ? preset.ActiveIcon : preset.NormalIcon;
   _lastActiveStatus = selected;
-  _lastGunId =
-      core::GameController::IdCurGunSelect ? core::GameController::IdCurGunSelect->value : -1;
+  _lastGunId = core::Game().wallet.IdCurGunSelect ? core::Game().wallet.IdCurGunSelect->value : -1;
 }
 
 }  // namespace vk::guns

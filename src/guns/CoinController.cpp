@@ -4,19 +4,14 @@
 
 namespace vk::guns {
 
-void CoinController::ResetStatics() {
-  ico_coin_pivot = nullptr;
-  targetId_ = 0;
-}
-
 bool CoinController::TargetAlive() {
-  return ico_coin_pivot && engine::Engine::Current().IsAlive(targetId_);
+  return State().ico_coin_pivot && engine::Engine::Current().IsAlive(State().targetId_);
 }
 
 void CoinController::OnFirstFrame() {
   engine::GameObject* target = engine::GameObject::Find(IsCrystal ? kCrystalTarget : kCoinTarget);
-  ico_coin_pivot = target ? target->Rect() : nullptr;
-  targetId_ = ico_coin_pivot ? target->id : 0;
+  State().ico_coin_pivot = target ? target->Rect() : nullptr;
+  State().targetId_ = State().ico_coin_pivot ? target->id : 0;
 
   engine::Random& random = engine::Engine::Current().random;
   const float size = random.Range(0.7f, 1.3f);
@@ -32,7 +27,7 @@ void CoinController::FlyToTarget() {
   // Without a counter to fly to, the coin fades out where it is rather than lingering forever;
   // so it does for a player who asked for less motion.
   tween::Tween flight = TargetAlive() && !tween::ReducedMotion()
-                            ? tween::Move(transform, ico_coin_pivot->Position(), flySeconds)
+                            ? tween::Move(transform, State().ico_coin_pivot->Position(), flySeconds)
                             : tween::Scale(transform, 0.0f, flySeconds);
   flight.OnComplete([self] { engine::Destroy(self); });
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 
 namespace vk::guns {
@@ -14,19 +15,19 @@ class CoinController : public engine::Component {
   static constexpr const char* kCrystalTarget = "ico_gems_pivot";
 
   bool IsCrystal = false;
-  // The counter the coins fly to, shared by every coin and crystal; the last to start sets it.
-  static inline engine::RectTransform* ico_coin_pivot = nullptr;
+  // The counter the coins fly to, shared by every coin and crystal of the scene; the last to
+  // start sets it. Its object id keeps a coin from following a counter destroyed meanwhile.
+  struct Target {
+    engine::RectTransform* ico_coin_pivot = nullptr;
+    uint64_t targetId_ = 0;
+  };
+  static Target& State() { return core::Game().Of<Target>(); }
 
   void OnFirstFrame() override;
-
-  static void ResetStatics();
 
  private:
   void FlyToTarget();
   static bool TargetAlive();
-
-  // The target's object id, so a coin never follows a counter that was destroyed meanwhile.
-  static inline uint64_t targetId_ = 0;
 };
 
 }  // namespace vk::guns

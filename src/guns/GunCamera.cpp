@@ -67,7 +67,8 @@ const Transform* StopFor(const std::vector<guns::DataPivotForCam>* all, int view
 void UiController::UpdateGunCamera(float dt) {
   // A player who asked for less motion sees the view cut to its place instead of gliding there.
   const float glide = tween::ReducedMotion() ? 1e6f : 1.0f;
-  if (!animationCompletedPlayed && rotator && !Near(rotator->Rotation(), startRotator))
+  if (!Game().assembly.animationCompletedPlayed && rotator &&
+      !Near(rotator->Rotation(), startRotator))
     rotator->SetRotation(Lerp(rotator->Rotation(), startRotator, dt));
 
   if (galleryRunning) {
@@ -78,7 +79,7 @@ void UiController::UpdateGunCamera(float dt) {
 
   if (_cameraGun) {
     if (const Transform* stop =
-            StopFor(allPivotForCamGun, curTypeGunPartyInPrefab, GetIdSelectedGun()))
+            StopFor(allPivotForCamGun, Game().assembly.curTypeGunPartyInPrefab, GetIdSelectedGun()))
       GlideTo(*_cameraGun, *stop, dt * camSpeedFlow * glide);
   }
 

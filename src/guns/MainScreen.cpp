@@ -42,30 +42,31 @@ UiController::UiController() {
 }
 
 void UiController::OnCreate() {
-  Instance = this;
-  allGunPartyInPrefab.clear();
-  allGunPartyInPrefab_butt.clear();
-  allGunPartyInPrefab_bulk.clear();
-  allGunPartyInPrefab_barrel.clear();
-  allGunPartyInPrefab_legs.clear();
+  Game().ui = this;
+  Game().assembly.allGunPartyInPrefab.clear();
+  Game().assembly.allGunPartyInPrefab_butt.clear();
+  Game().assembly.allGunPartyInPrefab_bulk.clear();
+  Game().assembly.allGunPartyInPrefab_barrel.clear();
+  Game().assembly.allGunPartyInPrefab_legs.clear();
   allGunsPrefab.clear();
   StartCoroutine(CompletionCycle());
   if (rotator) startRotator = rotator->Rotation();
-  GameController::OnRefreshReceived.Add([this] { CheckCanUpgrade(); });
-  GameController::OnEarned.Add([this](double pay) { ShowEarned(pay); });
+  core::Game().wallet.OnRefreshReceived.Add([this] { CheckCanUpgrade(); });
+  core::Game().wallet.OnEarned.Add([this](double pay) { ShowEarned(pay); });
   gameController = GetComponent<GameController>();
   InitTutor();
-  curPrestigeLvl = Prefs::GetFloat("curPrestigeLvl", 0);
-  tempPrestige = Prefs::GetFloat("tempPrestige", 0);
+  Game().economy.curPrestigeLvl = Prefs::GetFloat("curPrestigeLvl", 0);
+  Game().prestige.tempPrestige = Prefs::GetFloat("tempPrestige", 0);
   if (labelOnButton && labelOnButton->transform->Parent())
     labelOnButton->transform->Parent()->gameObject->SetActive(false);
   InitProgression();
 }
 
 void UiController::OnFirstFrame() {
-  stateEventSentUpgradeFirstGun = Prefs::GetInt("stateEventSentUpgradeFirstGun", 0);
+  Game().economy.stateEventSentUpgradeFirstGun = Prefs::GetInt("stateEventSentUpgradeFirstGun", 0);
   Invoke("setGun", 1.0f);
-  if (auto* panel = engine::GameObject::Find("panel_for_coins")) panelForCoin = panel->Rect();
+  if (auto* panel = engine::GameObject::Find("panel_for_coins"))
+    Game().flyIns.panelForCoin = panel->Rect();
   StartCoroutine(MoneyCycle());
   StartCoroutine(UpgradeIndicatorCycle());
   LoadSecondX();
@@ -76,22 +77,23 @@ void UiController::Tick() {
   // Developer shortcut: bring every row of the gun on screen within one step of complete.
   if (!gameObject->GetEngine().input.GetDeveloperKeyDown(engine::Key::P)) return;
   const int gun = GetIdSelectedGun();
-  if (gun < 0 || gun >= static_cast<int>(allUiPartyContainers.size())) return;
-  for (guns::UiPartyContainer* row : allUiPartyContainers[static_cast<size_t>(gun)])
+  if (gun < 0 || gun >= static_cast<int>(Game().assembly.allUiPartyContainers.size())) return;
+  for (guns::UiPartyContainer* row : Game().assembly.allUiPartyContainers[static_cast<size_t>(gun)])
     row->curProgress = row->maxProgress - 10;
   CreateCoin();
 }
 
 engine::Routine UiController::MoneyCycle() {
   for (;;) {
-    SetText(_curMoney, FormattingNum(GameController::curMoney));
+    SetText(_curMoney, FormattingNum(core::Game().wallet.curMoney));
     if (nameGun && CurrentGun) nameGun->SetText(CurrentGun->nameGun);
     SetText(cellProductionText,
-            "+" + FormattingNum(cellProduction * static_cast<float>(tapMultiplier)));
+            "+" + FormattingNum(Game().economy.cellProduction *
+                                static_cast<float>(Game().economy.tapMultiplier)));
     co_await engine::Wait(0.5f);
-    const float m = x2_speed + (curPrestigeLvl / 100.0f + 1.0f);
+    const float m = Game().economy.x2_speed + (Game().economy.curPrestigeLvl / 100.0f + 1.0f);
     secondsLine_.assign("<color=#182F3D>");
-    secondsLine_ += FormattingNum(GameController::curMoneyInSecond * m);
+    secondsLine_ += FormattingNum(core::Game().wallet.curMoneyInSecond * m);
     secondsLine_ += " / ";
     LocalizationController::AppendTranslate("sec", secondsLine_);
     secondsLine_ += "</color>";
@@ -106,8 +108,8 @@ engine::Routine UiController::MoneyCycle() {
 
 float UiController::CompletionOfGunOnScreen() const {
   const int gun = GetIdSelectedGun();
-  if (gun < 0 || gun >= static_cast<int>(allUiPartyContainers.size())) return 0;
-  const auto& rows = allUiPartyContainers[static_cast<size_t>(gun)];
+  if (gun < 0 || gun >= static_cast<int>(Game().assembly.allUiPartyContainers.size())) return 0;
+  const auto& rows = Game().assembly.allUiPartyContainers[static_cast<size_t>(gun)];
   if (rows.empty()) return 0;
   const float share = 100.0f / static_cast<float>(rows.size());
   float sum = 0;
@@ -122,8 +124,8 @@ engine::Routine UiController::CompletionCycle() {
     const int gunIndex = GetIdSelectedGun();
     const int gunId = gunIndex - 1;
     // The rule names gun id 0 (the second gun of the catalogue), whatever the event's value says.
-    if (sum >= 30 && gunId == 0 && stateEventSentUpgradeFirstGun == 0) {
-      stateEventSentUpgradeFirstGun = 1;
+    if (sum >= 30 && gunId == 0 && Game().economy.stateEventSentUpgradeFirstGun == 0) {
+      Game().economy.stateEventSentUpgradeFirstGun = 1;
       sdk::Attribution::TrackEvent("Progress1 ", {{"Progress1 ", "UpgradeFirstGun30%"}});
       log::Info("sent event 30%");
       Prefs::SetInt("stateEventSentUpgradeFirstGun", 1);
@@ -139,11 +141,11 @@ engine::Routine UiController::CompletionCycle() {
     // finished gun turning with the confetti first, then the congratulation, and the next gun
     // on screen once it is closed.
     Prefs::SetInt(designedKey, 1);
-    const int guns = static_cast<int>(GameController::allGunsCreate.size());
+    const int guns = static_cast<int>(core::Game().wallet.allGunsCreate.size());
     const bool moveOn = gunId + 3 < guns - 1;
     if (moveOn) {
       Prefs::SetInt("Gun_" + std::to_string(gunId + 1), 1);
-      GameController::nextGunSelect = gunId + 1;
+      core::Game().wallet.nextGunSelect = gunId + 1;
       Prefs::SetInt("IdCurGunSelect", gunId + 1);
     }
     Prefs::SaveOrRetryLater();
@@ -160,12 +162,14 @@ engine::Routine UiController::FinishSequence(int gunIndex, bool moveOn) {
                : std::string();
   };
   const std::string name = nameOf(gunIndex);
-  const int gems = gunIndex >= 0 && gunIndex < static_cast<int>(allUiPartyContainers.size())
-                       ? static_cast<int>(allUiPartyContainers[size_t(gunIndex)].size())
-                       : 0;
+  const int gems =
+      gunIndex >= 0 && gunIndex < static_cast<int>(Game().assembly.allUiPartyContainers.size())
+          ? static_cast<int>(Game().assembly.allUiPartyContainers[size_t(gunIndex)].size())
+          : 0;
 
   // The showcase: the whole gun turning, the rows out of the way.
-  if (!(curTypeGunPartyInPrefab == 4 && fullscreenModeState)) FullscreenMode();
+  if (!(Game().assembly.curTypeGunPartyInPrefab == 4 && Game().assembly.fullscreenModeState))
+    FullscreenMode();
   if (confetti_ps) {
     confetti_ps->gameObject->SetActive(true);
     confetti_ps->Play();

@@ -8,7 +8,7 @@
 namespace vk::guns {
 
 void Rotator::Tick() {
-  if (!core::UiController::animationCompletedPlayed) return;
+  if (!core::Game().assembly.animationCompletedPlayed) return;
   const engine::Quaternion q =
       transform->LocalRotation() *
       engine::Quaternion::Euler({0, speedRotate * engine::Time::DeltaTime(), 0});

@@ -97,7 +97,7 @@ void BuildTab(Transform* bar, int index, int categoryId) {
       MakeButton("tab_" + std::to_string(categoryId), bar,
                  {{0, 0.5f}, {width * (static_cast<float>(index) + 0.5f), 0}, {width - 14, 120}},
                  look::colour::kCard, [categoryId] {
-    if (auto* controller = core::UiController::Instance) controller->ChooseParty(categoryId);
+                   if (auto* controller = core::Game().ui) controller->ChooseParty(categoryId);
                  });
   Transform* tab = face->transform;
   static_cast<ui::Image*>(face->targetGraphic)->sprite = "panel";
@@ -188,7 +188,7 @@ ChoiceGunPanel BuildChoiceGunPanel(Transform* parent, int catalogueSize,
   Transform* root = panel->transform;
   Header(root, kSize.x, "choose_build");
   CloseButton(root, [] {
-    if (auto* controller = core::UiController::Instance) controller->OpenChooseGunPanel(false);
+    if (auto* controller = core::Game().ui) controller->OpenChooseGunPanel(false);
   });
 
   // The list fills the card under the header.
@@ -322,8 +322,7 @@ CongratulationPanel BuildCongratulationPanel(Transform* parent) {
   ui::Button* collect = MakeButton(
       "close_bt", root, {{0.5f, 0}, {0, 130}, {560, 140}}, colour::kMoney,
       [] {
-        if (auto* controller = core::UiController::Instance)
-          controller->CloseCongratulation_panel();
+        if (auto* controller = core::Game().ui) controller->CloseCongratulation_panel();
       },
       "button");
   Rounded(static_cast<ui::Image*>(collect->targetGraphic));

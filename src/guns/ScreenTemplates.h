@@ -33,7 +33,7 @@ struct ChoiceGunPanel {
   engine::Transform* buttonParent = nullptr;     // the buttons are its only children
   std::vector<ChooseGunBT*> buttons;             // catalogue order
 };
-// One button per gun; `unlockWindow` may be null (the buttons then use UnlockWindow::Instance).
+// One button per gun; `unlockWindow` may be null (the buttons then use UnlockWindow::Instance()).
 ChoiceGunPanel BuildChoiceGunPanel(engine::Transform* parent, int catalogueSize,
                                    UnlockWindow* unlockWindow = nullptr);
 

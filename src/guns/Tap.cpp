@@ -28,7 +28,8 @@ void UiController::ClickAddMoneyButton() {
       tween::Scale(button, 1.0f, 0.5f);
     });
   }
-  const float tap = cellProduction * static_cast<float>(tapMultiplier);
+  const float tap =
+      Game().economy.cellProduction * static_cast<float>(Game().economy.tapMultiplier);
   GameController::AddMoney(tap);
 
   countBulletClick += 1;
@@ -36,8 +37,8 @@ void UiController::ClickAddMoneyButton() {
   sdk::Haptics::LightImpulse();
   if (psCoin) psCoin->Play();
 
-  if (countBulletClick > kTapsBeforeTutorialStep && curStepTutor == 1) {
-    curStepTutor = 2;
+  if (countBulletClick > kTapsBeforeTutorialStep && Game().tutorial.curStepTutor == 1) {
+    Game().tutorial.curStepTutor = 2;
     NextTutorialStep();
   }
 
@@ -51,42 +52,42 @@ void UiController::ClickAddMoneyButton() {
 }
 
 void UiController::SwitchSecondAddX() {
-  switch (GlobalSecondX) {
+  switch (Game().economy.GlobalSecondX) {
     case 1:
-      GlobalSecondX = 10;
+      Game().economy.GlobalSecondX = 10;
       break;
     case 10:
-      GlobalSecondX = 50;
+      Game().economy.GlobalSecondX = 50;
       break;
     case 50:
-      GlobalSecondX = 100;
+      Game().economy.GlobalSecondX = 100;
       break;
     case 100:
-      GlobalSecondX = 1;
+      Game().economy.GlobalSecondX = 1;
       break;
     default:
       break;
   }
-  prefs::Prefs::SetInt(kSecondXKey, GlobalSecondX);
+  prefs::Prefs::SetInt(kSecondXKey, Game().economy.GlobalSecondX);
   prefs::Prefs::SaveOrRetryLater();
   ShowSecondX();
 }
 
 void UiController::LoadSecondX() {
   const int stored = prefs::Prefs::GetInt(kSecondXKey, 1);
-  GlobalSecondX = stored == 10 || stored == 50 || stored == 100 ? stored : 1;
+  Game().economy.GlobalSecondX = stored == 10 || stored == 50 || stored == 100 ? stored : 1;
   ShowSecondX();
 }
 
 void UiController::ShowSecondX() {
-  if (secondX_label) secondX_label->SetText("X" + std::to_string(GlobalSecondX));
-  for (const auto& rows : allUiPartyContainers)
+  if (secondX_label) secondX_label->SetText("X" + std::to_string(Game().economy.GlobalSecondX));
+  for (const auto& rows : Game().assembly.allUiPartyContainers)
     for (guns::UiPartyContainer* row : rows)
       if (row) row->ShowStep();
 }
 
 void UiController::CreateCoin() {
-  SpawnFlyIns(pathToPrefabCoin, 10, 24);
+  SpawnFlyIns(Game().flyIns.pathToPrefabCoin, 10, 24);
 }
 
 void UiController::CheckCanUpgrade() {
@@ -105,12 +106,13 @@ void UiController::CheckCanUpgrade() {
 engine::Routine UiController::UpgradeIndicatorCycle() {
   for (;;) {
     const int gun = GetIdSelectedGun();
-    const bool hasRows = gun >= 0 && gun < static_cast<int>(allUiPartyContainers.size());
+    const bool hasRows =
+        gun >= 0 && gun < static_cast<int>(Game().assembly.allUiPartyContainers.size());
     for (int i = 0; i < 3 && i < static_cast<int>(allIndicatorsOnPartyChoiceBt.size()); ++i) {
       engine::GameObject* mark = allIndicatorsOnPartyChoiceBt[i];
       if (mark) mark->SetActive(false);
       if (!hasRows) continue;
-      for (guns::UiPartyContainer* row : allUiPartyContainers[gun]) {
+      for (guns::UiPartyContainer* row : Game().assembly.allUiPartyContainers[gun]) {
         if (!row || row->IsComplete()) continue;
         // CheckeOpened also redraws the row's lock, which is why every unfinished row asks.
         if (!row->CheckeOpened() || row->id_party != i + 1) continue;

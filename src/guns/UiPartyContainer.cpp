@@ -52,8 +52,9 @@ std::string NameOf(const UiPartyContainer* row) {
 // The row list of the gun on screen, or null while the rows are not built.
 const std::vector<UiPartyContainer*>* RowsOnScreen() {
   const int gun = UiController::GetIdSelectedGun();
-  if (gun < 0 || gun >= static_cast<int>(UiController::allUiPartyContainers.size())) return nullptr;
-  return &UiController::allUiPartyContainers[static_cast<size_t>(gun)];
+  if (gun < 0 || gun >= static_cast<int>(core::Game().assembly.allUiPartyContainers.size()))
+    return nullptr;
+  return &core::Game().assembly.allUiPartyContainers[static_cast<size_t>(gun)];
 }
 
 const UiPartyContainer* RowAt(const std::vector<UiPartyContainer*>& rows, int index) {
@@ -66,7 +67,7 @@ bool Reached(const UiPartyContainer* row, float threshold) {
 }
 
 int SelectedGunId() {
-  return GameController::IdCurGunSelect ? GameController::IdCurGunSelect->value : -1;
+  return core::Game().wallet.IdCurGunSelect ? core::Game().wallet.IdCurGunSelect->value : -1;
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ float UiPartyContainer::GetPrice() const {
 
 float UiPartyContainer::NextStep() const {
   const float rest = maxProgress - curProgress;
-  const float x = static_cast<float>(UiController::GlobalSecondX);
+  const float x = static_cast<float>(core::Game().economy.GlobalSecondX);
   return x < rest ? x : rest;
 }
 
@@ -153,7 +154,7 @@ void UiPartyContainer::Upgrade() {
   // Priced for the units this very purchase buys: the step switch may have moved since the last
   // refresh, and the charge must always match what is granted.
   curPrice = GetPrice() * NextStep() / 10.0f;
-  if (curProgress < maxProgress && GameController::curMoney > static_cast<double>(curPrice)) {
+  if (curProgress < maxProgress && core::Game().wallet.curMoney > static_cast<double>(curPrice)) {
     sdk::Haptics::LightImpulse();
     device::SoundController::PlaySoundUpgrade();
 
@@ -168,17 +169,17 @@ void UiPartyContainer::Upgrade() {
                 10.0f;
     if (!(inc > 0)) inc = 1;
     countMoneyInSeconds = inc;
-    GameController::curMoneyInSecond += inc;
+    core::Game().wallet.curMoneyInSecond += inc;
     GameController::SubtractMoney(curPrice);
     lvl += s / 10.0f;
     // The first step of the tutorial ends with the thirtieth unit bought. The level is a sum of
     // tenths in float, which drifts below 3 after thirty of them: count whole units instead.
-    if (id == 0 && UiController::curStepTutor == 2 && std::lround(lvl * 10.0f) >= 30 &&
-        UiController::tutorHand) {
-      UiController::curStepTutor = 3;
-      UiController::tutorHand->gameObject->SetActive(false);
-      if (UiController::Instance)
-        SetActive(UiController::Instance->unlockPartyInfoPanel_for_hand_firstUpgrade, false);
+    if (id == 0 && core::Game().tutorial.curStepTutor == 2 && std::lround(lvl * 10.0f) >= 30 &&
+        core::Game().tutorial.tutorHand) {
+      core::Game().tutorial.curStepTutor = 3;
+      core::Game().tutorial.tutorHand->gameObject->SetActive(false);
+      if (core::Game().ui)
+        SetActive(core::Game().ui->unlockPartyInfoPanel_for_hand_firstUpgrade, false);
     }
 
     // Effects made under a hidden row would never start, and so never be cleared away.
@@ -215,7 +216,7 @@ void UiPartyContainer::PlayPurchaseEffects() {
   label->transform->SetLocalScale({1, 1, 1});
   label->transform->SetLocalRotation(engine::Quaternion::Identity());
   if (auto* text = label->GetComponentInChildren<ui::Text>(true))
-    text->SetText("+" + std::to_string(UiController::GlobalSecondX));
+    text->SetText("+" + std::to_string(core::Game().economy.GlobalSecondX));
 }
 
 void UiPartyContainer::DiamondFlight() {
@@ -224,12 +225,11 @@ void UiPartyContainer::DiamondFlight() {
   // closed or killed during the flight below must not lose it. The flight only shows it.
   GameController::AddGems(1);
   if (!diamondIco) return;
-  engine::Transform* target =
-      UiController::Instance ? UiController::Instance->icoDiamondMain : nullptr;
+  engine::Transform* target = core::Game().ui ? core::Game().ui->icoDiamondMain : nullptr;
   engine::Transform* diamond = diamondIco->transform;
   if (target) diamond->SetParent(target, true);
   const engine::Vector3 end = target ? target->Position() : diamond->Position();
-  auto* controller = UiController::Instance;
+  auto* controller = core::Game().ui;
   engine::GameObject* diamondObj = diamondIco;
   tween::NewSequence(diamondIco)
       .Append(tween::Scale(diamond, 2.5f, 0.7f))
@@ -237,7 +237,7 @@ void UiPartyContainer::DiamondFlight() {
       .Join(tween::Scale(diamond, 1.0f, 1.5f).SetEase(tween::Ease::InOutSine))
       .AppendCallback([diamondObj, controller] {
         diamondObj->SetActive(false);
-        if (controller && UiController::Instance == controller) controller->PlayDiamondAnim();
+        if (controller && core::Game().ui == controller) controller->PlayDiamondAnim();
       });
 }
 
@@ -277,16 +277,17 @@ UiPartyContainer::ShownInputs UiPartyContainer::InputsNow() const {
   in.max = maxProgress;
   in.perSecond = std::floor(countMoneyInSeconds + countMoneyInSecondsAdded);
   in.price = curPrice;
-  in.secondX = UiController::GlobalSecondX;
+  in.secondX = core::Game().economy.GlobalSecondX;
   // Read, not CurrentLanguage(): that one writes the default into the store when it is missing.
   in.language = prefs::Prefs::GetInt(LocalizationController::kLanguageKey, -1);
   in.notation = core::NotationGeneration();
   in.complete = IsComplete();
   in.culture = &culture::Current();
   const int gun = id_gun + 1;
-  if (id < 2 || gun < 0 || gun >= static_cast<int>(UiController::allUiPartyContainers.size()))
+  if (id < 2 || gun < 0 ||
+      gun >= static_cast<int>(core::Game().assembly.allUiPartyContainers.size()))
     return in;
-  const auto& rows = UiController::allUiPartyContainers[static_cast<size_t>(gun)];
+  const auto& rows = core::Game().assembly.allUiPartyContainers[static_cast<size_t>(gun)];
   for (int back = 1; back <= 3; ++back) {
     const UiPartyContainer* row = RowAt(rows, id - back);
     in.required[back - 1][0] = row ? row->curProgress : -1;
@@ -306,7 +307,7 @@ void UiPartyContainer::RefreshInfo(bool /*fromStart*/) {
     SetText(cost_label, UiController::FormattingNum(
                             std::floor(countMoneyInSeconds + countMoneyInSecondsAdded)) +
                             " / " + LocalizationController::GetTranslate("sec"));
-    SetText(seconds_label, "+" + std::to_string(UiController::GlobalSecondX));
+    SetText(seconds_label, "+" + std::to_string(core::Game().economy.GlobalSecondX));
   }
 
   if (!IsComplete()) {
@@ -334,8 +335,8 @@ void UiPartyContainer::RefreshInfo(bool /*fromStart*/) {
 
   if (id < 2 || textsCurrent) return;
   const int gun = id_gun + 1;
-  if (gun < 0 || gun >= static_cast<int>(UiController::allUiPartyContainers.size())) return;
-  const auto& rows = UiController::allUiPartyContainers[static_cast<size_t>(gun)];
+  if (gun < 0 || gun >= static_cast<int>(core::Game().assembly.allUiPartyContainers.size())) return;
+  const auto& rows = core::Game().assembly.allUiPartyContainers[static_cast<size_t>(gun)];
   SetText(textForNeedOpen,
           RequirementText(RowAt(rows, id - 1), RowAt(rows, id - 2), RowAt(rows, id - 3)));
 }
@@ -413,7 +414,7 @@ bool UiPartyContainer::IsOpen() const {
 void UiPartyContainer::RedrawButton() {
   if (!upgrade_bt) return;
   upgrade_bt->interactable =
-      curProgress < maxProgress && GameController::curMoney > static_cast<double>(curPrice);
+      curProgress < maxProgress && core::Game().wallet.curMoney > static_cast<double>(curPrice);
   if (IsComplete()) return;  // the complete row's colours are its own
   const engine::Color caption = upgrade_bt->interactable ? _priceNormalColor : _priceDisabledColor;
   if (price_label) price_label->color = caption;
@@ -422,13 +423,13 @@ void UiPartyContainer::RedrawButton() {
 
 void UiPartyContainer::AddedSeconds(float _count) {
   kofUpgrade += _count;
-  GameController::curMoneyInSecond -= countMoneyInSecondsAdded;
+  core::Game().wallet.curMoneyInSecond -= countMoneyInSecondsAdded;
   countMoneyInSecondsAdded *= kofUpgrade;
-  GameController::curMoneyInSecond += countMoneyInSecondsAdded;
+  core::Game().wallet.curMoneyInSecond += countMoneyInSecondsAdded;
 }
 
 void UiPartyContainer::InitUpgradeContainer() {
-  UiController* controller = UiController::Instance;
+  UiController* controller = core::Game().ui;
   if (!controller || !gameObject) return;
   engine::Engine& engine = gameObject->GetEngine();
   if (!engine.HasTemplate(upgradeContainerTemplate)) return;
@@ -555,16 +556,14 @@ void UiPartyContainer::OnAppQuit() {
 
 void UiPartyContainer::Subscribe() {
   refreshDue_ = true;
-  if (!moneyToken_)
-    moneyToken_ = GameController::OnRefreshReceived.Add([this] { refreshDue_ = true; });
+  moneyChanges_.Subscribe([this] { refreshDue_ = true; });
   if (!languageToken_)
     languageToken_ = LocalizationController::OnLanguageChanged.Add([this] { refreshDue_ = true; });
 }
 
 void UiPartyContainer::Unsubscribe() {
-  if (moneyToken_) GameController::OnRefreshReceived.Remove(*moneyToken_);
+  moneyChanges_.Unsubscribe();
   if (languageToken_) LocalizationController::OnLanguageChanged.Remove(*languageToken_);
-  moneyToken_.reset();
   languageToken_.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/GameState.h"
 #include "guns/GunPartyPrefab.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
@@ -170,7 +171,8 @@ class UiPartyContainer : public engine::Component {
   };
   ShownInputs InputsNow() const;
 
-  std::optional<engine::Event<>::Token> moneyToken_, languageToken_;
+  core::MoneyChangeSubscription moneyChanges_;
+  std::optional<engine::Event<>::Token> languageToken_;
   bool refreshDue_ = false;
   bool started_ = false;
   bool collapseWaiting_ = false;

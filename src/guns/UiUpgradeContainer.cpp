@@ -38,7 +38,7 @@ constexpr float kAdsStep = 0.25f;
 constexpr float kSlotMinRowProgress = 20;
 
 services::AdsController* AdsOf(services::AdsController* own) {
-  return own ? own : services::AdsController::Instance;
+  return own ? own : services::AdsController::Instance();
 }
 
 }  // namespace
@@ -82,16 +82,16 @@ std::string UiUpgradeContainer::IsUseKey() const {
 float UiUpgradeContainer::GetPrice(typeUpgrade _type) const {
   switch (_type) {
     case typeUpgrade::offlineCells:
-      return std::pow(static_cast<float>(UiController::curGear), 1.9f) * 1500.0f;
+      return std::pow(static_cast<float>(core::Game().economy.curGear), 1.9f) * 1500.0f;
     case typeUpgrade::offlineTime:
-      return std::pow(UiController::maxTimeOffline, 1.5f);
+      return std::pow(core::Game().economy.maxTimeOffline, 1.5f);
     case typeUpgrade::tapOnCell:
-      return std::pow(UiController::cellProduction * 0.5f, 1.3f) * 100.0f;
+      return std::pow(core::Game().economy.cellProduction * 0.5f, 1.3f) * 100.0f;
     case typeUpgrade::partyUpgrade: {
       const int row = self_party_container ? self_party_container->id : 0;
       const int selected =
-          GameController::IdCurGunSelect ? GameController::IdCurGunSelect->value : -1;
-      const int guns = static_cast<int>(GameController::allGunsCreate.size());
+          core::Game().wallet.IdCurGunSelect ? core::Game().wallet.IdCurGunSelect->value : -1;
+      const int guns = static_cast<int>(core::Game().wallet.allGunsCreate.size());
       // The gun that is always unlocked is priced far steeper, so its slots stay a late buy.
       if (selected == guns - 3) {
         const int base = (lvlUpgrade + 1) * (row * 400 + 400);
@@ -109,11 +109,11 @@ float UiUpgradeContainer::GetPrice(typeUpgrade _type) const {
 bool UiUpgradeContainer::WithinLimit() const {
   switch (curTypeUpgrade) {
     case typeUpgrade::offlineCells:
-      return UiController::curGear < kMaxGear;
+      return core::Game().economy.curGear < kMaxGear;
     case typeUpgrade::offlineTime:
-      return UiController::maxTimeOffline < kMaxTimeOffline;
+      return core::Game().economy.maxTimeOffline < kMaxTimeOffline;
     case typeUpgrade::tapOnCell:
-      return UiController::cellProduction < kMaxCellProduction;
+      return core::Game().economy.cellProduction < kMaxCellProduction;
     case typeUpgrade::partyUpgrade:
       return self_party_container && !isUse && lvlUpgrade < kPartyPurchases;
     case typeUpgrade::partyUpgrade_ads:
@@ -123,7 +123,7 @@ bool UiUpgradeContainer::WithinLimit() const {
 }
 
 bool UiUpgradeContainer::Active() const {
-  return GameController::curMoney >= GetPrice(curTypeUpgrade) && WithinLimit();
+  return core::Game().wallet.curMoney >= GetPrice(curTypeUpgrade) && WithinLimit();
 }
 
 bool UiUpgradeContainer::OnOffer() const {
@@ -137,7 +137,7 @@ bool UiUpgradeContainer::CanBuyNow() const {
   // Asked of the ads layer directly: the controller's own question writes to the log, and this
   // one is asked at every money change.
   if (curTypeUpgrade == typeUpgrade::partyUpgrade_ads)
-    return sdk::Ads::IsRewardedAdReady(services::AdsController::rewardedAdUnitId);
+    return sdk::Ads::IsRewardedAdReady(services::AdsController::State().rewardedAdUnitId);
   return Active();
 }
 
@@ -178,16 +178,16 @@ void UiUpgradeContainer::Upgrade() {
   }
   switch (curTypeUpgrade) {
     case typeUpgrade::offlineCells:
-      if (UiController::curGear < kMaxGear) UiController::curGear += 10;
+      if (core::Game().economy.curGear < kMaxGear) core::Game().economy.curGear += 10;
       break;
     case typeUpgrade::offlineTime:
-      if (UiController::maxTimeOffline < kMaxTimeOffline)
-        UiController::maxTimeOffline += UiController::maxTimeOffline / 100.0f * 10.0f;
+      if (core::Game().economy.maxTimeOffline < kMaxTimeOffline)
+        core::Game().economy.maxTimeOffline += core::Game().economy.maxTimeOffline / 100.0f * 10.0f;
       break;
     case typeUpgrade::tapOnCell:
-      if (UiController::cellProduction < kMaxCellProduction) {
-        UiController::cellProduction *=
-            UiController::cellProduction < kHalfTapGrowthFrom ? 2.0f : 1.5f;
+      if (core::Game().economy.cellProduction < kMaxCellProduction) {
+        core::Game().economy.cellProduction *=
+            core::Game().economy.cellProduction < kHalfTapGrowthFrom ? 2.0f : 1.5f;
       }
       break;
     case typeUpgrade::partyUpgrade:
@@ -217,14 +217,14 @@ void UiUpgradeContainer::Upgrade() {
 void UiUpgradeContainer::UpgradeWithAds() {
   EnsureLoaded();
   stateHold = false;
-  services::AdsController::curAdsType = services::typeAdsReward::Upgrade_Anny;
+  services::AdsController::State().curAdsType = services::typeAdsReward::Upgrade_Anny;
   services::AdsController* ads = AdsOf(adsController);
   if (!IsPartType()) {
     // The interstitial is the way to a purchase, so it is shown only for one that goes through.
     if (!Active()) return;
     if (!ads || !ads->IsInterstitialReady()) return;
     if (bt_for_ads) bt_for_ads->SetActive(false);
-    services::AdsController::curAdsType = services::typeAdsReward::Upgrade_Party;
+    services::AdsController::State().curAdsType = services::typeAdsReward::Upgrade_Party;
     ads->ShowInterstitial();
     lvlUpgrade = -1;
     Upgrade();
@@ -287,33 +287,33 @@ void UiUpgradeContainer::RefreshInfo() {
   const auto max = [] { return LocalizationController::GetTranslate("max"); };
   switch (curTypeUpgrade) {
     case typeUpgrade::tapOnCell: {
-      const float tap =
-          UiController::cellProduction * static_cast<float>(UiController::tapMultiplier);
+      const float tap = core::Game().economy.cellProduction *
+                        static_cast<float>(core::Game().economy.tapMultiplier);
       if (infoText)
         infoText->SetText(LocalizationController::GetTranslate("cell_production") +
                           UiController::FormattingNum(tap));
       // What the next purchase really does: the tap value doubles, or grows by half from 1e6 on.
-      const bool doubles = UiController::cellProduction < kHalfTapGrowthFrom;
+      const bool doubles = core::Game().economy.cellProduction < kHalfTapGrowthFrom;
       if (mainLabel)
         mainLabel->SetText(culture::Format(LocalizationController::GetTranslate("tap_slot_effect"),
                                            {doubles ? "2" : "1.5"}));
-      if (infoText && UiController::cellProduction < kMaxCellProduction)
+      if (infoText && core::Game().economy.cellProduction < kMaxCellProduction)
         infoText->SetText(infoText->text + " \u2192 " +
                           UiController::FormattingNum(tap * (doubles ? 2.0f : 1.5f)));
-      if (UiController::cellProduction >= kMaxCellProduction) cost = max();
+      if (core::Game().economy.cellProduction >= kMaxCellProduction) cost = max();
       break;
     }
     case typeUpgrade::offlineTime:
       if (infoText)
         infoText->SetText(LocalizationController::GetTranslate("offline_limit") +
-                          UiController::FormatTime(UiController::maxTimeOffline));
-      if (UiController::maxTimeOffline >= kMaxTimeOffline) cost = max();
+                          UiController::FormatTime(core::Game().economy.maxTimeOffline));
+      if (core::Game().economy.maxTimeOffline >= kMaxTimeOffline) cost = max();
       break;
     case typeUpgrade::offlineCells:
       if (infoText)
         infoText->SetText(LocalizationController::GetTranslate("offline_limit") +
-                          std::to_string(UiController::curGear) + "%");
-      if (UiController::curGear >= kMaxGear) cost = max();
+                          std::to_string(core::Game().economy.curGear) + "%");
+      if (core::Game().economy.curGear >= kMaxGear) cost = max();
       break;
     case typeUpgrade::partyUpgrade:
     case typeUpgrade::partyUpgrade_ads:
@@ -400,7 +400,7 @@ void UiUpgradeContainer::SavePrefs() const {
 }
 
 void UiUpgradeContainer::OnCreate() {
-  refreshToken_ = GameController::OnRefreshReceived.Add([this] { RefreshInfo(); });
+  moneyChanges_.Subscribe([this] { RefreshInfo(); });
 }
 
 void UiUpgradeContainer::OnEnable() {
@@ -419,7 +419,7 @@ void UiUpgradeContainer::Tick() {
 }
 
 void UiUpgradeContainer::OnDestroy() {
-  GameController::OnRefreshReceived.Remove(refreshToken_);
+  moneyChanges_.Unsubscribe();
   StopWatchingHidden();
 }
 

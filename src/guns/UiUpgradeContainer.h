@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
 
@@ -102,7 +103,7 @@ class UiUpgradeContainer : public engine::Component {
   void ShowOnlyTheVideoButton();
   void StopWatchingHidden();
 
-  engine::Event<>::Token refreshToken_ = 0;
+  core::MoneyChangeSubscription moneyChanges_;
   size_t hiddenToken_ = 0;
   bool loaded_ = false;
 };

@@ -55,8 +55,8 @@ std::string GunKey(int gunId) {
 }  // namespace
 
 void UnlockWindow::OnCreate() {
-  Instance = this;
-  refreshToken_ = core::GameController::OnRefreshReceived.Add([this] { RedrawButtons(); });
+  Instance() = this;
+  moneyChanges_.Subscribe([this] { RedrawButtons(); });
 }
 
 void UnlockWindow::RedrawButtons() {
@@ -64,23 +64,23 @@ void UnlockWindow::RedrawButtons() {
   // button stays pressable, since it leads to more gems, but shows that it falls short.
   if (btUnlock) {
     if (auto* button = btUnlock->GetComponent<ui::Button>())
-      button->interactable = _cost < core::GameController::curMoney;
+      button->interactable = _cost < core::Game().wallet.curMoney;
   }
   if (btUnlockWithGems) {
     if (auto* face = btUnlockWithGems->GetComponent<ui::Image>()) {
-      const bool enough = _costGems <= static_cast<float>(core::GameController::curGems);
+      const bool enough = _costGems <= static_cast<float>(core::Game().wallet.curGems);
       face->color = enough ? gemsFaceColor : look::colour::kDisabled;
     }
   }
 }
 
 void UnlockWindow::OnFirstFrame() {
-  uiController = core::UiController::Instance;
+  uiController = core::Game().ui;
 }
 
 void UnlockWindow::OnDestroy() {
-  core::GameController::OnRefreshReceived.Remove(refreshToken_);
-  if (Instance == this) Instance = nullptr;
+  moneyChanges_.Unsubscribe();
+  if (Instance() == this) Instance() = nullptr;
 }
 
 void UnlockWindow::OpenMe(int gunId, ChooseGunBT* button) {
@@ -114,10 +114,10 @@ void UnlockWindow::UnlockOpenGun() {
     sdk::Attribution::TrackEvent("Progress2", {{"Progress2", "OpenSecondGun"}});
   prefs::Prefs::SetInt(GunKey(id), 1);
 
-  auto& selection = core::GameController::IdCurGunSelect;
+  auto& selection = core::Game().wallet.IdCurGunSelect;
   if (!selection) selection.emplace("IdCurGunSelect", -1);
   selection->value = id;
-  if (!uiController) uiController = core::UiController::Instance;
+  if (!uiController) uiController = core::Game().ui;
   if (uiController) {
     uiController->ShowChosenGun(false);
     uiController->OpenChooseGunPanel(false);
@@ -125,7 +125,7 @@ void UnlockWindow::UnlockOpenGun() {
 }
 
 void UnlockWindow::BuyGun() {
-  if (!(_cost < core::GameController::curMoney)) return;
+  if (!(_cost < core::Game().wallet.curMoney)) return;
   {
     // The price and the unlocked gun: one commit.
     auto batch = prefs::Prefs::Batch();
@@ -136,8 +136,9 @@ void UnlockWindow::BuyGun() {
 }
 
 void UnlockWindow::BuyGunWithGems() {
-  if (_costGems > static_cast<float>(core::GameController::curGems)) {
-    if (services::AdsController::Instance) services::AdsController::Instance->OpenBuyMoreWindow();
+  if (_costGems > static_cast<float>(core::Game().wallet.curGems)) {
+    if (services::AdsController::Instance())
+      services::AdsController::Instance()->OpenBuyMoreWindow();
     CloseMe();
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 
@@ -21,7 +22,8 @@ class ChooseGunBT;
 // not in the catalogue, so a content change cannot make a gun cheaper by accident.
 class UnlockWindow : public engine::Component {
  public:
-  static inline UnlockWindow* Instance = nullptr;
+  // This scene's, while it lives.
+  static UnlockWindow*& Instance() { return core::Game().Current<UnlockWindow>(); }
 
   ui::Image* icon = nullptr;
   ui::Text* nameGun = nullptr;
@@ -64,15 +66,13 @@ class UnlockWindow : public engine::Component {
   void OnFirstFrame() override;
   void OnDestroy() override;
 
-  static void ResetStatics() { Instance = nullptr; }
-
  private:
   // Unlocks the open gun, puts it on screen and closes the choice panel.
   void UnlockOpenGun();
   // Greys what the wallet cannot pay for.
   void RedrawButtons();
 
-  size_t refreshToken_ = 0;
+  core::MoneyChangeSubscription moneyChanges_;
 };
 
 }  // namespace vk::guns

@@ -14,11 +14,11 @@ constexpr float kWindowSeconds = 0.3f;
 }
 
 void GemShopConfirm::OnCreate() {
-  GetBoostWithGems::askToConfirm = [this](GetBoostWithGems& item) { Ask(item); };
+  GetBoostWithGems::askToConfirm() = [this](GetBoostWithGems& item) { Ask(item); };
 }
 
 void GemShopConfirm::OnDestroy() {
-  GetBoostWithGems::askToConfirm = nullptr;
+  GetBoostWithGems::askToConfirm() = nullptr;
 }
 
 void GemShopConfirm::Ask(GetBoostWithGems& item) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 
 namespace vk::progression {
@@ -19,14 +20,17 @@ class GetBoostWithGems : public engine::Component {
   static constexpr int kConfirmFrom = 100;
   // Shows the shop's confirmation for this item; it calls Pay() on yes. Without it, no item of
   // that price is sold (nothing is charged).
-  static inline std::function<void(GetBoostWithGems&)> askToConfirm;
+  struct Confirm {
+    std::function<void(GetBoostWithGems&)> askToConfirm;
+  };
+  static std::function<void(GetBoostWithGems&)>& askToConfirm() {
+    return core::Game().Of<Confirm>().askToConfirm;
+  }
 
   // The buy button: a price from kConfirmFrom on asks first.
   void Buy();
   // Spends the gems and grants the item, if the gems (still) suffice.
   void Pay();
-
-  static void ResetStatics() { askToConfirm = nullptr; }
 };
 
 }  // namespace vk::progression

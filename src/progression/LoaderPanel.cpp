@@ -30,7 +30,7 @@ engine::Routine LoaderPanel::Loading() {
     co_return;
   }
   for (;;) {
-    const auto* ads = services::AdsController::Instance;
+    const auto* ads = services::AdsController::Instance();
     if (!sdk::Device::IsNetworkReachable() || (ads && ads->CanCloseLoader)) {
       Leave();
       co_return;

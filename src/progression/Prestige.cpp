@@ -98,9 +98,9 @@ void UiController::InitProgression() {
   // The not-enough-gems window hands over to the shop. Its backdrop goes with it: left behind,
   // it would cover the window that asked once the shop slides away, and take every tap.
   services::AdsController::onOpenStore = [] {
-    if (auto* ads = services::AdsController::Instance; ads && ads->blackScreen)
+    if (auto* ads = services::AdsController::Instance(); ads && ads->blackScreen)
       ads->blackScreen->SetActive(false);
-    if (Instance) Instance->OpenStore();
+    if (Game().ui) Game().ui->OpenStore();
   };
 }
 
@@ -109,18 +109,19 @@ engine::Routine UiController::UpdatePR() {
     co_await engine::WaitRealtime(1.0f);
     PR_time(PR_time() + 1);
     if (PR_time() >= kPrestigeSecondsPerPoint) {
-      tempPrestige += 1;
+      Game().prestige.tempPrestige += 1;
       // The point and its restarted timer in one commit: a crash keeps the minute either as
       // seconds or as the point, never as neither.
       auto batch = Prefs::Batch();
-      Prefs::SetFloat("tempPrestige", tempPrestige);
+      Prefs::SetFloat("tempPrestige", Game().prestige.tempPrestige);
       PR_time(0);
       Prefs::SaveOrRetryLater();
     }
-    if (tempPrestige != 0 && labelOnButton) {
+    if (Game().prestige.tempPrestige != 0 && labelOnButton) {
       // Written whenever the button shows, so that a returning player's button reads right
       // before the next point.
-      labelOnButton->SetText(WithPoints(Plain(PrestigeMultiplier(tempPrestige))) + "x");
+      labelOnButton->SetText(WithPoints(Plain(PrestigeMultiplier(Game().prestige.tempPrestige))) +
+                             "x");
       if (engine::Transform* button = labelOnButton->transform->Parent())
         button->gameObject->SetActive(true);
     }
@@ -129,8 +130,10 @@ engine::Routine UiController::UpdatePR() {
 
 void UiController::OpenPrestigeWindow() {
   sdk::Haptics::LightImpulse();
-  const std::string m = Plain(PrestigeMultiplier(curPrestigeLvl + tempPrestige));
-  const std::string m2 = Plain(PrestigeMultiplier(curPrestigeLvl + 2 * tempPrestige));
+  const std::string m =
+      Plain(PrestigeMultiplier(Game().economy.curPrestigeLvl + Game().prestige.tempPrestige));
+  const std::string m2 =
+      Plain(PrestigeMultiplier(Game().economy.curPrestigeLvl + 2 * Game().prestige.tempPrestige));
   if (blackScreenForWindow) blackScreenForWindow->SetActive(true);
   if (prestigeMain_window) {
     // In front of the backdrop, which a message may have brought forward since.
@@ -168,7 +171,7 @@ void UiController::CloseWarningWindow() {
 }
 
 void UiController::ResetForPrestigeWithVideo() {
-  if (auto* ads = services::AdsController::Instance)
+  if (auto* ads = services::AdsController::Instance())
     ads->ShowTestedVideo(services::typeAdsReward::prestigeX2);
 }
 
@@ -184,14 +187,14 @@ void UiController::ResetForPrestige() {
   }
   if (prestigeWarning_window) prestigeWarning_window->SetActive(false);
 
-  curPrestigeLvl += tempPrestige;
-  tempPrestige = 0;
+  Game().economy.curPrestigeLvl += Game().prestige.tempPrestige;
+  Game().prestige.tempPrestige = 0;
 
   std::vector<prefs::Entry> kept;
   for (prefs::Entry& entry : Prefs::Current().Entries())
     if (std::find(kKeptByReset.begin(), kKeptByReset.end(), entry.key) != kKeptByReset.end())
       kept.push_back(std::move(entry));
-  const int gems = GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   // The store writes the deletion and the kept keys in one transaction at this save: a crash
   // leaves either the old game or the new one, never a store without its level or gems.
   Prefs::DeleteAll();
@@ -208,7 +211,7 @@ void UiController::ResetForPrestige() {
         break;
     }
   }
-  Prefs::SetFloat("curPrestigeLvl", curPrestigeLvl);
+  Prefs::SetFloat("curPrestigeLvl", Game().economy.curPrestigeLvl);
   Prefs::SetFloat("tempPrestige", 0);
   Prefs::SetInt("SecondPlay", 1);
   Prefs::SetInt("curGems", gems);
@@ -218,7 +221,7 @@ void UiController::ResetForPrestige() {
   if (labelOnButton && labelOnButton->transform->Parent())
     labelOnButton->transform->Parent()->gameObject->SetActive(false);
 
-  for (const auto& rows : allUiPartyContainers) {
+  for (const auto& rows : Game().assembly.allUiPartyContainers) {
     for (guns::UiPartyContainer* row : rows) {
       row->LoadPrefs();
       row->gameObject->SetActive(false);
@@ -227,7 +230,7 @@ void UiController::ResetForPrestige() {
   for (guns::UiUpgradeContainer* slot : allUiUpgradeContainer)
     if (slot) slot->LoadPrefs();
 
-  if (GameController::IdCurGunSelect) GameController::IdCurGunSelect->value = -1;
+  if (core::Game().wallet.IdCurGunSelect) core::Game().wallet.IdCurGunSelect->value = -1;
   ShowChosenGun(false);
   OpenAllContainersForParty(1);
   SetParty(1);

@@ -47,39 +47,40 @@ void AdsController::UpdateBoosts(float dt) {
           localization::LocalizationController::GetTranslate("you_time_traveled"));
     if (timeTravel_window_howMuch_get_text)
       timeTravel_window_howMuch_get_text->SetText(core::UiController::FormattingNum(
-          tempSecTimeTravel * static_cast<double>(core::GameController::curMoneyInSecond)));
+          tempSecTimeTravel * static_cast<double>(core::Game().wallet.curMoneyInSecond)));
   }
-  if (curTimeX2Speed > 0) {
-    curTimeX2Speed -= dt;
-    if (sliderSpeed) sliderSpeed->SetFillAmount(curTimeX2Speed / maxTimeX2Speed);
-    core::UiController::x2_speed = 1;
+  if (State().curTimeX2Speed > 0) {
+    State().curTimeX2Speed -= dt;
+    if (sliderSpeed) sliderSpeed->SetFillAmount(State().curTimeX2Speed / maxTimeX2Speed);
+    core::Game().economy.x2_speed = 1;
     // Written as it drains, once a second, and committed with the wallet's next save: a kill
     // then gives back at most the last second.
-    if (static_cast<int>(std::ceil(std::max(0.0f, curTimeX2Speed))) != storedBoostSecond_)
+    if (static_cast<int>(std::ceil(std::max(0.0f, State().curTimeX2Speed))) !=
+        State().storedBoostSecond_)
       StoreBoostSeconds();
     return;
   }
   // The slider keeps its last fill.
-  core::UiController::x2_speed = 0;
-  if (storedBoostSecond_ != 0) StoreBoostSeconds();
+  core::Game().economy.x2_speed = 0;
+  if (State().storedBoostSecond_ != 0) StoreBoostSeconds();
 }
 
 void AdsController::StoreBoostSeconds() {
-  const float left = std::max(0.0f, curTimeX2Speed);
+  const float left = std::max(0.0f, State().curTimeX2Speed);
   prefs::Prefs::SetFloat(kBoostSecondsKey, left);
-  storedBoostSecond_ = static_cast<int>(std::ceil(left));
+  State().storedBoostSecond_ = static_cast<int>(std::ceil(left));
 }
 
 void AdsController::AddBoostSeconds(float seconds) {
-  curTimeX2Speed += seconds;
+  State().curTimeX2Speed += seconds;
   StoreBoostSeconds();
   prefs::Prefs::SaveOrRetryLater();
 }
 
 void AdsController::LoadBoosts() {
   const float stored = prefs::Prefs::GetFloat(kBoostSecondsKey, 0);
-  curTimeX2Speed = stored > 0 ? stored : 0;
-  storedBoostSecond_ = static_cast<int>(std::ceil(curTimeX2Speed));
+  State().curTimeX2Speed = stored > 0 ? stored : 0;
+  State().storedBoostSecond_ = static_cast<int>(std::ceil(State().curTimeX2Speed));
   const float owed = prefs::Prefs::GetFloat(kTimeTravelOwedKey, 0);
   owedTimeTravel_ = owed > 0 ? owed : 0;
 }
@@ -118,11 +119,11 @@ void AdsController::OpenSpeedBoost_window() {
         image->gameObject, [image] { return image->color; },
         [image](engine::Color c) { image->color = c; }, kBackdropAlpha, kBackdropFadeSeconds);
   }
-  if (sliderSpeed) sliderSpeed->SetFillAmount(curTimeX2Speed / maxTimeX2Speed);
+  if (sliderSpeed) sliderSpeed->SetFillAmount(State().curTimeX2Speed / maxTimeX2Speed);
   if (speedBoost_Button)
-    speedBoost_Button->SetActive(curTimeX2Speed < maxTimeX2Speed - kTakeButtonMargin);
-  if (core::UiController::curStepTutor == kTutorialOpenStep) {
-    core::UiController::curStepTutor = kTutorialGemStep;
+    speedBoost_Button->SetActive(State().curTimeX2Speed < maxTimeX2Speed - kTakeButtonMargin);
+  if (core::Game().tutorial.curStepTutor == kTutorialOpenStep) {
+    core::Game().tutorial.curStepTutor = kTutorialGemStep;
     core::UiController::NextTutorialStep();
   }
 }
@@ -151,12 +152,12 @@ void AdsController::AddSpeedBoostFromVideo() {
 
 void AdsController::GetSpeedBoostWithGems() {
   // The tutorial moves on whether or not the gems suffice.
-  if (core::UiController::curStepTutor == kTutorialGemStep && core::UiController::tutorHand) {
-    core::UiController::curStepTutor = kTutorialAfterGemStep;
-    core::UiController::tutorHand->gameObject->SetActive(false);
+  if (core::Game().tutorial.curStepTutor == kTutorialGemStep && core::Game().tutorial.tutorHand) {
+    core::Game().tutorial.curStepTutor = kTutorialAfterGemStep;
+    core::Game().tutorial.tutorHand->gameObject->SetActive(false);
     core::UiController::NextTutorialStep();
   }
-  if (core::GameController::curGems < kSpeedBoostGems) {
+  if (core::Game().wallet.curGems < kSpeedBoostGems) {
     OpenBuyMoreWindow();
     return;
   }

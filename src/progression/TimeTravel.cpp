@@ -73,7 +73,7 @@ void AdsController::ShowTimeTravelOffer(double seconds, const std::string& prefi
     timeTravel_sec_text->SetText(
         prefix + Duration(shown) + " </color> <sprite=1> " +
         core::UiController::FormattingNum(
-            seconds * static_cast<double>(core::GameController::curMoneyInSecond)));
+            seconds * static_cast<double>(core::Game().wallet.curMoneyInSecond)));
 }
 
 void AdsController::OpenTimeTravel(float sec) {
@@ -83,7 +83,7 @@ void AdsController::OpenTimeTravel(float sec) {
     return;
   }
   ShowTimeTravelOffer(sec, "<color=#fffff> ", sec);
-  if (core::UiController::Instance) core::UiController::Instance->CloseStore();
+  if (core::Game().ui) core::Game().ui->CloseStore();
 }
 
 void AdsController::OpenTimeTravelWithoutAds(float sec) {
@@ -103,7 +103,7 @@ void AdsController::GetTimeTravel(float /*_sec*/) {
     StartTimeTravelAnimation();
   } else {
     // The window stays open; the video's reward starts the travel.
-    curAdsType = typeAdsReward::Time_Travel;
+    State().curAdsType = typeAdsReward::Time_Travel;
     ShowVideoReward();
   }
   log::Info("{}", PlainSeconds(tempSecTimeTravel));
@@ -138,7 +138,7 @@ void AdsController::SettleTimeTravel() {
   auto batch = prefs::Prefs::Batch();
   OweTimeTravel(0);
   core::GameController::AddMoney(seconds *
-                                 static_cast<double>(core::GameController::curMoneyInSecond));
+                                 static_cast<double>(core::Game().wallet.curMoneyInSecond));
 }
 
 void AdsController::StartTimeTravelAnimation() {
@@ -166,7 +166,7 @@ void AdsController::GetAward() {
     OweTimeTravel(0);
     // The base income of this moment: neither the prestige nor a running boost multiplies it.
     core::GameController::AddMoney(tempSecTimeTravel *
-                                   static_cast<double>(core::GameController::curMoneyInSecond));
+                                   static_cast<double>(core::Game().wallet.curMoneyInSecond));
   }
   device::SoundController::PlaySoundReward();
   sdk::Haptics::LightImpulse();

@@ -205,12 +205,12 @@ void BuildButton(MainScreen& s) {
   engine::Transform* parent = s.gunView ? s.gunView : s.canvas;
   const float top = s.gunView ? 100 : 485;
   const float left = s.gunView ? 370 : 100;
-  ui::Button* button = MakeButton("gdpr_bt", parent, {{0, 1}, {left, -top}, {104, 104}},
-                                  colour::kCardRaised, [] {
-                                    if (services::GDPRButton::Instance)
-                                      services::GDPRButton::Instance->OpenWindow();
-                                  },
-                                  "", "panel");
+  ui::Button* button = MakeButton(
+      "gdpr_bt", parent, {{0, 1}, {left, -top}, {104, 104}}, colour::kCardRaised,
+      [] {
+        if (services::GDPRButton::Instance()) services::GDPRButton::Instance()->OpenWindow();
+      },
+      "", "panel");
   static_cast<ui::Image*>(button->targetGraphic)->type = ui::Image::Type::Sliced;
   look::Decoration(Panel("icon", button->transform, {{0.5f, 0.5f}, {}, {76, 76}}, colour::kText,
                          "ico_privacy"));

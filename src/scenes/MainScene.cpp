@@ -55,30 +55,21 @@ const std::string& ContentError() {
   return LastContentError();
 }
 
+// What a main scene keeps in memory is its GameState, made fresh in its first step. What is
+// reset here lives below that state (the engine's settings, the device layer, the translation
+// table) or stands for a service of the whole process (the country lookup's request, the remote
+// switch over its configuration), so a new scene starts them over by hand.
 void ResetGameStatics() {
   device::ScreenController::ResetStatics();
   engine::QualitySettings::ResetStatics();
-  services::AdsController::ResetStatics();
-  gallery::ShootingGalleryController::ResetStatics();
-  rewards::OfflineEarnings::ResetStatics();
   sdk::Ads::ResetStatics();
   sdk::AppEvents::ResetStatics();
-  guns::CoinController::ResetStatics();
-  guns::UnlockWindow::ResetStatics();
-  rewards::FlyRewardController::ResetStatics();
-  rewards::LuckySpinController::ResetStatics();
-  rewards::DailyController::ResetStatics();
-  core::GameController::ResetStatics();
-  core::UiController::ResetStatics();
-  progression::GetBoostWithGems::ResetStatics();
   device::SettingsController::ResetStatics();
   device::SoundController::ResetStatics();
   localization::LocalizationController::ResetStatics();
   sdk::Haptics::ResetStatics();
   sdk::Device::ResetStatics();
   services::GEO::ResetStatics();
-  services::ABTest::ResetStatics();
-  services::GDPR::ResetStatics();
   services::RemoteCheat::ResetStatics();
 }
 
@@ -128,6 +119,7 @@ bool MainSceneBuild::Step() {
       // translation table. It is built inactive so every component wakes with its fields set.
       engine::GameObject* controller = engine_.CreateObject("Controller");
       controller->SetActive(false);
+      controller->AddComponent<core::GameStateHost>()->state = core::StartNewGame();
       controller->AddComponent<localization::LocalizationController>();
       screen.canvas = canvas->transform;
       screen.wallet = controller->AddComponent<core::GameController>();

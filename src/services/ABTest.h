@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameState.h"
 #include "platform/engine/Component.h"
 
 namespace vk::services {
@@ -15,11 +16,13 @@ class ABTest : public engine::Component {
   static constexpr const char* kVariantA = "long";
   static constexpr const char* kVariantB = "short";
 
-  static inline TestType CurrentType = TestType::None;
+  struct Group {
+    TestType type = TestType::None;
+  };
+  // This scene's test group, chosen when its controller starts.
+  static TestType& CurrentType() { return core::Game().Of<Group>().type; }
 
-  void OnFirstFrame() override { CurrentType = TestType::A; }
-
-  static void ResetStatics() { CurrentType = TestType::None; }
+  void OnFirstFrame() override { CurrentType() = TestType::A; }
 };
 
 }  // namespace vk::services

@@ -40,12 +40,12 @@ void SetShown(engine::GameObject* obj, bool shown) {
 }  // namespace
 
 void AdsController::OnCreate() {
-  Instance = this;
+  Instance() = this;
   // The ad screens speak the player's language like the rest of the game.
   sdk::OverlayText = [](std::string_view key, std::string_view) {
     return localization::LocalizationController::GetTranslate(key);
   };
-  HowMuchAdsShowen = prefs::Prefs::GetInt(kHowMuchAdsShowenKey, 0);
+  State().HowMuchAdsShowen = prefs::Prefs::GetInt(kHowMuchAdsShowenKey, 0);
   LoadBoosts();
   RegisterInvokable("LoadRewardedAd", [this] { LoadRewardedAd(); });
   RegisterInvokable("LoadInterstitial", [this] { LoadInterstitial(); });
@@ -54,7 +54,7 @@ void AdsController::OnCreate() {
   if (GEO::LastGeoCode() == GEO::kNone) {
     // The lookup may outlive this controller (a scene torn down mid-request).
     GEO::Launch([] {
-      if (Instance) Instance->GDPRSwitch();
+      if (Instance()) Instance()->GDPRSwitch();
     });
   } else {
     GEO::Info.Data.Code = GEO::LastGeoCode();
@@ -68,19 +68,19 @@ void AdsController::GDPRSwitch() {
   const bool european = GDPR::IsEuropeanCountry(code);
   // A scene without the window (the ads alone, in tools and tests) cannot ask; the SDKs then
   // start with the stored choices.
-  if (european && GDPR::FirstLaunch() && GDPR::Instance) {
-    GDPR::Instance->ShowWindow([] {
-      if (Instance) Instance->UpdateGDPRSettings();
+  if (european && GDPR::FirstLaunch() && GDPR::Instance()) {
+    GDPR::Instance()->ShowWindow([] {
+      if (Instance()) Instance()->UpdateGDPRSettings();
     });
     // Loading is over: the game now waits for the player's answer, not for the SDKs. A loading
     // screen kept until they start would wait for the window it stands beside, and a run that
     // cannot answer (a script, a test) would never get past it.
     CanCloseLoader = true;
   } else {
-    if (european && GDPR::Instance) GDPR::Instance->ShowBanner();
+    if (european && GDPR::Instance()) GDPR::Instance()->ShowBanner();
     LaunchSDKs();
   }
-  if (GDPRButton::Instance) GDPRButton::Instance->Redraw();
+  if (GDPRButton::Instance()) GDPRButton::Instance()->Redraw();
 }
 
 void AdsController::UpdateGDPRSettings() {
@@ -89,11 +89,11 @@ void AdsController::UpdateGDPRSettings() {
 
 void AdsController::OnDestroy() {
   UnregisterAdEvents();
-  if (Instance == this) Instance = nullptr;
+  if (Instance() == this) Instance() = nullptr;
 }
 
 bool AdsController::CanWatchVideo() const {
-  const bool ready = Ads::IsRewardedAdReady(rewardedAdUnitId);
+  const bool ready = Ads::IsRewardedAdReady(State().rewardedAdUnitId);
   // Asked every second by the features that offer one: the log hears of a change, not each ask.
   if (lastVideoReady_ != ready) log::Info("rewarded video {}", ready ? "ready" : "not ready");
   lastVideoReady_ = ready;
@@ -101,33 +101,33 @@ bool AdsController::CanWatchVideo() const {
 }
 
 bool AdsController::CanWatchInterstitial() const {
-  return Ads::IsInterstitialReady(interstitialAdUnitId);
+  return Ads::IsInterstitialReady(State().interstitialAdUnitId);
 }
 
 void AdsController::ShowVideoReward() {
   if (!CanWatchVideo()) return;
   if (device::SoundController::Instance) device::SoundController::Instance->SetVolume(true);
-  Ads::ShowRewardedAd(rewardedAdUnitId);
+  Ads::ShowRewardedAd(State().rewardedAdUnitId);
 }
 
 void AdsController::ShowVideoReward(std::function<void()> callback) {
-  curAdsType = typeAdsReward::Callback;
-  _showVideoCallback = std::move(callback);
+  State().curAdsType = typeAdsReward::Callback;
+  State()._showVideoCallback = std::move(callback);
   ShowVideoReward();
 }
 
 void AdsController::ShowInterstitial() {
   if (!CanWatchInterstitial()) return;
   if (device::SoundController::Instance) device::SoundController::Instance->SetVolume(true);
-  Ads::ShowInterstitial(interstitialAdUnitId);
+  Ads::ShowInterstitial(State().interstitialAdUnitId);
 }
 
 void AdsController::LoadRewardedAd() {
-  Ads::LoadRewardedAd(rewardedAdUnitId);
+  Ads::LoadRewardedAd(State().rewardedAdUnitId);
 }
 
 void AdsController::LoadInterstitial() {
-  Ads::LoadInterstitial(interstitialAdUnitId);
+  Ads::LoadInterstitial(State().interstitialAdUnitId);
 }
 
 void AdsController::ShowTestedVideo(typeAdsReward type) {
@@ -135,7 +135,7 @@ void AdsController::ShowTestedVideo(typeAdsReward type) {
     ShowNoInternetWindow();
     return;
   }
-  curAdsType = type;
+  State().curAdsType = type;
   ShowVideoReward();
 }
 
@@ -144,7 +144,7 @@ void AdsController::GetDiamondsAds() {
 }
 
 void AdsController::GetOfflineReward() {
-  curAdsType = typeAdsReward::Offline_Reward;
+  State().curAdsType = typeAdsReward::Offline_Reward;
   ShowVideoReward();
 }
 
@@ -201,8 +201,8 @@ void AdsController::InitAds() {
   // Settings given before the start (flags, tests) win over the build's file.
   if (Ads::Settings().rewardedAdUnitId.empty()) Ads::Configure(sdk::LoadAdsSettings());
   const sdk::AdsSettings& settings = Ads::Settings();
-  rewardedAdUnitId = settings.rewardedAdUnitId;
-  interstitialAdUnitId = settings.interstitialAdUnitId;
+  State().rewardedAdUnitId = settings.rewardedAdUnitId;
+  State().interstitialAdUnitId = settings.interstitialAdUnitId;
   Ads::SetSdkKey(settings.sdkKey);
   Ads::Initialize(engine::Engine::Current(), adsOverlayParent);
   RegisterAdEvents();
@@ -244,7 +244,7 @@ void AdsController::UnregisterAdEvents() {
 }
 
 void AdsController::RewardedVideoCallback() {
-  switch (curAdsType) {
+  switch (State().curAdsType) {
     case typeAdsReward::Time_Travel:
       StartTimeTravelAnimation();
       break;
@@ -255,18 +255,18 @@ void AdsController::RewardedVideoCallback() {
       core::GameController::AddGems(5);
       break;
     case typeAdsReward::prestigeX2:
-      core::UiController::tempPrestige *= 2;
-      if (auto* ui = core::UiController::Instance) {
+      core::Game().prestige.tempPrestige *= 2;
+      if (auto* ui = core::Game().ui) {
         ui->ResetForPrestige();
         ui->ClosePrestigeWindow();
       }
       break;
     case typeAdsReward::Callback:
       // Taken out first, so a callback that asks for the next video keeps its own.
-      if (auto callback = std::exchange(_showVideoCallback, nullptr)) callback();
+      if (auto callback = std::exchange(State()._showVideoCallback, nullptr)) callback();
       break;
     default:
-      rewarded.Invoke(curAdsType);
+      State().rewarded.Invoke(State().curAdsType);
       break;
   }
   RestoreMusic();
@@ -286,14 +286,14 @@ void AdsController::SendViewEvents(const char* kind) {
 }
 
 void AdsController::CheckHowMuchAdsShowen() {
-  HowMuchAdsShowen += 1;
-  if (HowMuchAdsShowen == 10) Attribution::TrackEvent("Ads10", {{"Ads10", "10"}});
-  if (HowMuchAdsShowen == 25) {
+  State().HowMuchAdsShowen += 1;
+  if (State().HowMuchAdsShowen == 10) Attribution::TrackEvent("Ads10", {{"Ads10", "10"}});
+  if (State().HowMuchAdsShowen == 25) {
     if (AppEvents::IsInitialized())
       AppEvents::LogEvent("fb_mobile_achievement_unlocked", 25.0, {{"viewed ads", "Ads25"}});
     Attribution::TrackEvent("Ads25", {{"Ads25", "25"}});
   }
-  prefs::Prefs::SetInt(kHowMuchAdsShowenKey, HowMuchAdsShowen);
+  prefs::Prefs::SetInt(kHowMuchAdsShowenKey, State().HowMuchAdsShowen);
   prefs::Prefs::SaveOrRetryLater();
 }
 
@@ -305,7 +305,7 @@ engine::Routine AdsController::checkLoadedAds() {
   for (;;) {
     co_await engine::Wait(kReadinessPollSeconds);
     if (CanWatchVideo()) {
-      adsIsLoaded = true;
+      State().adsIsLoaded = true;
       co_return;
     }
   }
@@ -314,7 +314,7 @@ engine::Routine AdsController::checkLoadedAds() {
 void AdsController::Tick() {
   UpdateBoosts(engine::Time::DeltaTime());
   if (!engine::Engine::Current().input.GetDeveloperKeyDown(engine::Key::F)) return;
-  log::Info("ads: rewarded video loaded {}, services launched {}", YesNo(adsIsLoaded),
+  log::Info("ads: rewarded video loaded {}, services launched {}", YesNo(State().adsIsLoaded),
             YesNo(_sdksLaunched));
   Ads::ShowMediationDebugger();
 }
@@ -324,19 +324,6 @@ void AdsController::AfterTick() {
   ShowInterstitial();
   log::Info("interstitial asked for; remote switch {} {}", RemoteCheat::kHideInterstitialKey,
             RemoteCheat::StatusName(RemoteCheat::MoneyCheat));
-}
-
-void AdsController::ResetStatics() {
-  Instance = nullptr;
-  curAdsType = typeAdsReward::Time_Travel;
-  _showVideoCallback = nullptr;
-  HowMuchAdsShowen = 0;
-  adsIsLoaded = false;
-  rewardedAdUnitId.clear();
-  interstitialAdUnitId.clear();
-  rewarded.Clear();
-  curTimeX2Speed = 0;
-  storedBoostSecond_ = 0;
 }
 
 }  // namespace vk::services

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
@@ -45,19 +46,37 @@ class AdsController : public engine::Component {
   static constexpr float kLoadRetrySeconds = 3.0f;
   static constexpr float kReadinessPollSeconds = 1.0f;
 
-  static inline AdsController* Instance = nullptr;
-  static inline typeAdsReward curAdsType = typeAdsReward::Time_Travel;
-  static inline std::function<void()> _showVideoCallback;
-  static inline int HowMuchAdsShowen = 0;
-  static inline bool adsIsLoaded = false;
-  static inline std::string rewardedAdUnitId;
-  static inline std::string interstitialAdUnitId;
-  // A video watched to its end, with what it was for: the features that pay such a reward
-  // subscribe when they are created and leave when they go, and each pays only its own types
-  // (the offline window, the gallery's x4 and revive, the tap offer, the wheel, the box, the
-  // calendar). Raised
-  // once per video of every type the controller does not pay itself.
-  static inline engine::Event<typeAdsReward> rewarded;
+  // This scene's, while it lives.
+  static AdsController*& Instance() { return core::Game().Current<AdsController>(); }
+  // What the scene's videos are doing: the reward pending for the video asked for, the boost
+  // reservoir, and the count of videos shown.
+  struct Videos {
+    typeAdsReward curAdsType = typeAdsReward::Time_Travel;
+    std::function<void()> _showVideoCallback;
+    int HowMuchAdsShowen = 0;
+    bool adsIsLoaded = false;
+    std::string rewardedAdUnitId;
+    std::string interstitialAdUnitId;
+    // Seconds of boost left, without a cap. Kept in the store as it drains, so what was bought
+    // or won outlives a quit. It may end a fraction of a frame below zero.
+    float curTimeX2Speed = 0;
+    // Whole seconds of boost last written, so the draining reservoir is written once a second.
+    int storedBoostSecond_ = 0;
+    // A video watched to its end, with what it was for: the features that pay such a reward
+    // subscribe when they are created and leave when they go, and each pays only its own types
+    // (the offline window, the gallery's x4 and revive, the tap offer, the wheel, the box, the
+    // calendar). Raised once per video of every type the controller does not pay itself.
+    engine::Event<typeAdsReward> rewarded;
+  };
+  static Videos& State() { return core::Game().Of<Videos>(); }
+  // A feature's hold on the scene's video rewards.
+  class RewardSubscription : public core::StateSubscription<typeAdsReward> {
+   public:
+    RewardSubscription()
+        : StateSubscription([](core::GameState& state) -> engine::Event<typeAdsReward>& {
+            return state.Of<Videos>().rewarded;
+          }) {}
+  };
   // The gem shop opens at the top of its list.
   static inline std::function<void()> onOpenStore;
 
@@ -71,9 +90,6 @@ class AdsController : public engine::Component {
   bool CanCloseLoader = false;
 
   // --- speed boost and time travel (defined in progression/)
-  // Seconds of boost left, without a cap. Kept in the store as it drains, so what was bought or
-  // won outlives a quit. It may end a fraction of a frame below zero.
-  static inline float curTimeX2Speed = 0;
   static constexpr const char* kBoostSecondsKey = "curTimeX2Speed";
   // The seconds of a time travel given or paid for and not collected yet; paid at the next start
   // if the game ended before the collect.
@@ -167,16 +183,12 @@ class AdsController : public engine::Component {
   void OnAppFocus(bool hasFocus) override;
   void OnAppQuit() override;
 
-  static void ResetStatics();
-
  private:
   void ShowTimeTravelOffer(double seconds, const std::string& prefix, double shown);
   // The boost seconds and the time travel owed, into the store (saved by the caller).
   static void StoreBoostSeconds();
   void OweTimeTravel(double seconds);
   void LoadBoosts();
-  // Whole seconds of boost last written, so the draining reservoir is written once a second.
-  static inline int storedBoostSecond_ = 0;
   // A time travel that no video gates, or one whose video was watched, until it is collected.
   double owedTimeTravel_ = 0;
   engine::Routine checkLoadedAds();

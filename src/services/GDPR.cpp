@@ -78,28 +78,28 @@ bool GDPR::IsEuropeanCountry(std::string_view code) {
 }
 
 void GDPR::OnCreate() {
-  if (Instance && Instance != this) {
+  if (Instance() && Instance() != this) {
     engine::Destroy(gameObject);
     return;
   }
-  Instance = this;
-  sdk::Device::RequestAdvertisingIdentifier([](const std::string& id) { IDFA = id; });
+  Instance() = this;
+  sdk::Device::RequestAdvertisingIdentifier([](const std::string& id) { State().IDFA = id; });
 }
 
 void GDPR::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Instance() == this) Instance() = nullptr;
 }
 
 void GDPR::ShowWindow() {
   ShowWindow([] {
-    if (AdsController::Instance) AdsController::Instance->UpdateGDPRSettings();
+    if (AdsController::Instance()) AdsController::Instance()->UpdateGDPRSettings();
   });
   HideBanner();
 }
 
 void GDPR::ShowWindow(std::function<void()> closeCallback) {
   SetFirstLaunch(false);
-  OnWindowClosed = std::move(closeCallback);
+  State().OnWindowClosed = std::move(closeCallback);
   if (AdsToggle) AdsToggle->SetIsOn(AdsAllowed(), false);
   if (AnalyticsToggle) AnalyticsToggle->SetIsOn(AnalyticsAllowed(), false);
   // A request still out (its answer may never come if the scene under it went) no longer holds
@@ -135,14 +135,14 @@ void GDPR::ChangeTab(TabType type) {
       Show(SettingsTab, true);
       break;
     case TabType::DeleteData:
-      if (DeleteIDFAInput) DeleteIDFAInput->SetTextWithoutNotify(IDFA);
+      if (DeleteIDFAInput) DeleteIDFAInput->SetTextWithoutNotify(State().IDFA);
       if (DeleteResetLink) {
         DeleteResetLink->SetText(OpenHyperlinks::Linkify(LoadServiceSettings().advertisingIdHelpUrl));
       }
       Show(DeleteDataTab, true);
       break;
     case TabType::AccessModifyData:
-      if (ModifyIDFAInput) ModifyIDFAInput->SetTextWithoutNotify(IDFA);
+      if (ModifyIDFAInput) ModifyIDFAInput->SetTextWithoutNotify(State().IDFA);
       Show(AccessModifyTab, true);
       break;
     case TabType::DeleteDataSure:
@@ -194,7 +194,7 @@ void GDPR::SendForm(TabType form, const std::string& message) {
   const uint64_t request = ++request_;
   SetStatus(form, kSendingKey);
   SendMail(message, [form, request](bool sent) {
-    if (GDPR::Instance) GDPR::Instance->SendAnswered(form, request, sent);
+    if (GDPR::Instance()) GDPR::Instance()->SendAnswered(form, request, sent);
   });
 }
 
@@ -287,9 +287,9 @@ void GDPR::HideWindow() {
   } else {
     Show(window, false);
   }
-  if (OnWindowClosed) {
+  if (State().OnWindowClosed) {
     // A copy: the callback may open the window again and store another.
-    const std::function<void()> callback = OnWindowClosed;
+    const std::function<void()> callback = State().OnWindowClosed;
     callback();
   }
 }
@@ -317,18 +317,12 @@ engine::Routine GDPR::CloseBanner() {
   bannerRoutine_ = {};
 }
 
-void GDPR::ResetStatics() {
-  Instance = nullptr;
-  OnWindowClosed = nullptr;
-  IDFA.clear();
-}
-
 void GDPRButton::OnCreate() {
-  Instance = this;
+  Instance() = this;
 }
 
 void GDPRButton::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Instance() == this) Instance() = nullptr;
 }
 
 void GDPRButton::Redraw() {
@@ -337,7 +331,7 @@ void GDPRButton::Redraw() {
 }
 
 void GDPRButton::OpenWindow() {
-  if (GDPR::Instance) GDPR::Instance->ShowWindow();
+  if (GDPR::Instance()) GDPR::Instance()->ShowWindow();
 }
 
 }  // namespace vk::services

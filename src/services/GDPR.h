@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/GameState.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/ui/Selectable.h"
@@ -32,9 +33,14 @@ class GDPR : public engine::Component {
   static constexpr float kBannerCloseSeconds = 0.5f;
   static constexpr float kWindowTweenSeconds = 0.3f;
 
-  static inline GDPR* Instance = nullptr;
-  static inline std::function<void()> OnWindowClosed;
-  static inline std::string IDFA;
+  // This scene's, while it lives.
+  static GDPR*& Instance() { return core::Game().Current<GDPR>(); }
+  // What the window's close calls, and the advertising identifier it shows, for this scene.
+  struct Answer {
+    std::function<void()> OnWindowClosed;
+    std::string IDFA;
+  };
+  static Answer& State() { return core::Game().Of<Answer>(); }
 
   // The window (backdrop and panel: shown while open) and the panel that scales open and shut.
   engine::GameObject* window = nullptr;
@@ -99,8 +105,6 @@ class GDPR : public engine::Component {
   void OnCreate() override;
   void OnDestroy() override;
 
-  static void ResetStatics();
-
  private:
   engine::Routine CloseBanner();
   static std::string FieldText(const ui::InputField* field);
@@ -120,7 +124,7 @@ class GDPR : public engine::Component {
 // The consent button of the main screen: shown only to players in the listed countries.
 class GDPRButton : public engine::Component {
  public:
-  static inline GDPRButton* Instance = nullptr;
+  static GDPRButton*& Instance() { return core::Game().Current<GDPRButton>(); }
   engine::GameObject* ButtonObject = nullptr;
 
   void Redraw();

@@ -60,7 +60,7 @@ bool Degenerate(const Transform& target) {
 }
 
 void Attach(Transform* target) {
-  engine::RectTransform* hand = UiController::tutorHand;
+  engine::RectTransform* hand = core::Game().tutorial.tutorHand;
   if (!hand || !target) return;
   if (Degenerate(*target) || Degenerate(*hand)) {
     hand->SetParent(target, false);
@@ -71,14 +71,14 @@ void Attach(Transform* target) {
 }
 
 void MoveTo(const Transform* target) {
-  engine::RectTransform* hand = UiController::tutorHand;
+  engine::RectTransform* hand = core::Game().tutorial.tutorHand;
   if (!hand || !target) return;
   tween::KillById(kMoveTweenId);
   tween::Move(hand, target->Position(), kMoveSeconds).SetId(kMoveTweenId);
 }
 
 float FirstGunProgress() {
-  const auto& all = UiController::allUiPartyContainers;
+  const auto& all = core::Game().assembly.allUiPartyContainers;
   if (all.empty() || all.front().empty()) return 0;
   const auto& rows = all.front();
   const float share = 100.0f / static_cast<float>(rows.size());
@@ -89,7 +89,7 @@ float FirstGunProgress() {
 }
 
 bool GalleryIsRunning() {
-  const auto* gallery = gallery::ShootingGalleryController::Instance;
+  const auto* gallery = gallery::ShootingGalleryController::Instance();
   return gallery && gallery->shootingGalleryIsActive;
 }
 
@@ -103,14 +103,14 @@ void UiController::InitTutor() {
     return object ? object->transform : nullptr;
   };
   GameObject* hand = find(tutorial::kHand);
-  tutorHand = hand ? hand->Rect() : nullptr;
-  pivot_for_Bullet = place(tutorial::kPivotBullet);
-  pivot_for_FirstUpgrade = place(tutorial::kPivotFirstUpgrade);
-  pivot_for_x2Speed = place(tutorial::kPivotX2Speed);
-  pivot_for_x2Speed_bt = place(tutorial::kPivotX2SpeedButton);
-  pivot_for_LuckySpin = place(tutorial::kPivotLuckySpin);
-  pivot_for_LuckySpin_bt = place(tutorial::kPivotLuckySpinButton);
-  pivot_for_Gallery = place(tutorial::kPivotGallery);
+  Game().tutorial.tutorHand = hand ? hand->Rect() : nullptr;
+  Game().tutorial.pivot_for_Bullet = place(tutorial::kPivotBullet);
+  Game().tutorial.pivot_for_FirstUpgrade = place(tutorial::kPivotFirstUpgrade);
+  Game().tutorial.pivot_for_x2Speed = place(tutorial::kPivotX2Speed);
+  Game().tutorial.pivot_for_x2Speed_bt = place(tutorial::kPivotX2SpeedButton);
+  Game().tutorial.pivot_for_LuckySpin = place(tutorial::kPivotLuckySpin);
+  Game().tutorial.pivot_for_LuckySpin_bt = place(tutorial::kPivotLuckySpinButton);
+  Game().tutorial.pivot_for_Gallery = place(tutorial::kPivotGallery);
   unlockPartyInfoPanel_for_hand_bullet = find(tutorial::kHintBullet);
   unlockPartyInfoPanel_for_hand_firstUpgrade = find(tutorial::kHintFirstUpgrade);
   SetShown(unlockPartyInfoPanel_for_hand_bullet, false);
@@ -118,7 +118,7 @@ void UiController::InitTutor() {
 
   if (prefs::Prefs::GetInt(tutorial::kSecondPlayKey, 0) != 0) {
     if (hand) hand->GetEngine().Destroy(hand);
-    tutorHand = nullptr;
+    Game().tutorial.tutorHand = nullptr;
   } else {
     StartCoroutine(CheckStepTutor());
     SetShown(hand, true);
@@ -129,56 +129,57 @@ void UiController::InitTutor() {
 }
 
 void UiController::NextTutorialStep() {
-  engine::RectTransform* hand = tutorHand;
+  engine::RectTransform* hand = Game().tutorial.tutorHand;
   if (!hand) return;
-  UiController* ui = Instance;
+  UiController* ui = Game().ui;
   GameObject* bulletHint = ui ? ui->unlockPartyInfoPanel_for_hand_bullet : nullptr;
   GameObject* upgradeHint = ui ? ui->unlockPartyInfoPanel_for_hand_firstUpgrade : nullptr;
-  switch (curStepTutor) {
+  switch (Game().tutorial.curStepTutor) {
     case 1:
-      Attach(pivot_for_Bullet);
+      Attach(Game().tutorial.pivot_for_Bullet);
       SetShown(bulletHint, true);
-      if (const engine::RectTransform* pivot =
-              pivot_for_Bullet ? pivot_for_Bullet->AsRect() : nullptr) {
+      if (const engine::RectTransform* pivot = Game().tutorial.pivot_for_Bullet
+                                                   ? Game().tutorial.pivot_for_Bullet->AsRect()
+                                                   : nullptr) {
         tween::KillById(kMoveTweenId);
         tween::AnchorPos(hand, pivot->anchoredPosition, kMoveSeconds).SetId(kMoveTweenId);
       }
       break;
     case 2:
-      MoveTo(pivot_for_FirstUpgrade);
+      MoveTo(Game().tutorial.pivot_for_FirstUpgrade);
       SetShown(bulletHint, false);
       SetShown(upgradeHint, true);
-      Attach(pivot_for_FirstUpgrade);
+      Attach(Game().tutorial.pivot_for_FirstUpgrade);
       break;
     case 3:
-      MoveTo(pivot_for_x2Speed);
+      MoveTo(Game().tutorial.pivot_for_x2Speed);
       SetShown(upgradeHint, false);
-      Attach(pivot_for_x2Speed);
+      Attach(Game().tutorial.pivot_for_x2Speed);
       break;
     case 4:
-      Attach(pivot_for_x2Speed_bt);
+      Attach(Game().tutorial.pivot_for_x2Speed_bt);
       break;
     case 7:
       // Without a spin to turn the wheel has nothing to teach; the gallery is next.
-      if (rewards::LuckySpinController::howSpin <= 0) {
-        curStepTutor = 9;
+      if (rewards::LuckySpinController::State().howSpin <= 0) {
+        Game().tutorial.curStepTutor = 9;
         NextTutorialStep();
         return;
       }
       SetShown(hand->gameObject, true);
-      MoveTo(pivot_for_LuckySpin);
-      Attach(pivot_for_LuckySpin);
+      MoveTo(Game().tutorial.pivot_for_LuckySpin);
+      Attach(Game().tutorial.pivot_for_LuckySpin);
       break;
     case 8:
       SetShown(hand->gameObject, true);
-      MoveTo(pivot_for_LuckySpin_bt);
-      Attach(pivot_for_LuckySpin_bt);
+      MoveTo(Game().tutorial.pivot_for_LuckySpin_bt);
+      Attach(Game().tutorial.pivot_for_LuckySpin_bt);
       break;
     case 9:
       // Shown only once the first gun is half built (the revive); it then points at the gallery
       // rather than at the wheel's button, which has left the screen with its window.
-      MoveTo(pivot_for_Gallery);
-      Attach(pivot_for_Gallery);
+      MoveTo(Game().tutorial.pivot_for_Gallery);
+      Attach(Game().tutorial.pivot_for_Gallery);
       break;
     default:
       return;
@@ -189,31 +190,34 @@ void UiController::NextTutorialStep() {
 engine::Routine UiController::CheckStepTutor() {
   for (;;) {
     co_await engine::WaitRealtime(1.0f);
-    if (curStepTutor > 2) timerTutor += 1;
+    if (Game().tutorial.curStepTutor > 2) Game().tutorial.timerTutor += 1;
     const float p = FirstGunProgress();
-    const int step = curStepTutor;
-    const bool revive = (step == 3 && timerTutor > kReviveBoostAfter) ||
-                        (step == 7 && timerTutor > kReviveSpinAfter) ||
+    const int step = Game().tutorial.curStepTutor;
+    const bool revive = (step == 3 && Game().tutorial.timerTutor > kReviveBoostAfter) ||
+                        (step == 7 && Game().tutorial.timerTutor > kReviveSpinAfter) ||
                         (step == 9 && p > kReviveGalleryAt) || (step == 12 && p >= kReviveChoiceAt);
-    if (revive && tutorHand && !tutorHand->gameObject->ActiveSelf()) {
-      tutorHand->gameObject->SetActive(true);
+    if (revive && Game().tutorial.tutorHand &&
+        !Game().tutorial.tutorHand->gameObject->ActiveSelf()) {
+      Game().tutorial.tutorHand->gameObject->SetActive(true);
       NextTutorialStep();
     }
   }
 }
 
 void UiController::ActiveTutorHand() {
-  if (pivot_for_LuckySpin) pivot_for_LuckySpin->gameObject->SetActive(true);
+  if (Game().tutorial.pivot_for_LuckySpin)
+    Game().tutorial.pivot_for_LuckySpin->gameObject->SetActive(true);
 }
 
 void UiController::GlideTutorHand(float dt) {
-  if (!tutorHand || GalleryIsRunning()) return;
-  const Transform* target = curStepTutor == 4   ? pivot_for_x2Speed_bt
-                            : curStepTutor == 8 ? pivot_for_LuckySpin_bt
-                                                : nullptr;
+  if (!Game().tutorial.tutorHand || GalleryIsRunning()) return;
+  const Transform* target = Game().tutorial.curStepTutor == 4 ? Game().tutorial.pivot_for_x2Speed_bt
+                            : Game().tutorial.curStepTutor == 8
+                                ? Game().tutorial.pivot_for_LuckySpin_bt
+                                : nullptr;
   if (!target) return;
-  tutorHand->SetPosition(
-      Vector3::Lerp(tutorHand->Position(), target->Position(), kGlideFactor * dt));
+  Game().tutorial.tutorHand->SetPosition(
+      Vector3::Lerp(Game().tutorial.tutorHand->Position(), target->Position(), kGlideFactor * dt));
 }
 
 }  // namespace vk::core

@@ -15,7 +15,7 @@ using core::UiController;
 namespace {
 
 bool Covered() {
-  const UiController* ui = UiController::Instance;
+  const UiController* ui = core::Game().ui;
   return ui && ui->LoaderPanelGO && ui->LoaderPanelGO->ActiveInHierarchy();
 }
 
@@ -54,7 +54,7 @@ void TutorialOverlay::AfterTick() {
     if (pivot->button) pivot->transform->SetPosition(Centre(*pivot->button));
   }
 
-  const engine::RectTransform* hand = UiController::tutorHand;
+  const engine::RectTransform* hand = core::Game().tutorial.tutorHand;
   const engine::Transform* at = hand ? hand->Parent() : nullptr;
   // Asking what lies under a place walks the whole screen: a few times a second is enough to
   // follow windows that open and close, and a new place is asked about at once.

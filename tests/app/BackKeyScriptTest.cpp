@@ -56,8 +56,8 @@ TEST_P(EscapeInAWindow, ClosesItBuysNothingAndTheGameGoesOn) {
   Outcome out = Run(std::string("wait 1.2\n") + c.open);
   ASSERT_TRUE(out.ok) << out.message;
   ASSERT_TRUE(WindowOpen(c.window));
-  const int gems = GameController::curGems;
-  const int spins = rewards::LuckySpinController::howSpin;
+  const int gems = core::Game().wallet.curGems;
+  const int spins = rewards::LuckySpinController::State().howSpin;
   out = Run("key escape\nwait 0.5\nwait 0.5");
   EXPECT_TRUE(out.ok) << "the game must go on: " << out.message;
   EXPECT_FALSE(engine.QuitRequested());
@@ -65,9 +65,9 @@ TEST_P(EscapeInAWindow, ClosesItBuysNothingAndTheGameGoesOn) {
   if (c.stays) {
     EXPECT_TRUE(WindowOpen(c.stays));
   }
-  EXPECT_EQ(GameController::curGems, gems) << "Escape bought something";
-  EXPECT_EQ(rewards::LuckySpinController::howSpin, spins);
-  EXPECT_LE(services::AdsController::curTimeX2Speed, 0);
+  EXPECT_EQ(core::Game().wallet.curGems, gems) << "Escape bought something";
+  EXPECT_EQ(rewards::LuckySpinController::State().howSpin, spins);
+  EXPECT_LE(services::AdsController::State().curTimeX2Speed, 0);
   EXPECT_FALSE(sdk::Ads::IsShowing()) << "Escape started a video";
 }
 
@@ -130,12 +130,12 @@ TEST_F(BackKeyScriptTest, EscapeOnTheOfflineWindowTakesThePlainReward) {
   Outcome out = Run("wait 1.2\nads ready\npause\nadvance-clock 600\nresume\nwait 3");
   ASSERT_TRUE(out.ok) << out.message;
   ASSERT_TRUE(WindowOpen("offlineWindow"));
-  const double money = GameController::curMoney;
+  const double money = core::Game().wallet.curMoney;
   out = Run("key escape\nwait 0.5");
   EXPECT_TRUE(out.ok) << out.message;
   EXPECT_FALSE(WindowOpen("offlineWindow"));
   EXPECT_FALSE(sdk::Ads::IsShowing()) << "Escape started the video";
-  EXPECT_NEAR(GameController::curMoney - money, 100, 10.5) << "600 s at 10 a second and 10 %";
+  EXPECT_NEAR(core::Game().wallet.curMoney - money, 100, 10.5) << "600 s at 10 a second and 10 %";
 }
 
 TEST_F(BackKeyScriptTest, EscapeOnTheCalendarsDueDayClaimsItPlain) {
@@ -144,12 +144,12 @@ TEST_F(BackKeyScriptTest, EscapeOnTheCalendarsDueDayClaimsItPlain) {
   Outcome out = Run("wait 1.2\nads ready\nwait 0.5");
   ASSERT_TRUE(out.ok) << out.message;
   ASSERT_TRUE(WindowOpen("DailyRewardPanel"));
-  const int days = rewards::DailyController::Instance->DaysCount;
+  const int days = rewards::DailyController::Instance()->DaysCount;
   out = Run("key escape\nwait 0.5");
   EXPECT_TRUE(out.ok) << out.message;
   EXPECT_FALSE(WindowOpen("DailyRewardPanel"));
   EXPECT_FALSE(sdk::Ads::IsShowing()) << "Escape started the video";
-  EXPECT_EQ(rewards::DailyController::Instance->DaysCount, days + 1);
+  EXPECT_EQ(rewards::DailyController::Instance()->DaysCount, days + 1);
   // The first day is a time travel, handed out with no close button: the back key cannot throw
   // it away, and the game neither quits nor moves on until the player takes it.
   ASSERT_TRUE(WindowOpen("timeTrevel_window"));

@@ -78,8 +78,8 @@ class ConsentScene : public MainSceneScriptFixture {
     engine::GameObject* obj = engine.Find(name);
     return obj && obj->ActiveInHierarchy();
   }
-  bool WindowOpen() { return GDPR::Instance && GDPR::Instance->IsWindowOpen(); }
-  bool Launched() { return AdsController::Instance && AdsController::Instance->_sdksLaunched; }
+  bool WindowOpen() { return GDPR::Instance() && GDPR::Instance()->IsWindowOpen(); }
+  bool Launched() { return AdsController::Instance() && AdsController::Instance()->_sdksLaunched; }
   bool ToggleOn(const char* name) { return engine.Find(name)->GetComponent<ui::Toggle>()->isOn; }
 
   vk::test::LoopbackServer geo, support;
@@ -93,7 +93,7 @@ TEST_F(ConsentScene, AFirstStartInFranceAsksBeforeTheSdksStart) {
   StartIn("FR");
   EXPECT_EQ(geoHits, 1);
   EXPECT_TRUE(WindowOpen());
-  EXPECT_EQ(GDPR::Instance->CurrentTab(), GDPR::TabType::Settings);
+  EXPECT_EQ(GDPR::Instance()->CurrentTab(), GDPR::TabType::Settings);
   EXPECT_TRUE(Shown("SettingsTab"));
   EXPECT_FALSE(Shown("DeleteDataSureTab"));
   EXPECT_TRUE(ToggleOn("AdsToggle"));
@@ -123,7 +123,7 @@ TEST_F(ConsentScene, AFirstStartInTheUnitedStatesStartsAtOnce) {
   EXPECT_FALSE(Shown("gdpr_bt"));
   EXPECT_EQ(Store().GetInt("GPDR_FirstLaunch", 1), 1);
   EXPECT_FALSE(Store().HasKey("GPDR_FirstLaunch"));
-  EXPECT_EQ(services::ABTest::CurrentType, services::ABTest::TestType::A);
+  EXPECT_EQ(services::ABTest::CurrentType(), services::ABTest::TestType::A);
 }
 
 TEST_F(ConsentScene, BothOffAsksForConfirmationBeforeAnythingIsStored) {
@@ -186,14 +186,14 @@ TEST_F(ConsentScene, TheMainScreenButtonReopensTheWindowAndHidesTheBanner) {
   EXPECT_TRUE(sdk::Ads::UserConsent()) << "the SDK start-up ran again";
   EXPECT_FALSE(Shown("GDPRBanner"));
 
-  const int gems = core::GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   sdk::Ads::ForceReady();
   Play("wait 0.2\n");
-  AdsController::curAdsType = services::typeAdsReward::FiveDiamonds;
-  AdsController::Instance->ShowVideoReward();
+  AdsController::State().curAdsType = services::typeAdsReward::FiveDiamonds;
+  AdsController::Instance()->ShowVideoReward();
   ASSERT_TRUE(sdk::Ads::FinishShowing());
   Play("wait 0.2\n");
-  EXPECT_EQ(core::GameController::curGems, gems + 5);
+  EXPECT_EQ(core::Game().wallet.curGems, gems + 5);
 }
 
 TEST_F(ConsentScene, TheHelpLinkOpensExactlyItsAddressAndTheFormsCarryTheIdentifier) {
@@ -202,7 +202,7 @@ TEST_F(ConsentScene, TheHelpLinkOpensExactlyItsAddressAndTheFormsCarryTheIdentif
   EXPECT_TRUE(Shown("DeleteDataTab"));
   const std::string idfa = engine.Find("DeleteIDFAInput")->GetComponent<ui::InputField>()->text;
   EXPECT_EQ(idfa.size(), 36u) << idfa;
-  EXPECT_EQ(idfa, GDPR::IDFA);
+  EXPECT_EQ(idfa, GDPR::State().IDFA);
 
   Play("tap DeleteResetLink\n");
   EXPECT_EQ(sdk::Device::OpenedUrls(),
@@ -274,7 +274,7 @@ TEST_F(ConsentScene, AFailedRequestSaysSoAndKeepsTheForm) {
     supportStatus = c.status;
     const size_t before = asked();
     Play("tap AccessModifyTab/send_bt\n");
-    ASSERT_TRUE(Pump([] { return !GDPR::Instance->IsSending(); }));
+    ASSERT_TRUE(Pump([] { return !GDPR::Instance()->IsSending(); }));
     Play("wait 0.5");
     EXPECT_EQ(asked() - before, c.reached);
     EXPECT_TRUE(WindowOpen());

@@ -21,7 +21,7 @@ using core::UiController;
 class GunsSceneScriptTest : public test::MainSceneScriptFixture {
  protected:
   guns::UiPartyContainer* Row(int gunIndex, int id) {
-    return UiController::allUiPartyContainers.at(size_t(gunIndex)).at(size_t(id));
+    return core::Game().assembly.allUiPartyContainers.at(size_t(gunIndex)).at(size_t(id));
   }
 };
 
@@ -38,7 +38,7 @@ TEST_F(GunsSceneScriptTest, HoldingABuyButtonBuysOnTheFirstFrameAndEveryFifthOfA
   // from a scroll), then 0.2, 0.4, 0.6 and 0.8 s after it.
   EXPECT_FLOAT_EQ(row->curProgress, 5);
   EXPECT_NEAR(row->lvl, 0.5f, 1e-5f);
-  EXPECT_FLOAT_EQ(GameController::curMoneyInSecond, 15);
+  EXPECT_FLOAT_EQ(core::Game().wallet.curMoneyInSecond, 15);
   ASSERT_TRUE(Run("wait 1").ok);
   EXPECT_FLOAT_EQ(row->curProgress, 5);  // released: no more purchases
   EXPECT_EQ(Store().GetFloat("curProgres0-1"), 5.0f);
@@ -52,9 +52,9 @@ TEST_F(GunsSceneScriptTest, HoldStopsWhenTheMoneyRunsOut) {
   ASSERT_TRUE(Run("hold Row_0_-1/upgrade_bt 0.15").ok);
   const float afterBurst = Row(0, 0)->curProgress;
   EXPECT_GT(afterBurst, 0);
-  GameController::curMoney = 0.1;
-  GameController::curMoneyInSecond = 0;
-  core::UiController::x2_speed = 0;
+  core::Game().wallet.curMoney = 0.1;
+  core::Game().wallet.curMoneyInSecond = 0;
+  core::Game().economy.x2_speed = 0;
   ASSERT_TRUE(Run("hold Row_0_-1/upgrade_bt 0.6").ok);
   EXPECT_FLOAT_EQ(Row(0, 0)->curProgress, afterBurst);  // held again, nothing more bought
 }
@@ -62,13 +62,13 @@ TEST_F(GunsSceneScriptTest, HoldStopsWhenTheMoneyRunsOut) {
 TEST_F(GunsSceneScriptTest, TheFullViewButtonTogglesTheTurningGunAndBack) {
   Start();
   ASSERT_TRUE(Run("wait 1\ntap tab_2\nwait 0.2").ok);
-  ASSERT_EQ(UiController::curTypeGunPartyInPrefab, 2);
+  ASSERT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 2);
   ASSERT_TRUE(Run("tap fullscreenMode_bt\nwait 0.2").ok);
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
-  EXPECT_TRUE(UiController::animationCompletedPlayed);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 4);
+  EXPECT_TRUE(core::Game().assembly.animationCompletedPlayed);
   ASSERT_TRUE(Run("tap fullscreenMode_bt\nwait 0.2").ok);
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 2);
-  EXPECT_FALSE(UiController::animationCompletedPlayed);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 2);
+  EXPECT_FALSE(core::Game().assembly.animationCompletedPlayed);
 }
 
 TEST_F(GunsSceneScriptTest, AGunSavedCompleteIsNamedInTheCongratulationAtTheNextStart) {
@@ -86,7 +86,7 @@ TEST_F(GunsSceneScriptTest, AGunSavedCompleteIsNamedInTheCongratulationAtTheNext
 TEST_F(GunsSceneScriptTest, AFinishedGunTurnsThenCongratulatesAndHandsOverWhenClosed) {
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);
-  for (guns::UiPartyContainer* row : UiController::allUiPartyContainers[0])
+  for (guns::UiPartyContainer* row : core::Game().assembly.allUiPartyContainers[0])
     row->curProgress = row->maxProgress;
   ASSERT_TRUE(Run("wait 0.6").ok);
   // The keys are written at once.
@@ -95,10 +95,10 @@ TEST_F(GunsSceneScriptTest, AFinishedGunTurnsThenCongratulatesAndHandsOverWhenCl
   // First the finished gun turns in the full view with the confetti; the screen stays on it.
   EXPECT_EQ(engine.Find("congratulation_panel"), nullptr);
   EXPECT_NE(engine.Find("confiti_ps"), nullptr);
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
-  EXPECT_TRUE(UiController::fullscreenModeState);
-  EXPECT_EQ(GameController::IdCurGunSelect->value, -1);
-  EXPECT_TRUE(GameController::allGunsCreate[0]->ActiveSelf());
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 4);
+  EXPECT_TRUE(core::Game().assembly.fullscreenModeState);
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, -1);
+  EXPECT_TRUE(core::Game().wallet.allGunsCreate[0]->ActiveSelf());
   const Outcome full = Run("expect-text curProgress 100");
   EXPECT_TRUE(full.ok) << full.message;
 
@@ -110,23 +110,23 @@ TEST_F(GunsSceneScriptTest, AFinishedGunTurnsThenCongratulatesAndHandsOverWhenCl
     const Outcome shown = Run(line);
     EXPECT_TRUE(shown.ok) << shown.message;
   }
-  EXPECT_EQ(GameController::IdCurGunSelect->value, -1) << "still the finished gun behind it";
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, -1) << "still the finished gun behind it";
   EXPECT_EQ(sdk::Attribution::Count("Progress1 "), 0);
 
   // Closing it puts the next gun on screen.
   const Outcome closed = Run("tap congratulation_panel/close_bt\nwait 0.2");
   ASSERT_TRUE(closed.ok) << closed.message;
   EXPECT_EQ(engine.Find("congratulation_panel"), nullptr);
-  EXPECT_EQ(GameController::IdCurGunSelect->value, 0);
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, 0);
   EXPECT_EQ(Store().GetInt("IdCurGunSelect"), 0);
   EXPECT_TRUE(Row(1, 0)->gameObject->ActiveInHierarchy());
   // The 30 % event belongs to gun id 0, the gun now on screen.
-  const auto& next = UiController::allUiPartyContainers[1];
+  const auto& next = core::Game().assembly.allUiPartyContainers[1];
   for (size_t i = 0; i < next.size() / 2; ++i) next[i]->curProgress = next[i]->maxProgress;
   ASSERT_TRUE(Run("wait 0.6").ok);
   EXPECT_EQ(sdk::Attribution::Count("Progress1 "), 1);
   EXPECT_EQ(Store().GetInt("stateEventSentUpgradeFirstGun"), 1);
-  GameController::IdCurGunSelect->value = -1;
+  core::Game().wallet.IdCurGunSelect->value = -1;
   GameController::SavePrefs();
   Start();
   ASSERT_TRUE(Run("wait 4").ok);
@@ -140,13 +140,13 @@ TEST_F(GunsSceneScriptTest, AFinishedGunTurnsThenCongratulatesAndHandsOverWhenCl
 TEST_F(GunsSceneScriptTest, AQuitBeforeTheCongratulationClosesStartsOnTheNextGun) {
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);
-  for (guns::UiPartyContainer* row : UiController::allUiPartyContainers[0])
+  for (guns::UiPartyContainer* row : core::Game().assembly.allUiPartyContainers[0])
     row->curProgress = row->maxProgress;
   ASSERT_TRUE(Run("wait 0.6").ok);
   EXPECT_EQ(Store().GetInt("IdCurGunSelect", -1), 0);
   ASSERT_TRUE(Run("wait 3").ok);  // the wallet saves at every tick meanwhile
   ASSERT_NE(engine.Find("congratulation_panel"), nullptr);
-  EXPECT_EQ(GameController::IdCurGunSelect->value, -1) << "the screen waits for the close";
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, -1) << "the screen waits for the close";
   EXPECT_TRUE(Row(0, 0)->gameObject->ActiveInHierarchy());
   EXPECT_EQ(Store().GetInt("IdCurGunSelect", -1), 0);
   {
@@ -157,7 +157,7 @@ TEST_F(GunsSceneScriptTest, AQuitBeforeTheCongratulationClosesStartsOnTheNextGun
 
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);
-  EXPECT_EQ(GameController::IdCurGunSelect->value, 0);
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, 0);
   EXPECT_TRUE(Row(1, 0)->gameObject->ActiveInHierarchy());
   EXPECT_FALSE(Row(0, 0)->gameObject->ActiveInHierarchy());
   ASSERT_TRUE(Run("wait 3").ok);
@@ -170,15 +170,15 @@ TEST_F(GunsSceneScriptTest, AGunChosenDuringTheShowcaseIsNotOverriddenByTheClose
   Store().SetInt("Gun_1", 1);  // a third gun the list can give
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);
-  for (guns::UiPartyContainer* row : UiController::allUiPartyContainers[0])
+  for (guns::UiPartyContainer* row : core::Game().assembly.allUiPartyContainers[0])
     row->curProgress = row->maxProgress;
   ASSERT_TRUE(Run("wait 0.6\ntap choiseGun_bt\nwait 0.5\ntap ChoiseGunBT_1\nwait 0.5").ok);
-  EXPECT_EQ(GameController::IdCurGunSelect->value, 1);
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, 1);
   ASSERT_TRUE(Run("wait 2.5").ok);
   ASSERT_NE(engine.Find("congratulation_panel"), nullptr);
   const Outcome closed = Run("tap congratulation_panel/close_bt\nwait 0.2");
   ASSERT_TRUE(closed.ok) << closed.message;
-  EXPECT_EQ(GameController::IdCurGunSelect->value, 1);
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, 1);
   EXPECT_EQ(Store().GetInt("IdCurGunSelect", -1), 1);
   EXPECT_TRUE(Row(2, 0)->gameObject->ActiveInHierarchy());
 }
@@ -187,8 +187,8 @@ TEST_F(GunsSceneScriptTest, BuyingRightAfterSwitchingTheStepChargesForTheUnitsBo
   prefs::Prefs::SetString("curMoney", "1000000");
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);
-  GameController::curMoneyInSecond = 0;  // no tick between the purchases and the count
-  const double before = GameController::curMoney;
+  core::Game().wallet.curMoneyInSecond = 0;  // no tick between the purchases and the count
+  const double before = core::Game().wallet.curMoney;
   // X1 -> X10 -> X50 -> X100, and at once a tap on the first row's button.
   const Outcome bought =
       Run("tap secondX_bt\ntap secondX_bt\ntap secondX_bt\ntap Row_0_-1/upgrade_bt");
@@ -196,13 +196,13 @@ TEST_F(GunsSceneScriptTest, BuyingRightAfterSwitchingTheStepChargesForTheUnitsBo
   guns::UiPartyContainer* row = Row(0, 0);
   ASSERT_FLOAT_EQ(row->curProgress, 100);
   // A hundred units at level 0: (6.5 + 0) * 100 / 10.
-  EXPECT_NEAR(before - GameController::curMoney, 65.0, 1e-3);
+  EXPECT_NEAR(before - core::Game().wallet.curMoney, 65.0, 1e-3);
   // Back to X1, and one unit costs the price of one at the new level.
-  const double before1 = GameController::curMoney;
+  const double before1 = core::Game().wallet.curMoney;
   const float price1 = row->GetPrice() / 10;
   ASSERT_TRUE(Run("tap secondX_bt\ntap Row_0_-1/upgrade_bt").ok);
   EXPECT_FLOAT_EQ(row->curProgress, 101);
-  EXPECT_NEAR(before1 - GameController::curMoney, price1, 1e-3);
+  EXPECT_NEAR(before1 - core::Game().wallet.curMoney, price1, 1e-3);
 }
 
 // The rows follow the buy step on the frame of the switch, not at their next refresh, and the
@@ -287,7 +287,7 @@ TEST_F(GunsSceneScriptTest, TheUnlockWindowDimsTheGunPanelBeneathIt) {
 TEST_F(GunsSceneScriptTest, TheProgressTextShowsTheCompletionOfTheGunOnScreen) {
   Start();
   ASSERT_TRUE(Run("wait 1.2").ok);
-  const auto& rows = UiController::allUiPartyContainers[0];
+  const auto& rows = core::Game().assembly.allUiPartyContainers[0];
   for (size_t i = 0; i < rows.size() / 2; ++i) rows[i]->curProgress = rows[i]->maxProgress;
   ASSERT_TRUE(Run("wait 0.6").ok);
   const float expected = 100.0f / float(rows.size()) * float(rows.size() / 2);

@@ -35,7 +35,7 @@ class OfflineAdsScriptTest : public test::MainSceneScriptFixture {
     return r.ok ? "" : r.message;
   }
   bool WindowOpen() {
-    auto* w = rewards::OfflineEarnings::Instance->offlineWindow;
+    auto* w = rewards::OfflineEarnings::Instance()->offlineWindow;
     return w && w->ActiveInHierarchy() && w->transform->LocalScale().x > 0.5f;
   }
   audio::RecordingAudio& Audio() {
@@ -50,14 +50,15 @@ TEST_F(OfflineAdsScriptTest, TwoHoursAwayShowTheTimeTheLimitAndTheReward) {
                     "expect-text howMuchEarnText 600"),
             "");
   EXPECT_TRUE(WindowOpen());
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   EXPECT_EQ(RunText("tap collect_bt\nwait 0.5"), "");
-  EXPECT_NEAR(GameController::curMoney - before, 600, 10.5);  // plus the ticks of that half second
-  const double after = GameController::curMoney;
+  EXPECT_NEAR(core::Game().wallet.curMoney - before, 600,
+              10.5);  // plus the ticks of that half second
+  const double after = core::Game().wallet.curMoney;
   EXPECT_FALSE(WindowOpen());
   // A second press (the closing window's button is still there while it shrinks) pays nothing.
   RunText("tap collect_bt");
-  EXPECT_LT(GameController::curMoney - after, 1);
+  EXPECT_LT(core::Game().wallet.curMoney - after, 1);
 }
 
 TEST_F(OfflineAdsScriptTest, TenSecondsAwayOrAClockSetBackShowNoWindow) {
@@ -68,49 +69,49 @@ TEST_F(OfflineAdsScriptTest, TenSecondsAwayOrAClockSetBackShowNoWindow) {
 }
 
 TEST_F(OfflineAdsScriptTest, FourGemsBuyNothingAndOpenTheNotEnoughGemsWindow) {
-  GameController::curGems = 4;
+  core::Game().wallet.curGems = 4;
   EXPECT_EQ(RunText("pause\nadvance-clock 7200\nresume\nwait 0.5"), "");
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   EXPECT_EQ(RunText("tap collect_x5_bt\nwait 0.1\nexpect-text buymoreWindow/title gems"), "");
-  EXPECT_EQ(GameController::curGems, 4);
-  EXPECT_LT(GameController::curMoney - before, 11);  // a tick at most, no reward
+  EXPECT_EQ(core::Game().wallet.curGems, 4);
+  EXPECT_LT(core::Game().wallet.curMoney - before, 11);  // a tick at most, no reward
 }
 
 TEST_F(OfflineAdsScriptTest, TheNotEnoughGemsWindowTradesAVideoForFiveGems) {
-  GameController::curGems = 4;
+  core::Game().wallet.curGems = 4;
   EXPECT_EQ(RunText("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5\n"
                     "tap collect_x5_bt\nwait 0.5\ntap watch_gems_bt\nwait 1"),
             "");
   EXPECT_TRUE(sdk::Ads::IsShowing());
-  EXPECT_FALSE(services::AdsController::Instance->buymoreWindow->ActiveSelf());
+  EXPECT_FALSE(services::AdsController::Instance()->buymoreWindow->ActiveSelf());
   EXPECT_EQ(RunText("ad watch\nwait 0.5"), "");
-  EXPECT_EQ(GameController::curGems, 9);
+  EXPECT_EQ(core::Game().wallet.curGems, 9);
 }
 
 TEST_F(OfflineAdsScriptTest, AWatchedVideoPaysTwiceTheRewardOnceWhenTheRewardArrives) {
   EXPECT_EQ(RunText("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5"), "");
-  const int views = services::AdsController::HowMuchAdsShowen;
+  const int views = services::AdsController::State().HowMuchAdsShowen;
   EXPECT_EQ(RunText("tap collect_video_bt\nwait 1"), "");
   EXPECT_TRUE(sdk::Ads::IsShowing());
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0);
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   EXPECT_EQ(RunText("ad watch"), "");
-  EXPECT_NEAR(GameController::curMoney - before, 1200, 0.5);
-  EXPECT_EQ(services::AdsController::HowMuchAdsShowen, views + 1);
+  EXPECT_NEAR(core::Game().wallet.curMoney - before, 1200, 0.5);
+  EXPECT_EQ(services::AdsController::State().HowMuchAdsShowen, views + 1);
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
-  const double after = GameController::curMoney;
+  const double after = core::Game().wallet.curMoney;
   EXPECT_EQ(RunText("wait 2"), "");
-  EXPECT_LT(GameController::curMoney - after, 21);  // only the ticks: the reward came once
+  EXPECT_LT(core::Game().wallet.curMoney - after, 21);  // only the ticks: the reward came once
 }
 
 TEST_F(OfflineAdsScriptTest, ASkippedVideoPaysNothingIsNotCountedAndTheMusicComesBack) {
   EXPECT_EQ(RunText("ads ready\npause\nadvance-clock 7200\nresume\nwait 0.5"), "");
-  const int views = services::AdsController::HowMuchAdsShowen;
+  const int views = services::AdsController::State().HowMuchAdsShowen;
   EXPECT_EQ(RunText("tap collect_video_bt\nwait 1"), "");
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   EXPECT_EQ(RunText("ad skip"), "");
-  EXPECT_LT(GameController::curMoney - before, 11);
-  EXPECT_EQ(services::AdsController::HowMuchAdsShowen, views);
+  EXPECT_LT(core::Game().wallet.curMoney - before, 11);
+  EXPECT_EQ(services::AdsController::State().HowMuchAdsShowen, views);
   EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.5f);
 }
 

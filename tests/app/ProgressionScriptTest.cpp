@@ -103,11 +103,11 @@ TEST_F(ProgressionScriptTest, PrestigeWindowShowsBothMultipliersAndTheVideoDoubl
   Play("expect-text prestigeMain_infoText 1.17x");
 
   Play("ads ready\nwait 0.1\ntap prestigeWithAds_bt\nad watch\nwait 0.4");
-  EXPECT_FLOAT_EQ(UiController::curPrestigeLvl, 22);
-  EXPECT_FLOAT_EQ(UiController::tempPrestige, 0);
-  EXPECT_EQ(GameController::curGems, 7);
-  EXPECT_EQ(GameController::IdCurGunSelect->value, -1);
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 1);
+  EXPECT_FLOAT_EQ(core::Game().economy.curPrestigeLvl, 22);
+  EXPECT_FLOAT_EQ(core::Game().prestige.tempPrestige, 0);
+  EXPECT_EQ(core::Game().wallet.curGems, 7);
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, -1);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 1);
   EXPECT_FALSE(Shown("prestige_bt"));
   EXPECT_EQ(engine.Find("prestigeMain_window")->transform->LocalScale().x, 0);
 
@@ -135,7 +135,7 @@ TEST_F(ProgressionScriptTest, PrestigeWindowShowsBothMultipliersAndTheVideoDoubl
   for (const std::string& key : Keys())
     EXPECT_TRUE(kept.count(key) || rewritten.count(key)) << key << " survived the reset";
   EXPECT_FALSE(Store().HasKey("lvl0-1"));
-  EXPECT_LT(GameController::curMoney, 1200) << "the money starts over";
+  EXPECT_LT(core::Game().wallet.curMoney, 1200) << "the money starts over";
 }
 
 TEST_F(ProgressionScriptTest, PrestigeMultipliersReadWithAPointInACommaCulture) {
@@ -161,17 +161,17 @@ TEST_F(ProgressionScriptTest, PrestigeNowAsksFirstAndCancelChangesNothing) {
   Play("tap prestigeCancel_bt\nwait 0.4");
   EXPECT_FALSE(Shown("prestigeWarning_window"));
   EXPECT_FALSE(Shown("blackScreenForWindow"));
-  EXPECT_FLOAT_EQ(UiController::tempPrestige, 3);
+  EXPECT_FLOAT_EQ(core::Game().prestige.tempPrestige, 3);
 
   Play("tap prestige_bt\nwait 0.4\ntap prestigeNow_bt\nwait 0.4\ntap prestigeConfirm_bt\nwait 0.2");
-  EXPECT_FLOAT_EQ(UiController::curPrestigeLvl, 3);
+  EXPECT_FLOAT_EQ(core::Game().economy.curPrestigeLvl, 3);
   EXPECT_TRUE(Shown("LoaderPanelGO")) << "the reset is covered while the game starts over";
   Play("wait 5.2");
   EXPECT_FALSE(Shown("LoaderPanelGO"));
   // The earning tick now pays the lasting multiplier.
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   Play("wait 1");
-  EXPECT_DOUBLE_EQ(GameController::curMoney - before, 10 * 1.03f);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney - before, 10 * 1.03f);
 }
 
 TEST_F(ProgressionScriptTest, PrestigeWithoutAVideoShowsTheNoInternetWindowAndResetsNothing) {
@@ -179,8 +179,8 @@ TEST_F(ProgressionScriptTest, PrestigeWithoutAVideoShowsTheNoInternetWindowAndRe
   Start();
   Play("ads none\nwait 1.2\ntap prestige_bt\nwait 0.4\ntap prestigeWithAds_bt\nwait 0.2");
   EXPECT_TRUE(Shown("noInternet_window"));
-  EXPECT_FLOAT_EQ(UiController::curPrestigeLvl, 0);
-  EXPECT_FLOAT_EQ(UiController::tempPrestige, 2);
+  EXPECT_FLOAT_EQ(core::Game().economy.curPrestigeLvl, 0);
+  EXPECT_FLOAT_EQ(core::Game().prestige.tempPrestige, 2);
   // The message brought the backdrop forward; the next window still opens in front of it.
   Play("tap noInternet_window/close_bt\nwait 0.2\ntap prestigeClose_bt\nwait 0.4");
   Play("tap prestige_bt\nwait 0.4\ntap prestigeNow_bt\nwait 0.2");
@@ -200,7 +200,7 @@ TEST_F(ProgressionScriptTest, TimerSecondsLiveInTheStoreAndAMinuteEarnsAPoint) {
   EXPECT_FLOAT_EQ(Store().GetFloat("PrestigeTime"), 55);
   Start();  // a restart keeps the seconds
   Play("wait 5.1");
-  EXPECT_FLOAT_EQ(UiController::tempPrestige, 1);
+  EXPECT_FLOAT_EQ(core::Game().prestige.tempPrestige, 1);
   EXPECT_FLOAT_EQ(Store().GetFloat("PrestigeTime"), 0);
   // The point is stored with the timer it restarted, not at the next pause.
   EXPECT_FLOAT_EQ(Store().GetFloat("tempPrestige"), 1);
@@ -211,12 +211,12 @@ TEST_F(ProgressionScriptTest, TimerSecondsLiveInTheStoreAndAMinuteEarnsAPoint) {
 TEST_F(ProgressionScriptTest, SpeedBoostTakeButtonsFollowTheTimeLeft) {
   Start();
   Play("wait 1.2");
-  AdsController::curTimeX2Speed = 250;
+  AdsController::State().curTimeX2Speed = 250;
   Play("tap speedBoost_bt\nwait 0.4");
   EXPECT_TRUE(Shown("speedBoost_window"));
   EXPECT_FALSE(Shown("speedBoostGems_bt"));
   Play("tap speedBoostClose_bt\nwait 0.6");
-  AdsController::curTimeX2Speed = 239;
+  AdsController::State().curTimeX2Speed = 239;
   Play("tap speedBoost_bt\nwait 0.4");
   EXPECT_TRUE(Shown("speedBoostGems_bt"));
   EXPECT_TRUE(Shown("speedBoostVideo_bt"));
@@ -227,41 +227,41 @@ TEST_F(ProgressionScriptTest, SpeedBoostForGemsChargesFiveOrOpensTheGemShopWindo
   Start();
   Play("wait 1.2\ntap speedBoost_bt\nwait 0.4\ntap speedBoostGems_bt\nwait 0.2");
   EXPECT_TRUE(Shown("buymoreWindow"));
-  EXPECT_EQ(GameController::curGems, 4);
-  EXPECT_LE(AdsController::curTimeX2Speed, 0);
+  EXPECT_EQ(core::Game().wallet.curGems, 4);
+  EXPECT_LE(AdsController::State().curTimeX2Speed, 0);
 
   Play("tap buymoreWindow/close_bt\nwait 0.5");
   EXPECT_FALSE(Shown("buymoreWindow"));
-  EXPECT_FLOAT_EQ(UiController::Instance->storePanelMain->anchoredPosition.y, 0)
+  EXPECT_FLOAT_EQ(core::Game().ui->storePanelMain->anchoredPosition.y, 0)
       << "the not-enough-gems window leads to the gem shop";
-  EXPECT_FLOAT_EQ(UiController::Instance->storePanelSR->VerticalNormalizedPosition(), 1);
+  EXPECT_FLOAT_EQ(core::Game().ui->storePanelSR->VerticalNormalizedPosition(), 1);
 
   GameController::AddGems(1);
   Play("tap storeClose_bt\nwait 0.5\ntap speedBoostGems_bt\nwait 0.6");
-  EXPECT_EQ(GameController::curGems, 0);
-  EXPECT_GT(AdsController::curTimeX2Speed, 59);
+  EXPECT_EQ(core::Game().wallet.curGems, 0);
+  EXPECT_GT(AdsController::State().curTimeX2Speed, 59);
   EXPECT_EQ(engine.Find("speedBoost_window")->transform->LocalScale().x, 0);
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   Play("wait 1");
-  EXPECT_DOUBLE_EQ(GameController::curMoney - before, 20) << "a running boost pays double";
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney - before, 20) << "a running boost pays double";
 }
 
 TEST_F(ProgressionScriptTest, TimeTravelPaysBaseIncomeWhateverThePrestigeOrABoost) {
   Store().SetFloat("curPrestigeLvl", 50);
   Start();
   Play("wait 1.2");
-  AdsController::curTimeX2Speed = 1000;
+  AdsController::State().curTimeX2Speed = 1000;
   // What the lucky spin hands out: two minutes, taken without a video.
-  AdsController::Instance->OpenTimeTravelWithoutAds(120);
+  AdsController::Instance()->OpenTimeTravelWithoutAds(120);
   EXPECT_FALSE(Shown("timeTrevel_close_bt")) << "a gift can only be taken";
   Play("tap timeTrevel_bt\nwait 3.2");
   EXPECT_TRUE(Shown("timeTrevel_window_get"));
   Play("expect-text timeTrevel_window_howMuch_get_text 1.20K");
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   const double from = engine.TimeSeconds();
   Play("tap timeTrevelGet_bt");
   const double ticks = Ticks(from, engine.TimeSeconds());
-  EXPECT_DOUBLE_EQ(GameController::curMoney - before, 1200 + ticks * 10 * 2.5f);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney - before, 1200 + ticks * 10 * 2.5f);
   EXPECT_FALSE(Shown("timeTrevel_window_get"));
   EXPECT_FALSE(Shown("blackScreenForWindow"));
 }
@@ -271,13 +271,13 @@ TEST_F(ProgressionScriptTest, ATimeTravelCollectedWithADoubleTapPaysOnce) {
   Start();
   Play("wait 1.2\ntap store_bt\nwait 0.5\ntap storeTimeTrevel_bt\nwait 0.1");
   Play("tap storeItem_timeTrevel_3600/buy_bt\nwait 0.5\ntap timeTrevel_bt\nwait 3.2");
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   const double from = engine.TimeSeconds();
   // The second press lands where the button was, on the frame after the first.
   Play("tap timeTrevelGet_bt\npointer-down\npointer-up\nwait 0.5");
-  EXPECT_DOUBLE_EQ(GameController::curMoney - before,
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney - before,
                    36000 + Ticks(from, engine.TimeSeconds()) * 10);
-  EXPECT_EQ(GameController::curGems, 10);
+  EXPECT_EQ(core::Game().wallet.curGems, 10);
   EXPECT_FALSE(Store().HasKey("timeTrevelOwed"));
 }
 
@@ -287,11 +287,11 @@ TEST_F(ProgressionScriptTest, ThreeHundredSecondsNeedAVideoFromAnyOpener) {
   EXPECT_TRUE(Shown("timeTrevel_close_bt"));
   Play("tap timeTrevel_bt\nad skip\nwait 0.2");
   EXPECT_TRUE(Shown("timeTrevel_window")) << "a skipped video travels nowhere";
-  EXPECT_FALSE(AdsController::Instance->animState);
+  EXPECT_FALSE(AdsController::Instance()->animState);
   Play("tap timeTrevel_close_bt\nwait 0.2");
   EXPECT_FALSE(Shown("timeTrevel_window"));
 
-  AdsController::Instance->OpenTimeTravelWithoutAds(300);
+  AdsController::Instance()->OpenTimeTravelWithoutAds(300);
   EXPECT_TRUE(Shown("timeTrevel_close_bt")) << "300 s from a reward is the video offer too";
   Play("wait 0.2\ntap timeTrevel_bt\nad watch\nwait 0.2");
   EXPECT_TRUE(Shown("timeTrevel_window_anim"));
@@ -321,31 +321,31 @@ TEST_F(ProgressionScriptTest, AGemShopTimeTravelIsPaidAfterTheTravelWithoutAVide
   Store().SetInt("curGems", 40);
   Start();
   Play("wait 1.2\ntap store_bt\nwait 0.5");
-  EXPECT_FLOAT_EQ(UiController::Instance->storePanelMain->anchoredPosition.y, 0);
+  EXPECT_FLOAT_EQ(core::Game().ui->storePanelMain->anchoredPosition.y, 0);
   Play("tap storeTimeTrevel_bt\nwait 0.1");
-  EXPECT_NEAR(UiController::Instance->storePanelSR->VerticalNormalizedPosition(), 0.6f, 1e-4);
+  EXPECT_NEAR(core::Game().ui->storePanelSR->VerticalNormalizedPosition(), 0.6f, 1e-4);
   Play("tap storeItem_timeTrevel_3600/buy_bt\nwait 0.5");
-  EXPECT_EQ(GameController::curGems, 10);
-  EXPECT_FLOAT_EQ(UiController::Instance->storePanelMain->anchoredPosition.y, -2000);
+  EXPECT_EQ(core::Game().wallet.curGems, 10);
+  EXPECT_FLOAT_EQ(core::Game().ui->storePanelMain->anchoredPosition.y, -2000);
   EXPECT_TRUE(Shown("timeTrevel_window"));
   EXPECT_FALSE(Shown("timeTrevel_close_bt"));
   Play("expect-text timeTrevel_sec_text 1 h\nexpect-text timeTrevel_sec_text 36.00K");
   Play("tap timeTrevel_bt\nwait 3.2");
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   const double from = engine.TimeSeconds();
   Play("tap timeTrevelGet_bt");
-  EXPECT_DOUBLE_EQ(GameController::curMoney - before,
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney - before,
                    36000 + Ticks(from, engine.TimeSeconds()) * 10);
 
   Play("tap store_bt\nwait 0.5\ntap storeItem_timeTrevel_3600/buy_bt\nwait 0.2");
   EXPECT_TRUE(Shown("buymoreWindow")) << "10 gems do not buy a 30-gem item";
-  EXPECT_EQ(GameController::curGems, 10);
+  EXPECT_EQ(core::Game().wallet.curGems, 10);
 }
 
 TEST_F(ProgressionScriptTest, TheShopSlidesInFromBelowEachTimeAndTheTimeTravelJumpOnlyScrolls) {
   Start();
   Play("wait 1.2\ntap store_bt\nwait 0.5");
-  UiController* ui = UiController::Instance;
+  UiController* ui = core::Game().ui;
   EXPECT_FLOAT_EQ(ui->storePanelMain->anchoredPosition.y, 0);
   // The shop covers its own opener; what opens it again over itself is the not-enough-gems
   // window of an item the 30 gems do not buy.

@@ -63,8 +63,8 @@ TEST(ScenesTest, WithANetworkTheLoaderWaitsForTheAdControllersLaunch) {
   RegisterScenes(engine);
   ASSERT_TRUE(engine.LoadScene(kLoaderScene));
   ASSERT_TRUE(OpenGameScene(engine));
-  ASSERT_NE(services::AdsController::Instance, nullptr);
-  EXPECT_TRUE(services::AdsController::Instance->CanCloseLoader);
+  ASSERT_NE(services::AdsController::Instance(), nullptr);
+  EXPECT_TRUE(services::AdsController::Instance()->CanCloseLoader);
   EXPECT_FALSE(engine.GetScene(kLoaderScene));
   EXPECT_TRUE(engine.Find("Canvas"));
   sdk::Device::ForceNetwork(std::nullopt);

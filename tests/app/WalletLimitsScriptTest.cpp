@@ -36,7 +36,7 @@ TEST_F(WalletLimitsScriptTest, AFinishedPartsGemStopsAtTheLargestCount) {
     Store().SetFloat("curProgres0-1", 1099);  // one step from the part's 1,100
     Start();
     Play("wait 1.2\ntap Row_0_-1/upgrade_bt\nwait 2.5");
-    EXPECT_EQ(GameController::curGems, c.after);
+    EXPECT_EQ(core::Game().wallet.curGems, c.after);
     EXPECT_EQ(Store().GetInt("curGems"), c.after);
     EXPECT_FLOAT_EQ(Store().GetFloat("curProgres0-1"), 1100);
   }
@@ -51,14 +51,14 @@ TEST_F(WalletLimitsScriptTest, MoneyAndIncomeAtTheirLargestStayFiniteAndReadBack
   Play("wait 1.2");
   services::AdsController::AddBoostSeconds(10);
   Play("wait 2.1\ntap Row_0_-1/upgrade_bt\nwait 0.3");
-  EXPECT_EQ(GameController::curMoney, GameController::MaxMoney());
-  EXPECT_TRUE(std::isfinite(GameController::curMoneyInSecond));
+  EXPECT_EQ(core::Game().wallet.curMoney, GameController::MaxMoney());
+  EXPECT_TRUE(std::isfinite(core::Game().wallet.curMoneyInSecond));
   const std::string text = Store().GetString("curMoney");
   EXPECT_EQ(culture::ParseNumber(text, culture::Current()), GameController::MaxMoney()) << text;
 
   // A restart reads the same balance back: nothing set aside, nothing reset to the default.
   Start();
-  EXPECT_EQ(GameController::curMoney, GameController::MaxMoney());
+  EXPECT_EQ(core::Game().wallet.curMoney, GameController::MaxMoney());
   EXPECT_FALSE(GameController::MoneyTextUnreadable());
   EXPECT_FALSE(Store().HasKey("curMoney.unreadable"));
 }

@@ -42,10 +42,7 @@ class OfflineTest : public ::testing::Test {
   void SetUp() override {
     engine.MakeCurrent();
     Prefs::Bind(nullptr);
-    GameController::ResetStatics();
-    UiController::ResetStatics();
-    AdsController::ResetStatics();
-    OfflineEarnings::ResetStatics();
+    StartNewGame();
     sdk::Haptics::ResetStatics();
     sdk::Ads::ResetStatics();
     sdk::AdsSettings settings;
@@ -57,16 +54,13 @@ class OfflineTest : public ::testing::Test {
     culture::SetCurrent(culture::Invariant());
     log::ClearRecent();
     engine.wallClock.SetFixed(culture::ToUnixMillis({2026, 12, 23, 10, 0, 0, 0}));
-    GameController::curMoneyInSecond = 10;
+    core::Game().wallet.curMoneyInSecond = 10;
   }
 
   void TearDown() override {
     sdk::Ads::ResetStatics();
     culture::SetCurrent(culture::Invariant());
-    OfflineEarnings::ResetStatics();
-    AdsController::ResetStatics();
-    UiController::ResetStatics();
-    GameController::ResetStatics();
+    StartNewGame();
   }
 
   void Build() {
@@ -169,8 +163,8 @@ TEST_F(OfflineTest, ElevenSecondsShowsTheFlooredReward) {
 // before the next start reads it all the same.
 TEST_F(OfflineTest, SavePointWritesTheCloseTimeInTheInvariantForm) {
   culture::SetCurrent(*culture::Find("de-DE"));
-  UiController::curPrestigeLvl = 3;
-  UiController::tempPrestige = 2;
+  core::Game().economy.curPrestigeLvl = 3;
+  core::Game().prestige.tempPrestige = 2;
   Build();
   engine.SendQuit();
   EXPECT_EQ(Prefs::GetString("timeWhenClose"), "2026-12-23T10:00:00");
@@ -241,33 +235,33 @@ TEST_F(OfflineTest, ACloseTimeWrittenInAnotherCulturesFormReadsAsThePastMomentIt
 TEST_F(OfflineTest, GemCollectNeedsFiveGems) {
   Build();
   AwayFor(2 * 3600);
-  const double before = GameController::curMoney;
-  GameController::curGems = 4;
+  const double before = core::Game().wallet.curMoney;
+  core::Game().wallet.curGems = 4;
   offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor);
   EXPECT_TRUE(ads->buymoreWindow->ActiveSelf());
   EXPECT_TRUE(ads->blackScreen->ActiveSelf());
-  EXPECT_EQ(GameController::curMoney, before);
-  EXPECT_EQ(GameController::curGems, 4);
+  EXPECT_EQ(core::Game().wallet.curMoney, before);
+  EXPECT_EQ(core::Game().wallet.curGems, 4);
   EXPECT_TRUE(offline->RewardPending());
   EXPECT_EQ(WindowScale(), 1);
 
-  GameController::curGems = 7;
+  core::Game().wallet.curGems = 7;
   offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, before + 5 * 600);
-  EXPECT_EQ(GameController::curGems, 2);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before + 5 * 600);
+  EXPECT_EQ(core::Game().wallet.curGems, 2);
   offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor);
-  EXPECT_EQ(GameController::curGems, 2) << "nothing left to buy";
+  EXPECT_EQ(core::Game().wallet.curGems, 2) << "nothing left to buy";
 }
 
 TEST_F(OfflineTest, PlainCollectPaysOnceAndCloses) {
   Build();
   AwayFor(2 * 3600);
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   const int haptics = sdk::Haptics::LightCount();
   offline->GetOfllineReward(1);
   offline->GetOfllineReward(1);
   offline->GetOfllineReward(OfflineEarnings::kVideoFactor);  // a late video reward
-  EXPECT_DOUBLE_EQ(GameController::curMoney, before + 600);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before + 600);
   EXPECT_EQ(sdk::Haptics::LightCount(), haptics + 1);
   EXPECT_FALSE(offline->offlineWindowBg->IsEnabled());
   engine.StepSeconds(0.3);
@@ -282,34 +276,33 @@ TEST_F(OfflineTest, PlainCollectPaysOnceAndCloses) {
 TEST_F(OfflineTest, VideoCollectPaysTwiceWhenTheVideoEnds) {
   Build();
   AwayFor(2 * 3600);
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   offline->GetRewardWithAds();
   EXPECT_TRUE(ads->noInternet_window->ActiveSelf());
   EXPECT_TRUE(ads->blackScreen->ActiveSelf());
-  EXPECT_EQ(GameController::curMoney, before);
+  EXPECT_EQ(core::Game().wallet.curMoney, before);
   EXPECT_TRUE(offline->RewardPending());
 
   sdk::Ads::ForceReady();
   offline->GetRewardWithAds();
-  EXPECT_EQ(AdsController::curAdsType, services::typeAdsReward::Offline_Reward);
+  EXPECT_EQ(AdsController::State().curAdsType, services::typeAdsReward::Offline_Reward);
   ASSERT_TRUE(sdk::Ads::IsShowing());
   engine.StepFrames(3);
-  EXPECT_EQ(GameController::curMoney, before) << "paid only when the video ends";
+  EXPECT_EQ(core::Game().wallet.curMoney, before) << "paid only when the video ends";
   EXPECT_EQ(WindowScale(), 1);
   ASSERT_TRUE(sdk::Ads::FinishShowing());
   engine.StepSeconds(0.3);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, before + 2 * 600);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before + 2 * 600);
   EXPECT_EQ(WindowScale(), 0);
   // A second reward event for the same window pays nothing more.
-  AdsController::rewarded.Invoke(services::typeAdsReward::Offline_Reward);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, before + 2 * 600);
+  AdsController::State().rewarded.Invoke(services::typeAdsReward::Offline_Reward);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before + 2 * 600);
 }
 
 TEST(OfflineRewardTest, CeilingGrowsWithTheHighestUnlockedGun) {
   Prefs::Bind(nullptr);
-  GameController::ResetStatics();
-  UiController::ResetStatics();
-  GameController::curMoneyInSecond = 1e9f;
+  StartNewGame();
+  core::Game().wallet.curMoneyInSecond = 1e9f;
   EXPECT_FLOAT_EQ(HowMuchReward(3600), 100000000);
   Prefs::SetInt("Gun_1", 1);
   Prefs::SetInt("Gun_3", 1);
@@ -317,9 +310,9 @@ TEST(OfflineRewardTest, CeilingGrowsWithTheHighestUnlockedGun) {
   Prefs::SetInt("Gun_7", 1);
   Prefs::SetInt("Gun_8", 1);
   EXPECT_FLOAT_EQ(HowMuchReward(3600), 700000000);
-  GameController::curMoneyInSecond = 10;
+  core::Game().wallet.curMoneyInSecond = 10;
   EXPECT_FLOAT_EQ(HowMuchReward(120), 20);
-  GameController::ResetStatics();
+  StartNewGame();
 }
 
 }  // namespace

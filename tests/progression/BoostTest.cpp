@@ -43,31 +43,31 @@ class BoostTest : public AdsFixture {
     ads->timeTravel_window_get = make("timeTrevel_window_get");
     ads->timeTravel_window_howMuch_get_text =
         make("timeTrevel_window_howMuch_get_text")->AddComponent<ui::Text>();
-    GameController::curMoney = 0;
-    GameController::curMoneyInSecond = 10;
+    core::Game().wallet.curMoney = 0;
+    core::Game().wallet.curMoneyInSecond = 10;
     Frames(1);
   }
   static bool Shown(engine::GameObject* obj) { return obj->ActiveSelf(); }
 };
 
 TEST_F(BoostTest, ReservoirRunsWhileSecondsAreLeftThenStops) {
-  UiController::x2_speed = 1;
+  core::Game().economy.x2_speed = 1;
   Frames(1);
-  EXPECT_EQ(UiController::x2_speed, 0);
+  EXPECT_EQ(core::Game().economy.x2_speed, 0);
   EXPECT_FLOAT_EQ(ads->sliderSpeed->fillAmount, 0.5f) << "the slider keeps its last fill";
 
-  AdsController::curTimeX2Speed = 0.04f;
+  AdsController::State().curTimeX2Speed = 0.04f;
   for (int x2 : {1, 1, 1, 0, 0}) {
     Frames(1);
-    EXPECT_EQ(UiController::x2_speed, float(x2));
+    EXPECT_EQ(core::Game().economy.x2_speed, float(x2));
   }
-  EXPECT_LT(AdsController::curTimeX2Speed, 0) << "it ends a fraction of a frame below zero";
+  EXPECT_LT(AdsController::State().curTimeX2Speed, 0) << "it ends a fraction of a frame below zero";
 
   // Other features add without a cap; the slider shows full above the capacity.
-  AdsController::curTimeX2Speed = 500;
+  AdsController::State().curTimeX2Speed = 500;
   Frames(1);
   EXPECT_FLOAT_EQ(ads->sliderSpeed->fillAmount, 1.0f);
-  EXPECT_NEAR(AdsController::curTimeX2Speed, 500 - kFrame, 1e-3);
+  EXPECT_NEAR(AdsController::State().curTimeX2Speed, 500 - kFrame, 1e-3);
 }
 
 TEST_F(BoostTest, TakeButtonsShowOnlyWhileAMinuteMoreFitsUnderTheCapacity) {
@@ -76,7 +76,7 @@ TEST_F(BoostTest, TakeButtonsShowOnlyWhileAMinuteMoreFitsUnderTheCapacity) {
     bool shown;
   };
   for (const Case c : {Case{250, false}, Case{240, false}, Case{239, true}, Case{0, true}}) {
-    AdsController::curTimeX2Speed = c.left;
+    AdsController::State().curTimeX2Speed = c.left;
     ads->OpenSpeedBoost_window();
     EXPECT_EQ(Shown(ads->speedBoost_Button), c.shown) << c.left;
     EXPECT_FLOAT_EQ(ads->sliderSpeed->fillAmount, c.left / 300) << c.left;
@@ -84,40 +84,40 @@ TEST_F(BoostTest, TakeButtonsShowOnlyWhileAMinuteMoreFitsUnderTheCapacity) {
 }
 
 TEST_F(BoostTest, GemButtonChargesFiveGemsOrOpensTheGemWindowAndChargesNothing) {
-  GameController::curGems = 4;
+  core::Game().wallet.curGems = 4;
   ads->GetSpeedBoostWithGems();
-  EXPECT_EQ(GameController::curGems, 4);
-  EXPECT_EQ(AdsController::curTimeX2Speed, 0);
+  EXPECT_EQ(core::Game().wallet.curGems, 4);
+  EXPECT_EQ(AdsController::State().curTimeX2Speed, 0);
   EXPECT_TRUE(Shown(ads->buymoreWindow));
 
-  GameController::curGems = 5;
+  core::Game().wallet.curGems = 5;
   ads->GetSpeedBoostWithGems();
-  EXPECT_EQ(GameController::curGems, 0);
-  EXPECT_EQ(AdsController::curTimeX2Speed, 60);
+  EXPECT_EQ(core::Game().wallet.curGems, 0);
+  EXPECT_EQ(AdsController::State().curTimeX2Speed, 60);
 }
 
 TEST_F(BoostTest, TutorialMovesOnFromTheGemButtonEvenWithoutGems) {
   engine::GameObject* hand =
       engine.CreateObject("tutorHand", canvas->transform, engine::TransformKind::Rect);
-  UiController::tutorHand = hand->Rect();
-  UiController::curStepTutor = 3;
+  core::Game().tutorial.tutorHand = hand->Rect();
+  core::Game().tutorial.curStepTutor = 3;
   ads->OpenSpeedBoost_window();
-  EXPECT_EQ(UiController::curStepTutor, 4);
-  GameController::curGems = 0;
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 4);
+  core::Game().wallet.curGems = 0;
   ads->GetSpeedBoostWithGems();
-  EXPECT_EQ(UiController::curStepTutor, 7);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 7);
   // Hidden here, then shown again by the entry of step 7, which points at the lucky spin.
   EXPECT_TRUE(hand->ActiveSelf());
-  UiController::tutorHand = nullptr;
+  core::Game().tutorial.tutorHand = nullptr;
 }
 
 TEST_F(BoostTest, VideoBoostAddsAMinuteWhenTheVideoIsWatched) {
   Ads::ForceReady();
-  AdsController::curTimeX2Speed = 10;
+  AdsController::State().curTimeX2Speed = 10;
   ads->GetSpeedBoost();
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(2);
-  EXPECT_NEAR(AdsController::curTimeX2Speed, 70, 0.1);
+  EXPECT_NEAR(AdsController::State().curTimeX2Speed, 70, 0.1);
 
   Ads::ForceNone();
   ads->GetSpeedBoost();
@@ -171,8 +171,8 @@ TEST_F(BoostTest, MainTimeTravelButtonWithoutAVideoShowsTheNoInternetWindow) {
 }
 
 TEST_F(BoostTest, TravelPaysBaseIncomeTimesSecondsWhateverThePrestigeOrBoost) {
-  UiController::curPrestigeLvl = 50;
-  AdsController::curTimeX2Speed = 1000;
+  core::Game().economy.curPrestigeLvl = 50;
+  AdsController::State().curTimeX2Speed = 1000;
   ads->OpenTimeTravelWithoutAds(120);
   ads->GetTimeTravel(0);
   EXPECT_FALSE(Shown(ads->timeTravel_window));
@@ -183,9 +183,9 @@ TEST_F(BoostTest, TravelPaysBaseIncomeTimesSecondsWhateverThePrestigeOrBoost) {
   EXPECT_FALSE(Shown(ads->timeTravel_window_anim));
   EXPECT_TRUE(Shown(ads->timeTravel_window_get));
   EXPECT_EQ(ads->timeTravel_window_howMuch_get_text->text, "1.20K");
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   ads->GetAward();
-  EXPECT_DOUBLE_EQ(GameController::curMoney - before, 1200);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney - before, 1200);
   EXPECT_FALSE(Shown(ads->timeTravel_window_get));
   EXPECT_FALSE(Shown(ads->blackScreen));
 }
@@ -220,32 +220,31 @@ TEST_F(BoostTest, GemShopItemsChargeThenGiveByKind) {
     boost->valueReward = value;
     return boost;
   };
-  GameController::curGems = 20;
+  core::Game().wallet.curGems = 20;
   GetBoostWithGems* spins = item(typeBoost::spin, 8, 3.7);
   spins->Buy();
-  EXPECT_EQ(GameController::curGems, 20) << "no lucky spin to take them: nothing charged";
+  EXPECT_EQ(core::Game().wallet.curGems, 20) << "no lucky spin to take them: nothing charged";
 
   engine.CreateObject("wheel")->AddComponent<rewards::LuckySpinController>();
-  const int held = rewards::LuckySpinController::howSpin;
+  const int held = rewards::LuckySpinController::State().howSpin;
   spins->Buy();
-  EXPECT_EQ(rewards::LuckySpinController::howSpin, held + 3) << "3.7 spins are 3";
+  EXPECT_EQ(rewards::LuckySpinController::State().howSpin, held + 3) << "3.7 spins are 3";
   EXPECT_EQ(prefs::Prefs::GetInt(rewards::LuckySpinController::kHowSpinKey, 0), held + 3);
-  EXPECT_EQ(GameController::curGems, 12);
+  EXPECT_EQ(core::Game().wallet.curGems, 12);
 
   item(typeBoost::earn, 10, 50000)->Buy();
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 50000);
-  EXPECT_EQ(GameController::curGems, 2);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 50000);
+  EXPECT_EQ(core::Game().wallet.curGems, 2);
 
   item(typeBoost::timeTravel, 3, 3600)->Buy();
-  EXPECT_EQ(GameController::curGems, 2) << "too few gems: nothing charged";
+  EXPECT_EQ(core::Game().wallet.curGems, 2) << "too few gems: nothing charged";
   EXPECT_TRUE(Shown(ads->buymoreWindow));
   EXPECT_FALSE(Shown(ads->timeTravel_window));
-  GameController::curGems = 3;
+  core::Game().wallet.curGems = 3;
   item(typeBoost::timeTravel, 3, 3600)->Buy();
-  EXPECT_EQ(GameController::curGems, 0);
+  EXPECT_EQ(core::Game().wallet.curGems, 0);
   EXPECT_TRUE(Shown(ads->timeTravel_window));
   EXPECT_DOUBLE_EQ(ads->tempSecTimeTravel, 3600);
-  GetBoostWithGems::ResetStatics();
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 class DailyTest : public test::RewardsFixture {
  protected:
-  DailyController& Daily() { return *DailyController::Instance; }
+  DailyController& Daily() { return *DailyController::Instance(); }
   int64_t Now() { return engine.wallClock.NowLocalMillis(); }
   // The last reward taken `seconds` ago, on day `days` of the calendar (0-based).
   void TakenAgo(double seconds, int days) {
@@ -95,10 +95,10 @@ TEST_F(DailyTest, JustOverTheDayPopsUpAndTakingMovesOnOneDay) {
   EXPECT_TRUE(Today(1));
   EXPECT_FALSE(Shown("ClosePanel_bt"));  // a due reward closes only by being taken
   EXPECT_TRUE(Shown("dailyReward_mark"));
-  const int gems = core::GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   ASSERT_EQ(Play("tap GetReward_bt\nwait 0.5"), "");
   EXPECT_FALSE(PoppedUp());
-  EXPECT_EQ(core::GameController::curGems, gems + 3);  // day 2 of the calendar: 3 gems
+  EXPECT_EQ(core::Game().wallet.curGems, gems + 3);  // day 2 of the calendar: 3 gems
   EXPECT_FALSE(Shown("dailyReward_mark"));
   EXPECT_EQ(Store().GetInt("DaysCount", -1), 2);
   EXPECT_EQ(Store().GetString("LastRewardDate"), core::FormatCloseTime(Now()));
@@ -203,11 +203,11 @@ TEST_F(DailyTest, ADoubledTwoAndAHalfGemDayGrantsFourAndAPlainOneTwo) {
     TakenAgo(90000, 1);
     Begin();
     Daily().AllDailyReward[1]->valueReward = 2.5f;
-    const int gems = core::GameController::curGems;
+    const int gems = core::Game().wallet.curGems;
     ASSERT_EQ(Play(doubled ? "ads ready\nwait 1\ntap ShowVideo_bt\nwait 1\nad watch\nwait 0.5"
                            : "wait 1\ntap GetReward_bt\nwait 0.5"),
               "");
-    EXPECT_EQ(core::GameController::curGems, gems + (doubled ? 4 : 2)) << doubled;
+    EXPECT_EQ(core::Game().wallet.curGems, gems + (doubled ? 4 : 2)) << doubled;
     EXPECT_FALSE(PoppedUp());
     EXPECT_EQ(Store().GetInt("DaysCount", -1), 2);
   }
@@ -235,10 +235,10 @@ TEST_F(DailyTest, EachKindOfDayIsInTheStoreWithTheDayItMovedOn) {
     EXPECT_NEAR(stored, c.stored, 0.2f);
     if (c.day != 0) continue;
     // The travel, left on screen, is paid by the quit and owed no more.
-    const double before = core::GameController::curMoney;
+    const double before = core::Game().wallet.curMoney;
     Leave();
-    EXPECT_DOUBLE_EQ(core::GameController::curMoney - before,
-                     240.0 * core::GameController::curMoneyInSecond);
+    EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney - before,
+                     240.0 * core::Game().wallet.curMoneyInSecond);
     EXPECT_FALSE(Store().HasKey("timeTrevelOwed"));
   }
 }

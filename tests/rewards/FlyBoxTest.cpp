@@ -19,7 +19,7 @@ using Kind = FlyRewardController::typeFlyReward;
 
 class FlyBoxTest : public test::RewardsFixture {
  protected:
-  FlyRewardController& Fly() { return *FlyRewardController::Instance; }
+  FlyRewardController& Fly() { return *FlyRewardController::Instance(); }
   // Plays on until a box is flying well inside the screen (a later box may come while the last
   // flight, hidden by its tap, is still under way, and go on from where that one was).
   // With a kind, every box until then carries it.
@@ -72,9 +72,9 @@ TEST_F(FlyBoxTest, AMoneyBoxAtAnIncomeOfTenPays3000) {
   EXPECT_TRUE(Shown("flyReward_window_pickup"));
   EXPECT_FALSE(Shown("flyBox"));
   EXPECT_EQ(Play("expect-text flyReward_tmpro 3.00K"), "");
-  const double before = core::GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   ASSERT_EQ(Play("tap GetFlyRewardPickup_bt"), "");
-  EXPECT_NEAR(core::GameController::curMoney - before, 3000, 10.5);  // and a tick at most
+  EXPECT_NEAR(core::Game().wallet.curMoney - before, 3000, 10.5);  // and a tick at most
   EXPECT_FALSE(Shown("flyReward_window_pickup"));
   EXPECT_FALSE(Shown("blackScreenForWindow"));
 }
@@ -84,9 +84,9 @@ TEST_F(FlyBoxTest, AMoneyBoxPays9000AfterAVideo) {
   UntilTheBoxIsOnScreen(Kind::money);
   ASSERT_EQ(Play("tap flyBox\nwait 0.5\ntap ClickFlyRewardPickup_bt\nwait 1"), "");
   ASSERT_TRUE(sdk::Ads::IsShowing());
-  const double before = core::GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   ASSERT_EQ(Play("ad watch"), "");
-  EXPECT_NEAR(core::GameController::curMoney - before, 9000, 0.5);
+  EXPECT_NEAR(core::Game().wallet.curMoney - before, 9000, 0.5);
 }
 
 // The video went between the flight and the press: "Collect x3" says there is none, as every
@@ -94,16 +94,16 @@ TEST_F(FlyBoxTest, AMoneyBoxPays9000AfterAVideo) {
 TEST_F(FlyBoxTest, TripleWithoutAVideoShowsTheNoInternetWindowAndKeepsThePlainCollect) {
   Begin();
   UntilTheBoxIsOnScreen(Kind::diamond);
-  const int gems = core::GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   ASSERT_EQ(Play("tap flyBox\nwait 0.5\nads none\ntap ClickFlyRewardPickup_bt\nwait 0.5"), "");
   EXPECT_TRUE(Shown("noInternet_window"));
   EXPECT_FALSE(sdk::Ads::IsShowing());
   EXPECT_TRUE(Shown("flyReward_window_pickup"));
   ASSERT_EQ(Play("tap noInternet_window/close_bt\nwait 0.5"), "");
   EXPECT_FALSE(Shown("noInternet_window"));
-  EXPECT_EQ(core::GameController::curGems, gems);
+  EXPECT_EQ(core::Game().wallet.curGems, gems);
   ASSERT_EQ(Play("tap GetFlyRewardPickup_bt\nwait 0.5"), "");
-  EXPECT_EQ(core::GameController::curGems, gems + 3);
+  EXPECT_EQ(core::Game().wallet.curGems, gems + 3);
   EXPECT_FALSE(Shown("flyReward_window_pickup"));
 }
 
@@ -111,32 +111,32 @@ TEST_F(FlyBoxTest, ADiamondBoxPaysThreeGemsOrNineAfterAVideo) {
   Begin();
   UntilTheBoxIsOnScreen();
   ASSERT_EQ(Fly().curTypeFlyReward, Kind::diamond);
-  int gems = core::GameController::curGems;
+  int gems = core::Game().wallet.curGems;
   ASSERT_EQ(Play("tap flyBox\nwait 0.5\ntap GetFlyRewardPickup_bt"), "");
-  EXPECT_EQ(core::GameController::curGems, gems + 3);
+  EXPECT_EQ(core::Game().wallet.curGems, gems + 3);
 
   UntilTheBoxIsOnScreen(Kind::diamond);
-  gems = core::GameController::curGems;
+  gems = core::Game().wallet.curGems;
   ASSERT_EQ(Play("tap flyBox\nwait 0.5\ntap ClickFlyRewardPickup_bt\nwait 1\nad watch"), "");
-  EXPECT_EQ(core::GameController::curGems, gems + 9);
+  EXPECT_EQ(core::Game().wallet.curGems, gems + 9);
 }
 
 TEST_F(FlyBoxTest, ATapBoxAfterAVideoGives45SecondsOfAHundredfoldTap) {
   Begin();
-  EXPECT_EQ(core::UiController::tapMultiplier, 1);  // the boost starts empty
+  EXPECT_EQ(core::Game().economy.tapMultiplier, 1);  // the boost starts empty
   UntilTheBoxIsOnScreen(Kind::xTap);
   ASSERT_EQ(Play("tap flyBox\nwait 0.5"), "");
   EXPECT_EQ(Fly().flyReward_tmpro->text,
             "<size=80><sprite=3></size> <color=#6C6C6C>15  sec x100 tap income</color>");
   ASSERT_EQ(Play("tap ClickFlyRewardPickup_bt\nwait 1\nad watch"), "");
-  EXPECT_EQ(core::UiController::tapMultiplier, 100);
-  const double before = core::GameController::curMoney;
+  EXPECT_EQ(core::Game().economy.tapMultiplier, 100);
+  const double before = core::Game().wallet.curMoney;
   ASSERT_EQ(Play("tap addMoneyButton"), "");
-  EXPECT_NEAR(core::GameController::curMoney - before, 100 * 100, 10.5);
+  EXPECT_NEAR(core::Game().wallet.curMoney - before, 100 * 100, 10.5);
   ASSERT_EQ(Play("wait 44"), "");
-  EXPECT_EQ(core::UiController::tapMultiplier, 100);
+  EXPECT_EQ(core::Game().economy.tapMultiplier, 100);
   ASSERT_EQ(Play("wait 1.5"), "");
-  EXPECT_EQ(core::UiController::tapMultiplier, 1);
+  EXPECT_EQ(core::Game().economy.tapMultiplier, 1);
 }
 
 TEST_F(FlyBoxTest, OnlyAReleaseOverTheBoxOpensIt) {
@@ -185,7 +185,7 @@ TEST_F(FlyBoxTest, TurnsDuringTheShootingGalleryChangeNothing) {
   Begin();
   // The player walks into the gallery with the first gun and stays there.
   ASSERT_EQ(Play("ads ready\nwait 1.5\ntap gallery_bt\nwait 0.5\ntap shoot_bt\nwait 0.5"), "");
-  const auto* gallery = gallery::ShootingGalleryController::Instance;
+  const auto* gallery = gallery::ShootingGalleryController::Instance();
   ASSERT_NE(gallery, nullptr);
   ASSERT_TRUE(gallery->shootingGalleryIsActive);
   ASSERT_EQ(Play("wait 160"), "");
@@ -199,7 +199,7 @@ TEST_F(FlyBoxTest, ABoxInFlightIsNotSeenOverTheShootingGallery) {
   UntilTheBoxIsOnScreen();
   const int kind = Fly().curIndexTypeReward;
   ASSERT_EQ(Play("tap gallery_bt\nwait 0.5\ntap shoot_bt\nwait 0.5"), "");
-  ASSERT_TRUE(gallery::ShootingGalleryController::Instance->shootingGalleryIsActive);
+  ASSERT_TRUE(gallery::ShootingGalleryController::Instance()->shootingGalleryIsActive);
   EXPECT_FALSE(Shown("flyBox"));
   ASSERT_EQ(Play("wait 80"), "");
   EXPECT_FALSE(Shown("flyBox"));

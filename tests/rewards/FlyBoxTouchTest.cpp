@@ -22,7 +22,7 @@ using Kind = FlyRewardController::typeFlyReward;
 
 class FlyBoxTouchTest : public test::RewardsFixture {
  protected:
-  FlyRewardController& Fly() { return *FlyRewardController::Instance; }
+  FlyRewardController& Fly() { return *FlyRewardController::Instance(); }
   engine::Rect Box() { return ui::WorldRectOf(*Fly().flyReward_box->Rect()); }
 
   // Plays on, a second at a time, until the box flies where `where` says, each box carrying
@@ -87,11 +87,11 @@ TEST_F(FlyBoxTouchTest, ItsCollectClickedTwiceInTwoFramesPaysOnce) {
   ASSERT_EQ(Play("tap flyBox\nwait 0.5"), "");
   ASSERT_TRUE(Shown("flyReward_window_pickup"));
   const std::string at = Inner(ui::WorldRectOf(*engine.Find("GetFlyRewardPickup_bt")->Rect()));
-  const double before = core::GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   ASSERT_EQ(
       Play("pointer " + at + "\npointer-down\npointer-up\npointer-down\npointer-up\nwait 0.5"), "");
   // 300 s of the income of 10 a second, and a tick at most.
-  EXPECT_NEAR(core::GameController::curMoney - before, 3000, 10.5);
+  EXPECT_NEAR(core::Game().wallet.curMoney - before, 3000, 10.5);
   EXPECT_FALSE(Shown("flyReward_window_pickup"));
 }
 

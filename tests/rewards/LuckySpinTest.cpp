@@ -15,7 +15,7 @@ using services::AdsController;
 
 class LuckySpinTest : public test::RewardsFixture {
  protected:
-  LuckySpinController& Spin() { return *LuckySpinController::Instance; }
+  LuckySpinController& Spin() { return *LuckySpinController::Instance(); }
   // Every sector of the wheel pays the prize of `angle`.
   void Rig(float angle) { Spin()._sectorsAngles.fill(angle); }
   float WheelAngle() { return Spin().spinGO->LocalEulerAngles().z; }
@@ -31,7 +31,7 @@ TEST_F(LuckySpinTest, AFreshInstallHoldsOneSpinAndTheButtonTurnsFreeAfterIt) {
   EXPECT_EQ(Play("tap spin_bt\nwait 1"), "");
   EXPECT_TRUE(Spin()._isStarted);
   EXPECT_FALSE(Shown("spin_bt"));
-  EXPECT_EQ(LuckySpinController::howSpin, 0);
+  EXPECT_EQ(LuckySpinController::State().howSpin, 0);
   EXPECT_EQ(Store().GetInt("howSpin", -1), 0);
   EXPECT_EQ(Store().GetInt("countTurned", -1), 1);
   EXPECT_EQ(Play("wait 3.5\ntap GetReward_bt\nwait 1\n"
@@ -48,23 +48,23 @@ TEST_F(LuckySpinTest, ADoubledBoostPrizeAddsTwiceItsSecondsAndTheNextPrizeIsSing
   ASSERT_EQ(Play("ads ready\nwait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5"), "");
   EXPECT_TRUE(Shown("x2RewardPanel"));
   EXPECT_EQ(Play("expect-text howMuchlabel 500 sec 2x speed energy"), "");
-  EXPECT_FLOAT_EQ(AdsController::curTimeX2Speed, 0);
+  EXPECT_FLOAT_EQ(AdsController::State().curTimeX2Speed, 0);
   ASSERT_EQ(Play("tap GetRewardX2_bt\nwait 1"), "");
   EXPECT_TRUE(sdk::Ads::IsShowing());
   ASSERT_EQ(Play("ad watch"), "");
-  EXPECT_NEAR(AdsController::curTimeX2Speed, 1000, 0.1);
+  EXPECT_NEAR(AdsController::State().curTimeX2Speed, 1000, 0.1);
   EXPECT_EQ(Play("expect-text luckySpin_youwin_Text 1000 sec"), "");
-  EXPECT_EQ(LuckySpinController::kofReward, 1);
+  EXPECT_EQ(LuckySpinController::State().kofReward, 1);
 
   // The next spin is bought with gems and pays single.
-  const int gems = core::GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   ASSERT_EQ(Play("tap CloseYouWinPanel_bt\ntap luckySpin_bt\nwait 1\ntap spin_diamonds_bt\n"
                  "wait 4.5"),
             "");
-  EXPECT_EQ(core::GameController::curGems, gems - 5);
-  const float before = AdsController::curTimeX2Speed;
+  EXPECT_EQ(core::Game().wallet.curGems, gems - 5);
+  const float before = AdsController::State().curTimeX2Speed;
   ASSERT_EQ(Play("tap GetReward_bt"), "");
-  EXPECT_NEAR(AdsController::curTimeX2Speed - before, 500, 0.1);
+  EXPECT_NEAR(AdsController::State().curTimeX2Speed - before, 500, 0.1);
 }
 
 // The prize panel says what was won and takes it: nothing asks a second time, and a double tap
@@ -73,19 +73,19 @@ TEST_F(LuckySpinTest, APlainPrizeIsAskedOnceAndADoubledOneSaidOnce) {
   Store().SetInt("howSpin", 2);
   Begin();
   Rig(150);  // 6 gems
-  const int gems = core::GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   ASSERT_EQ(Play("ads ready\nwait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5"), "");
   ASSERT_TRUE(Shown("x2RewardPanel"));
   ASSERT_EQ(Play("expect-text howMuchlabel 6"), "");
   ASSERT_EQ(Play("tap GetReward_bt\ntap GetReward_bt\nwait 1"), "");
-  EXPECT_EQ(core::GameController::curGems, gems + 6);
+  EXPECT_EQ(core::Game().wallet.curGems, gems + 6);
   EXPECT_FALSE(Shown("x2RewardPanel"));
   EXPECT_FALSE(Shown("luckySpin_youwin_Panel"));
 
   ASSERT_EQ(Play("tap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5\ntap GetRewardX2_bt\nwait 1\n"
                  "ad watch\nwait 0.5"),
             "");
-  EXPECT_EQ(core::GameController::curGems, gems + 18);
+  EXPECT_EQ(core::Game().wallet.curGems, gems + 18);
   EXPECT_TRUE(Shown("luckySpin_youwin_Panel"));
   EXPECT_EQ(Play("expect-text luckySpin_youwin_Text 12"), "");
   ASSERT_EQ(Play("tap CloseYouWinPanel_bt\nwait 1"), "");
@@ -99,13 +99,13 @@ TEST_F(LuckySpinTest, ADoubledSpinPrizeAddsTwoSpins) {
   ASSERT_EQ(Play("ads ready\nwait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 4.5\n"
                  "tap GetRewardX2_bt\nwait 1\nad watch"),
             "");
-  EXPECT_EQ(LuckySpinController::howSpin, 2);
+  EXPECT_EQ(LuckySpinController::State().howSpin, 2);
   EXPECT_EQ(Play("expect-text luckySpin_youwin_Text 2 Spin"), "");
   // A later video that still carries the doubling's type pays no second prize.
   sdk::Ads::ForceReady();
-  services::AdsController::Instance->ShowVideoReward();
+  services::AdsController::Instance()->ShowVideoReward();
   ASSERT_EQ(Play("wait 0.5\nad watch"), "");
-  EXPECT_EQ(LuckySpinController::howSpin, 2);
+  EXPECT_EQ(LuckySpinController::State().howSpin, 2);
 }
 
 TEST_F(LuckySpinTest, AVideoTurnChangesNeitherCounter) {
@@ -117,8 +117,8 @@ TEST_F(LuckySpinTest, AVideoTurnChangesNeitherCounter) {
   EXPECT_FALSE(Spin()._isStarted);
   ASSERT_EQ(Play("ad watch\nwait 1"), "");
   EXPECT_TRUE(Spin()._isStarted);
-  EXPECT_EQ(LuckySpinController::howSpin, 0);
-  EXPECT_EQ(LuckySpinController::countTurned, 7);
+  EXPECT_EQ(LuckySpinController::State().howSpin, 0);
+  EXPECT_EQ(LuckySpinController::State().countTurned, 7);
   EXPECT_EQ(Store().GetInt("countTurned", -1), 7);
 }
 
@@ -128,12 +128,12 @@ TEST_F(LuckySpinTest, WithoutSpinsOrVideoTheTurnShowsTheNoInternetWindow) {
   ASSERT_EQ(Play("ads none\nwait 1\ntap luckySpin_bt\nwait 1\ntap spin_bt\nwait 0.5"), "");
   EXPECT_TRUE(Shown("noInternet_window"));
   EXPECT_FALSE(Spin()._isStarted);
-  core::GameController::curGems = 4;
+  core::Game().wallet.curGems = 4;
   ASSERT_EQ(Play("tap noInternet_window/close_bt"), "");
   EXPECT_FALSE(Shown("noInternet_window"));
   ASSERT_EQ(Play("tap spin_diamonds_bt\nwait 0.5"), "");
   EXPECT_TRUE(Shown("buymoreWindow"));
-  EXPECT_EQ(core::GameController::curGems, 4);
+  EXPECT_EQ(core::Game().wallet.curGems, 4);
   EXPECT_FALSE(Spin()._isStarted);
 }
 
@@ -148,9 +148,9 @@ TEST_F(LuckySpinTest, ADrawOf360RestsAtZeroAndGrantsA120SecondTimeTravel) {
   ASSERT_EQ(Play("tap GetReward_bt\nwait 0.5"), "");
   EXPECT_DOUBLE_EQ(TimeTravelOnOffer(), 120);
   // Taken without a video: the travel runs and pays 120 s of income.
-  const double before = core::GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   ASSERT_EQ(Play("tap timeTrevel_bt\nwait 3.5\ntap timeTrevelGet_bt"), "");
-  EXPECT_NEAR(core::GameController::curMoney - before, 120 * 10, 40.5);
+  EXPECT_NEAR(core::Game().wallet.curMoney - before, 120 * 10, 40.5);
 }
 
 // The second spin sector pays a spin back. Up to the 100th counted turn a draw of it is drawn
@@ -197,7 +197,7 @@ TEST_F(LuckySpinTest, TheSecondSpinSectorIsDrawnAgainAroundTheHundredthTurn) {
     engine.random.Seed(seed);
     ASSERT_EQ(Play("tap spin_bt"), "");
     EXPECT_TRUE(Spin()._isStarted) << c.turnedBefore;
-    EXPECT_EQ(LuckySpinController::countTurned, c.turnedBefore + 1);
+    EXPECT_EQ(LuckySpinController::State().countTurned, c.turnedBefore + 1);
     EXPECT_FLOAT_EQ(Spin()._finalAngle, -(c.rests + 1800)) << c.turnedBefore;
   }
 }
@@ -205,7 +205,7 @@ TEST_F(LuckySpinTest, TheSecondSpinSectorIsDrawnAgainAroundTheHundredthTurn) {
 TEST_F(LuckySpinTest, SpinsWonAndNotYetUsedOutliveTheRun) {
   Begin();
   ASSERT_EQ(Play("wait 1"), "");
-  LuckySpinController::howSpin += 3;  // as a gem shop item or a calendar day adds them
+  LuckySpinController::State().howSpin += 3;  // as a gem shop item or a calendar day adds them
   Leave();
   EXPECT_EQ(Store().GetInt("howSpin", -1), 4);
 }
@@ -217,9 +217,9 @@ TEST_F(LuckySpinTest, ADoublingVideoClosedEarlyGivesTheOfferBack) {
                  "tap GetRewardX2_bt\nwait 1\nad skip\nwait 0.2"),
             "");
   EXPECT_TRUE(Shown("x2RewardPanel"));
-  const int gems = core::GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   ASSERT_EQ(Play("tap GetReward_bt"), "");
-  EXPECT_EQ(core::GameController::curGems, gems + 3);
+  EXPECT_EQ(core::Game().wallet.curGems, gems + 3);
   EXPECT_FALSE(Shown("x2RewardPanel"));
 }
 
@@ -232,19 +232,19 @@ TEST_F(LuckySpinTest, APrizeLeftOnOfferWaitsForTheWindowToOpenAgain) {
             "");
   EXPECT_TRUE(Shown("x2RewardPanel"));
   EXPECT_FALSE(Shown("spin_bt"));  // no second turn over the first prize
-  const int gems = core::GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   ASSERT_EQ(Play("tap GetReward_bt\nwait 1\ntap luckySpin_bt\nwait 1"), "");
-  EXPECT_EQ(core::GameController::curGems, gems + 6);
+  EXPECT_EQ(core::Game().wallet.curGems, gems + 6);
   EXPECT_TRUE(Shown("spin_bt"));
   EXPECT_EQ(Play("expect-text spin_bt_text 1 Spin"), "");
 }
 
 TEST_F(LuckySpinTest, SpinsBoughtInTheGemShopArriveOnTheWheel) {
   Begin();
-  const int gems = core::GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   ASSERT_EQ(Play("wait 1\ntap store_bt\nwait 1\ntap storeItem_spin_1/buy_bt\nwait 0.5"), "");
-  EXPECT_EQ(core::GameController::curGems, gems - 8);
-  EXPECT_EQ(LuckySpinController::howSpin, 2);
+  EXPECT_EQ(core::Game().wallet.curGems, gems - 8);
+  EXPECT_EQ(LuckySpinController::State().howSpin, 2);
   EXPECT_EQ(Play("tap luckySpin_bt\nwait 1\nexpect-text spin_bt_text 2 Spin"), "");
 }
 

@@ -131,7 +131,7 @@ TEST_F(PromptsTest, ASharePaysTwentyGemsOnceJustAfterTheReturnToTheGame) {
   Begin();
   ASSERT_EQ(Play("wait 1\ntap shareBt\nwait 0.5"), "");
   ASSERT_TRUE(Shown("panelShare"));
-  const int gems = core::GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   ASSERT_EQ(Play("tap Share_bt\nwait 0.5"), "");
   ASSERT_EQ(sdk::Device::SharedTexts().size(), 1u);
   EXPECT_EQ(sdk::Device::Clipboard(), std::string(ShareController::kShareText) + kPage);
@@ -139,18 +139,18 @@ TEST_F(PromptsTest, ASharePaysTwentyGemsOnceJustAfterTheReturnToTheGame) {
   EXPECT_EQ(Play("expect-text toast_text Copied to the clipboard"), "");
   // Nothing yet: the player is still in the share sheet.
   ASSERT_EQ(Play("wait 3"), "");
-  EXPECT_EQ(core::GameController::curGems, gems);
+  EXPECT_EQ(core::Game().wallet.curGems, gems);
   EXPECT_FALSE(Shown("toast"));
   // Away to paste the link and back (twice, quickly); whatever was done there, the reward comes.
   ASSERT_EQ(Play("focus off\nfocus on\nfocus off\nfocus on\nwait 1.4"), "");
-  EXPECT_EQ(core::GameController::curGems, gems);
+  EXPECT_EQ(core::Game().wallet.curGems, gems);
   ASSERT_EQ(Play("wait 0.2"), "");
-  EXPECT_EQ(core::GameController::curGems, gems + 20);
+  EXPECT_EQ(core::Game().wallet.curGems, gems + 20);
   EXPECT_TRUE(Shown("panelShareDone"));
   EXPECT_FALSE(Shown("shareBt"));
   EXPECT_EQ(Store().GetInt("isShare", 0), 1);
   ASSERT_EQ(Play("wait 3\nfocus off\nfocus on\nwait 3"), "");
-  EXPECT_EQ(core::GameController::curGems, gems + 20);
+  EXPECT_EQ(core::Game().wallet.curGems, gems + 20);
   // No further prompt in this run, even past the second moment.
   engine.Find("prompts")->GetComponent<ShareController>()->timer = 705;
   ASSERT_EQ(Play("tap CloseShareDonePanel_bt\nwait 3"), "");

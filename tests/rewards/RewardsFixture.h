@@ -26,7 +26,7 @@ class RewardsFixture : public app::test::MainSceneScriptFixture {
   }
   // The time travel the ad controller's window offers, or 0 when the window is closed.
   double TimeTravelOnOffer() {
-    const services::AdsController* ads = services::AdsController::Instance;
+    const services::AdsController* ads = services::AdsController::Instance();
     if (!ads || !ads->timeTravel_window || !ads->timeTravel_window->ActiveInHierarchy()) return 0;
     return ads->tempSecTimeTravel;
   }

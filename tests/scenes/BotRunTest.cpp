@@ -66,14 +66,14 @@ class BotRunTest : public ::testing::Test, public MainSceneFixture {
       c.value /= c.price;
       if (!best || c.value > best->value) best = c;
     };
-    for (UiPartyContainer* row : UiController::allUiPartyContainers[0]) {
+    for (UiPartyContainer* row : core::Game().assembly.allUiPartyContainers[0]) {
       if (row->IsComplete() || !row->IsOpen()) continue;
       for (int step : steps) {
         const float units = std::min(float(step), row->maxProgress - row->curProgress);
         consider({row, nullptr, step, row->GetPrice() * units / 10.0f, GainOfRow(*row, units)});
       }
     }
-    for (UiUpgradeContainer* slot : UiController::Instance->allUiUpgradeContainer) {
+    for (UiUpgradeContainer* slot : core::Game().ui->allUiUpgradeContainer) {
       if (slot->curTypeUpgrade != guns::typeUpgrade::partyUpgrade) continue;
       slot->EnsureLoaded();
       if (!slot->OnOffer() || slot->isUse) continue;
@@ -87,14 +87,14 @@ class BotRunTest : public ::testing::Test, public MainSceneFixture {
   // One purchase as the button makes it, at the step just switched to, with no refresh between:
   // the charge must be that of the units bought.
   void Buy(const Choice& c, Tally& tally) {
-    const double before = GameController::curMoney;
+    const double before = core::Game().wallet.curMoney;
     bool granted = false;
     // As a player would: the tab that shows the row (or the upgrade tab) first.
-    UiController* screen = UiController::Instance;
+    UiController* screen = core::Game().ui;
     if (c.row && !c.row->gameObject->ActiveSelf()) screen->ChooseParty(c.row->id_party);
     if (c.slot && !c.slot->gameObject->ActiveSelf()) screen->ChooseParty(kUpgradeTab);
     if (c.row) {
-      UiController::GlobalSecondX = c.step;
+      core::Game().economy.GlobalSecondX = c.step;
       const float progress = c.row->curProgress;
       c.row->Upgrade();
       granted = c.row->curProgress > progress;
@@ -103,14 +103,15 @@ class BotRunTest : public ::testing::Test, public MainSceneFixture {
       c.slot->Upgrade();
       granted = c.slot->lvlUpgrade > level;
     }
-    const bool charged = GameController::curMoney < before;
+    const bool charged = core::Game().wallet.curMoney < before;
     ++tally.purchases;
     if (!granted) ++tally.refused;
     if (charged && !granted) ++tally.chargedWithoutGrant;
     if (granted && !charged) ++tally.grantedWithoutCharge;
-    if (granted && std::abs((before - GameController::curMoney) - c.price) > 1e-3 * c.price + 1e-3)
+    if (granted &&
+        std::abs((before - core::Game().wallet.curMoney) - c.price) > 1e-3 * c.price + 1e-3)
       ++tally.chargedWithoutGrant;  // charged something other than what the units cost
-    if (GameController::curMoney < 0) tally.wentNegative = true;
+    if (core::Game().wallet.curMoney < 0) tally.wentNegative = true;
   }
 
   // Plays until the first gun is built; the game time it took, in hours.
@@ -120,7 +121,7 @@ class BotRunTest : public ::testing::Test, public MainSceneFixture {
     Seconds(1.5);  // the saved gun and category are on screen after a second
     const size_t objectsAtStart = engine.ObjectCount();
     double played = 0;
-    const auto& rows = UiController::allUiPartyContainers[0];
+    const auto& rows = core::Game().assembly.allUiPartyContainers[0];
     const auto built = [&rows] {
       for (const UiPartyContainer* row : rows)
         if (!row->IsComplete()) return false;
@@ -129,7 +130,7 @@ class BotRunTest : public ::testing::Test, public MainSceneFixture {
     while (!built() && played < limitHours * 3600) {
       if (const std::optional<Choice> c = Best(steps)) {
         // The button is bought only while it is lit: money strictly above the price.
-        if (GameController::curMoney > c->price) Buy(*c, tally);
+        if (core::Game().wallet.curMoney > c->price) Buy(*c, tally);
       }
       engine.StepSeconds(kDecisionSeconds, kBotFrame);
       played += kDecisionSeconds;

@@ -34,8 +34,8 @@ TEST_F(WalletTest, EmptyStoreStartsWithTheDefaultsAndPaysTheFirstTickAtOnce) {
   Frames(1);
   EXPECT_EQ(TextOf("count_gems_text"), "30");
   Seconds(3);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 1050);
-  EXPECT_FLOAT_EQ(UiController::x2_speed, 0);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 1050);
+  EXPECT_FLOAT_EQ(core::Game().economy.x2_speed, 0);
 }
 
 TEST_F(WalletTest, TickPaysBaseIncomeTimesBoostAndPrestige) {
@@ -47,11 +47,11 @@ TEST_F(WalletTest, TickPaysBaseIncomeTimesBoostAndPrestige) {
   for (const Case& c : cases) {
     Start();
     // The boost step sets the flag every frame from the boost seconds left.
-    services::AdsController::curTimeX2Speed = c.boost > 0 ? 1000.0f : 0.0f;
-    UiController::curPrestigeLvl = c.prestige;
-    const double before = GameController::curMoney;
+    services::AdsController::State().curTimeX2Speed = c.boost > 0 ? 1000.0f : 0.0f;
+    core::Game().economy.curPrestigeLvl = c.prestige;
+    const double before = core::Game().wallet.curMoney;
     Seconds(1);
-    EXPECT_DOUBLE_EQ(GameController::curMoney - before, c.pay) << c.boost << " " << c.prestige;
+    EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney - before, c.pay) << c.boost << " " << c.prestige;
   }
 }
 
@@ -64,7 +64,7 @@ TEST_F(WalletTest, StoredMoneyTextLoadsAsItsNumberExceptTheSpoiledValue) {
   for (const Case& c : cases) {
     Store().SetString("curMoney", c.text);
     GameController::LoadPrefs();
-    EXPECT_DOUBLE_EQ(GameController::curMoney, c.money) << c.text;
+    EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, c.money) << c.text;
   }
 }
 
@@ -78,7 +78,7 @@ TEST_F(WalletTest, MoneyWrittenUnderAnotherCultureStillReads) {
   Store().SetString("curMoney", "1234,5");  // a German device
   culture::SetCurrent(*culture::Find("en-US"));
   Start();
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 1234.5 + 20);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 1234.5 + 20);
   EXPECT_EQ(Store().GetString("curMoney"), "1254.5");
 }
 
@@ -90,14 +90,14 @@ TEST_F(WalletTest, UnreadableMoneyIsCopiedAsideAndTheWalletKeepsSaving) {
     log::ClearRecent();
     Start();
     Seconds(2);
-    EXPECT_DOUBLE_EQ(GameController::curMoney, 1000 + 20 + 2 * 10) << text;
+    EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 1000 + 20 + 2 * 10) << text;
     EXPECT_TRUE(log::RecentContains(text)) << text;
     EXPECT_EQ(Store().GetString("curMoney.unreadable"), text);
     // What the player earns from now on is saved, not lost at the next start.
     EXPECT_EQ(Store().GetString("curMoney"), "1040") << text;
     Leave();
     Start();
-    EXPECT_DOUBLE_EQ(GameController::curMoney, 1040 + 20) << text;
+    EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 1040 + 20) << text;
     EXPECT_EQ(Store().GetString("curMoney.unreadable"), text);
   }
 }
@@ -119,7 +119,7 @@ TEST_F(WalletTest, OnlyMoneyChangesRaiseTheRefreshEventAndAfterSaving) {
   Start();
   int raised = 0;
   std::string savedAtRaise;
-  GameController::OnRefreshReceived.Add([&] {
+  core::Game().wallet.OnRefreshReceived.Add([&] {
     ++raised;
     savedAtRaise = Store().GetString("curMoney");
   });
@@ -140,19 +140,19 @@ TEST_F(WalletTest, DeveloperKeysAndEscape) {
   Frames(1);
   engine.input.TapKey(engine::Key::M);
   Frames(1);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 1020) << "a player's M is no cheat";
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 1020) << "a player's M is no cheat";
   // What --developer does to the run.
   engine.input.SetDeveloper(true);
   engine.input.TapKey(engine::Key::M);
   Frames(1);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 1020 + 600000);
-  EXPECT_EQ(GameController::curGems, 40);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 1020 + 600000);
+  EXPECT_EQ(core::Game().wallet.curGems, 40);
   EXPECT_EQ(TextOf("count_gems_text"), "40");
 
   Store().SetString("curMoney", "77");
   engine.input.TapKey(engine::Key::W);  // reload from the store
   Frames(1);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 77);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 77);
 
   EXPECT_FALSE(engine.QuitRequested());
   engine.input.TapKey(engine::Key::Escape);

@@ -16,7 +16,8 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
   Build();
   guns::UiUpgradeContainer* slot = TapSlot();
   int offlineRewards = 0;
-  AdsController::rewarded.Add([&](Type type) { offlineRewards += type == Type::Offline_Reward; });
+  AdsController::State().rewarded.Add(
+      [&](Type type) { offlineRewards += type == Type::Offline_Reward; });
   int callbackRuns = 0;
 
   struct Case {
@@ -28,53 +29,53 @@ TEST_F(AdsFixture, EveryWorkingTypePaysItsOwnRewardThenRunsTheCommonSteps) {
       {Type::Offline_Reward, [] {}, [&] { EXPECT_EQ(offlineRewards, 1); }},
       {Type::Upgrade_Ammo, [&] { slot->lvlUpgrade = 2; },
        [&] {
-         EXPECT_FLOAT_EQ(core::UiController::cellProduction, 200);
+         EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, 200);
          EXPECT_EQ(slot->lvlUpgrade, 0);
          EXPECT_EQ(prefs::Prefs::GetInt(slot->LvlKey(), -1), 0);
        }},
       {Type::Upgrade_Party, [] {}, [] {}},
       {Type::Upgrade_Anny, [] {}, [] {}},
-      {Type::FiveDiamonds, [] {}, [] { EXPECT_EQ(core::GameController::curGems, 5); }},
-      {Type::Callback, [&] { AdsController::_showVideoCallback = [&] { ++callbackRuns; }; },
+      {Type::FiveDiamonds, [] {}, [] { EXPECT_EQ(core::Game().wallet.curGems, 5); }},
+      {Type::Callback, [&] { AdsController::State()._showVideoCallback = [&] { ++callbackRuns; }; },
        [&] {
          EXPECT_EQ(callbackRuns, 1);
-         EXPECT_FALSE(AdsController::_showVideoCallback);
+         EXPECT_FALSE(AdsController::State()._showVideoCallback);
        }},
   };
   int views = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     offlineRewards = 0;
-    core::UiController::cellProduction = 100;
-    core::GameController::curGems = 0;
-    const double money = core::GameController::curMoney;
+    core::Game().economy.cellProduction = 100;
+    core::Game().wallet.curGems = 0;
+    const double money = core::Game().wallet.curMoney;
     c.before();
     sound->SetVolume(true);
     ASSERT_FLOAT_EQ(MusicVolume(), 0);
-    AdsController::curAdsType = c.type;
+    AdsController::State().curAdsType = c.type;
     ads->RewardedVideoCallback();
     c.check();
     if (c.type != Type::Offline_Reward) {
       EXPECT_EQ(offlineRewards, 0);
     }
     if (c.type != Type::Upgrade_Ammo) {
-      EXPECT_FLOAT_EQ(core::UiController::cellProduction, 100);
+      EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, 100);
     }
     if (c.type != Type::FiveDiamonds) {
-      EXPECT_EQ(core::GameController::curGems, 0);
+      EXPECT_EQ(core::Game().wallet.curGems, 0);
     }
-    EXPECT_DOUBLE_EQ(core::GameController::curMoney, money);
+    EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, money);
     ++views;
     EXPECT_FLOAT_EQ(MusicVolume(), device::SoundController::defaultVolume);
     EXPECT_EQ(EventsWith("Ads", "Ads", "RewardedVideo"), views);
-    EXPECT_EQ(AdsController::HowMuchAdsShowen, views);
+    EXPECT_EQ(AdsController::State().HowMuchAdsShowen, views);
     EXPECT_EQ(prefs::Prefs::GetInt(AdsController::kHowMuchAdsShowenKey), views);
     EXPECT_EQ(AppEventsWith("ViewedAds", "fb_description", "RewardedVideo"), views);
   }
-  AdsController::curAdsType = Type::Callback;
+  AdsController::State().curAdsType = Type::Callback;
   ads->RewardedVideoCallback();
   EXPECT_EQ(callbackRuns, 1) << "one stored callback runs once";
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, views + 1) << "the common steps still run";
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, views + 1) << "the common steps still run";
 }
 
 TEST_F(AdsFixture, ViewsAreNotLoggedAsAppEventsBeforeThatLayerIsUp) {
@@ -85,19 +86,19 @@ TEST_F(AdsFixture, ViewsAreNotLoggedAsAppEventsBeforeThatLayerIsUp) {
   EXPECT_EQ(sdk::AppEvents::Count("ViewedAds"), 0);
   EXPECT_EQ(EventsWith("Ads", "Ads", "RewardedVideo"), 1);
   EXPECT_EQ(EventsWith("Ads", "Ads", "Interstitial"), 1);
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 2);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 2);
 }
 
 TEST_F(AdsFixture, MilestonesAtTenAndTwentyFiveAreSentOnceAndSurviveARestart) {
   prefs::Prefs::SetInt(AdsController::kHowMuchAdsShowenKey, 8);
   Build();
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 8);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 8);
   ads->RewardedVideoCallback();
   EXPECT_EQ(sdk::Attribution::Count("Ads10"), 0);
   ads->ShownInterstitialCallback();  // the 10th view
   EXPECT_EQ(EventsWith("Ads10", "Ads10", "10"), 1);
   for (int i = 0; i < 14; ++i) ads->RewardedVideoCallback();
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 24);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 24);
   EXPECT_EQ(sdk::Attribution::Count("Ads25"), 0);
   ads->RewardedVideoCallback();
   EXPECT_EQ(EventsWith("Ads25", "Ads25", "25"), 1);
@@ -118,10 +119,10 @@ TEST_F(AdsFixture, MilestonesAtTenAndTwentyFiveAreSentOnceAndSurviveARestart) {
   // A new run reads the stored count, so no milestone comes again.
   engine.Destroy(ads->gameObject);
   Frames(1);
-  AdsController::ResetStatics();
+  core::StartNewGame();
   sdk::Attribution::ResetStatics();
   Build();
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 26);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 26);
   ads->RewardedVideoCallback();
   EXPECT_EQ(sdk::Attribution::Count("Ads25"), 0);
   EXPECT_EQ(sdk::Attribution::Count("Ads"), 1);
@@ -136,8 +137,8 @@ TEST_F(AdsFixture, AWatchedVideoPaysOnceAndASkippedOneGrantsNothing) {
   EXPECT_FLOAT_EQ(MusicVolume(), 0) << "muted while the video plays";
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
-  EXPECT_EQ(core::GameController::curGems, 5);
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
+  EXPECT_EQ(core::Game().wallet.curGems, 5);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 1);
   EXPECT_FLOAT_EQ(MusicVolume(), device::SoundController::defaultVolume);
 
   Frames(1);
@@ -145,8 +146,8 @@ TEST_F(AdsFixture, AWatchedVideoPaysOnceAndASkippedOneGrantsNothing) {
   ads->GetDiamondsAds();
   ASSERT_TRUE(Ads::SkipShowing());
   Frames(2);
-  EXPECT_EQ(core::GameController::curGems, 5);
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
+  EXPECT_EQ(core::Game().wallet.curGems, 5);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 1);
   EXPECT_EQ(sdk::Attribution::Count("Ads"), 1);
   EXPECT_FLOAT_EQ(MusicVolume(), device::SoundController::defaultVolume);
 }
@@ -157,13 +158,15 @@ TEST_F(AdsFixture, TheLaterOfTwoRequestsGetsTheRewardAndARelaunchRegistersNothin
   ads->LaunchSDKs();  // the consent window closed again
   ads->GetOfflineReward();
   int offlineRewards = 0;
-  AdsController::rewarded.Add([&](Type type) { offlineRewards += type == Type::Offline_Reward; });
-  AdsController::curAdsType = Type::FiveDiamonds;  // a second feature asks before the reward
+  AdsController::State().rewarded.Add(
+      [&](Type type) { offlineRewards += type == Type::Offline_Reward; });
+  AdsController::State().curAdsType =
+      Type::FiveDiamonds;  // a second feature asks before the reward
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
   EXPECT_EQ(offlineRewards, 0);
-  EXPECT_EQ(core::GameController::curGems, 5);
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
+  EXPECT_EQ(core::Game().wallet.curGems, 5);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 1);
   EXPECT_EQ(sdk::AppEvents::Count("app_activated"), 1);
 }
 
@@ -177,7 +180,7 @@ TEST_F(AdsFixture, AnInterstitialClosedIsCountedAndReported) {
   Frames(1);
   EXPECT_EQ(EventsWith("Ads", "Ads", "Interstitial"), 1);
   EXPECT_EQ(AppEventsWith("ViewedAds", "fb_description", "Interstitial"), 1);
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 1);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 1);
   EXPECT_FLOAT_EQ(MusicVolume(), device::SoundController::defaultVolume);
   Frames(1);
   EXPECT_TRUE(ads->CanWatchInterstitial()) << "reloaded at once";
@@ -193,19 +196,20 @@ TEST_F(AdsFixture, WithoutAVideoOnlyTestedEntryPointsShowTheNoInternetWindow) {
   ads->GetDiamondsAds();
   EXPECT_TRUE(ads->noInternet_window->ActiveSelf());
   EXPECT_TRUE(ads->blackScreen->ActiveSelf());
-  EXPECT_EQ(AdsController::curAdsType, Type::Time_Travel) << "a tested entry writes no type";
+  EXPECT_EQ(AdsController::State().curAdsType, Type::Time_Travel)
+      << "a tested entry writes no type";
   ads->CloseNoNInternet_window();
   EXPECT_FALSE(ads->noInternet_window->ActiveSelf());
   EXPECT_FALSE(ads->blackScreen->ActiveSelf());
 
   ads->GetOfflineReward();
-  EXPECT_EQ(AdsController::curAdsType, Type::Offline_Reward);
+  EXPECT_EQ(AdsController::State().curAdsType, Type::Offline_Reward);
   EXPECT_FALSE(ads->noInternet_window->ActiveSelf());
   EXPECT_FALSE(Ads::IsShowing());
 
   int first = 0, second = 0;
   ads->ShowVideoReward([&] { ++first; });
-  EXPECT_EQ(AdsController::curAdsType, Type::Callback);
+  EXPECT_EQ(AdsController::State().curAdsType, Type::Callback);
   EXPECT_FALSE(ads->noInternet_window->ActiveSelf());
 
   Ads::ClearForce();
@@ -238,7 +242,7 @@ TEST_F(AdsFixture, FailedLoadsRetryAfterThreeSecondsAndFailedShowsReloadAtOnce) 
   Frames(1);
   EXPECT_EQ(Ads::UnitState(kRewardedUnit), "loading");
   EXPECT_EQ(Ads::UnitState(kInterstitialUnit), "loading");
-  EXPECT_EQ(AdsController::HowMuchAdsShowen, 0);
+  EXPECT_EQ(AdsController::State().HowMuchAdsShowen, 0);
   EXPECT_EQ(sdk::Attribution::Count("Ads"), 0);
 }
 
@@ -246,11 +250,11 @@ TEST_F(AdsFixture, ThePollMarksAdsLoadedOnceAVideoIsReady) {
   Ads::ForceNone();
   Build();
   Seconds(2.5);
-  EXPECT_FALSE(AdsController::adsIsLoaded);
+  EXPECT_FALSE(AdsController::State().adsIsLoaded);
   Ads::ClearForce();
   Ads::ForceReady();
   Seconds(1.1);
-  EXPECT_TRUE(AdsController::adsIsLoaded);
+  EXPECT_TRUE(AdsController::State().adsIsLoaded);
   EXPECT_TRUE(log::RecentContains("rewarded video ready"));
 }
 
@@ -260,7 +264,7 @@ TEST_F(AdsFixture, LaunchReleasesTheLoaderAndDeveloperKeysReport) {
   EXPECT_TRUE(ads->CanCloseLoader);
   EXPECT_TRUE(sdk::Attribution::IsInitialized());
   EXPECT_TRUE(sdk::Attribution::TrackingEnabled());
-  EXPECT_EQ(AdsController::rewardedAdUnitId, kRewardedUnit);
+  EXPECT_EQ(AdsController::State().rewardedAdUnitId, kRewardedUnit);
   EXPECT_EQ(sdk::AppEvents::Count("app_activated"), 1);
 
   engine.input.SetDeveloper(true);  // what --developer does to the run
@@ -279,33 +283,33 @@ TEST_F(AdsFixture, LaunchReleasesTheLoaderAndDeveloperKeysReport) {
 TEST_F(AdsFixture, TheTapPanelTakesTwoMoneyUpgradesThenOneVideo) {
   Build();
   guns::UiUpgradeContainer* slot = TapSlot();
-  core::GameController::curMoney = 1e12;
+  core::Game().wallet.curMoney = 1e12;
   offer->RefreshInfoAmmo();
   EXPECT_TRUE(offer->ammoUpgradePanel_money->ActiveSelf());
   EXPECT_FALSE(offer->ammoUpgradePanel_ads->ActiveSelf());
   EXPECT_NE(offer->costUpgrade->text.find("\n        "), std::string::npos);
 
   for (int press = 1; press <= 2; ++press) {
-    const double money = core::GameController::curMoney;
+    const double money = core::Game().wallet.curMoney;
     const float price = slot->GetPrice(guns::typeUpgrade::tapOnCell);
-    const float tap = core::UiController::cellProduction;
+    const float tap = core::Game().economy.cellProduction;
     offer->GetUpgradeAmmo();
     EXPECT_EQ(slot->lvlUpgrade, press);
-    EXPECT_GT(core::UiController::cellProduction, tap);
-    EXPECT_DOUBLE_EQ(core::GameController::curMoney, money - price);
-    EXPECT_EQ(AdsController::curAdsType, Type::Upgrade_Ammo);
+    EXPECT_GT(core::Game().economy.cellProduction, tap);
+    EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, money - price);
+    EXPECT_EQ(AdsController::State().curAdsType, Type::Upgrade_Ammo);
   }
   EXPECT_FALSE(offer->ammoUpgradePanel_money->ActiveSelf());
   EXPECT_TRUE(offer->ammoUpgradePanel_ads->ActiveSelf());
 
-  const float tap = core::UiController::cellProduction;
-  const double money = core::GameController::curMoney;
+  const float tap = core::Game().economy.cellProduction;
+  const double money = core::Game().wallet.curMoney;
   offer->GetUpgradeAmmo();
-  EXPECT_DOUBLE_EQ(core::GameController::curMoney, money);
-  EXPECT_FLOAT_EQ(core::UiController::cellProduction, tap) << "paid only when watched";
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, money);
+  EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, tap) << "paid only when watched";
   ASSERT_TRUE(Ads::FinishShowing());
   Frames(1);
-  EXPECT_FLOAT_EQ(core::UiController::cellProduction, tap * 2);
+  EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, tap * 2);
   EXPECT_EQ(slot->lvlUpgrade, 0);
   EXPECT_TRUE(offer->ammoUpgradePanel_money->ActiveSelf());
   EXPECT_FALSE(offer->ammoUpgradePanel_ads->ActiveSelf());
@@ -318,7 +322,7 @@ TEST_F(AdsFixture, ARowsVideoSlotPaysOnceOnTheRewardAndASkippedVideoGivesItBack)
   rowObject->SetActive(false);
   auto* row = rowObject->AddComponent<guns::UiPartyContainer>();
   row->countMoneyInSecondsAdded = 100;
-  core::GameController::curMoneyInSecond = 110;
+  core::Game().wallet.curMoneyInSecond = 110;
   engine::GameObject* obj = engine.Instantiate(guns::kSlotTemplate, canvas->transform);
   auto* slot = obj->GetComponent<guns::UiUpgradeContainer>();
   slot->curTypeUpgrade = guns::typeUpgrade::partyUpgrade_ads;
@@ -349,7 +353,7 @@ TEST_F(AdsFixture, ARowsVideoSlotPaysOnceOnTheRewardAndASkippedVideoGivesItBack)
   Frames(2);
   EXPECT_NEAR(row->kofUpgrade, 1.30f, 1e-5f);
   EXPECT_EQ(prefs::Prefs::GetInt("isUse_partyUpgrade_ads_-1_0", -1), 0);
-  const float income = core::GameController::curMoneyInSecond;
+  const float income = core::Game().wallet.curMoneyInSecond;
 
   // No second video, however often the button is pressed.
   Frames(1);
@@ -360,7 +364,7 @@ TEST_F(AdsFixture, ARowsVideoSlotPaysOnceOnTheRewardAndASkippedVideoGivesItBack)
   }
   EXPECT_FALSE(Ads::IsShowing());
   EXPECT_NEAR(row->kofUpgrade, 1.30f, 1e-5f);
-  EXPECT_FLOAT_EQ(core::GameController::curMoneyInSecond, income);
+  EXPECT_FLOAT_EQ(core::Game().wallet.curMoneyInSecond, income);
 }
 
 TEST_F(AdsFixture, BuyingTheTapValueFromTheBandLeavesNothingBehind) {
@@ -368,7 +372,7 @@ TEST_F(AdsFixture, BuyingTheTapValueFromTheBandLeavesNothingBehind) {
   guns::RegisterEffectTemplates(engine);
   guns::UiUpgradeContainer* slot = TapSlot();
   slot->gameObject->SetActive(false);  // the upgrade tab is not the one shown
-  core::GameController::curMoney = 1e12;
+  core::Game().wallet.curMoney = 1e12;
   Frames(1);
   const size_t before = engine.ObjectCount();
   offer->GetUpgradeAmmo();
@@ -397,21 +401,21 @@ TEST_F(AdsFixture, AMaxedTabSlotOffersNoAd) {
   guns::UiUpgradeContainer* slot = TapSlot();
   offer->ammoUpgrade = nullptr;
   slot->lvlUpgrade = 3;
-  core::UiController::cellProduction = 1e8f;
-  core::GameController::curMoney = 1e15;
-  core::GameController::OnRefreshReceived.Invoke();
+  core::Game().economy.cellProduction = 1e8f;
+  core::Game().wallet.curMoney = 1e15;
+  core::Game().wallet.OnRefreshReceived.Invoke();
   EXPECT_FALSE(slot->bt_for_ads->ActiveSelf());
   ASSERT_TRUE(ads->CanWatchInterstitial());
-  const double money = core::GameController::curMoney;
+  const double money = core::Game().wallet.curMoney;
   slot->UpgradeWithAds();
   EXPECT_FALSE(Ads::IsShowing()) << "no interstitial that buys nothing";
   EXPECT_EQ(slot->lvlUpgrade, 3);
-  EXPECT_DOUBLE_EQ(core::GameController::curMoney, money);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, money);
 
   // The last purchase below the limit hides the ad button at once.
-  core::UiController::cellProduction = 9e7f;
+  core::Game().economy.cellProduction = 9e7f;
   slot->Upgrade();
-  EXPECT_FLOAT_EQ(core::UiController::cellProduction, 1.35e8f);
+  EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, 1.35e8f);
   EXPECT_FALSE(slot->bt_for_ads->ActiveSelf());
 }
 
@@ -420,25 +424,25 @@ TEST_F(AdsFixture, TheTapPanelChargesNothingItDoesNotGrant) {
   Build();
   guns::UiUpgradeContainer* slot = TapSlot();
   slot->lvlUpgrade = 2;
-  const float tap = core::UiController::cellProduction;
-  const double money = core::GameController::curMoney;
+  const float tap = core::Game().economy.cellProduction;
+  const double money = core::Game().wallet.curMoney;
   offer->GetUpgradeAmmo();
   Frames(1);
   EXPECT_EQ(slot->lvlUpgrade, 2);
-  EXPECT_FLOAT_EQ(core::UiController::cellProduction, tap);
-  EXPECT_DOUBLE_EQ(core::GameController::curMoney, money);
+  EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, tap);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, money);
   EXPECT_FALSE(ads->noInternet_window->ActiveSelf());
 
   // With too little money the money button is greyed and a press takes nothing, never going
   // below zero.
   slot->lvlUpgrade = 0;
-  core::GameController::curMoney = 0.5;
+  core::Game().wallet.curMoney = 0.5;
   offer->RefreshInfoAmmo();
   auto* button = offer->ammoUpgradePanel_money->GetComponent<ui::Button>();
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->interactable);
   for (int press = 0; press < 3; ++press) offer->GetUpgradeAmmo();
-  EXPECT_DOUBLE_EQ(core::GameController::curMoney, 0.5);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 0.5);
   EXPECT_EQ(slot->lvlUpgrade, 0);
   core::GameController::AddMoney(1e9);
   EXPECT_TRUE(button->interactable);

@@ -37,9 +37,7 @@ class AdsFixture : public ::testing::Test {
 
   void SetUp() override {
     prefs::Prefs::Bind(nullptr);
-    core::GameController::ResetStatics();
-    core::UiController::ResetStatics();
-    services::AdsController::ResetStatics();
+    core::StartNewGame();
     device::SoundController::ResetStatics();
     localization::LocalizationController::ResetStatics();
     sdk::Haptics::ResetStatics();
@@ -60,9 +58,9 @@ class AdsFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    core::GameController::OnRefreshReceived.Clear();
+    core::Game().wallet.OnRefreshReceived.Clear();
     // A test's own handlers die with it.
-    services::AdsController::rewarded.Clear();
+    core::StartNewGame();
     Ads::ResetStatics();
     audio::Audio::Set(nullptr);
   }

@@ -52,7 +52,7 @@ class SimulateTest : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(PrepareSimulation(engine, &error)) << error;
     std::vector<Row> rows;
-    for (const guns::UiPartyContainer* r : core::UiController::allUiPartyContainers.at(0))
+    for (const guns::UiPartyContainer* r : core::Game().assembly.allUiPartyContainers.at(0))
       rows.push_back({r->id, r->maxProgress});
     prefs::Prefs::Bind(nullptr);
     return rows;

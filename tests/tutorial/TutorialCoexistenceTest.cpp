@@ -51,14 +51,15 @@ class TutorialCoexistenceTest : public test::MainSceneScriptFixture {
 
 TEST_F(TutorialCoexistenceTest, TheHandWaitsForTheConsentWindowOfAEuropeanFirstStart) {
   StartIn("FR");
-  ASSERT_TRUE(services::GDPR::Instance && services::GDPR::Instance->IsWindowOpen());
+  ASSERT_TRUE(services::GDPR::Instance() && services::GDPR::Instance()->IsWindowOpen());
   Play("wait 3");
-  EXPECT_EQ(UiController::curStepTutor, 1);
-  ASSERT_NE(UiController::tutorHand, nullptr);
-  EXPECT_TRUE(UiController::tutorHand->gameObject->ActiveSelf()) << "there, under the window";
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 1);
+  ASSERT_NE(core::Game().tutorial.tutorHand, nullptr);
+  EXPECT_TRUE(core::Game().tutorial.tutorHand->gameObject->ActiveSelf())
+      << "there, under the window";
   EXPECT_FALSE(HandShown());
   Play("tap SettingsTab/accept_bt\nwait 0.5");
-  ASSERT_FALSE(services::GDPR::Instance->IsWindowOpen());
+  ASSERT_FALSE(services::GDPR::Instance()->IsWindowOpen());
   Play("expect-near tutorHand_shown addMoneyButton");
 }
 

@@ -45,10 +45,10 @@ class TutorialSceneTest : public test::MainSceneScriptFixture {
   // What the player sees: the hand drawn over the screen.
   bool HandShown() { return engine.Find("tutorHand_shown") != nullptr; }
   void ExpectHandOn(const char* button) {
-    ASSERT_TRUE(HandShown()) << "step " << UiController::curStepTutor;
+    ASSERT_TRUE(HandShown()) << "step " << core::Game().tutorial.curStepTutor;
     Play(std::string("expect-near tutorHand_shown ") + button);
   }
-  int Step() const { return UiController::curStepTutor; }
+  int Step() const { return core::Game().tutorial.curStepTutor; }
 };
 
 TEST_F(TutorialSceneTest, WithoutSpinsTheGemButtonLeadsToTheGalleryOnceTheGunIsHalfBuilt) {
@@ -58,7 +58,7 @@ TEST_F(TutorialSceneTest, WithoutSpinsTheGemButtonLeadsToTheGalleryOnceTheGunIsH
   Play(std::string(kToStep2) + kToStep3 + kToStep4 + kToStep7);
   EXPECT_EQ(Step(), 9);
   EXPECT_FALSE(HandShown());
-  ASSERT_NE(UiController::tutorHand, nullptr) << "hidden, not gone";
+  ASSERT_NE(core::Game().tutorial.tutorHand, nullptr) << "hidden, not gone";
   // Two minutes on, the first gun still far from half built: no hand.
   Play("wait 120");
   EXPECT_FALSE(HandShown());
@@ -87,7 +87,7 @@ TEST_F(TutorialSceneTest, TheGemButtonMovesOnEvenWithoutTheGems) {
   EXPECT_FALSE(HandShown());
   Play("tap speedBoostClose_bt\nwait 1");
   ExpectHandOn("luckySpin_bt");
-  EXPECT_EQ(UiController::tutorHand->Parent(), UiController::pivot_for_LuckySpin);
+  EXPECT_EQ(core::Game().tutorial.tutorHand->Parent(), core::Game().tutorial.pivot_for_LuckySpin);
 }
 
 TEST_F(TutorialSceneTest, ClosingTheWheelWithoutTurningSendsTheHandBack) {
@@ -98,7 +98,7 @@ TEST_F(TutorialSceneTest, ClosingTheWheelWithoutTurningSendsTheHandBack) {
   Play("tap window_main/CloseWindow_bt\nwait 1.5");
   EXPECT_EQ(Step(), 7);
   ExpectHandOn("luckySpin_bt");
-  EXPECT_EQ(rewards::LuckySpinController::howSpin, 1) << "no spin used";
+  EXPECT_EQ(rewards::LuckySpinController::State().howSpin, 1) << "no spin used";
   // And round again: the wheel's button, then the turn that ends the step.
   Play(kToStep8);
   ExpectHandOn("spin_bt");
@@ -120,7 +120,7 @@ TEST_F(TutorialSceneTest, EveryOpenOrCloseOfTheGunChoiceFromStepNineOnAdvancesBy
     Play(expected % 2 == 0 ? kOpenChoice : kCloseChoice);
     EXPECT_EQ(Step(), expected);
     EXPECT_FALSE(HandShown());
-    EXPECT_FALSE(UiController::tutorHand->gameObject->ActiveSelf());
+    EXPECT_FALSE(core::Game().tutorial.tutorHand->gameObject->ActiveSelf());
   }
 }
 
@@ -143,7 +143,7 @@ TEST_F(TutorialSceneTest, TheSecondStartShowsNoHandWhateverStepTheFirstReached) 
 
     Start();
     Play("wait 2");
-    EXPECT_EQ(UiController::tutorHand, nullptr);
+    EXPECT_EQ(core::Game().tutorial.tutorHand, nullptr);
     EXPECT_EQ(engine.Find("tutorHand"), nullptr);
     EXPECT_FALSE(HandShown());
     // The step still moves with the taps, but nothing shows.

@@ -79,10 +79,10 @@ TEST_F(TutorialWalkTest, ANewPlayersFirstRun) {
       "expect-near tutorHand_shown Row_0_-1/upgrade_bt\n"
       "expect-text UnlockPartyInfoPanel_for_hand_firstUpgrade/card/text Buy parts",
       "walk_02_first_upgrade");
-  EXPECT_EQ(UiController::curStepTutor, 2);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 2);
   // Thirty tenths of a level, then the purchase at level 3 that hides the hand.
   Step("hold Row_0_-1/upgrade_bt 6.5\nwait 0.5", "walk_03_hidden");
-  EXPECT_EQ(UiController::curStepTutor, 3);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 3);
   EXPECT_FALSE(HandShown());
   EXPECT_EQ(Engine().Find("UnlockPartyInfoPanel_for_hand_firstUpgrade"), nullptr);
   // Forty seconds on it is still hidden; the next second brings it back on the boost button.
@@ -91,14 +91,14 @@ TEST_F(TutorialWalkTest, ANewPlayersFirstRun) {
   Step("wait 2.5\nexpect-near tutorHand_shown speedBoost_bt", "walk_05_boost");
   Step("tap speedBoost_bt\nwait 2.5\nexpect-near tutorHand_shown speedBoostGems_bt",
        "walk_06_gem_button");
-  EXPECT_EQ(UiController::curStepTutor, 4);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 4);
   Step("tap speedBoostGems_bt\nwait 1.5\nexpect-near tutorHand_shown luckySpin_bt",
        "walk_07_spin_opener");
-  EXPECT_EQ(UiController::curStepTutor, 7);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 7);
   Step("tap luckySpin_bt\nwait 3.5\nexpect-near tutorHand_shown spin_bt", "walk_08_spin_button");
-  EXPECT_EQ(UiController::curStepTutor, 8);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 8);
   Step("tap spin_bt\nwait 1", "walk_09_turning");
-  EXPECT_EQ(UiController::curStepTutor, 9);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 9);
   EXPECT_FALSE(HandShown());
   // The prize (with this seed a time travel), then the main screen again, without the hand.
   Step(
@@ -109,20 +109,20 @@ TEST_F(TutorialWalkTest, ANewPlayersFirstRun) {
   // Past half of the first gun the hand shows the gallery.
   Step("key p\nwait 1.5\nexpect-near tutorHand_shown gallery_bt", "walk_11_gallery");
   Step("tap gallery_bt\nwait 0.5", "walk_12_gallery_panel");
-  EXPECT_EQ(UiController::curStepTutor, 10);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 10);
   EXPECT_FALSE(HandShown());
   // Setting a gun up in the gallery (after its first level's instructions) ends that step.
   Step("tap shoot_bt\nwait 0.5\ntap tutorOk_bt\nwait 0.5", "walk_13_gallery_level");
-  EXPECT_EQ(UiController::curStepTutor, 11);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 11);
   EXPECT_FALSE(HandShown());
   // Out of time: no revive, leave the gallery.
   Step("wait 22\ntap reviveExit_bt\nwait 0.5\ntap failClose_bt\nwait 1", "walk_14_back");
   // From here every open and close of the gun choice moves one step on, with the hand hidden.
   Step("tap choiseGun_bt\nwait 0.6", "walk_15_choice_open");
-  EXPECT_EQ(UiController::curStepTutor, 12);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 12);
   EXPECT_FALSE(HandShown());
   Step("tap choiseGunPanel/close_bt\nwait 1.5", "walk_16_choice_closed");
-  EXPECT_EQ(UiController::curStepTutor, 13);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 13);
   EXPECT_FALSE(HandShown());
 }
 

@@ -24,17 +24,17 @@ int64_t NowMillis(const engine::Component& c) {
 }  // namespace
 
 void DailyController::OnCreate() {
-  Instance = this;
+  Instance() = this;
   // Only the calendar in use pays: while a scene is loaded again the old one is still there.
-  rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
-    if (type == services::typeAdsReward::DailyRewardX2 && Instance == this)
+  videoRewards_.Subscribe([this](services::typeAdsReward type) {
+    if (type == services::typeAdsReward::DailyRewardX2 && Instance() == this)
       GetRewardWithAds(kVideoFactor);
   });
 }
 
 void DailyController::OnDestroy() {
-  AdsController::rewarded.Remove(rewardToken_);
-  if (Instance == this) Instance = nullptr;
+  videoRewards_.Unsubscribe();
+  if (Instance() == this) Instance() = nullptr;
 }
 
 void DailyController::OnFirstFrame() {
@@ -146,14 +146,14 @@ void DailyController::Take(int k) {
       const int whole = static_cast<int>(value);
       switch (day->curTypeDaily) {
         case typeDaily::time_travel:
-          if (AdsController::Instance)
-            AdsController::Instance->OpenTimeTravelWithoutAds(value * static_cast<float>(k));
+          if (AdsController::Instance())
+            AdsController::Instance()->OpenTimeTravelWithoutAds(value * static_cast<float>(k));
           break;
         case typeDaily::x2_speed:
           AdsController::AddBoostSeconds(value * static_cast<float>(k));
           break;
         case typeDaily::spins:
-          LuckySpinController::howSpin += k * whole;
+          LuckySpinController::State().howSpin += k * whole;
           LuckySpinController::SaveSpins();
           break;
         case typeDaily::diamonds:
@@ -173,13 +173,13 @@ void DailyController::AddDays() {
 }
 
 void DailyController::ShowVideo() {
-  AdsController* ads = AdsController::Instance;
+  AdsController* ads = AdsController::Instance();
   if (!ads) return;
   if (!ads->CanWatchVideo()) {
     ads->ShowNoInternetWindow();
     return;
   }
-  AdsController::curAdsType = services::typeAdsReward::DailyRewardX2;
+  AdsController::State().curAdsType = services::typeAdsReward::DailyRewardX2;
   ads->ShowVideoReward();
 }
 

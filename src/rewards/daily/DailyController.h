@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 #include "rewards/daily/DailyRewardController.h"
+#include "services/AdsController.h"
 
 namespace vk::rewards {
 
@@ -20,7 +22,8 @@ class DailyController : public engine::Component {
   static constexpr float kPanelSeconds = 0.3f;
   static constexpr int kVideoFactor = 2;
 
-  static inline DailyController* Instance = nullptr;
+  // This scene's, while it lives.
+  static DailyController*& Instance() { return core::Game().Current<DailyController>(); }
 
   std::vector<DailyRewardController*> AllDailyReward;
   engine::GameObject* DailyRewardPanel = nullptr;
@@ -54,11 +57,9 @@ class DailyController : public engine::Component {
   void OnAppFocus(bool hasFocus) override;
   void OnAppQuit() override;
 
-  static void ResetStatics() { Instance = nullptr; }
-
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.
-  size_t rewardToken_ = 0;
+  services::AdsController::RewardSubscription videoRewards_;
   void Take(int k);
   // Marks the calendar, and pops it up when the day has come, from the stored moment.
   void CheckDue();

@@ -32,7 +32,7 @@ void SetShown(engine::GameObject* obj, bool shown) {
 }
 
 bool GalleryRunning() {
-  const auto* gallery = gallery::ShootingGalleryController::Instance;
+  const auto* gallery = gallery::ShootingGalleryController::Instance();
   return gallery && gallery->shootingGalleryIsActive;
 }
 
@@ -43,17 +43,17 @@ std::string T(std::string_view key) {
 }  // namespace
 
 void FlyRewardController::OnCreate() {
-  Instance = this;
-  core::UiController::tapMultiplier = 1;
+  Instance() = this;
+  core::Game().economy.tapMultiplier = 1;
   // Only the box in use pays: while a scene is loaded again the old one is still there.
-  rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
-    if (type == services::typeAdsReward::Reward_Fly && Instance == this) GetFlyRewardPickup(3);
+  videoRewards_.Subscribe([this](services::typeAdsReward type) {
+    if (type == services::typeAdsReward::Reward_Fly && Instance() == this) GetFlyRewardPickup(3);
   });
 }
 
 void FlyRewardController::OnDestroy() {
-  AdsController::rewarded.Remove(rewardToken_);
-  if (Instance == this) Instance = nullptr;
+  videoRewards_.Unsubscribe();
+  if (Instance() == this) Instance() = nullptr;
 }
 
 void FlyRewardController::OnFirstFrame() {
@@ -88,7 +88,7 @@ void FlyRewardController::BoxTurn() {
   if (!flyReward_box) return;
   flyReward_box->transform->SetLocalScale({kBoxScale, kBoxScale, kBoxScale});
 
-  AdsController* ads = AdsController::Instance;
+  AdsController* ads = AdsController::Instance();
   const bool canWatch = ads && ads->CanWatchVideo();
   if (!canWatch) {
     flyReward_box->SetActive(false);
@@ -141,7 +141,7 @@ void FlyRewardController::ClickByBox() {
 
 void FlyRewardController::GetFlyReward() {
   sdk::Haptics::LightImpulse();
-  if (UiController::Instance) SetShown(UiController::Instance->blackScreenForWindow, true);
+  if (core::Game().ui) SetShown(core::Game().ui->blackScreenForWindow, true);
   SetShown(flyReward_window_pickup, true);
   SetShown(flyReward_box, false);
   SetPickupTexts();
@@ -180,7 +180,7 @@ void FlyRewardController::SetPickupTexts() {
 }
 
 float FlyRewardController::MoneyReward(int factor) {
-  return core::GameController::curMoneyInSecond * kMoneySeconds * static_cast<float>(factor);
+  return core::Game().wallet.curMoneyInSecond * kMoneySeconds * static_cast<float>(factor);
 }
 
 void FlyRewardController::PayMoney(int factor) {
@@ -189,7 +189,7 @@ void FlyRewardController::PayMoney(int factor) {
 }
 
 void FlyRewardController::ClickFlyRewardPickup() {
-  AdsController* ads = AdsController::Instance;
+  AdsController* ads = AdsController::Instance();
   if (!ads) return;
   // As every video button: without a video the player is told so, and the box's window stays
   // for the plain collect.
@@ -197,7 +197,7 @@ void FlyRewardController::ClickFlyRewardPickup() {
     ads->ShowNoInternetWindow();
     return;
   }
-  AdsController::curAdsType = services::typeAdsReward::Reward_Fly;
+  AdsController::State().curAdsType = services::typeAdsReward::Reward_Fly;
   ads->ShowVideoReward();
 }
 
@@ -211,12 +211,12 @@ void FlyRewardController::GetFlyRewardPickup(int _kof) {
       core::GameController::AddGems(kGems * _kof);
       break;
     case typeFlyReward::timeTravel:
-      if (AdsController::Instance)
-        AdsController::Instance->OpenTimeTravelWithoutAds(kTimeTravelSeconds *
-                                                          static_cast<float>(_kof));
+      if (AdsController::Instance())
+        AdsController::Instance()->OpenTimeTravelWithoutAds(kTimeTravelSeconds *
+                                                            static_cast<float>(_kof));
       break;
     case typeFlyReward::xTap:
-      core::UiController::tapMultiplier = kTapBoost;
+      core::Game().economy.tapMultiplier = kTapBoost;
       curTimeAmmo = maxTimeAmmo = kTapBoostSeconds * static_cast<float>(_kof);
       break;
   }
@@ -236,7 +236,7 @@ void FlyRewardController::OnAppQuit() {
     case typeFlyReward::timeTravel:
       // What the travel would have paid, as the time travel itself settles at quit.
       core::GameController::AddMoney(static_cast<double>(kTimeTravelSeconds) *
-                                     static_cast<double>(core::GameController::curMoneyInSecond));
+                                     static_cast<double>(core::Game().wallet.curMoneyInSecond));
       break;
     case typeFlyReward::xTap:
       // A hundredfold tap for a few seconds is worth nothing once the game has closed.
@@ -258,7 +258,7 @@ void FlyRewardController::CloseWindows() {
 }
 
 void FlyRewardController::CloseRewardWindow() {
-  if (UiController::Instance) SetShown(UiController::Instance->blackScreenForWindow, false);
+  if (core::Game().ui) SetShown(core::Game().ui->blackScreenForWindow, false);
   SetShown(flyReward_window_offer, false);
   SetShown(flyReward_window_pickup, false);
 }
@@ -271,9 +271,9 @@ void FlyRewardController::Tick() {
   const float dt = engine::Time::DeltaTime();
   if (curTimeAmmo > 0 && curTimeAmmo <= maxTimeAmmo) {
     curTimeAmmo -= dt;
-    core::UiController::tapMultiplier = kTapBoost;
+    core::Game().economy.tapMultiplier = kTapBoost;
   } else {
-    core::UiController::tapMultiplier = 1;
+    core::Game().economy.tapMultiplier = 1;
   }
   if (fiilAmmoTimeIndicator && maxTimeAmmo > 0)
     fiilAmmoTimeIndicator->SetFillAmount(curTimeAmmo / maxTimeAmmo);
@@ -282,10 +282,10 @@ void FlyRewardController::Tick() {
 
 void FlyBoxClick::Tick() {
   engine::Engine& engine = gameObject->GetEngine();
-  if (!engine.input.PointerUp() || !FlyRewardController::Instance) return;
+  if (!engine.input.PointerUp() || !FlyRewardController::Instance()) return;
   const ui::Graphic* hit = ui::RaycastUi(engine, engine.input.PointerPosition());
   if (hit && hit->gameObject->CompareTag(FlyRewardController::kBoxTag))
-    FlyRewardController::Instance->ClickByBox();
+    FlyRewardController::Instance()->ClickByBox();
 }
 
 }  // namespace vk::rewards

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
+#include "services/AdsController.h"
 
 namespace vk::ui {
 class Image;
@@ -28,7 +30,8 @@ class FlyRewardController : public engine::Component {
   static constexpr float kBoxScale = 1.6f;
   static constexpr const char* kBoxTag = "flyBox";
 
-  static inline FlyRewardController* Instance = nullptr;
+  // This scene's, while it lives.
+  static FlyRewardController*& Instance() { return core::Game().Current<FlyRewardController>(); }
   // --- scene objects
   engine::GameObject* flyReward_box = nullptr;
   std::vector<engine::Transform*> startPivots;
@@ -78,11 +81,9 @@ class FlyRewardController : public engine::Component {
   // A gift on offer when the game closes is the player's: its plain reward is paid.
   void OnAppQuit() override;
 
-  static void ResetStatics() { Instance = nullptr; }
-
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.
-  size_t rewardToken_ = 0;
+  services::AdsController::RewardSubscription videoRewards_;
   engine::Routine BoxCycle();
   void BoxTurn();
   void ShowOnlyModel(typeFlyReward kind);

@@ -209,7 +209,7 @@ void ShootingGalleryController::ShootAtPointer() {
 namespace vk::gallery {
 
 void GalleryGunPose::Tick() {
-  const ShootingGalleryController* gallery = ShootingGalleryController::Instance;
+  const ShootingGalleryController* gallery = ShootingGalleryController::Instance();
   if (gallery && gallery->spriteAim) {
     const engine::Quaternion from = transform->Rotation();
     transform->LookAt(gallery->spriteAim->Position());

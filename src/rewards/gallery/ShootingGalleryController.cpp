@@ -80,11 +80,11 @@ ShootingGalleryController::ShootingGalleryController() {
 }
 
 void ShootingGalleryController::OnCreate() {
-  Instance = this;
+  Instance() = this;
   LoadPrefs();
   // Only the gallery in use pays: while a scene is loaded again the old one is still there.
-  rewardToken_ = services::AdsController::rewarded.Add([this](services::typeAdsReward type) {
-    if (Instance != this) return;
+  videoRewards_.Subscribe([this](services::typeAdsReward type) {
+    if (Instance() != this) return;
     if (type == services::typeAdsReward::ShootingGalleryX4) GetReward(4);
     if (type == services::typeAdsReward::ShootingGalleryRevive) AddSec();
   });
@@ -104,8 +104,8 @@ void ShootingGalleryController::OnFirstFrame() {
 }
 
 void ShootingGalleryController::OnDestroy() {
-  services::AdsController::rewarded.Remove(rewardToken_);
-  if (Instance == this) Instance = nullptr;
+  videoRewards_.Unsubscribe();
+  if (Instance() == this) Instance() = nullptr;
 }
 
 void ShootingGalleryController::OnAppPause(bool paused) {
@@ -128,7 +128,7 @@ int ShootingGalleryController::MainGunIndexFor(int galleryIndex) {
 }
 
 float ShootingGalleryController::AssemblyShare(int mainGunIndex) {
-  const auto& all = UiController::allUiPartyContainers;
+  const auto& all = core::Game().assembly.allUiPartyContainers;
   if (mainGunIndex < 0 || mainGunIndex >= int(all.size())) return 0;
   const auto& rows = all[size_t(mainGunIndex)];
   if (rows.empty()) return 0;
@@ -143,9 +143,9 @@ void ShootingGalleryController::OpenChoiceGunPanel() {
   if (choiceGunPanel) choiceGunPanel->transform->SetLocalScale(Vector3::One());
   SetText(lvl_label_on_choice, std::to_string(lvlShootingGallery));
   SelectGun(0);
-  if (UiController::curStepTutor == 9 && UiController::tutorHand) {
-    UiController::curStepTutor = 10;
-    UiController::tutorHand->gameObject->SetActive(false);
+  if (core::Game().tutorial.curStepTutor == 9 && core::Game().tutorial.tutorHand) {
+    core::Game().tutorial.curStepTutor = 10;
+    core::Game().tutorial.tutorHand->gameObject->SetActive(false);
     UiController::NextTutorialStep();
   }
 }
@@ -177,8 +177,8 @@ void ShootingGalleryController::SelectGun(int _dir) {
 
 void ShootingGalleryController::CloseChoiceGunPanel() {
   if (choiceGunPanel) choiceGunPanel->transform->SetLocalScale(Vector3::Zero());
-  if (UiController::curStepTutor == 9) {
-    UiController::curStepTutor = 8;
+  if (core::Game().tutorial.curStepTutor == 9) {
+    core::Game().tutorial.curStepTutor = 8;
     UiController::NextTutorialStep();
   }
 }
@@ -199,7 +199,7 @@ void ShootingGalleryController::OpenShootingGallery() {
     }
   }
   shootingGalleryIsActive = true;
-  if (UiController::Instance) UiController::Instance->galleryRunning = true;
+  if (core::Game().ui) core::Game().ui->galleryRunning = true;
   for (engine::GameObject* obj : allObjectForToEnterTheMode) Show(obj, false);
   for (engine::GameObject* obj : allObjectForToExitTheMode) Show(obj, true);
   if (curIdLocation >= 0 && curIdLocation < int(allLocation.size()))
@@ -249,9 +249,9 @@ void ShootingGalleryController::InitGun() {
   SizeBar(bullets_max, maxBullets);
   returnObjectsCall = false;
   stateRevive = false;
-  if (UiController::curStepTutor == 10 && UiController::tutorHand) {
-    UiController::curStepTutor = 11;
-    UiController::tutorHand->gameObject->SetActive(false);
+  if (core::Game().tutorial.curStepTutor == 10 && core::Game().tutorial.tutorHand) {
+    core::Game().tutorial.curStepTutor = 11;
+    core::Game().tutorial.tutorHand->gameObject->SetActive(false);
     UiController::NextTutorialStep();
   }
   RefreshUI();
@@ -436,10 +436,10 @@ void ShootingGalleryController::GetReward(float kof) {
 namespace {
 // Both video buttons: the reward type and a video when one is ready, else the shared window.
 void AskForVideo(services::typeAdsReward reward) {
-  services::AdsController* ads = services::AdsController::Instance;
+  services::AdsController* ads = services::AdsController::Instance();
   if (!ads) return;
   if (ads->CanWatchVideo()) {
-    services::AdsController::curAdsType = reward;
+    services::AdsController::State().curAdsType = reward;
     ads->ShowVideoReward();
   } else {
     ads->ShowNoInternetWindow();
@@ -480,8 +480,9 @@ void ShootingGalleryController::CloseFailWindow() {
 }
 
 void ShootingGalleryController::GetReviveRewardWithGems() {
-  if (core::GameController::curGems < kReviveGems) {
-    if (services::AdsController::Instance) services::AdsController::Instance->OpenBuyMoreWindow();
+  if (core::Game().wallet.curGems < kReviveGems) {
+    if (services::AdsController::Instance())
+      services::AdsController::Instance()->OpenBuyMoreWindow();
     return;
   }
   core::GameController::SubtractGems(kReviveGems);

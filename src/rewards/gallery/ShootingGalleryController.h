@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Routine.h"
 #include "rewards/gallery/ShootingGunData.h"
+#include "services/AdsController.h"
 
 namespace vk::ui {
 class Graphic;
@@ -38,7 +40,10 @@ struct targetOnLevel {
 // the shot itself.
 class ShootingGalleryController : public engine::Component {
  public:
-  static inline ShootingGalleryController* Instance = nullptr;
+  // This scene's, while it lives.
+  static ShootingGalleryController*& Instance() {
+    return core::Game().Current<ShootingGalleryController>();
+  }
 
   static constexpr const char* kLevelKey = "lvlShootingGallery";
   static constexpr const char* kSetKey = "lvlObectSpawn";
@@ -194,11 +199,9 @@ class ShootingGalleryController : public engine::Component {
   void OnAppPause(bool paused) override;
   void OnAppQuit() override;
 
-  static void ResetStatics() { Instance = nullptr; }
-
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.
-  size_t rewardToken_ = 0;
+  services::AdsController::RewardSubscription videoRewards_;
   engine::Routine SpawnSequence(int count);
   engine::Routine ReturnCheck();
   engine::Routine ReturnObjects();

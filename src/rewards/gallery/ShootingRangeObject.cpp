@@ -23,7 +23,7 @@ ShootingRangeObject::ShootingRangeObject() {
 
 void ShootingRangeObject::OnCreate() {
   Show(hpContainer, false);
-  if (auto* gallery = ShootingGalleryController::Instance) speed = gallery->speedConveyor;
+  if (auto* gallery = ShootingGalleryController::Instance()) speed = gallery->speedConveyor;
   curHp = float(hp);
   RefreshUI();
 }
@@ -36,7 +36,7 @@ void ShootingRangeObject::Tick() {
   const float z = transform->Position().z;
   if (z < kHaltZ && curHp > 0) {
     stoped = true;
-    if (auto* gallery = ShootingGalleryController::Instance) gallery->AddObjectInStopList(this);
+    if (auto* gallery = ShootingGalleryController::Instance()) gallery->AddObjectInStopList(this);
   }
   if (curHp <= 0 && z < kGoneZ) engine::Destroy(gameObject);
 }
@@ -53,7 +53,7 @@ void ShootingRangeObject::DestroyMeInvoke() {
 
 void ShootingRangeObject::HitMe() {
   if (curHp <= 0) return;  // its collider is off; a late contact of the same step finds it gone
-  ShootingGalleryController* gallery = ShootingGalleryController::Instance;
+  ShootingGalleryController* gallery = ShootingGalleryController::Instance();
   const int damage = gallery && gallery->curGunData ? gallery->curGunData->damage : 1;
   curHp -= float(damage);
   RefreshUI();

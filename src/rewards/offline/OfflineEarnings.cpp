@@ -51,11 +51,11 @@ OfflineEarnings::OfflineEarnings() {
 }
 
 void OfflineEarnings::OnCreate() {
-  Instance = this;
+  Instance() = this;
   // The video doubles the reward. Only the window in use pays: while a scene is loaded again
   // the old one is still there.
-  rewardToken_ = AdsController::rewarded.Add([this](services::typeAdsReward type) {
-    if (type == services::typeAdsReward::Offline_Reward && Instance == this) GetOfllineReward(2);
+  videoRewards_.Subscribe([this](services::typeAdsReward type) {
+    if (type == services::typeAdsReward::Offline_Reward && Instance() == this) GetOfllineReward(2);
   });
 }
 
@@ -64,8 +64,8 @@ void OfflineEarnings::OnFirstFrame() {
 }
 
 void OfflineEarnings::OnDestroy() {
-  AdsController::rewarded.Remove(rewardToken_);
-  if (Instance == this) Instance = nullptr;
+  videoRewards_.Unsubscribe();
+  if (Instance() == this) Instance() = nullptr;
 }
 
 void OfflineEarnings::OnAppPause(bool paused) {
@@ -94,8 +94,8 @@ void OfflineEarnings::OnAppQuit() {
 }
 
 void OfflineEarnings::SavePrefs() {
-  Prefs::SetFloat("curPrestigeLvl", UiController::curPrestigeLvl);
-  Prefs::SetFloat("tempPrestige", UiController::tempPrestige);
+  Prefs::SetFloat("curPrestigeLvl", core::Game().economy.curPrestigeLvl);
+  Prefs::SetFloat("tempPrestige", core::Game().prestige.tempPrestige);
   Prefs::SetString(kTimeWhenCloseKey,
                    FormatCloseTime(gameObject->GetEngine().wallClock.NowLocalMillis()));
   Prefs::SaveOrRetryLater();
@@ -128,7 +128,8 @@ void OfflineEarnings::CheckOfflineEarnedMoney() {
   if (offlineEarnCloseBt) offlineEarnCloseBt->SetActive(false);
   Invoke("InvokeActiveCloseBt", kCloseButtonDelay);
   SetText(timeText, Highlight("you_were_away_for", UiController::FormatTime(away)));
-  reward = HowMuchReward(UiController::maxTimeOffline > away ? away : UiController::maxTimeOffline);
+  reward = HowMuchReward(
+      core::Game().economy.maxTimeOffline > away ? away : core::Game().economy.maxTimeOffline);
   rewardPending_ = true;
   OpenWindow();
   SetText(howMuchEarnText, Highlight("you_earned", UiController::FormattingNum(reward)));
@@ -138,12 +139,12 @@ void OfflineEarnings::CheckOfflineEarnedMoney() {
   SetText(howGetWithVideoText,
           get + UiController::FormattingNum(reward * static_cast<float>(kVideoFactor)));
   SetText(maxOfflineTimeText, LocalizationController::GetTranslate("max_offline_time") + "\n" +
-                                  UiController::FormatTime(UiController::maxTimeOffline));
+                                  UiController::FormatTime(core::Game().economy.maxTimeOffline));
   // What the offline percentage really pays: each minute away earns curGear / 10 seconds of the
   // base income, so an hour away is curGear / 6 % of an hour played. Said as that share and as
   // the money an hour away brings now, never as the bare percentage, which overstates it sixfold.
-  const float hourAway = HowMuchReward(std::min(3600.0f, UiController::maxTimeOffline));
-  const double share = static_cast<double>(UiController::curGear) / 6.0;
+  const float hourAway = HowMuchReward(std::min(3600.0f, core::Game().economy.maxTimeOffline));
+  const double share = static_cast<double>(core::Game().economy.curGear) / 6.0;
   SetText(maxOfflineGearText,
           culture::Format(LocalizationController::GetTranslate("offline_hour_pays"),
                           {UiController::FormattingNum(hourAway)}) +
@@ -168,8 +169,8 @@ void OfflineEarnings::GetOfllineReward(int a) {
 
 void OfflineEarnings::GetOfllineRewardWithGems(int a) {
   if (!rewardPending_) return;
-  if (GameController::curGems < kGemPrice) {
-    if (AdsController::Instance) AdsController::Instance->OpenBuyMoreWindow();
+  if (core::Game().wallet.curGems < kGemPrice) {
+    if (AdsController::Instance()) AdsController::Instance()->OpenBuyMoreWindow();
     return;
   }
   // The gems and the reward they multiply: one commit.
@@ -179,10 +180,10 @@ void OfflineEarnings::GetOfllineRewardWithGems(int a) {
 }
 
 void OfflineEarnings::GetRewardWithAds() {
-  AdsController* ads = AdsController::Instance;
+  AdsController* ads = AdsController::Instance();
   if (!ads) return;
   if (ads->IsRewardedReady()) {
-    AdsController::curAdsType = services::typeAdsReward::Offline_Reward;
+    AdsController::State().curAdsType = services::typeAdsReward::Offline_Reward;
     ads->ShowVideoReward();
     return;
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
+#include "services/AdsController.h"
 
 namespace vk::ui {
 class Text;
@@ -13,7 +15,8 @@ namespace vk::rewards {
 // to collect it. It lives on the controller object beside the main-screen controller.
 class OfflineEarnings : public engine::Component {
  public:
-  static inline OfflineEarnings* Instance = nullptr;
+  // This scene's, while it lives.
+  static OfflineEarnings*& Instance() { return core::Game().Current<OfflineEarnings>(); }
 
   // The gem collect's price.
   static constexpr int kGemPrice = 5;
@@ -56,11 +59,9 @@ class OfflineEarnings : public engine::Component {
   void OnAppFocus(bool hasFocus) override;
   void OnAppQuit() override;
 
-  static void ResetStatics() { Instance = nullptr; }
-
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.
-  size_t rewardToken_ = 0;
+  services::AdsController::RewardSubscription videoRewards_;
   void OpenWindow();
   void CloseWindow();
   void FadeBackdrop(float alpha, float seconds);

@@ -37,9 +37,9 @@ ui::Text* FirstText(engine::Transform* root) {
 
 // The gun models are the catalogue once they exist; before that the main screen's gun list is.
 int CatalogueSize() {
-  const size_t models = core::GameController::allGunsCreate.size();
-  if (models > 0 || !core::UiController::Instance) return static_cast<int>(models);
-  return static_cast<int>(core::UiController::Instance->AllGuns().size());
+  const size_t models = core::Game().wallet.allGunsCreate.size();
+  if (models > 0 || !core::Game().ui) return static_cast<int>(models);
+  return static_cast<int>(core::Game().ui->AllGuns().size());
 }
 
 // Every refusal names the file, so the line in the log says where to look.
@@ -94,7 +94,7 @@ void AdsGadgetItem::Refresh() {
 }
 
 void AdsGadgetItem::WatchAd() {
-  services::AdsController* ads = services::AdsController::Instance;
+  services::AdsController* ads = services::AdsController::Instance();
   if (!ads) return;
   // The video may end after this counter is gone (a new scene); only a living one counts it.
   engine::Engine* engine = &gameObject->GetEngine();

@@ -19,7 +19,7 @@ void SetShown(engine::GameObject* obj, bool shown) {
 // meanwhile would stack under them, or over a level in play. The windows open by their scale,
 // and a won level's window stays after the level itself has closed.
 bool GalleryOpen() {
-  const auto* gallery = gallery::ShootingGalleryController::Instance;
+  const auto* gallery = gallery::ShootingGalleryController::Instance();
   if (!gallery) return false;
   if (gallery->shootingGalleryIsActive) return true;
   for (const engine::GameObject* window : {gallery->choiceGunPanel, gallery->level_complete,

@@ -46,14 +46,14 @@ std::string YouWon(int number, const std::string& words) {
 }  // namespace
 
 void LuckySpinController::OnCreate() {
-  Instance = this;
+  Instance() = this;
   // The videos of a turn without spins and of a doubled prize pay here; only the wheel in use
   // pays, since while a scene is loaded again the old one is still there.
-  rewardToken_ = AdsController::rewarded.Add([this](typeAdsReward type) {
-    if (Instance != this) return;
+  videoRewards_.Subscribe([this](typeAdsReward type) {
+    if (Instance() != this) return;
     if (type == typeAdsReward::Spin) StartSpin();
     if (type == typeAdsReward::X2_Reward_LuckySpin) {
-      kofReward = 2;
+      State().kofReward = 2;
       GiveAwardByAngle();
     }
   });
@@ -64,14 +64,14 @@ void LuckySpinController::OnCreate() {
 
 void LuckySpinController::OnDestroy() {
   sdk::Ads::OnRewardedAdHidden.Remove(hiddenToken_);
-  AdsController::rewarded.Remove(rewardToken_);
-  if (Instance != this) return;
-  Instance = nullptr;
+  videoRewards_.Unsubscribe();
+  if (Instance() != this) return;
+  Instance() = nullptr;
 }
 
 void LuckySpinController::OnFirstFrame() {
-  howSpin = prefs::Prefs::GetInt(kHowSpinKey, 1);
-  countTurned = prefs::Prefs::GetInt(kCountTurnedKey, 0);
+  State().howSpin = prefs::Prefs::GetInt(kHowSpinKey, 1);
+  State().countTurned = prefs::Prefs::GetInt(kCountTurnedKey, 0);
   if (spinGO) startAngle = spinGO->LocalEulerAngles();
   RefreshInfo();
   StartCoroutine(CounterLoop());
@@ -88,19 +88,19 @@ void LuckySpinController::OnFirstFrame() {
 engine::Routine LuckySpinController::CounterLoop() {
   for (;;) {
     if (counterSpin_text) {
-      if (howSpin > 0) counterSpin_text->SetText(std::to_string(howSpin));
+      if (State().howSpin > 0) counterSpin_text->SetText(std::to_string(State().howSpin));
       if (engine::Transform* badge = counterSpin_text->transform->Parent())
-        badge->gameObject->SetActive(howSpin > 0);
+        badge->gameObject->SetActive(State().howSpin > 0);
     }
     co_await engine::Wait(kCounterSeconds);
   }
 }
 
 void LuckySpinController::RefreshInfo() {
-  const bool free = howSpin <= 0;
-  SetText(spin_bt_text,
-          free ? LocalizationController::GetTranslate("free")
-               : std::to_string(howSpin) + " " + LocalizationController::GetTranslate("spin"));
+  const bool free = State().howSpin <= 0;
+  SetText(spin_bt_text, free ? LocalizationController::GetTranslate("free")
+                             : std::to_string(State().howSpin) + " " +
+                                   LocalizationController::GetTranslate("spin"));
   SetShown(spin_diamonds_bt, free);
   SetShown(AdIcon, free);
 }
@@ -124,8 +124,8 @@ void LuckySpinController::OpenWinow() {
   // A turn still going, or a prize left on offer, when the window was closed: the buttons come
   // back with the grant, as another turn would draw over the prize.
   if (_isStarted || prizeOnOffer_) SetButtonsShown(false);
-  if (UiController::curStepTutor == 7) {
-    UiController::curStepTutor = 8;
+  if (core::Game().tutorial.curStepTutor == 7) {
+    core::Game().tutorial.curStepTutor = 8;
     UiController::NextTutorialStep();
   }
 }
@@ -141,8 +141,8 @@ void LuckySpinController::CloseWindow() {
         {kBackdrop.r, kBackdrop.g, kBackdrop.b, 0}, kSlideSeconds);
   }
   if (window_main_rt) tween::AnchorPos(window_main_rt, {kSlideOut, 0}, kSlideSeconds);
-  if (UiController::curStepTutor == 8) {
-    UiController::curStepTutor = 7;
+  if (core::Game().tutorial.curStepTutor == 8) {
+    core::Game().tutorial.curStepTutor = 7;
     UiController::NextTutorialStep();
   }
   SetButtonsShown(true);
@@ -155,11 +155,11 @@ void LuckySpinController::SetButtonsShown(bool shown) {
 
 void LuckySpinController::TurnWheel() {
   if (_isStarted) return;
-  if (howSpin <= 0) {
-    AdsController* ads = AdsController::Instance;
+  if (State().howSpin <= 0) {
+    AdsController* ads = AdsController::Instance();
     if (!ads) return;
     if (ads->CanWatchVideo()) {
-      AdsController::curAdsType = typeAdsReward::Spin;
+      AdsController::State().curAdsType = typeAdsReward::Spin;
       ads->ShowVideoReward();
     } else {
       ads->ShowNoInternetWindow();
@@ -169,30 +169,30 @@ void LuckySpinController::TurnWheel() {
   {
     // The spin used and the prize it will stop on: one commit.
     auto batch = prefs::Prefs::Batch();
-    howSpin -= 1;
-    countTurned += 1;
+    State().howSpin -= 1;
+    State().countTurned += 1;
     SavePrefs();
     StartSpin();
   }
-  log::Info("lucky spin: turn {} begins", countTurned);
-  if (UiController::curStepTutor == 8 && UiController::tutorHand) {
-    UiController::curStepTutor += 1;
-    UiController::tutorHand->gameObject->SetActive(false);
+  log::Info("lucky spin: turn {} begins", State().countTurned);
+  if (core::Game().tutorial.curStepTutor == 8 && core::Game().tutorial.tutorHand) {
+    core::Game().tutorial.curStepTutor += 1;
+    core::Game().tutorial.tutorHand->gameObject->SetActive(false);
     UiController::NextTutorialStep();
   }
 }
 
 void LuckySpinController::GetSpinWithGems() {
   if (_isStarted) return;
-  if (core::GameController::curGems < kSpinGemPrice) {
-    if (AdsController::Instance) AdsController::Instance->OpenBuyMoreWindow();
+  if (core::Game().wallet.curGems < kSpinGemPrice) {
+    if (AdsController::Instance()) AdsController::Instance()->OpenBuyMoreWindow();
     CloseWindow();
     return;
   }
   // The gems, the spin they buy and its use at once: one commit.
   auto batch = prefs::Prefs::Batch();
   core::GameController::SubtractGems(kSpinGemPrice);
-  howSpin += 1;
+  State().howSpin += 1;
   TurnWheel();
 }
 
@@ -208,7 +208,7 @@ void LuckySpinController::StartSpin() {
   log::Info("randomFinalAngle_{}", resting);
   if (resting == -60) {
     // The spin sector pays a spin back: early on it never stands, later almost never.
-    if (countTurned <= kGenerousTurns) {
+    if (State().countTurned <= kGenerousTurns) {
       v = DrawSector();
     } else if (gameObject->GetEngine().random.Range(0, kRareDraws) != 1) {
       v = DrawSector();
@@ -270,13 +270,13 @@ void LuckySpinController::GetReward() {
 }
 
 void LuckySpinController::GetRewardX2() {
-  AdsController* ads = AdsController::Instance;
+  AdsController* ads = AdsController::Instance();
   if (!ads) return;
   if (!ads->CanWatchVideo()) {
     ads->ShowNoInternetWindow();
     return;
   }
-  AdsController::curAdsType = typeAdsReward::X2_Reward_LuckySpin;
+  AdsController::State().curAdsType = typeAdsReward::X2_Reward_LuckySpin;
   ads->ShowVideoReward();
   SetShown(x2RewardPanel, false);
 }
@@ -285,24 +285,24 @@ void LuckySpinController::GiveAwardByAngle() {
   // One grant per turn: a second take, or a doubling video that arrives after the prize was
   // taken, pays nothing.
   if (!prizeOnOffer_) {
-    kofReward = 1;
+    State().kofReward = 1;
     return;
   }
   const int resting = static_cast<int>(_startAngle);
   prizeOnOffer_ = false;
   SetShown(x2RewardPanel, false);
-  const int shown = GrantPrize(resting, kofReward);
+  const int shown = GrantPrize(resting, State().kofReward);
   log::Info("{}", resting);
   RefreshInfo();
   CloseWindow();
   // A plain take was just read and confirmed on the prize panel: asking again would be a second
   // "You won" for one prize. Only a doubled prize, which arrives after the video, says what it
   // came to.
-  if (kofReward > 1) {
+  if (State().kofReward > 1) {
     SetShown(luckySpin_youwin_Panel, true);
     SetText(luckySpin_youwin_Text, YouWon(shown, tempReward));
   }
-  kofReward = 1;
+  State().kofReward = 1;
 }
 
 int LuckySpinController::GrantPrize(int resting, int factor) {
@@ -318,15 +318,15 @@ int LuckySpinController::GrantPrize(int resting, int factor) {
         core::GameController::AddGems(shown);
         break;
       case SpinPrizeKind::Spins:
-        howSpin += factor;
+        State().howSpin += factor;
         SaveSpins();
         break;
       case SpinPrizeKind::BoostSeconds:
         AdsController::AddBoostSeconds(static_cast<float>(shown));
         break;
       case SpinPrizeKind::TimeTravel:
-        if (AdsController::Instance)
-          AdsController::Instance->OpenTimeTravelWithoutAds(static_cast<float>(shown));
+        if (AdsController::Instance())
+          AdsController::Instance()->OpenTimeTravelWithoutAds(static_cast<float>(shown));
         break;
     }
   }
@@ -344,13 +344,13 @@ void LuckySpinController::SavePrefs() {
 }
 
 void LuckySpinController::AddSpins(int spins) {
-  howSpin += spins;
+  State().howSpin += spins;
   SaveSpins();
 }
 
 void LuckySpinController::SaveSpins() {
-  prefs::Prefs::SetInt(kHowSpinKey, howSpin);
-  prefs::Prefs::SetInt(kCountTurnedKey, countTurned);
+  prefs::Prefs::SetInt(kHowSpinKey, State().howSpin);
+  prefs::Prefs::SetInt(kCountTurnedKey, State().countTurned);
   prefs::Prefs::SaveOrRetryLater();
 }
 
@@ -373,19 +373,12 @@ void LuckySpinController::OnAppQuit() {
     prizeOnOffer_ = true;
   }
   if (prizeOnOffer_) {
-    kofReward = 1;
+    State().kofReward = 1;
     GiveAwardByAngle();
     // A time travel won is paid here too, whichever of the two hears the quit first.
-    if (AdsController::Instance) AdsController::Instance->SettleTimeTravel();
+    if (AdsController::Instance()) AdsController::Instance()->SettleTimeTravel();
   }
   SavePrefs();
-}
-
-void LuckySpinController::ResetStatics() {
-  Instance = nullptr;
-  howSpin = 1;
-  countTurned = 0;
-  kofReward = 1;
 }
 
 }  // namespace vk::rewards

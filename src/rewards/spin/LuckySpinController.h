@@ -3,9 +3,11 @@
 #include <array>
 #include <string>
 
+#include "core/GameState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
 #include "rewards/spin/SpinPrizes.h"
+#include "services/AdsController.h"
 
 namespace vk::ui {
 class Image;
@@ -29,10 +31,15 @@ class LuckySpinController : public engine::Component {
   // Up to this many counted turns the second spin sector is always drawn again.
   static constexpr int kGenerousTurns = 100;
 
-  static inline LuckySpinController* Instance = nullptr;
-  static inline int howSpin = 1;
-  static inline int countTurned = 0;
-  static inline int kofReward = 1;
+  // This scene's, while it lives.
+  static LuckySpinController*& Instance() { return core::Game().Current<LuckySpinController>(); }
+  // The wheel's figures of this scene.
+  struct Counters {
+    int howSpin = 1;
+    int countTurned = 0;
+    int kofReward = 1;
+  };
+  static Counters& State() { return core::Game().Of<Counters>(); }
 
   // --- scene objects
   engine::Transform* spinGO = nullptr;
@@ -88,11 +95,9 @@ class LuckySpinController : public engine::Component {
   void OnAppFocus(bool hasFocus) override;
   void OnAppQuit() override;
 
-  static void ResetStatics();
-
  private:
   // Our handler of the ad controller's video rewards, taken off when we go.
-  size_t rewardToken_ = 0;
+  services::AdsController::RewardSubscription videoRewards_;
   engine::Routine CounterLoop();
   void OpenYouWinPanel();
   // Grants the prize of a resting angle times the factor, in one commit; returns its number.

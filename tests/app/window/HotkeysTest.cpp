@@ -48,13 +48,13 @@ class HotkeysTest : public play::PlayFixture {
 
 TEST_F(HotkeysTest, SpaceAndReturnTapTheCoinOnceAPressHeldOrNot) {
   Start();
-  auto& ui = *UiController::Instance;
+  auto& ui = *core::Game().ui;
   const int taps = ui.countBulletClick;
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   Press(SDLK_SPACE);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, before + UiController::cellProduction);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before + core::Game().economy.cellProduction);
   Press(SDLK_RETURN);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, before + 2 * UiController::cellProduction);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before + 2 * core::Game().economy.cellProduction);
   EXPECT_EQ(ui.countBulletClick, taps + 2);
   // A held key repeats in SDL's queue; a repeat is not a new press, or holding Space would be an
   // auto-clicker.
@@ -78,10 +78,10 @@ TEST_F(HotkeysTest, NumbersChooseTheTabsAndBCyclesTheBuyStep) {
       EXPECT_EQ(Shown("tab_" + std::to_string(other) + "/_activePanel"), other == tab)
           << "key " << tab << ", tab " << other;
   }
-  ASSERT_EQ(UiController::GlobalSecondX, 1);
+  ASSERT_EQ(core::Game().economy.GlobalSecondX, 1);
   for (const int step : {10, 50, 100, 1}) {
     Press(SDLK_b);
-    EXPECT_EQ(UiController::GlobalSecondX, step);
+    EXPECT_EQ(core::Game().economy.GlobalSecondX, step);
   }
 }
 
@@ -92,11 +92,11 @@ TEST_F(HotkeysTest, TheHelpOpensWithF1OrQuestionMarkAndEscapeClosesIt) {
   ASSERT_TRUE(Shown("hotkeys_window"));
   EXPECT_EQ(Object("hotkey_what0")->GetComponent<ui::Text>()->text, "Tap the coin");
   // Over the help the keys act on nothing below it.
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   Press(SDLK_SPACE);
   Press(SDLK_b);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, before);
-  EXPECT_EQ(UiController::GlobalSecondX, 1);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before);
+  EXPECT_EQ(core::Game().economy.GlobalSecondX, 1);
   Press(SDLK_ESCAPE);
   Frames(5);
   EXPECT_FALSE(Shown("hotkeys_window"));
@@ -124,14 +124,14 @@ TEST_F(HotkeysTest, UnderAnOpenWindowTheKeysReachNothingBelowIt) {
   Tap(Centre("settings_bt"));
   Frames(40);
   ASSERT_FALSE(ui::OpenWindows(*engine_).empty());
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   Press(SDLK_SPACE);
   Press(SDLK_RETURN);
   Press(SDLK_b);
   Press(SDLK_3);
   Frames(10);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, before);
-  EXPECT_EQ(UiController::GlobalSecondX, 1);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before);
+  EXPECT_EQ(core::Game().economy.GlobalSecondX, 1);
   EXPECT_FALSE(Shown("tab_3/_activePanel"));
 }
 
@@ -139,8 +139,8 @@ TEST_F(HotkeysTest, UnderAnOpenWindowTheKeysReachNothingBelowIt) {
 // the taps of Space and Return, nor gems, nor anything in the store a cheat would change.
 TEST_F(HotkeysTest, NoKeyOfAPlayerIsACheat) {
   Start();
-  const double money = GameController::curMoney;
-  const int gems = GameController::curGems;
+  const double money = core::Game().wallet.curMoney;
+  const int gems = core::Game().wallet.curGems;
   const int64_t startTicks = engine_->RealTicks();
   int taps = 0;
   for (SDL_Keycode code = SDLK_a; code <= SDLK_z; ++code) {
@@ -158,10 +158,11 @@ TEST_F(HotkeysTest, NoKeyOfAPlayerIsACheat) {
   // The taps, and the income of the seconds the presses took (the developer's key alone would
   // add 600,000).
   const double seconds = engine::TicksToSeconds(engine_->RealTicks() - startTicks);
-  const double income = (seconds + 1) * GameController::curMoneyInSecond;
-  EXPECT_GE(GameController::curMoney, money + taps * UiController::cellProduction);
-  EXPECT_LE(GameController::curMoney, money + taps * UiController::cellProduction + income);
-  EXPECT_EQ(GameController::curGems, gems);
+  const double income = (seconds + 1) * core::Game().wallet.curMoneyInSecond;
+  EXPECT_GE(core::Game().wallet.curMoney, money + taps * core::Game().economy.cellProduction);
+  EXPECT_LE(core::Game().wallet.curMoney,
+            money + taps * core::Game().economy.cellProduction + income);
+  EXPECT_EQ(core::Game().wallet.curGems, gems);
   EXPECT_FALSE(engine_->QuitRequested());
   ASSERT_TRUE(Store().Save());
   EXPECT_EQ(Store().GetInt("curGems"), gems);

@@ -44,11 +44,11 @@ class PlayTest : public play::PlayFixture {};
 
 TEST_F(PlayTest, AMouseClickOnTheTapButtonEarnsTheTapValue) {
   Start();
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   Tap(Centre("addMoneyButton"));
-  EXPECT_DOUBLE_EQ(GameController::curMoney, before + core::UiController::cellProduction);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before + core::Game().economy.cellProduction);
   Tap(Centre("addMoneyButton"));
-  EXPECT_DOUBLE_EQ(GameController::curMoney, before + 2 * core::UiController::cellProduction);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before + 2 * core::Game().economy.cellProduction);
 }
 
 TEST_F(PlayTest, TheSettingsButtonOpensTheSettings) {
@@ -96,7 +96,7 @@ TEST_F(PlayTest, ADragThatStartsOnABuyButtonBuysNothing) {
   Start();
   guns::UiPartyContainer* row = Row("Row_1_-1");
   ASSERT_NE(row, nullptr);
-  const double money = GameController::curMoney;
+  const double money = core::Game().wallet.curMoney;
   const SDL_Point from = Centre("Row_1_-1/upgrade_bt");
   Move(from);
   Button(SDL_MOUSEBUTTONDOWN, from);
@@ -109,7 +109,7 @@ TEST_F(PlayTest, ADragThatStartsOnABuyButtonBuysNothing) {
   Button(SDL_MOUSEBUTTONUP, {from.x, from.y - 120});
   Frames(2);
   EXPECT_FLOAT_EQ(row->curProgress, 0) << "scrolling bought a part";
-  EXPECT_GE(GameController::curMoney, money);
+  EXPECT_GE(core::Game().wallet.curMoney, money);
 }
 
 TEST_F(PlayTest, AButtonThatGreysOutWhileHeldStopsBuyingAtTheRelease) {
@@ -135,12 +135,12 @@ TEST_F(PlayTest, AButtonThatGreysOutWhileHeldStopsBuyingAtTheRelease) {
   Button(SDL_MOUSEBUTTONUP, elsewhere);
   Frames(2);
   EXPECT_FLOAT_EQ(row->curProgress, bought);
-  EXPECT_GT(GameController::curMoney, 40) << "the income came back meanwhile";
+  EXPECT_GT(core::Game().wallet.curMoney, 40) << "the income came back meanwhile";
 }
 
 TEST_F(PlayTest, AMinimisedWindowPlaysNoTimeAndPaysTheAbsenceOnceOnRestore) {
   Start();
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   const int64_t frames = engine_->FrameCount();
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -149,7 +149,7 @@ TEST_F(PlayTest, AMinimisedWindowPlaysNoTimeAndPaysTheAbsenceOnceOnRestore) {
   Push(e);
   Frames(5);
   EXPECT_EQ(engine_->FrameCount(), frames) << "a minimised game plays no frames";
-  EXPECT_DOUBLE_EQ(GameController::curMoney, before);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, before);
 
   engine_->wallClock.Advance(600);
   e.window.event = SDL_WINDOWEVENT_RESTORED;
@@ -160,7 +160,7 @@ TEST_F(PlayTest, AMinimisedWindowPlaysNoTimeAndPaysTheAbsenceOnceOnRestore) {
   ASSERT_NE(engine_->Find("offlineWindow"), nullptr);
   Tap(Centre("collect_bt"));
   Frames(30);
-  const double paid = GameController::curMoney - before;
+  const double paid = core::Game().wallet.curMoney - before;
   EXPECT_GT(paid, 0);
   // Focus lost and back while visible is no absence: no second window.
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
@@ -176,17 +176,17 @@ TEST_F(PlayTest, AMinimisedWindowPlaysNoTimeAndPaysTheAbsenceOnceOnRestore) {
 // The gem shop and a time travel bought there, with the mouse in the window.
 TEST_F(PlayTest, AMouseBuysATimeTravelInTheGemShopAndCollectsIt) {
   Start();
-  const int gems = GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   Tap(Centre("store_bt"));
   Frames(30);
   Tap(Centre("storeItem_timeTrevel_3600/buy_bt"));
   Frames(30);
-  EXPECT_EQ(GameController::curGems, gems - 30);
+  EXPECT_EQ(core::Game().wallet.curGems, gems - 30);
   Tap(Centre("timeTrevel_bt"));
   Frames(200);  // the 3 s of travel
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   Tap(Centre("timeTrevelGet_bt"));
-  EXPECT_GE(GameController::curMoney - before, 3600 * GameController::curMoneyInSecond);
+  EXPECT_GE(core::Game().wallet.curMoney - before, 3600 * core::Game().wallet.curMoneyInSecond);
   EXPECT_EQ(engine_->Find("timeTrevel_window_get"), nullptr);
 }
 
@@ -194,14 +194,14 @@ TEST_F(PlayTest, AMouseBuysATimeTravelInTheGemShopAndCollectsIt) {
 // paid before the game leaves, and nothing stays owed.
 TEST_F(PlayTest, ClosingTheWindowDuringAGemTimeTravelPaysIt) {
   Start();
-  const int gems = GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   Tap(Centre("store_bt"));
   Frames(30);
   Tap(Centre("storeItem_timeTrevel_3600/buy_bt"));
   Frames(30);
   Tap(Centre("timeTrevel_bt"));
   Frames(60);  // a second into the 3 s of travel
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -212,11 +212,11 @@ TEST_F(PlayTest, ClosingTheWindowDuringAGemTimeTravelPaysIt) {
   ASSERT_EQ(loop_->Why(), FrameLoop::End::Quit);
   EXPECT_TRUE(loop_->Leave());
   EXPECT_EQ(Store().GetInt("curGems"), gems - 30);
-  EXPECT_GE(GameController::curMoney - before, 3600 * GameController::curMoneyInSecond);
-  EXPECT_LT(GameController::curMoney - before, 2 * 3600 * GameController::curMoneyInSecond);
+  EXPECT_GE(core::Game().wallet.curMoney - before, 3600 * core::Game().wallet.curMoneyInSecond);
+  EXPECT_LT(core::Game().wallet.curMoney - before, 2 * 3600 * core::Game().wallet.curMoneyInSecond);
   EXPECT_FALSE(Store().HasKey("timeTrevelOwed"));
   EXPECT_EQ(Store().GetString("curMoney"),
-            culture::FormatGeneral(GameController::curMoney, culture::Current()));
+            culture::FormatGeneral(core::Game().wallet.curMoney, culture::Current()));
 }
 
 // A path reaches the import field as a player gives it: typed through the window's text input

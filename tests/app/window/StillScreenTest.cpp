@@ -84,7 +84,7 @@ class StillScreenTest : public play::GameWindowFixture {
       longestSleepMs_ = std::max(longestSleepMs_, ms);
     });
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    if (!risingIncome) GameController::OnEarned.Clear();
+    if (!risingIncome) core::Game().wallet.OnEarned.Clear();
     RunFor(10);
   }
 
@@ -160,7 +160,7 @@ TEST_F(StillScreenTest, AnHourSuspendedInASleepIsNotPlayed) {
 TEST_F(StillScreenTest, AClickOnARestingScreenLandsInTheNextFrame) {
   Start(false);
   const SDL_Point tap = Centre("addMoneyButton");
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   const uint64_t pressedAt = now_;
   Button(SDL_MOUSEBUTTONDOWN, tap);
   ASSERT_TRUE(loop_->Step());
@@ -168,7 +168,7 @@ TEST_F(StillScreenTest, AClickOnARestingScreenLandsInTheNextFrame) {
   ASSERT_TRUE(loop_->Step());
   // Within two paced frames, not at the loop's next timed wake.
   EXPECT_LE(now_ - pressedAt, 2 * kMicros / 60 + 1000);
-  EXPECT_GE(GameController::curMoney, before + core::UiController::cellProduction);
+  EXPECT_GE(core::Game().wallet.curMoney, before + core::Game().economy.cellProduction);
   EXPECT_TRUE(painter_->LastDrawChanged()) << "the tap's answer is drawn at once";
 }
 

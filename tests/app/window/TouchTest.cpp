@@ -35,9 +35,10 @@ struct Purse {
 class TouchTest : public PlayFixture {
  protected:
   Purse Now() const {
-    const auto* daily = rewards::DailyController::Instance;
-    return {GameController::curGems, GameController::curMoney, AdsController::curTimeX2Speed,
-            rewards::LuckySpinController::howSpin, daily ? daily->DaysCount : -1};
+    const auto* daily = rewards::DailyController::Instance();
+    return {core::Game().wallet.curGems, core::Game().wallet.curMoney,
+            AdsController::State().curTimeX2Speed, rewards::LuckySpinController::State().howSpin,
+            daily ? daily->DaysCount : -1};
   }
 
   // Two clicks on the same point, the second pressed on the frame after the first one's click
@@ -70,7 +71,8 @@ class TouchTest : public PlayFixture {
     EXPECT_EQ(t.second.gems, t.first.gems) << what;
     EXPECT_EQ(t.second.spins, t.first.spins) << what;
     EXPECT_EQ(t.second.days, t.first.days) << what;
-    EXPECT_NEAR(t.second.money, t.first.money, 2.5 * GameController::curMoneyInSecond + 1) << what;
+    EXPECT_NEAR(t.second.money, t.first.money, 2.5 * core::Game().wallet.curMoneyInSecond + 1)
+        << what;
     EXPECT_LE(t.second.boost, t.first.boost) << what;
   }
 
@@ -93,7 +95,7 @@ class TouchTest : public PlayFixture {
     return o && o->transform->LocalScale().x > 0.99f && o->transform->LocalScale().y > 0.99f;
   }
 
-  ShootingGalleryController& G() { return *ShootingGalleryController::Instance; }
+  ShootingGalleryController& G() { return *ShootingGalleryController::Instance(); }
 
   // Into a running level of the gallery, past the first level's instructions.
   void EnterTheGallery() {
@@ -111,7 +113,7 @@ class TouchTest : public PlayFixture {
 // bare screen or over another window, must not press its gem button.
 TEST_F(TouchTest, TheCentreOfAClosedBoostWindowTakesNoClick) {
   Start();
-  int gems = GameController::curGems;
+  int gems = core::Game().wallet.curGems;
   ASSERT_GE(gems, 10);
   for (int round = 0; round < 2; ++round) {
     Tap(Centre("speedBoost_bt"));
@@ -121,28 +123,28 @@ TEST_F(TouchTest, TheCentreOfAClosedBoostWindowTakesNoClick) {
       // Open, the window sells through the same click path.
       Tap(Centre("speedBoostGems_bt"));
       Frames(30);
-      ASSERT_EQ(GameController::curGems, gems - 5);
+      ASSERT_EQ(core::Game().wallet.curGems, gems - 5);
       gems -= 5;
     } else {
       Tap(Centre("speedBoostClose_bt"));
       Frames(30);
     }
     ASSERT_EQ(engine_->Find("speedBoost_window")->transform->LocalScale().x, 0);
-    const float boost = AdsController::curTimeX2Speed;
+    const float boost = AdsController::State().curTimeX2Speed;
     Tap(kWindowCentre);
     Frames(5);
-    EXPECT_EQ(GameController::curGems, gems) << "the closed window's gem button took the click";
-    EXPECT_LE(AdsController::curTimeX2Speed, boost);
+    EXPECT_EQ(core::Game().wallet.curGems, gems) << "the closed window's gem button took the click";
+    EXPECT_LE(AdsController::State().curTimeX2Speed, boost);
   }
 
   Tap(Centre("choiseGun_bt"));
   Frames(30);
   ASSERT_TRUE(Open("choiseGunPanel")) << "Choose a model";
-  const float boost = AdsController::curTimeX2Speed;
+  const float boost = AdsController::State().curTimeX2Speed;
   Tap(kWindowCentre);
   Frames(5);
-  EXPECT_EQ(GameController::curGems, gems) << "the ghost sat over the gun cards";
-  EXPECT_LE(AdsController::curTimeX2Speed, boost);
+  EXPECT_EQ(core::Game().wallet.curGems, gems) << "the ghost sat over the gun cards";
+  EXPECT_LE(AdsController::State().curTimeX2Speed, boost);
 }
 
 TEST_F(TouchTest, AClickOnTheSettingsPanelOverAPartRowBuysNothing) {
@@ -162,11 +164,11 @@ TEST_F(TouchTest, AClickOnTheSettingsPanelOverAPartRowBuysNothing) {
   ASSERT_FALSE(covered.empty()) << "no row lies under the panel";
   const std::string rowName = covered.substr(0, covered.find('/'));
   const SDL_Point p = Centre(covered);
-  const double money = GameController::curMoney;
+  const double money = core::Game().wallet.curMoney;
   Tap(p);
   Frames(5);
   EXPECT_FLOAT_EQ(Row(rowName)->curProgress, 0) << "bought through the panel";
-  EXPECT_GE(GameController::curMoney, money);
+  EXPECT_GE(core::Game().wallet.curMoney, money);
   // Closed, the same point is the row's button again.
   Tap(Centre("settings_bt"));
   Frames(40);
@@ -226,7 +228,8 @@ TEST_F(TouchTest, TheGallerysCollectTappedTwiceOrFollowedByTheVideoPaysOnce) {
       EXPECT_FALSE(sdk::Ads::IsShowing()) << "the ×4 video of a window already collected";
       t.second = Now();
     }
-    EXPECT_NEAR(t.first.money - t.before.money, reward, 2 * GameController::curMoneyInSecond + 1);
+    EXPECT_NEAR(t.first.money - t.before.money, reward,
+                2 * core::Game().wallet.curMoneyInSecond + 1);
     ExpectNothingMore(t, thenVideo ? "collect then x4" : "collect twice");
     EXPECT_FALSE(Open("level_complete"));
   }
@@ -245,8 +248,8 @@ TEST_F(TouchTest, AGemShopTimeTravelIsChargedTakenAndPaidOnce) {
   Frames(200);  // the 3 s of travel
   ASSERT_NE(engine_->Find("timeTrevel_window_get"), nullptr);
   t = DoubleTap(Inner("timeTrevelGet_bt"));
-  EXPECT_NEAR(t.first.money - t.before.money, 3600 * GameController::curMoneyInSecond,
-              GameController::curMoneyInSecond + 1);
+  EXPECT_NEAR(t.first.money - t.before.money, 3600 * core::Game().wallet.curMoneyInSecond,
+              core::Game().wallet.curMoneyInSecond + 1);
   ExpectNothingMore(t, "the travel's collect");
 }
 
@@ -284,7 +287,7 @@ TEST_F(TouchTest, TheWheelTurnedAndCollectedByDoubleTapsTurnsAndPaysOnce) {
   Start();
   Tap(Centre("luckySpin_bt"));
   Frames(40);
-  ASSERT_GE(rewards::LuckySpinController::howSpin, 1);
+  ASSERT_GE(rewards::LuckySpinController::State().howSpin, 1);
   Taps t = DoubleTap(Inner("spin_bt"));
   EXPECT_EQ(t.first.spins, t.before.spins - 1);
   EXPECT_EQ(t.second.spins, t.first.spins) << "a second turn";
@@ -312,10 +315,10 @@ TEST_F(TouchTest, TheGemShopListScrollsAndItsLastItemSells) {
     const float y = std::max(buy.y + 4, view.y - 30);
     ASSERT_LT(y, view.y - 2);
     const engine::Vector2 px = ui::CanvasToScreen({buy.Center().x, y}, kWidth, kHeight);
-    const int before = GameController::curGems;
+    const int before = core::Game().wallet.curGems;
     Tap({int(px.x), int(px.y)});
     Frames(5);
-    EXPECT_EQ(GameController::curGems, before) << "the masked part of a card sold it";
+    EXPECT_EQ(core::Game().wallet.curGems, before) << "the masked part of a card sold it";
   }
   Move(Centre("storePanelSR"));
   Wheel(-2);
@@ -326,7 +329,7 @@ TEST_F(TouchTest, TheGemShopListScrollsAndItsLastItemSells) {
   EXPECT_FLOAT_EQ(ContentY("storePanelSR"), top);
 
   // A drag that starts on a card's buy button scrolls and buys nothing.
-  const int gems = GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   const SDL_Point from = Centre("storeItem_timeTrevel_3600/buy_bt");
   Move(from);
   Button(SDL_MOUSEBUTTONDOWN, from);
@@ -338,16 +341,16 @@ TEST_F(TouchTest, TheGemShopListScrollsAndItsLastItemSells) {
   Button(SDL_MOUSEBUTTONUP, {from.x, from.y - 400});
   Frames(60);
   EXPECT_NEAR(ContentY("storePanelSR"), Overhang("storePanelSR"), 1) << "dragged to the end";
-  EXPECT_EQ(GameController::curGems, gems);
+  EXPECT_EQ(core::Game().wallet.curGems, gems);
 
   // The last item, in full view now, sells.
   const engine::Rect view = ui::WorldRectOf(*Scroll("storePanelSR")->viewport);
   const engine::Rect last = ui::WorldRectOf(*Object("storeItem_earn_50000")->Rect());
   EXPECT_GE(last.y, view.y - 0.5f);
-  const double money = GameController::curMoney;
+  const double money = core::Game().wallet.curMoney;
   Tap(Centre("storeItem_earn_50000/buy_bt"));
-  EXPECT_EQ(GameController::curGems, gems - 20);
-  EXPECT_GE(GameController::curMoney - money, 50000);
+  EXPECT_EQ(core::Game().wallet.curGems, gems - 20);
+  EXPECT_GE(core::Game().wallet.curMoney - money, 50000);
 }
 
 TEST_F(TouchTest, SpendingAHundredGemsOrMoreAsksOnce) {
@@ -363,7 +366,7 @@ TEST_F(TouchTest, SpendingAHundredGemsOrMoreAsksOnce) {
   EXPECT_TRUE(engine_->Find("gemConfirm_text") != nullptr);
   Tap(Centre("gemConfirmNo_bt"));
   Frames(30);
-  EXPECT_EQ(GameController::curGems, 1000);
+  EXPECT_EQ(core::Game().wallet.curGems, 1000);
   EXPECT_FALSE(Open("timeTrevel_window"));
   // Yes, tapped twice, pays once.
   Tap(buy);
@@ -380,7 +383,7 @@ TEST_F(TouchTest, SpendingAHundredGemsOrMoreAsksOnce) {
   Tap(Centre("store_bt"));
   Frames(30);
   Tap(Centre("storeItem_timeTrevel_3600/buy_bt"));
-  EXPECT_EQ(GameController::curGems, 900 - 30);
+  EXPECT_EQ(core::Game().wallet.curGems, 900 - 30);
 }
 
 }  // namespace

@@ -52,11 +52,10 @@ class CameraFixture : public ::testing::Test {
   void SetUp() override {
     engine.MakeCurrent();
     prefs::Prefs::Bind(nullptr);
-    core::GameController::ResetStatics();
-    core::UiController::ResetStatics();
-    gallery::ShootingGalleryController::Instance = nullptr;
+    core::StartNewGame();
+    gallery::ShootingGalleryController::Instance() = nullptr;
     for (int g = 0; g < 2; ++g) {
-      core::GameController::allGunsCreate.push_back(engine.CreateObject("gun" + std::to_string(g)));
+      core::Game().wallet.allGunsCreate.push_back(engine.CreateObject("gun" + std::to_string(g)));
       DataPivotForCam& gun = stops.emplace_back();
       for (int k = 0; k < 5; ++k) {
         engine::GameObject* stop = engine.CreateObject("stop");
@@ -65,7 +64,7 @@ class CameraFixture : public ::testing::Test {
         gun.allPivotForCamGun.push_back(stop);
       }
     }
-    core::GameController::IdCurGunSelect.emplace("IdCurGunSelect", 0);
+    core::Game().wallet.IdCurGunSelect.emplace("IdCurGunSelect", 0);
     camera = engine.CreateObject("_cameraGun")->transform;
     camera->SetPosition(cameraStart);
     pivot = engine.CreateObject("pivotForGun")->transform;
@@ -77,17 +76,16 @@ class CameraFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    gallery::ShootingGalleryController::Instance = nullptr;
-    core::UiController::ResetStatics();
-    core::GameController::ResetStatics();
+    gallery::ShootingGalleryController::Instance() = nullptr;
+    core::StartNewGame();
   }
 
   // What a category tab leaves behind (the assembly screen's switch).
   static void ShowCategory(int view) {
-    core::UiController::curTypeGunPartyInPrefab = view;
-    core::UiController::curTypeGunPartyInPrefab_before = view;
-    core::UiController::animationCompletedPlayed = view == 5;
-    core::UiController::fullscreenModeState = view == 5;
+    core::Game().assembly.curTypeGunPartyInPrefab = view;
+    core::Game().assembly.curTypeGunPartyInPrefab_before = view;
+    core::Game().assembly.animationCompletedPlayed = view == 5;
+    core::Game().assembly.fullscreenModeState = view == 5;
   }
   const engine::Transform& Stop(int k) const {
     return *stops[1].allPivotForCamGun[size_t(k)]->transform;

@@ -78,16 +78,16 @@ TEST_F(GunCameraTest, FullViewTwiceReturnsToTheCategoryAndItsStop) {
   ExpectAtStop(1);
 
   ui->FullscreenMode();
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
-  EXPECT_TRUE(UiController::animationCompletedPlayed);
-  EXPECT_TRUE(UiController::fullscreenModeState);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 4);
+  EXPECT_TRUE(core::Game().assembly.animationCompletedPlayed);
+  EXPECT_TRUE(core::Game().assembly.fullscreenModeState);
   Frames(600);
   ExpectAtStop(3);
 
   ui->FullscreenMode();
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 2);
-  EXPECT_FALSE(UiController::animationCompletedPlayed);
-  EXPECT_FALSE(UiController::fullscreenModeState);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 2);
+  EXPECT_FALSE(core::Game().assembly.animationCompletedPlayed);
+  EXPECT_FALSE(core::Game().assembly.fullscreenModeState);
   ui->UpdateGunCamera(0.1f);
   EXPECT_LT(Vector3::Distance(camera->Position(), Stop(1).Position()),
             Vector3::Distance(Stop(3).Position(), Stop(1).Position()));
@@ -100,11 +100,11 @@ TEST_F(GunCameraTest, FullViewFromTheUpgradeTabAndBack) {
   Frames(600);
   ExpectAtStop(4);
   ui->FullscreenMode();
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 4);
   Frames(600);
   ExpectAtStop(3);
   ui->FullscreenMode();
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 5);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 5);
   Frames(600);
   ExpectAtStop(4);
 }
@@ -116,15 +116,15 @@ TEST_F(GunCameraTest, TheGalleryTakesTheCameraWhateverTheViewAndHoldsTheHand) {
   ui->pivotForShootingGallery = galleryStop->transform;
   gallery::ShootingGalleryController gallery;
   gallery.shootingGalleryIsActive = true;
-  gallery::ShootingGalleryController::Instance = &gallery;
+  gallery::ShootingGalleryController::Instance() = &gallery;
   ui->galleryRunning = true;
 
   engine::GameObject* hand = engine.CreateObject("tutorHand", nullptr, engine::TransformKind::Rect);
   engine::GameObject* button = engine.CreateObject("handForX2Speed_bt");
   button->transform->SetPosition({100, 0, 0});
-  UiController::pivot_for_x2Speed_bt = button->transform;
-  UiController::tutorHand = hand->Rect();
-  UiController::curStepTutor = 4;
+  core::Game().tutorial.pivot_for_x2Speed_bt = button->transform;
+  core::Game().tutorial.tutorHand = hand->Rect();
+  core::Game().tutorial.curStepTutor = 4;
 
   ShowCategory(2);
   ui->UpdateGunCamera(0.02f);  // t = 10 × dt
@@ -152,11 +152,12 @@ TEST_F(GunCameraTest, TheGalleryTakesTheCameraWhateverTheViewAndHoldsTheHand) {
 
 TEST_F(GunCameraTest, TheHandFollowsOnlyInTheStepsThatMoveIt) {
   engine::GameObject* hand = engine.CreateObject("tutorHand", nullptr, engine::TransformKind::Rect);
-  UiController::pivot_for_x2Speed_bt = engine.CreateObject("handForX2Speed_bt")->transform;
-  UiController::pivot_for_x2Speed_bt->SetPosition({10, 0, 0});
-  UiController::pivot_for_LuckySpin_bt = engine.CreateObject("handForLuckySpin_bt")->transform;
-  UiController::pivot_for_LuckySpin_bt->SetPosition({0, 10, 0});
-  UiController::tutorHand = hand->Rect();
+  core::Game().tutorial.pivot_for_x2Speed_bt = engine.CreateObject("handForX2Speed_bt")->transform;
+  core::Game().tutorial.pivot_for_x2Speed_bt->SetPosition({10, 0, 0});
+  core::Game().tutorial.pivot_for_LuckySpin_bt =
+      engine.CreateObject("handForLuckySpin_bt")->transform;
+  core::Game().tutorial.pivot_for_LuckySpin_bt->SetPosition({0, 10, 0});
+  core::Game().tutorial.tutorHand = hand->Rect();
   struct Case {
     int step;
     Vector3 expected;
@@ -164,24 +165,24 @@ TEST_F(GunCameraTest, TheHandFollowsOnlyInTheStepsThatMoveIt) {
   for (const Case c : {Case{4, {5, 0, 0}}, Case{8, {0, 5, 0}}, Case{3, {}}, Case{7, {}}}) {
     SCOPED_TRACE(c.step);
     hand->transform->SetPosition({});
-    UiController::curStepTutor = c.step;
+    core::Game().tutorial.curStepTutor = c.step;
     ui->UpdateGunCamera(0.25f);  // half way at twice the frame time
     ExpectNear(hand->transform->Position(), c.expected);
   }
   // No hand (the tutorial is over): nothing to move, nothing to trip over.
-  UiController::tutorHand = nullptr;
-  UiController::curStepTutor = 4;
+  core::Game().tutorial.tutorHand = nullptr;
+  core::Game().tutorial.curStepTutor = 4;
   ui->UpdateGunCamera(0.25f);
 }
 
 TEST_F(GunCameraTest, TheModelEasesBackToItsStartAngleOnlyOutsideTheFullView) {
   ui->startRotator = Quaternion::Euler({0, 30, 0});
   pivot->SetRotation(Quaternion::Euler({0, 130, 0}));
-  UiController::animationCompletedPlayed = true;
+  core::Game().assembly.animationCompletedPlayed = true;
   Frames(60);
   ExpectSameTurn(pivot->Rotation(), Quaternion::Euler({0, 130, 0}), 1e-3f);
 
-  UiController::animationCompletedPlayed = false;
+  core::Game().assembly.animationCompletedPlayed = false;
   ui->UpdateGunCamera(0.1f);
   const float left = AngleBetween(pivot->Rotation(), ui->startRotator);
   EXPECT_GT(left, 80);
@@ -193,7 +194,6 @@ TEST_F(GunCameraTest, TheModelEasesBackToItsStartAngleOnlyOutsideTheFullView) {
 TEST(RotatorTest, TurnsAboutItsOwnUpOnlyWhileTheFullViewPlays) {
   engine::Engine engine{5};
   engine.MakeCurrent();
-  core::UiController::ResetStatics();
   engine::GameObject* obj = engine.CreateObject("pivotForGun");
   const Quaternion tilt = Quaternion::Euler({30, 0, 0});
   obj->transform->SetRotation(tilt);
@@ -201,7 +201,7 @@ TEST(RotatorTest, TurnsAboutItsOwnUpOnlyWhileTheFullViewPlays) {
   rotator->speedRotate = 20;
   EXPECT_FLOAT_EQ(rotator->rotateSpeedSwipe, 0.1f);
 
-  core::UiController::animationCompletedPlayed = true;
+  core::Game().assembly.animationCompletedPlayed = true;
   const double start = engine.TimeSeconds();
   engine.StepSeconds(1.5, 1.0 / 60);
   const float degrees = 20 * float(engine.TimeSeconds() - start);
@@ -216,11 +216,10 @@ TEST(RotatorTest, TurnsAboutItsOwnUpOnlyWhileTheFullViewPlays) {
   const Quaternion q = obj->transform->LocalRotation();
   EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1, 1e-5f);
 
-  core::UiController::animationCompletedPlayed = false;
+  core::Game().assembly.animationCompletedPlayed = false;
   const Quaternion held = obj->transform->Rotation();
   engine.StepSeconds(1.0, 1.0 / 60);
   EXPECT_EQ(obj->transform->Rotation(), held);
-  core::UiController::ResetStatics();
 }
 
 }  // namespace

@@ -30,21 +30,19 @@ class RowFixture : public ::testing::Test {
 
   void SetUp() override {
     prefs::Prefs::Bind(nullptr);
-    core::GameController::ResetStatics();
-    core::UiController::ResetStatics();
+    core::StartNewGame();
     sdk::Haptics::ResetStatics();
-    core::GameController::IdCurGunSelect.emplace("IdCurGunSelect", -1);
+    core::Game().wallet.IdCurGunSelect.emplace("IdCurGunSelect", -1);
     canvas = ui::CreateCanvas(engine, "Canvas");
     // GetIdSelectedGun counts the gun models; the rows only need the count.
     for (int g = 0; g < kGunCount; ++g)
-      core::GameController::allGunsCreate.push_back(
-          engine.CreateObject("gun_" + std::to_string(g)));
-    core::UiController::allUiPartyContainers.resize(kGunCount);
+      core::Game().wallet.allGunsCreate.push_back(engine.CreateObject("gun_" + std::to_string(g)));
+    core::Game().assembly.allUiPartyContainers.resize(kGunCount);
 
     engine::GameObject* holder = engine.CreateObject("UiController");
     holder->SetActive(false);
     ui = holder->AddComponent<core::UiController>();
-    core::UiController::Instance = ui;
+    core::Game().ui = ui;
     engine::GameObject* gem =
         engine.CreateObject("icoDiamondMain", canvas->transform, engine::TransformKind::Rect);
     gem->Rect()->anchoredPosition = {400, 850};
@@ -55,10 +53,7 @@ class RowFixture : public ::testing::Test {
     RegisterRowTemplate(engine);
   }
 
-  void TearDown() override {
-    core::UiController::ResetStatics();
-    core::GameController::ResetStatics();
-  }
+  void TearDown() override { core::StartNewGame(); }
 
   // Built as the assembly screen builds a row, then one frame so that its OnFirstFrame has run.
   UiPartyContainer* MakeRow(int id, int gunId, float maxProgress, const std::string& name = "",
@@ -69,7 +64,7 @@ class RowFixture : public ::testing::Test {
     row->id_gun = gunId;
     row->maxProgress = maxProgress;
     row->name_label->text = name.empty() ? "part" + std::to_string(id) : name;
-    auto& rows = core::UiController::allUiPartyContainers[static_cast<size_t>(gunId + 1)];
+    auto& rows = core::Game().assembly.allUiPartyContainers[static_cast<size_t>(gunId + 1)];
     rows.push_back(row);
     row->uiController = ui;
     row->LoadPrefs();

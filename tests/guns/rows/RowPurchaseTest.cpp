@@ -57,35 +57,35 @@ using RowPurchaseTest = RowFixture;
 
 TEST_F(RowPurchaseTest, ThePriceIsThatOfTheUnitsBoughtEvenRightAfterAStepSwitch) {
   UiPartyContainer* row = MakeRow(0, -1, 1100);
-  GameController::curMoney = 1e6;
+  core::Game().wallet.curMoney = 1e6;
   row->RefreshInfo(false);
   ASSERT_FLOAT_EQ(row->curPrice, 0.65f);  // one unit, drawn at X1
 
   // X1 -> X100 and a purchase before the next refresh: 100 units for the price of 100.
-  UiController::GlobalSecondX = 100;
+  core::Game().economy.GlobalSecondX = 100;
   const float price100 = row->GetPrice() * 100 / 10;
-  double before = GameController::curMoney;
+  double before = core::Game().wallet.curMoney;
   row->Upgrade();
   EXPECT_FLOAT_EQ(row->curProgress, 100);
-  EXPECT_NEAR(before - GameController::curMoney, price100, 1e-3);
+  EXPECT_NEAR(before - core::Game().wallet.curMoney, price100, 1e-3);
 
   // X100 -> X1: one unit for the price of one.
   row->RefreshInfo(false);
-  UiController::GlobalSecondX = 1;
+  core::Game().economy.GlobalSecondX = 1;
   const float price1 = row->GetPrice() / 10;
-  before = GameController::curMoney;
+  before = core::Game().wallet.curMoney;
   row->Upgrade();
   EXPECT_FLOAT_EQ(row->curProgress, 101);
-  EXPECT_NEAR(before - GameController::curMoney, price1, 1e-3);
+  EXPECT_NEAR(before - core::Game().wallet.curMoney, price1, 1e-3);
 
   // Money that covers one unit but not a hundred buys nothing at X100.
   row->RefreshInfo(false);
-  GameController::curMoney = row->GetPrice() / 10 * 2;
-  UiController::GlobalSecondX = 100;
-  before = GameController::curMoney;
+  core::Game().wallet.curMoney = row->GetPrice() / 10 * 2;
+  core::Game().economy.GlobalSecondX = 100;
+  before = core::Game().wallet.curMoney;
   row->Upgrade();
   EXPECT_FLOAT_EQ(row->curProgress, 101);
-  EXPECT_EQ(GameController::curMoney, before);
+  EXPECT_EQ(core::Game().wallet.curMoney, before);
 }
 
 TEST_F(RowPurchaseTest, FirstPurchaseOfTheFirstGun) {
@@ -99,11 +99,11 @@ TEST_F(RowPurchaseTest, FirstPurchaseOfTheFirstGun) {
   const int haptics = sdk::Haptics::LightCount();
   row->Upgrade();
   // The increment floor(0.1 * 1 * 1) * 10 is 0 and is raised to 1.
-  EXPECT_FLOAT_EQ(GameController::curMoneyInSecond, 11.0f);
+  EXPECT_FLOAT_EQ(core::Game().wallet.curMoneyInSecond, 11.0f);
   EXPECT_FLOAT_EQ(row->countMoneyInSeconds, 1);
   EXPECT_FLOAT_EQ(row->lvl, 0.1f);
   EXPECT_FLOAT_EQ(row->curProgress, 1);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 100.0 - static_cast<double>(0.65f));
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 100.0 - static_cast<double>(0.65f));
   EXPECT_EQ(sdk::Haptics::LightCount(), haptics + 1);
   // The next step is priced at once: 6.5 + (0.1 * (28 + 15)) * 0.65, for one unit.
   EXPECT_FLOAT_EQ(row->curPrice, 0.9295f);
@@ -112,24 +112,24 @@ TEST_F(RowPurchaseTest, FirstPurchaseOfTheFirstGun) {
   row->Upgrade();
   // The earlier increment moves into the added sum, scaled by the factor.
   EXPECT_FLOAT_EQ(row->countMoneyInSecondsAdded, 1);
-  EXPECT_FLOAT_EQ(GameController::curMoneyInSecond, 12.0f);
+  EXPECT_FLOAT_EQ(core::Game().wallet.curMoneyInSecond, 12.0f);
 }
 
 TEST_F(RowPurchaseTest, TenfoldStep) {
-  UiController::GlobalSecondX = 10;
+  core::Game().economy.GlobalSecondX = 10;
   UiPartyContainer* row = MakeRow(0, -1, 1100);
   row->RefreshInfo(false);
   EXPECT_FLOAT_EQ(row->curPrice, 6.5f);
   row->Upgrade();
   EXPECT_FLOAT_EQ(row->countMoneyInSeconds, 10);
-  EXPECT_FLOAT_EQ(GameController::curMoneyInSecond, 20.0f);
+  EXPECT_FLOAT_EQ(core::Game().wallet.curMoneyInSecond, 20.0f);
   EXPECT_FLOAT_EQ(row->lvl, 1.0f);
   EXPECT_FLOAT_EQ(row->curProgress, 10);
   EXPECT_EQ(row->seconds_label->text, "+10");
 }
 
 TEST_F(RowPurchaseTest, LastUnitsCompleteTheRowAndAGemFliesIn) {
-  UiController::GlobalSecondX = 10;
+  core::Game().economy.GlobalSecondX = 10;
   UiPartyContainer* row = MakeRow(0, -1, 1100);
   row->curProgress = 1096;
   row->lvl = 109.6f;
@@ -137,12 +137,12 @@ TEST_F(RowPurchaseTest, LastUnitsCompleteTheRowAndAGemFliesIn) {
   EXPECT_FLOAT_EQ(row->NextStep(), 4);
   const float price = row->GetPrice() * 4 / 10;
   EXPECT_FLOAT_EQ(row->curPrice, price);
-  GameController::curMoney = 1e6;
+  core::Game().wallet.curMoney = 1e6;
 
   row->Upgrade();
   EXPECT_FLOAT_EQ(row->curProgress, 1100);
   EXPECT_FLOAT_EQ(row->lvl, 110.0f);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 1e6 - static_cast<double>(price));
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 1e6 - static_cast<double>(price));
   EXPECT_FLOAT_EQ(row->countMoneyInSeconds, 1);  // floor(0.4) * 10 = 0, raised to 1
   EXPECT_TRUE(row->_needSmoothCollapse);
   EXPECT_EQ(row->isFocus, 1);
@@ -155,12 +155,12 @@ TEST_F(RowPurchaseTest, LastUnitsCompleteTheRowAndAGemFliesIn) {
 
   // The gem comes with the purchase, in its commit; the diamond's flight only shows it, and its
   // arrival adds nothing more.
-  EXPECT_EQ(GameController::curGems, 1);
+  EXPECT_EQ(core::Game().wallet.curGems, 1);
   EXPECT_EQ(Prefs::GetInt("curGems", 0), 1);
   Step(1.0);
   EXPECT_TRUE(row->diamondIco->ActiveSelf());
   Step(1.5);
-  EXPECT_EQ(GameController::curGems, 1);
+  EXPECT_EQ(core::Game().wallet.curGems, 1);
   EXPECT_FALSE(row->diamondIco->ActiveSelf());
 
   // Collapsed after 0.3 s, and the layout gets the short height.
@@ -168,11 +168,11 @@ TEST_F(RowPurchaseTest, LastUnitsCompleteTheRowAndAGemFliesIn) {
   EXPECT_FLOAT_EQ(row->GetComponent<ui::LayoutElement>()->preferredHeight, kRowCollapsedHeight);
 
   // A complete row takes no more money and gives no second gem.
-  const double money = GameController::curMoney;
+  const double money = core::Game().wallet.curMoney;
   row->Upgrade();
   Step(3.0);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, money);
-  EXPECT_EQ(GameController::curGems, 1);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, money);
+  EXPECT_EQ(core::Game().wallet.curGems, 1);
   EXPECT_FALSE(row->upgrade_bt->interactable);
 }
 
@@ -187,14 +187,14 @@ TEST_F(RowPurchaseTest, CompleteRowLoadsCollapsedWithoutDiamond) {
 TEST_F(RowPurchaseTest, MoneyEqualToThePriceDoesNotBuyButSaves) {
   UiPartyContainer* row = MakeRow(0, -1, 1100);
   row->RefreshInfo(false);
-  GameController::curMoney = static_cast<double>(row->curPrice);
+  core::Game().wallet.curMoney = static_cast<double>(row->curPrice);
   row->Upgrade();
   EXPECT_FLOAT_EQ(row->curProgress, 0);
-  EXPECT_DOUBLE_EQ(GameController::curMoney, static_cast<double>(row->curPrice));
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, static_cast<double>(row->curPrice));
   EXPECT_FALSE(row->upgrade_bt->interactable);
   EXPECT_TRUE(Prefs::HasKey("curProgres0-1"));
 
-  GameController::curMoney += 0.01;
+  core::Game().wallet.curMoney += 0.01;
   row->RedrawButton();
   EXPECT_TRUE(row->upgrade_bt->interactable);
 }
@@ -229,11 +229,11 @@ TEST_F(RowPurchaseTest, HoldStopsWhenTheMoneyRunsOut) {
   UiPartyContainer* row = MakeRow(0, -1, 1100);
   Step(0.5);
   // Enough for the steps priced 0.65, 0.9295 and 1.209, not for the fourth (1.4885).
-  GameController::curMoney = 0.65 + 0.9295 + 1.209 + 0.5;
+  core::Game().wallet.curMoney = 0.65 + 0.9295 + 1.209 + 0.5;
   ASSERT_TRUE(row->upgrade_bt->SimulatePress());
   Step(2.0);
   EXPECT_FLOAT_EQ(row->curProgress, 3);
-  EXPECT_NEAR(GameController::curMoney, 0.5, 1e-4);
+  EXPECT_NEAR(core::Game().wallet.curMoney, 0.5, 1e-4);
   EXPECT_FALSE(row->upgrade_bt->interactable);
 }
 
@@ -309,15 +309,15 @@ TEST_F(RowPurchaseTest, DissolveFollowsProgressOnTheSharedMaterial) {
 TEST_F(RowPurchaseTest, AddedSecondsCompoundsOnTheScaledSum) {
   UiPartyContainer* row = MakeRow(0, -1, 1100);
   row->countMoneyInSecondsAdded = 100;
-  GameController::curMoneyInSecond = 110;
+  core::Game().wallet.curMoneyInSecond = 110;
   row->AddedSeconds(0.05f);
   EXPECT_FLOAT_EQ(row->kofUpgrade, 1.05f);
   EXPECT_FLOAT_EQ(row->countMoneyInSecondsAdded, 105);
-  EXPECT_FLOAT_EQ(GameController::curMoneyInSecond, 115);
+  EXPECT_FLOAT_EQ(core::Game().wallet.curMoneyInSecond, 115);
   row->AddedSeconds(0.05f);
   EXPECT_FLOAT_EQ(row->kofUpgrade, 1.1f);
   EXPECT_FLOAT_EQ(row->countMoneyInSecondsAdded, 115.5f);
-  EXPECT_FLOAT_EQ(GameController::curMoneyInSecond, 125.5f);
+  EXPECT_FLOAT_EQ(core::Game().wallet.curMoneyInSecond, 125.5f);
   // The next purchase folds the last increment in at the new factor.
   row->countMoneyInSeconds = 10;
   row->RefreshInfo(false);
@@ -332,16 +332,16 @@ TEST_F(RowPurchaseTest, TutorialStepTwoEndsWithThePurchaseThatReachesTheThirdLev
       engine.CreateObject("tutorHand", canvas->transform, engine::TransformKind::Rect);
   engine::GameObject* hint = engine.CreateObject("hint", canvas->transform);
   ui->unlockPartyInfoPanel_for_hand_firstUpgrade = hint;
-  UiController::tutorHand = hand->Rect();
-  UiController::curStepTutor = 2;
+  core::Game().tutorial.tutorHand = hand->Rect();
+  core::Game().tutorial.curStepTutor = 2;
   UiPartyContainer* row = MakeRow(0, -1, 1100);
   row->lvl = 0.1f * 28;
   row->RefreshInfo(false);
-  GameController::curMoney = 1e6;
+  core::Game().wallet.curMoney = 1e6;
   row->Upgrade();
-  EXPECT_EQ(UiController::curStepTutor, 2);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 2);
   row->Upgrade();
-  EXPECT_EQ(UiController::curStepTutor, 3);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 3);
   EXPECT_FALSE(hand->ActiveSelf());
   EXPECT_FALSE(hint->ActiveSelf());
 }
@@ -354,7 +354,7 @@ TEST_F(RowPurchaseTest, PooledEffectsOnPurchase) {
   label.kind = engine::TransformKind::Rect;
   label.build = [](engine::GameObject& root) { root.AddComponent<ui::Text>(); };
   engine.RegisterTemplate("label", label);
-  UiController::GlobalSecondX = 10;
+  core::Game().economy.GlobalSecondX = 10;
   UiPartyContainer* row = MakeRow(0, -1, 1100);
   row->RefreshInfo(false);
   row->Upgrade();

@@ -97,7 +97,7 @@ TEST_F(RowUnlockTest, RowsOfAnotherGunAreLeftAlone) {
   EXPECT_FALSE(row2->CheckeOpened());
   EXPECT_TRUE(row2->blockPanel->ActiveSelf());
 
-  GameController::IdCurGunSelect->value = 0;
+  core::Game().wallet.IdCurGunSelect->value = 0;
   EXPECT_TRUE(row2->CheckeOpened());
   EXPECT_FALSE(row2->blockPanel->ActiveSelf());
 }
@@ -154,10 +154,10 @@ TEST_F(RowUnlockTest, EveryRowMakesItsTwoSlotsOnce) {
 
 TEST_F(RowUnlockTest, SlotsComeOneSecondLaterWhenTheScreenWasNotReady) {
   RegisterSlotTemplate(engine);
-  UiController::Instance = nullptr;
+  core::Game().ui = nullptr;
   UiPartyContainer* row = MakeRow(0, -1, 1100);
   EXPECT_EQ(row->upgradeWithMoney, nullptr);
-  UiController::Instance = ui;
+  core::Game().ui = ui;
   Step(1.1);
   EXPECT_EQ(ui->allUiUpgradeContainer.size(), 2u);
   EXPECT_NE(row->upgradeWithAds, nullptr);
@@ -187,7 +187,7 @@ TEST_F(RowUnlockTest, TemplateWiresTheRowAndStacksInALayout) {
 
   first->curProgress = first->maxProgress - 1;
   first->RefreshInfo(false);
-  GameController::curMoney = 1e6;
+  core::Game().wallet.curMoney = 1e6;
   first->Upgrade();
   EXPECT_TRUE(first->animator->IsInState("Collapse"));
   Step(0.5);

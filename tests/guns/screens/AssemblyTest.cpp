@@ -19,7 +19,7 @@ using AssemblyTest = ScreenFixture;
 
 TEST_F(AssemblyTest, BuildsEveryRowThenEntersFullViewThenTheSavedCategory) {
   Build(false);
-  ASSERT_EQ(UiController::allUiPartyContainers.size(), catalogue.guns.size());
+  ASSERT_EQ(core::Game().assembly.allUiPartyContainers.size(), catalogue.guns.size());
   ASSERT_EQ(ui->AllGuns().size(), catalogue.guns.size());
   for (size_t g = 0; g < catalogue.guns.size(); ++g) {
     ASSERT_EQ(Rows(int(g)).size(), catalogue.guns[g].parts.size());
@@ -36,21 +36,21 @@ TEST_F(AssemblyTest, BuildsEveryRowThenEntersFullViewThenTheSavedCategory) {
   EXPECT_FLOAT_EQ(Rows(0)[0]->maxProgress, 1100);
   EXPECT_FLOAT_EQ(Rows(0)[1]->maxProgress, 1200);
   // Category 2 of the first gun is rows 3 and 4, category 4 row 7.
-  EXPECT_EQ(UiController::allGunPartyInPrefab_bulk[0].size(), 2u);
-  EXPECT_EQ(UiController::allGunPartyInPrefab_legs[0].size(), 1u);
+  EXPECT_EQ(core::Game().assembly.allGunPartyInPrefab_bulk[0].size(), 2u);
+  EXPECT_EQ(core::Game().assembly.allGunPartyInPrefab_legs[0].size(), 1u);
 
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
-  EXPECT_TRUE(UiController::animationCompletedPlayed);
-  EXPECT_TRUE(UiController::fullscreenModeState);
-  for (const auto& gun : core::GameController::allGunsCreate) EXPECT_FALSE(gun->ActiveSelf());
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 4);
+  EXPECT_TRUE(core::Game().assembly.animationCompletedPlayed);
+  EXPECT_TRUE(core::Game().assembly.fullscreenModeState);
+  for (const auto& gun : core::Game().wallet.allGunsCreate) EXPECT_FALSE(gun->ActiveSelf());
 
   Step(0.15);
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 1);
-  EXPECT_FALSE(UiController::animationCompletedPlayed);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 1);
+  EXPECT_FALSE(core::Game().assembly.animationCompletedPlayed);
   Step(1.0);
   EXPECT_EQ(ui->CurrentGun, ui->AllGuns()[0]);
-  EXPECT_TRUE(core::GameController::allGunsCreate[0]->ActiveSelf());
-  EXPECT_FALSE(core::GameController::allGunsCreate[1]->ActiveSelf());
+  EXPECT_TRUE(core::Game().wallet.allGunsCreate[0]->ActiveSelf());
+  EXPECT_FALSE(core::Game().wallet.allGunsCreate[1]->ActiveSelf());
   EXPECT_EQ(ShownRows(0), (Ids{0, 1, 2}));
   EXPECT_EQ(ShownRows(1), Ids{});
 }
@@ -67,7 +67,7 @@ TEST_F(AssemblyTest, SetPartyOnACompleteCategoryKeepsTheScreenButSelectsAndSaves
   EXPECT_EQ(prefs::Prefs::GetInt("LastCategoryId", -7), storedBefore) << "saved with the wallet";
   engine.Step(kFrame);
   EXPECT_EQ(ShownRows(0), (Ids{0, 1, 2}));
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 1);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 1);
   EXPECT_EQ(ui->TempIdParty, 2);
   EXPECT_TRUE(tabs.tabs[1]->_activePanel->ActiveSelf());
   EXPECT_FALSE(tabs.tabs[0]->_activePanel->ActiveSelf());
@@ -78,7 +78,7 @@ TEST_F(AssemblyTest, SetPartyOnACompleteCategoryKeepsTheScreenButSelectsAndSaves
 TEST_F(AssemblyTest, AFreshGameOpensTheCategoryOfTheFirstUnfinishedRow) {
   for (int i = 0; i < 3; ++i) SaveComplete(0, i);
   Build();
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 2);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 2);
   EXPECT_EQ(ui->TempIdParty, 2);
   EXPECT_EQ(ShownRows(0), (Ids{3, 4}));
 }
@@ -91,8 +91,8 @@ TEST_F(AssemblyTest, ChoosingACompleteGunShowsAllItsRows) {
   EXPECT_EQ(ShownRows(1), (Ids{0, 1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(ShownRows(0), Ids{});
   EXPECT_EQ(ui->CurrentGun, ui->AllGuns()[1]);
-  EXPECT_TRUE(core::GameController::allGunsCreate[1]->ActiveSelf());
-  EXPECT_FALSE(core::GameController::allGunsCreate[0]->ActiveSelf());
+  EXPECT_TRUE(core::Game().wallet.allGunsCreate[1]->ActiveSelf());
+  EXPECT_FALSE(core::Game().wallet.allGunsCreate[0]->ActiveSelf());
 
   // A gun with work left shows only the category of its first unfinished row.
   Select(-1);
@@ -106,7 +106,7 @@ TEST_F(AssemblyTest, RestartingOnAFullyBuiltGunShowsItsFirstCategory) {
   prefs::Prefs::SetInt("LastCategoryId", 0);
   prefs::Prefs::SetInt("designed_-1", 1);  // its congratulation was shown before the restart
   Build();
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 1);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 1);
   EXPECT_EQ(ui->TempIdParty, 1);
   EXPECT_EQ(ShownRows(0), (Ids{0, 1, 2}));
 }
@@ -114,16 +114,16 @@ TEST_F(AssemblyTest, RestartingOnAFullyBuiltGunShowsItsFirstCategory) {
 TEST_F(AssemblyTest, FullViewWorksFromTheFourthCategoryToo) {
   Build();
   ui->ChooseParty(4);
-  ASSERT_EQ(UiController::curTypeGunPartyInPrefab, 4);
-  ASSERT_FALSE(UiController::fullscreenModeState);
+  ASSERT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 4);
+  ASSERT_FALSE(core::Game().assembly.fullscreenModeState);
   ui->FullscreenMode();
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
-  EXPECT_TRUE(UiController::animationCompletedPlayed) << "the gun turns";
-  EXPECT_TRUE(UiController::fullscreenModeState);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 4);
+  EXPECT_TRUE(core::Game().assembly.animationCompletedPlayed) << "the gun turns";
+  EXPECT_TRUE(core::Game().assembly.fullscreenModeState);
   ui->FullscreenMode();
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
-  EXPECT_FALSE(UiController::animationCompletedPlayed);
-  EXPECT_FALSE(UiController::fullscreenModeState);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 4);
+  EXPECT_FALSE(core::Game().assembly.animationCompletedPlayed);
+  EXPECT_FALSE(core::Game().assembly.fullscreenModeState);
 }
 
 TEST_F(AssemblyTest, AGunWithThreeCategoriesShowsNoFourthTab) {
@@ -154,8 +154,8 @@ TEST_F(AssemblyTest, CategoryTabsShowTheirRowsAndNothingForOtherIds) {
   for (const auto& c : cases) {
     ui->OpenAllContainersForParty(c.id);
     EXPECT_EQ(ShownRows(0), c.rows) << "category " << c.id;
-    EXPECT_EQ(UiController::curTypeGunPartyInPrefab, c.id);
-    EXPECT_EQ(UiController::curTypeGunPartyInPrefab_before, c.id);
+    EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, c.id);
+    EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab_before, c.id);
   }
 }
 
@@ -167,9 +167,9 @@ TEST_F(AssemblyTest, UpgradeTabShowsSceneSlotsAndTheSlotsOfOpenBuiltRows) {
   Build();
 
   ui->ChooseParty(5);
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 5);
-  EXPECT_TRUE(UiController::animationCompletedPlayed);
-  EXPECT_TRUE(UiController::fullscreenModeState);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 5);
+  EXPECT_TRUE(core::Game().assembly.animationCompletedPlayed);
+  EXPECT_TRUE(core::Game().assembly.fullscreenModeState);
   EXPECT_EQ(ShownRows(0), Ids{});
   for (UiUpgradeContainer* slot : tabSlots) EXPECT_TRUE(slot->gameObject->ActiveSelf());
 
@@ -209,7 +209,7 @@ TEST_F(AssemblyTest, APartOutsideTheFourTypesGetsARowThatNoTabShows) {
   ASSERT_EQ(Rows(0).size(), 8u);
   UiPartyContainer* odd = Rows(0)[7];
   EXPECT_EQ(odd->id, 7);
-  EXPECT_TRUE(UiController::allGunPartyInPrefab_legs[0].empty());
+  EXPECT_TRUE(core::Game().assembly.allGunPartyInPrefab_legs[0].empty());
   for (int id = 1; id <= 5; ++id) {
     ui->ChooseParty(id);
     EXPECT_FALSE(odd->gameObject->ActiveSelf()) << "tab " << id;
@@ -223,12 +223,12 @@ TEST_F(AssemblyTest, FullViewToggleReturnsToTheCategoryShownBefore) {
   Build();
   ui->ChooseParty(3);
   ui->FullscreenMode();
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 4);
-  EXPECT_TRUE(UiController::animationCompletedPlayed);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 4);
+  EXPECT_TRUE(core::Game().assembly.animationCompletedPlayed);
   ui->FullscreenMode();
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 3);
-  EXPECT_FALSE(UiController::animationCompletedPlayed);
-  EXPECT_FALSE(UiController::fullscreenModeState);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 3);
+  EXPECT_FALSE(core::Game().assembly.animationCompletedPlayed);
+  EXPECT_FALSE(core::Game().assembly.fullscreenModeState);
 }
 
 TEST_F(AssemblyTest, UnlockBannerSlidesInWithTheRowNameAndOpensItsCategory) {
@@ -305,22 +305,22 @@ TEST_F(AssemblyTest, ClosingTheCongratulationHidesPanelConfettiAndBackdrop) {
 }
 
 TEST(SelectedGunIndex, StaysInsideTheCatalogue) {
-  core::GameController::ResetStatics();
+  core::StartNewGame();
   prefs::Prefs::Bind(nullptr);
   engine::Engine engine;
   engine.MakeCurrent();
   for (int g = 0; g < 11; ++g)
-    core::GameController::allGunsCreate.push_back(engine.CreateObject("gun"));
-  core::GameController::IdCurGunSelect.emplace("IdCurGunSelect", -1);
+    core::Game().wallet.allGunsCreate.push_back(engine.CreateObject("gun"));
+  core::Game().wallet.IdCurGunSelect.emplace("IdCurGunSelect", -1);
   const struct {
     int selection;
     int index;
   } cases[] = {{-1, 0}, {0, 1}, {9, 10}, {10, 10}};
   for (const auto& c : cases) {
-    core::GameController::IdCurGunSelect->value = c.selection;
+    core::Game().wallet.IdCurGunSelect->value = c.selection;
     EXPECT_EQ(UiController::GetIdSelectedGun(), c.index) << "selection " << c.selection;
   }
-  core::GameController::ResetStatics();
+  core::StartNewGame();
 }
 
 }  // namespace

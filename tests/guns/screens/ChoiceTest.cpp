@@ -117,8 +117,8 @@ TEST_F(ChoiceTest, TappingTheGunOnScreenReselectsItAndClosesThePanel) {
   ASSERT_EQ(ShownRows(0), std::vector<int>{7});
 
   Button(-1)->GetComponent<ui::Button>()->onClick.Invoke();
-  EXPECT_EQ(core::GameController::IdCurGunSelect->value, -1);
-  EXPECT_EQ(UiController::curTypeGunPartyInPrefab, 1);
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, -1);
+  EXPECT_EQ(core::Game().assembly.curTypeGunPartyInPrefab, 1);
   EXPECT_EQ(ShownRows(0), (std::vector<int>{0, 1, 2}));
   EXPECT_FALSE(ui->ChooseGunPaneState);
   EXPECT_FALSE(ui->blackScreenForWindow->ActiveSelf());
@@ -130,7 +130,7 @@ TEST_F(ChoiceTest, TappingAnotherUnlockedGunPutsItOnScreen) {
   prefs::Prefs::SetInt("Gun_0", 1);
   BuildPanel();
   Button(0)->ClickMe();
-  EXPECT_EQ(core::GameController::IdCurGunSelect->value, 0);
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, 0);
   EXPECT_EQ(ui->CurrentGun, ui->AllGuns()[1]);
   EXPECT_EQ(ShownRows(0), std::vector<int>{});
   EXPECT_EQ(ShownRows(1), (std::vector<int>{0, 1, 2}));

@@ -44,24 +44,15 @@ class ScreenFixture : public ::testing::Test {
   void SetUp() override {
     engine.MakeCurrent();
     prefs::Prefs::Bind(nullptr);
-    core::GameController::ResetStatics();
-    core::UiController::ResetStatics();
-    UnlockWindow::ResetStatics();
-    services::AdsController::ResetStatics();
+    core::StartNewGame();
     sdk::Attribution::ResetStatics();
     sdk::Haptics::ResetStatics();
-    rewards::FlyRewardController::ResetStatics();
     CatalogueResult loaded = LoadCatalogue();
     ASSERT_TRUE(loaded) << loaded.error();
     catalogue = *loaded;
   }
 
-  void TearDown() override {
-    UnlockWindow::ResetStatics();
-    services::AdsController::ResetStatics();
-    core::UiController::ResetStatics();
-    core::GameController::ResetStatics();
-  }
+  void TearDown() override { core::StartNewGame(); }
 
   // The first frame builds every row; `settle` also runs the start-up steps (1 s later).
   void Build(bool settle = true) {
@@ -104,7 +95,7 @@ class ScreenFixture : public ::testing::Test {
   }
 
   static const std::vector<UiPartyContainer*>& Rows(int g) {
-    return core::UiController::allUiPartyContainers[static_cast<size_t>(g)];
+    return core::Game().assembly.allUiPartyContainers[static_cast<size_t>(g)];
   }
   // Row ids of gun index `g` whose objects are shown.
   static std::vector<int> ShownRows(int g) {
@@ -113,7 +104,7 @@ class ScreenFixture : public ::testing::Test {
       if (row->gameObject->ActiveSelf()) ids.push_back(row->id);
     return ids;
   }
-  static void Select(int gunId) { core::GameController::IdCurGunSelect->value = gunId; }
+  static void Select(int gunId) { core::Game().wallet.IdCurGunSelect->value = gunId; }
 };
 
 }  // namespace vk::guns::testing

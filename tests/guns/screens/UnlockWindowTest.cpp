@@ -94,20 +94,20 @@ TEST_F(UnlockWindowTest, Gun9AfterGun7ShowsSpas12WithTheSameIcon) {
 
 TEST_F(UnlockWindowTest, MoneyMustExceedThePrice) {
   Open(1);
-  GameController::curMoney = 15000000.0;
+  core::Game().wallet.curMoney = 15000000.0;
   window->btUnlock->GetComponent<ui::Button>()->onClick.Invoke();
   EXPECT_EQ(Flag(1), 0);
-  EXPECT_EQ(GameController::curMoney, 15000000.0);
-  EXPECT_EQ(GameController::IdCurGunSelect->value, -1);
+  EXPECT_EQ(core::Game().wallet.curMoney, 15000000.0);
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, -1);
   EXPECT_EQ(sdk::Attribution::Count("Progress2"), 0);
   Step(0.35);
   EXPECT_FLOAT_EQ(WindowScale(), 1) << "a failed purchase leaves the window open";
 
-  GameController::curMoney = 15000001.0;
+  core::Game().wallet.curMoney = 15000001.0;
   window->BuyGun();
   EXPECT_EQ(Flag(1), 1);
-  EXPECT_EQ(GameController::curMoney, 1.0);
-  EXPECT_EQ(GameController::IdCurGunSelect->value, 1);
+  EXPECT_EQ(core::Game().wallet.curMoney, 1.0);
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, 1);
   EXPECT_EQ(ui->CurrentGun, ui->AllGuns()[2]);
   EXPECT_EQ(ShownRows(2), (std::vector<int>{0, 1, 2}));
   EXPECT_FALSE(ui->ChooseGunPaneState);
@@ -117,27 +117,27 @@ TEST_F(UnlockWindowTest, MoneyMustExceedThePrice) {
 }
 
 TEST_F(UnlockWindowTest, UnaffordableButtonsAreGreyed) {
-  GameController::curGems = 59;
+  core::Game().wallet.curGems = 59;
   Open(1);
-  GameController::curMoney = 15000000.0;
+  core::Game().wallet.curMoney = 15000000.0;
   GameController::AddMoney(0);  // any money change redraws the window
   auto* money = window->btUnlock->GetComponent<ui::Button>();
   EXPECT_FALSE(money->interactable) << "money equal to the price does not buy";
   EXPECT_EQ(window->btUnlockWithGems->GetComponent<ui::Image>()->color, look::colour::kDisabled);
   GameController::AddMoney(1);
   EXPECT_TRUE(money->interactable);
-  GameController::curGems = 60;
+  core::Game().wallet.curGems = 60;
   Open(1);
   EXPECT_EQ(window->btUnlockWithGems->GetComponent<ui::Image>()->color, window->gemsFaceColor);
 }
 
 TEST_F(UnlockWindowTest, GemsEqualToThePriceUnlockAndLeaveNone) {
   Open(2);
-  GameController::curGems = 150;
+  core::Game().wallet.curGems = 150;
   window->btUnlockWithGems->GetComponent<ui::Button>()->onClick.Invoke();
-  EXPECT_EQ(GameController::curGems, 0);
+  EXPECT_EQ(core::Game().wallet.curGems, 0);
   EXPECT_EQ(Flag(2), 1);
-  EXPECT_EQ(GameController::IdCurGunSelect->value, 2);
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, 2);
   EXPECT_FALSE(ui->ChooseGunPaneState);
   EXPECT_FALSE(ads->buymoreWindow->ActiveSelf());
   EXPECT_EQ(sdk::Attribution::Count("Progress2"), 0) << "only the second gun reports";
@@ -147,9 +147,9 @@ TEST_F(UnlockWindowTest, GemsEqualToThePriceUnlockAndLeaveNone) {
 
 TEST_F(UnlockWindowTest, TooFewGemsOpenTheBuyMoreWindowInstead) {
   Open(2);
-  GameController::curGems = 149;
+  core::Game().wallet.curGems = 149;
   window->BuyGunWithGems();
-  EXPECT_EQ(GameController::curGems, 149);
+  EXPECT_EQ(core::Game().wallet.curGems, 149);
   EXPECT_EQ(Flag(2), 0);
   EXPECT_TRUE(ads->buymoreWindow->ActiveSelf());
   EXPECT_TRUE(ads->blackScreen->ActiveSelf());
@@ -160,7 +160,7 @@ TEST_F(UnlockWindowTest, TooFewGemsOpenTheBuyMoreWindowInstead) {
 
 TEST_F(UnlockWindowTest, SecondGunReportsEachTimeItsFlagIsClear) {
   Open(1);
-  GameController::curGems = 1000;
+  core::Game().wallet.curGems = 1000;
   window->BuyGunWithGems();
   EXPECT_EQ(sdk::Attribution::Count("Progress2"), 1);
   const auto& event = sdk::Attribution::Recorded().back();
@@ -175,7 +175,7 @@ TEST_F(UnlockWindowTest, SecondGunReportsEachTimeItsFlagIsClear) {
 
   Prefs::SetInt("Gun_1", 0);  // as after a prestige
   Open(1);
-  GameController::curMoney = 2e7;
+  core::Game().wallet.curMoney = 2e7;
   window->BuyGun();
   EXPECT_EQ(sdk::Attribution::Count("Progress2"), 2);
   EXPECT_EQ(Flag(1), 1);
@@ -190,7 +190,7 @@ TEST_F(UnlockWindowTest, ALockedGunsButtonOpensTheWindow) {
   EXPECT_EQ(window->nameGun->text, "Air");
   EXPECT_TRUE(window->btUnlock->ActiveSelf());
   EXPECT_TRUE(window->bgIcoImage->IsEnabled());
-  EXPECT_EQ(GameController::IdCurGunSelect->value, -1);
+  EXPECT_EQ(core::Game().wallet.IdCurGunSelect->value, -1);
   EXPECT_TRUE(ui->ChooseGunPaneState);
   Step(0.35);
   EXPECT_FLOAT_EQ(WindowScale(), 1);

@@ -27,11 +27,7 @@ class SlotsFixture : public ::testing::Test {
 
   void SetUp() override {
     prefs::Prefs::Bind(nullptr);
-    core::GameController::ResetStatics();
-    core::UiController::ResetStatics();
-    guns::CoinController::ResetStatics();
-    rewards::FlyRewardController::ResetStatics();
-    services::AdsController::ResetStatics();
+    core::StartNewGame();
     localization::LocalizationController::ResetStatics();
     sdk::Haptics::ResetStatics();
     guns::RegisterSlotTemplate(engine);
@@ -39,7 +35,7 @@ class SlotsFixture : public ::testing::Test {
     canvas = ui::CreateCanvas(engine, "Canvas");
   }
 
-  void TearDown() override { core::GameController::OnRefreshReceived.Clear(); }
+  void TearDown() override { core::Game().wallet.OnRefreshReceived.Clear(); }
 
   void Frames(int n) { engine.StepFrames(n, kFrame); }
   void Seconds(double s) { engine.StepSeconds(s, kFrame); }

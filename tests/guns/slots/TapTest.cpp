@@ -37,8 +37,8 @@ class TapTest : public SlotsFixture {
   }
 
   void TearDown() override {
-    GameController::allGunsCreate.clear();
-    UiController::allUiPartyContainers.clear();
+    core::Game().wallet.allGunsCreate.clear();
+    core::Game().assembly.allUiPartyContainers.clear();
     SlotsFixture::TearDown();
   }
 
@@ -67,11 +67,11 @@ TEST_F(TapTest, TapPaysTheTapValueAndShowsIt) {
   };
   const Case cases[] = {{1, 100, "+ 100"}, {100, 10000, "+ 10.00K"}};
   for (const Case& c : cases) {
-    core::UiController::tapMultiplier = c.kof;
-    GameController::curMoney = 0;
+    core::Game().economy.tapMultiplier = c.kof;
+    core::Game().wallet.curMoney = 0;
     const int haptics = sdk::Haptics::LightCount();
     ui->ClickAddMoneyButton();
-    EXPECT_DOUBLE_EQ(GameController::curMoney, c.paid) << c.kof;
+    EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, c.paid) << c.kof;
     EXPECT_EQ(sdk::Haptics::LightCount(), haptics + 1);
     const std::vector<ui::Text*> labels = TapLabels();
     ASSERT_FALSE(labels.empty());
@@ -86,9 +86,9 @@ TEST_F(TapTest, TapWithoutTheLabelTemplateStillPays) {
   GameObject* owner = bare.CreateObject("Controller");
   auto* controller = owner->AddComponent<UiController>();
   controller->SetEnabled(false);
-  GameController::curMoney = 5;
+  core::Game().wallet.curMoney = 5;
   controller->ClickAddMoneyButton();
-  EXPECT_DOUBLE_EQ(GameController::curMoney, 105);
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney, 105);
   engine.MakeCurrent();
 }
 
@@ -117,47 +117,47 @@ TEST_F(TapTest, SwitchCyclesTheSecondsMultiplier) {
   const int values[] = {10, 50, 100, 1};
   for (int i = 0; i < 4; ++i) {
     ui->SwitchSecondAddX();
-    EXPECT_EQ(UiController::GlobalSecondX, values[i]);
+    EXPECT_EQ(core::Game().economy.GlobalSecondX, values[i]);
     EXPECT_EQ(ui->secondX_label->text, texts[i]);
   }
-  UiController::GlobalSecondX = 7;
+  core::Game().economy.GlobalSecondX = 7;
   ui->SwitchSecondAddX();
-  EXPECT_EQ(UiController::GlobalSecondX, 7);
+  EXPECT_EQ(core::Game().economy.GlobalSecondX, 7);
 }
 
 TEST_F(TapTest, ThirdTapAdvancesTheFirstTutorialStep) {
   ui->ClickAddMoneyButton();
   ui->ClickAddMoneyButton();
-  EXPECT_EQ(UiController::curStepTutor, 1);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 1);
   ui->ClickAddMoneyButton();
-  EXPECT_EQ(UiController::curStepTutor, 2);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 2);
 
-  UiController::curStepTutor = 4;
+  core::Game().tutorial.curStepTutor = 4;
   ui->ClickAddMoneyButton();
-  EXPECT_EQ(UiController::curStepTutor, 4);
+  EXPECT_EQ(core::Game().tutorial.curStepTutor, 4);
 }
 
 TEST_F(TapTest, ExclamationMarkFollowsWhatCanBeBought) {
   ui->exclamationMarkUpgrade = Mark("exclamationMarkUpgrade");
   guns::UiUpgradeContainer* tab = TabSlot(typeUpgrade::offlineCells);
   ui->allUiUpgradeContainer = {tab};
-  GameController::curMoney = 1000;
+  core::Game().wallet.curMoney = 1000;
   ui->CheckCanUpgrade();
   EXPECT_FALSE(ui->exclamationMarkUpgrade->ActiveSelf());
   GameController::AddMoney(200000);  // the controller listens to the wallet
   EXPECT_TRUE(ui->exclamationMarkUpgrade->ActiveSelf());
 
   // Bought up to its limit, the slot no longer counts, whatever the money.
-  UiController::curGear = 100;
+  core::Game().economy.curGear = 100;
   GameController::AddMoney(1e12);
   EXPECT_FALSE(ui->exclamationMarkUpgrade->ActiveSelf());
 
   // A row's slots count only while the upgrade tab offers them: the row on screen, open and
   // built to 20; the video slot only while a video is ready.
-  GameController::allGunsCreate.assign(2, nullptr);
-  GameController::IdCurGunSelect.emplace("IdCurGunSelect", -1);
+  core::Game().wallet.allGunsCreate.assign(2, nullptr);
+  core::Game().wallet.IdCurGunSelect.emplace("IdCurGunSelect", -1);
   guns::UiPartyContainer* row = Row(0);
-  UiController::allUiPartyContainers = {{row}};
+  core::Game().assembly.allUiPartyContainers = {{row}};
   guns::UiUpgradeContainer* video = PartSlot(typeUpgrade::partyUpgrade_ads, row, false);
   guns::UiUpgradeContainer* money = PartSlot(typeUpgrade::partyUpgrade, row, false);
   ui->allUiUpgradeContainer = {tab, video};
@@ -170,14 +170,14 @@ TEST_F(TapTest, ExclamationMarkFollowsWhatCanBeBought) {
   ui->allUiUpgradeContainer = {tab, video, money};
   ui->CheckCanUpgrade();
   EXPECT_TRUE(ui->exclamationMarkUpgrade->ActiveSelf());
-  GameController::curMoney = 100;
+  core::Game().wallet.curMoney = 100;
   ui->CheckCanUpgrade();
   EXPECT_FALSE(ui->exclamationMarkUpgrade->ActiveSelf());
 
   sdk::AdsSettings settings;
   settings.rewardedAdUnitId = "rewarded";
   sdk::Ads::Configure(settings);
-  services::AdsController::rewardedAdUnitId = "rewarded";
+  services::AdsController::State().rewardedAdUnitId = "rewarded";
   sdk::Ads::ForceReady();
   ui->CheckCanUpgrade();
   EXPECT_TRUE(ui->exclamationMarkUpgrade->ActiveSelf());
@@ -193,8 +193,8 @@ TEST_F(TapTest, CategoryMarksShowOnlyForOpenUnfinishedRowsOfTheirTab) {
   guns::UiPartyContainer* second = Row(1);
   first->id_party = 4;
   second->id_party = 4;
-  UiController::allUiPartyContainers = {{first, second}};
-  GameController::allGunsCreate.assign(2, nullptr);
+  core::Game().assembly.allUiPartyContainers = {{first, second}};
+  core::Game().wallet.allGunsCreate.assign(2, nullptr);
   ui->allIndicatorsOnPartyChoiceBt[0]->SetActive(true);
   ui->StartCoroutine(ui->UpgradeIndicatorCycle());
   Frames(1);
@@ -228,7 +228,7 @@ TEST_F(CoinTest, CoinsGrowInFlyToTheCounterAndGo) {
   GameObject* target = Panel("ico_coin_pivot");
   target->Rect()->anchoredPosition = {400, 800};
   GameObject* panel = Panel("panel_for_coins");
-  UiController::panelForCoin = panel->Rect();
+  core::Game().flyIns.panelForCoin = panel->Rect();
   UiController::CreateCoin();
   const std::vector<uint64_t> ids = CoinIds(panel);
   ASSERT_GE(ids.size(), 10u);
@@ -239,7 +239,7 @@ TEST_F(CoinTest, CoinsGrowInFlyToTheCounterAndGo) {
   }
 
   Frames(1);
-  EXPECT_EQ(CoinController::ico_coin_pivot, target->Rect());
+  EXPECT_EQ(CoinController::State().ico_coin_pivot, target->Rect());
   // By 1.35 s every coin has grown (0.4 to 1.3 s); those still flying get closer every frame.
   Seconds(1.35);
   const engine::Vector3 goal = target->transform->Position();
@@ -268,20 +268,20 @@ TEST_F(CoinTest, CrystalsFlyToTheGemCounter) {
   Panel("ico_coin_pivot");
   GameObject* gems = Panel("ico_gems_pivot");
   GameObject* panel = Panel("panel_for_coins");
-  UiController::panelForCoin = panel->Rect();
+  core::Game().flyIns.panelForCoin = panel->Rect();
   UiController::CreateCrystal();
   ASSERT_GE(panel->transform->ChildCount(), 5);
   Frames(1);
-  EXPECT_EQ(CoinController::ico_coin_pivot, gems->Rect());
+  EXPECT_EQ(CoinController::State().ico_coin_pivot, gems->Rect());
 }
 
 TEST_F(CoinTest, CoinWithoutACounterShrinksAwayAndGoes) {
   GameObject* panel = Panel("panel_for_coins");
-  UiController::panelForCoin = panel->Rect();
+  core::Game().flyIns.panelForCoin = panel->Rect();
   UiController::CreateCoin();
   const std::vector<uint64_t> ids = CoinIds(panel);
   Frames(1);
-  EXPECT_EQ(CoinController::ico_coin_pivot, nullptr);
+  EXPECT_EQ(CoinController::State().ico_coin_pivot, nullptr);
   Seconds(4.0);
   for (uint64_t id : ids) EXPECT_FALSE(engine.IsAlive(id));
 }

@@ -19,24 +19,24 @@ constexpr double kRich = 1e15;
 
 // What the player sees after a money change: the wallet's refresh event redraws every slot.
 void Refresh() {
-  GameController::OnRefreshReceived.Invoke();
+  core::Game().wallet.OnRefreshReceived.Invoke();
 }
 
 class UpgradeSlotTest : public SlotsFixture {};
 
 TEST_F(UpgradeSlotTest, OfflinePercentageClimbsToHundredThenShowsMax) {
-  GameController::curMoney = kRich;
+  core::Game().wallet.curMoney = kRich;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineCells);
   EXPECT_NEAR(slot->GetPrice(typeUpgrade::offlineCells), 119149, 1);
   EXPECT_EQ(slot->costBt->text, "119.15K");
   EXPECT_EQ(slot->infoText->text, "Offline limit: 10%");
 
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   slot->Upgrade();
-  EXPECT_EQ(UiController::curGear, 20);
-  EXPECT_NEAR(before - GameController::curMoney, 119149, 1);
+  EXPECT_EQ(core::Game().economy.curGear, 20);
+  EXPECT_NEAR(before - core::Game().wallet.curMoney, 119149, 1);
   for (int i = 0; i < 8; ++i) slot->Upgrade();
-  EXPECT_EQ(UiController::curGear, 100);
+  EXPECT_EQ(core::Game().economy.curGear, 100);
   EXPECT_FALSE(slot->Active());
 
   Refresh();
@@ -44,75 +44,75 @@ TEST_F(UpgradeSlotTest, OfflinePercentageClimbsToHundredThenShowsMax) {
   EXPECT_EQ(slot->infoText->text, "Offline limit: 100%");
   EXPECT_EQ(slot->upgradeBt->sprite, "upgrade_bt_non_active_android");
 
-  const double capped = GameController::curMoney;
+  const double capped = core::Game().wallet.curMoney;
   slot->Upgrade();
-  EXPECT_EQ(GameController::curMoney, capped);
-  EXPECT_EQ(UiController::curGear, 100);
+  EXPECT_EQ(core::Game().wallet.curMoney, capped);
+  EXPECT_EQ(core::Game().economy.curGear, 100);
   EXPECT_EQ(Prefs::GetInt("UpgradeofflineCells", -1), 9);
 }
 
 TEST_F(UpgradeSlotTest, OfflineTimeGrowsTenPercentUntilPastFiftyThousand) {
-  GameController::curMoney = kRich;
+  core::Game().wallet.curMoney = kRich;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineTime);
   EXPECT_FLOAT_EQ(slot->GetPrice(typeUpgrade::offlineTime), 216000);
   EXPECT_EQ(slot->infoText->text, "Offline limit: 01:00:00");
 
   for (int i = 0; i < 27; ++i) slot->Upgrade();
-  EXPECT_LT(UiController::maxTimeOffline, 50000);
+  EXPECT_LT(core::Game().economy.maxTimeOffline, 50000);
   EXPECT_TRUE(slot->Active());
   slot->Upgrade();
-  EXPECT_NEAR(UiController::maxTimeOffline, 51916, 2);
+  EXPECT_NEAR(core::Game().economy.maxTimeOffline, 51916, 2);
   EXPECT_FALSE(slot->Active());
 
-  const double capped = GameController::curMoney;
+  const double capped = core::Game().wallet.curMoney;
   slot->Upgrade();
-  EXPECT_EQ(GameController::curMoney, capped);
+  EXPECT_EQ(core::Game().wallet.curMoney, capped);
   Refresh();
   EXPECT_EQ(slot->costBt->text, "MAX");
   EXPECT_EQ(Prefs::GetInt("UpgradeofflineTime", -1), 28);
 }
 
 TEST_F(UpgradeSlotTest, TapValueDoublesThenGrowsByHalfThenStops) {
-  GameController::curMoney = kRich;
+  core::Game().wallet.curMoney = kRich;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::tapOnCell);
   EXPECT_NEAR(slot->GetPrice(typeUpgrade::tapOnCell), 16168, 1);
   // The card says what the purchase really does, not a fixed "+100".
   EXPECT_EQ(slot->infoText->text, "Ammo per tap: 100 \u2192 200");
   EXPECT_EQ(slot->mainLabel->text, "\u00D72 ammo per tap");
   slot->Upgrade();
-  EXPECT_FLOAT_EQ(UiController::cellProduction, 200);
+  EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, 200);
 
-  UiController::cellProduction = 1e6f;
+  core::Game().economy.cellProduction = 1e6f;
   Refresh();
   EXPECT_EQ(slot->mainLabel->text, "\u00D71.5 ammo per tap");
   EXPECT_EQ(slot->infoText->text, "Ammo per tap: 1.00M \u2192 1.50M");
   slot->Upgrade();
-  EXPECT_FLOAT_EQ(UiController::cellProduction, 1.5e6f);
+  EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, 1.5e6f);
 
-  UiController::cellProduction = 1e8f;
+  core::Game().economy.cellProduction = 1e8f;
   EXPECT_FALSE(slot->Active());
-  const double before = GameController::curMoney;
+  const double before = core::Game().wallet.curMoney;
   slot->Upgrade();
-  EXPECT_EQ(GameController::curMoney, before);
-  EXPECT_FLOAT_EQ(UiController::cellProduction, 1e8f);
+  EXPECT_EQ(core::Game().wallet.curMoney, before);
+  EXPECT_FLOAT_EQ(core::Game().economy.cellProduction, 1e8f);
   Refresh();
   EXPECT_EQ(slot->costBt->text, "MAX");
 }
 
 TEST_F(UpgradeSlotTest, TapInfoCountsTheFlyingBoxMultiplier) {
-  core::UiController::tapMultiplier = 100;
+  core::Game().economy.tapMultiplier = 100;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::tapOnCell);
   EXPECT_EQ(slot->infoText->text, "Ammo per tap: 10.00K \u2192 20.00K");
 }
 
 TEST_F(UpgradeSlotTest, NotEnoughMoneyBuysNothingAndShowsInactive) {
-  GameController::curMoney = 119148;
+  core::Game().wallet.curMoney = 119148;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineCells);
   EXPECT_FALSE(slot->Active());
   EXPECT_EQ(slot->upgradeBt->sprite, "upgrade_bt_non_active_android");
   slot->Upgrade();
-  EXPECT_EQ(GameController::curMoney, 119148);
-  EXPECT_EQ(UiController::curGear, 10);
+  EXPECT_EQ(core::Game().wallet.curMoney, 119148);
+  EXPECT_EQ(core::Game().economy.curGear, 10);
   EXPECT_FALSE(Prefs::HasKey("UpgradeofflineCells"));
 
   GameController::AddMoney(10);
@@ -121,7 +121,7 @@ TEST_F(UpgradeSlotTest, NotEnoughMoneyBuysNothingAndShowsInactive) {
 }
 
 TEST_F(UpgradeSlotTest, TabAdButtonAppearsFromTheSecondPurchase) {
-  GameController::curMoney = kRich;
+  core::Game().wallet.curMoney = kRich;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::tapOnCell);
   EXPECT_FALSE(slot->bt_for_ads->ActiveSelf());
   slot->Upgrade();
@@ -130,12 +130,12 @@ TEST_F(UpgradeSlotTest, TabAdButtonAppearsFromTheSecondPurchase) {
   EXPECT_TRUE(slot->bt_for_ads->ActiveSelf());
 
   // No interstitial is ever ready yet: the ad button asks and stops.
-  services::AdsController::curAdsType = services::typeAdsReward::Spin;
-  const double before = GameController::curMoney;
+  services::AdsController::State().curAdsType = services::typeAdsReward::Spin;
+  const double before = core::Game().wallet.curMoney;
   slot->UpgradeWithAds();
-  EXPECT_EQ(services::AdsController::curAdsType, services::typeAdsReward::Upgrade_Anny);
+  EXPECT_EQ(services::AdsController::State().curAdsType, services::typeAdsReward::Upgrade_Anny);
   EXPECT_EQ(slot->lvlUpgrade, 2);
-  EXPECT_EQ(GameController::curMoney, before);
+  EXPECT_EQ(core::Game().wallet.curMoney, before);
   EXPECT_TRUE(slot->bt_for_ads->ActiveSelf());
 }
 
@@ -147,7 +147,7 @@ TEST_F(UpgradeSlotTest, TabSlotLevelSurvivesARestart) {
 }
 
 TEST_F(UpgradeSlotTest, HoldBuysOnTheFirstFrameThenEveryFifthOfASecond) {
-  GameController::curMoney = kRich;
+  core::Game().wallet.curMoney = kRich;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineTime);
   slot->SetStateHold(true);
   Frames(1);
@@ -162,24 +162,24 @@ TEST_F(UpgradeSlotTest, HoldBuysOnTheFirstFrameThenEveryFifthOfASecond) {
 }
 
 TEST_F(UpgradeSlotTest, PressAndReleaseOfTheMoneyButtonDriveTheHold) {
-  GameController::curMoney = kRich;
+  core::Game().wallet.curMoney = kRich;
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineCells);
   auto* button = slot->upgradeBt->GetComponent<ui::Button>();
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->SimulatePress());
   EXPECT_TRUE(slot->stateHold);
   Frames(1);
-  EXPECT_EQ(UiController::curGear, 20);
+  EXPECT_EQ(core::Game().economy.curGear, 20);
   button->SimulateRelease();
   EXPECT_FALSE(slot->stateHold);
   Seconds(1.0);
-  EXPECT_EQ(UiController::curGear, 20);
+  EXPECT_EQ(core::Game().economy.curGear, 20);
 }
 
 TEST_F(UpgradeSlotTest, HiddenSlotDoesNotRedraw) {
   UiUpgradeContainer* slot = TabSlot(typeUpgrade::offlineCells);
   slot->gameObject->SetActive(false);
-  UiController::curGear = 50;
+  core::Game().economy.curGear = 50;
   Refresh();
   EXPECT_EQ(slot->infoText->text, "Offline limit: 10%");
 }
@@ -205,7 +205,7 @@ TEST_F(PartSlotTest, WaitsForItsRowBeforeLoading) {
 }
 
 TEST_F(PartSlotTest, FourPurchasesRaiseTheRowAndUseTheSlotUp) {
-  GameController::curMoney = 1e6;
+  core::Game().wallet.curMoney = 1e6;
   guns::UiPartyContainer* row = Row(0);
   UiUpgradeContainer* slot = PartSlot(typeUpgrade::partyUpgrade, row);
   EXPECT_NEAR(slot->GetPrice(typeUpgrade::partyUpgrade), 8161, 1);
@@ -214,9 +214,9 @@ TEST_F(PartSlotTest, FourPurchasesRaiseTheRowAndUseTheSlotUp) {
                             std::pow(800.0f, 1.7f)};
   for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(slot->gameObject->ActiveSelf()) << i;
-    const double before = GameController::curMoney;
+    const double before = core::Game().wallet.curMoney;
     slot->Upgrade();
-    EXPECT_NEAR(before - GameController::curMoney, expected[i], 0.01) << i;
+    EXPECT_NEAR(before - core::Game().wallet.curMoney, expected[i], 0.01) << i;
   }
   EXPECT_NEAR(row->kofUpgrade, 1.20f, 1e-5f);
   EXPECT_FALSE(slot->gameObject->ActiveSelf());
@@ -224,9 +224,9 @@ TEST_F(PartSlotTest, FourPurchasesRaiseTheRowAndUseTheSlotUp) {
   EXPECT_EQ(Prefs::GetInt("isUse_partyUpgrade_-1_0", 1), 0);
   EXPECT_EQ(Prefs::GetInt("Upgrade_partyUpgrade_-1_0", -1), 4);
 
-  const double spent = GameController::curMoney;
+  const double spent = core::Game().wallet.curMoney;
   slot->Upgrade();
-  EXPECT_EQ(GameController::curMoney, spent);
+  EXPECT_EQ(core::Game().wallet.curMoney, spent);
   EXPECT_NEAR(row->kofUpgrade, 1.20f, 1e-5f);
 }
 
@@ -240,25 +240,25 @@ TEST_F(PartSlotTest, UsedUpSlotCannotBeBoughtAfterARestart) {
   for (const Case& c : cases) {
     Prefs::SetInt("Upgrade_partyUpgrade_-1_1", c.lvl);
     Prefs::SetInt("isUse_partyUpgrade_-1_1", c.isUse);
-    GameController::curMoney = kRich;
+    core::Game().wallet.curMoney = kRich;
     guns::UiPartyContainer* row = Row(1);
     UiUpgradeContainer* slot = PartSlot(typeUpgrade::partyUpgrade, row);
     EXPECT_FALSE(slot->Active()) << c.isUse;
     slot->Upgrade();
-    EXPECT_EQ(GameController::curMoney, kRich) << c.isUse;
+    EXPECT_EQ(core::Game().wallet.curMoney, kRich) << c.isUse;
     EXPECT_FLOAT_EQ(row->kofUpgrade, 1.0f) << c.isUse;
   }
 }
 
 TEST_F(PartSlotTest, PriceOfTheAlwaysUnlockedGunIsSteeper) {
-  GameController::allGunsCreate.assign(11, nullptr);
-  GameController::IdCurGunSelect.emplace("IdCurGunSelect", 8);
+  core::Game().wallet.allGunsCreate.assign(11, nullptr);
+  core::Game().wallet.IdCurGunSelect.emplace("IdCurGunSelect", 8);
   guns::UiPartyContainer* row = Row(1, 8);
   UiUpgradeContainer* slot = PartSlot(typeUpgrade::partyUpgrade, row);
   EXPECT_FLOAT_EQ(slot->GetPrice(typeUpgrade::partyUpgrade), std::pow(800.0f, 3.5f));
-  GameController::IdCurGunSelect->value = 7;
+  core::Game().wallet.IdCurGunSelect->value = 7;
   EXPECT_FLOAT_EQ(slot->GetPrice(typeUpgrade::partyUpgrade), std::pow(400.0f, 1.7f));
-  GameController::allGunsCreate.clear();
+  core::Game().wallet.allGunsCreate.clear();
 }
 
 TEST_F(PartSlotTest, CardsNameThePartInThePlayersLanguage) {

@@ -23,7 +23,7 @@ class GalleryFixture : public app::test::MainSceneScriptFixture {
     app::RegisterAdsCommands();
   }
 
-  ShootingGalleryController& G() { return *ShootingGalleryController::Instance; }
+  ShootingGalleryController& G() { return *ShootingGalleryController::Instance(); }
 
   void Must(std::string_view script) {
     const Outcome out = Run(script);
@@ -33,7 +33,7 @@ class GalleryFixture : public app::test::MainSceneScriptFixture {
   // Every row of the main-game gun at `share` (0 to 1) of its progress.
   void Build(int mainGun, float share) {
     for (guns::UiPartyContainer* row :
-         core::UiController::allUiPartyContainers.at(size_t(mainGun))) {
+         core::Game().assembly.allUiPartyContainers.at(size_t(mainGun))) {
       row->maxProgress = 100;
       row->curProgress = 100 * share;
     }

@@ -40,7 +40,7 @@ TEST_F(GalleryPlayTest, TheGunChoiceWrapsAndTakesOnlyGunsBuiltTo99Percent) {
   Build(3, 1);
   Must("tap gunRight_bt\ntap gunRight_bt\ntap gunRight_bt\ntap gunRight_bt");
   for (const Case& c : cases) {
-    core::UiController::allUiPartyContainers[3].back()->curProgress = 100 * c.lastRow;
+    core::Game().assembly.allUiPartyContainers[3].back()->curProgress = 100 * c.lastRow;
     Must("tap gunLeft_bt\ntap gunRight_bt");  // the panel counts again on every step
     ASSERT_EQ(G().curGunSelect, 4);
     EXPECT_EQ(G().gunLocked, c.mayTake) << "last row at " << c.lastRow;
@@ -70,7 +70,7 @@ TEST_F(GalleryPlayTest, TheFirstLevelWaitsForTheInstructionsThenSpawnsEveryTwoSe
   Must("wait 1.2\ntap gallery_bt\nwait 0.4\ntap shoot_bt\nwait 5");
   EXPECT_TRUE(G().shootingGalleryIsActive);
   // The gun view's camera has glided over to the gallery's stand.
-  const core::UiController* ui = core::UiController::Instance;
+  const core::UiController* ui = core::Game().ui;
   ASSERT_TRUE(ui && ui->_cameraGun && ui->pivotForShootingGallery);
   EXPECT_LT(engine::Vector3::Distance(ui->_cameraGun->Position(),
                                       ui->pivotForShootingGallery->Position()),
@@ -388,11 +388,11 @@ TEST_F(GalleryPlayTest, TheReviveCountdownWaitsUnderTheVideo) {
   Must("wait 13");  // 2 s of the 15 left, less than the 5-s video
   const float left = G().reviveCurTime;
   ASSERT_LT(left, 2.1f);
-  const int gems = GameController::curGems;
+  const int gems = core::Game().wallet.curGems;
   // Tapped twice: the second lands on the video, which asks nothing more.
   Must("ads ready\ntap reviveAds_bt\npointer-down\npointer-up\nwait 4");
   ASSERT_TRUE(sdk::Ads::IsShowing());
-  EXPECT_EQ(GameController::curGems, gems);
+  EXPECT_EQ(core::Game().wallet.curGems, gems);
   EXPECT_TRUE(G().stateRevive);
   EXPECT_NEAR(G().reviveCurTime, left, 0.02f);
   EXPECT_FALSE(Open(G().fail_panel));
@@ -402,7 +402,7 @@ TEST_F(GalleryPlayTest, TheReviveCountdownWaitsUnderTheVideo) {
   EXPECT_TRUE(G().shootingGalleryIsActive);
   EXPECT_FALSE(Open(G().fail_panel));
   EXPECT_LT(G().curTime, 14.1f);  // the level's clock runs again
-  EXPECT_EQ(GameController::curGems, gems);
+  EXPECT_EQ(core::Game().wallet.curGems, gems);
 
   // Next visit: a video closed early revives nothing and the countdown resumes.
   Must("wait 14.1");
@@ -450,22 +450,22 @@ TEST_F(GalleryPlayTest,
   const float shown = std::pow(200.0f, 1.7f);
   EXPECT_FLOAT_EQ(G().ReturnReward(), shown);
   Must("expect-text reward_label 8.16K\nexpect-text lvl_label 2");
-  GameController::curMoneyInSecond = 0;  // no income ticks in the sums below
-  const double before = GameController::curMoney;
+  core::Game().wallet.curMoneyInSecond = 0;  // no income ticks in the sums below
+  const double before = core::Game().wallet.curMoney;
   // No video to be had: the shared window says so, nothing is paid and the reward stays open.
   Must("ads none\ntap rewardAds_bt\nwait 0.5");
-  EXPECT_TRUE(services::AdsController::Instance->noInternet_window->ActiveInHierarchy());
-  EXPECT_EQ(GameController::curMoney, before);
-  services::AdsController::Instance->CloseNoNInternet_window();
+  EXPECT_TRUE(services::AdsController::Instance()->noInternet_window->ActiveInHierarchy());
+  EXPECT_EQ(core::Game().wallet.curMoney, before);
+  services::AdsController::Instance()->CloseNoNInternet_window();
   Must("ads ready\ntap rewardAds_bt\nad watch\nwait 0.5");
-  EXPECT_DOUBLE_EQ(GameController::curMoney - before, double(shown * 4));
+  EXPECT_DOUBLE_EQ(core::Game().wallet.curMoney - before, double(shown * 4));
   EXPECT_NEAR(G().level_complete->transform->LocalScale().x, 0, 1e-4f);
 }
 
 TEST_F(GalleryPlayTest, TimeRunsOutIntoTheReviveThenTheFailWindowAndEveryExitMovesOn) {
   prefs::Prefs::SetInt("lvlShootingGallery", 6);
   Start();
-  GameController::curGems = 12;
+  core::Game().wallet.curGems = 12;
   const engine::Rect band = G().cam->rect;
   const engine::Color stage = G().cam->clearColor;
   Enter();
@@ -492,7 +492,7 @@ TEST_F(GalleryPlayTest, TimeRunsOutIntoTheReviveThenTheFailWindowAndEveryExitMov
   EXPECT_EQ(flashes, 5);
   EXPECT_TRUE(G().stateRevive);
   Must("tap reviveGems_bt\nexpect-text timer_label 00:15");
-  EXPECT_EQ(GameController::curGems, 7);
+  EXPECT_EQ(core::Game().wallet.curGems, 7);
   EXPECT_FALSE(G().stateRevive);
   // The second time out goes straight to the fail window; leaving moves to the next place.
   Must("wait 15.2");
@@ -522,10 +522,10 @@ TEST_F(GalleryPlayTest, TimeRunsOutIntoTheReviveThenTheFailWindowAndEveryExitMov
   Must("wait 30.1");
   ASSERT_TRUE(G().stateRevive);
   // Too few gems: the shared window says so, nothing is taken and the revive window stays.
-  GameController::curGems = 4;
+  core::Game().wallet.curGems = 4;
   Must("tap reviveGems_bt\nwait 0.4");
-  EXPECT_TRUE(services::AdsController::Instance->buymoreWindow->ActiveInHierarchy());
-  EXPECT_EQ(GameController::curGems, 4);
+  EXPECT_TRUE(services::AdsController::Instance()->buymoreWindow->ActiveInHierarchy());
+  EXPECT_EQ(core::Game().wallet.curGems, 4);
   EXPECT_TRUE(G().stateRevive);
   EXPECT_TRUE(Open(G().revive_panel));
   // Closing it opens the gem shop over the gallery, as everywhere; the player closes that too.

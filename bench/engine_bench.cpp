@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "FrameStats.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/tween/Tween.h"
 
 namespace {

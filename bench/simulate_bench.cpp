@@ -11,6 +11,7 @@
 
 #include "app/Script.h"
 #include "app/Simulate.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/Store.h"
 #include "platform/sdk/Analytics.h"

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/Script.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/sdk/Ads.h"
 
 namespace vk::app {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/Options.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
 
 namespace vk::app {
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Disk.h"
 #include "platform/prefs/Json.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
 #include "platform/prefs/Store.h"
 
 struct sqlite3;

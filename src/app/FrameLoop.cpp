@@ -1,6 +1,7 @@
 #include "app/FrameLoop.h"
 
 #include "app/Signals.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/prefs/Prefs.h"
 
 namespace vk::app {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/Pointer.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Forward.h"
+#include "platform/engine/Math.h"
 
 namespace vk::app {
 

@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "app/Version.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "scenes/StoreNotice.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/Session.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
 #include "platform/prefs/Backup.h"
 #include "platform/prefs/SafetyNet.h"
 

@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 #include "app/Signals.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/DisplayWork.h"
 
 namespace vk::app {

@@ -1,5 +1,6 @@
 #include "app/Pointer.h"
 
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Canvas.h"
 
 namespace vk::app {

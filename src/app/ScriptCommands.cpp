@@ -5,6 +5,7 @@
 #include "app/Script.h"
 #include "app/ScriptUi.h"
 #include "app/Text.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Graphic.h"

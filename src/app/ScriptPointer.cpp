@@ -8,6 +8,7 @@
 
 #include "app/Script.h"
 #include "app/Text.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 

@@ -1,5 +1,6 @@
 #include "app/SdlInput.h"
 
+#include "platform/engine/EngineCore.h"
 
 namespace vk::app {
 

@@ -20,6 +20,7 @@
 #include "guns/UiPartyContainer.h"
 #include "guns/UiUpgradeContainer.h"
 #include "guns/UnlockWindow.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"

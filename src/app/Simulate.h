@@ -9,7 +9,7 @@
 #include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "app/SimulateStrategy.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
 
 namespace vk::app {
 

@@ -20,6 +20,7 @@
 #include "app/Script.h"
 #include "app/Simulate.h"
 #include "platform/culture/CultureInfo.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SaveFile.h"

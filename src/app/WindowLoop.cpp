@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/Device.h"
 #include "platform/tween/Tween.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Quality.h"
 
 namespace vk::core {

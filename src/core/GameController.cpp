@@ -12,6 +12,8 @@
 #include "device/xNotifications.h"
 #include "localization/LocalizationController.h"
 #include "platform/culture/Culture.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"

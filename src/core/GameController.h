@@ -6,8 +6,9 @@
 
 #include "core/GameState.h"
 #include "core/SavedValue.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Transform.h"
 
 namespace vk::ui {
 class Text;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/SavedValue.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 
 namespace vk::ui {
 class Text;

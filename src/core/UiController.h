@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 namespace vk::ui {
 class Text;

@@ -11,6 +11,8 @@
 #include "look/Decorate.h"
 #include "look/Look.h"
 #include "look/Widgets.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Scene.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

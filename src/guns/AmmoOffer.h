@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "services/AdsController.h"
 
 namespace vk::ui {

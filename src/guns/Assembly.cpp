@@ -10,6 +10,7 @@
 #include "localization/LocalizationController.h"
 #include "localization/TranslateMe.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"

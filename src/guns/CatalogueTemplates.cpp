@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/engine/EngineCore.h"
 #include "platform/view3d/Material.h"
 #include "platform/view3d/MeshFilter.h"
 #include "platform/view3d/MeshRenderer.h"

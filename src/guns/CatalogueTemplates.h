@@ -6,7 +6,8 @@
 
 #include "guns/Catalogue.h"
 #include "guns/GunPartyPrefab.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
+#include "platform/engine/Transform.h"
 #include "platform/view3d/Mesh.h"
 
 namespace vk::guns {

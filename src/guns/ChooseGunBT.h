@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 
 namespace vk::ui {

@@ -1,5 +1,6 @@
 #include "guns/CoinController.h"
 
+#include "platform/engine/EngineCore.h"
 #include "platform/tween/Tween.h"
 
 namespace vk::guns {

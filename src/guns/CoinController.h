@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Transform.h"
 
 namespace vk::guns {
 

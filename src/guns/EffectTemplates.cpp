@@ -5,6 +5,7 @@
 #include "guns/CoinController.h"
 #include "guns/UiLabel.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "util/PoolManager.h"

@@ -8,6 +8,8 @@
 #include "localization/LocalizationController.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/culture/Culture.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Analytics.h"

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "core/UiController.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 
 namespace vk::guns {
 

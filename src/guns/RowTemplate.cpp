@@ -7,6 +7,7 @@
 #include "guns/UiPartyContainer.h"
 #include "look/Look.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClipMask.h"
 #include "platform/ui/Image.h"

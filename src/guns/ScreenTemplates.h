@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 namespace vk::ui {
 class Text;

@@ -5,6 +5,7 @@
 #include "guns/UiUpgradeContainer.h"
 #include "localization/TranslateMe.h"
 #include "look/Look.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Transform.h"
 
 namespace vk::ui {
 class Text;

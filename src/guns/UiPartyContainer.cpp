@@ -15,6 +15,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/culture/Culture.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Tween.h"

@@ -6,8 +6,9 @@
 
 #include "core/GameState.h"
 #include "guns/GunPartyPrefab.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
 
 namespace vk::ui {

@@ -11,6 +11,7 @@
 #include "localization/LocalizationController.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/culture/Culture.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Haptics.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 
 namespace vk::ui {
 class Text;

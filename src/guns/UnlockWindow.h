@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 
 namespace vk::ui {

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"

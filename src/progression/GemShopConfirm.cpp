@@ -3,6 +3,7 @@
 #include <string>
 
 #include "localization/LocalizationController.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "progression/GetBoostWithGems.h"

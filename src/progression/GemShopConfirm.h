@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 namespace vk::ui {
 class Text;

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace vk::progression {
 

@@ -1,5 +1,7 @@
 #include "progression/LoaderPanel.h"
 
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/Device.h"
 #include "platform/ui/Image.h"

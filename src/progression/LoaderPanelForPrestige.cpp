@@ -1,5 +1,6 @@
 #include "progression/LoaderPanelForPrestige.h"
 
+#include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 
 namespace vk::progression {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 
 namespace vk::progression {

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Transform.h"
 
 namespace vk::ui {
 class Image;

@@ -2,6 +2,7 @@
 
 #include "core/UiController.h"
 #include "look/Look.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "rewards/flybox/FlyRewardController.h"

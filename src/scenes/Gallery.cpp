@@ -10,6 +10,7 @@
 #include "guns/CatalogueTemplates.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/physics/Physics.h"
 #include "platform/view3d/Camera.h"
 #include "platform/view3d/MeshRenderer.h"

@@ -1,6 +1,7 @@
 #include "look/Decorate.h"
 #include "look/Look.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/engine/EngineCore.h"
 #include "rewards/gallery/ShootingGalleryController.h"
 #include "scenes/Gallery.h"
 #include "scenes/RewardsParts.h"

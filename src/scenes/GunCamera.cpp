@@ -1,6 +1,7 @@
 #include "core/UiController.h"
 #include "guns/Rotator.h"
 #include "look/Look.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/view3d/Camera.h"
 #include "scenes/MainSceneParts.h"

@@ -4,6 +4,7 @@
 #include "guns/CatalogueTemplates.h"
 #include "look/Look.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/ClipMask.h"
 #include "platform/ui/ColumnLayout.h"
 #include "platform/ui/FitToContent.h"

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "look/Look.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Raycast.h"

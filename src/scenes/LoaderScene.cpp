@@ -2,6 +2,7 @@
 
 #include "look/Decorate.h"
 #include "look/Look.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/web/WebClient.h"
 #include "progression/LoaderPanel.h"

@@ -4,6 +4,7 @@
 
 #include "core/UiController.h"
 #include "look/Look.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Text.h"
 #include "rewards/spin/LuckySpinController.h"
 #include "rewards/spin/SpinPrizes.h"

@@ -7,6 +7,7 @@
 #include "guns/UnlockWindow.h"
 #include "localization/LocalizationController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Quality.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/Ads.h"

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "guns/GunPartyPrefab.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Transform.h"
 
 namespace vk::core {
 class UiController;

@@ -6,6 +6,7 @@
 #include "localization/LocalizationController.h"
 #include "localization/TranslateMe.h"
 #include "look/Look.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"

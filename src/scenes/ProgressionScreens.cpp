@@ -4,6 +4,7 @@
 #include "core/UiController.h"
 #include "look/Decorate.h"
 #include "look/Look.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/ClipMask.h"
 #include "platform/ui/ColumnLayout.h"
 #include "platform/ui/FitToContent.h"

@@ -1,5 +1,6 @@
 #include "localization/LocalizationController.h"
 #include "look/Look.h"
+#include "platform/engine/EngineCore.h"
 #include "scenes/RewardsParts.h"
 
 namespace vk::scenes::rewardui {

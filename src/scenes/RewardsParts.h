@@ -4,8 +4,8 @@
 #include <string>
 
 #include "look/Widgets.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -18,6 +18,7 @@
 #include "platform/culture/Culture.h"
 #include "platform/culture/CultureInfo.h"
 #include "platform/culture/NumberFormat.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/log/Quote.h"
 #include "platform/prefs/Prefs.h"

@@ -1,5 +1,7 @@
 #include "scenes/Scenes.h"
 
+#include "platform/engine/EngineCore.h"
+
 namespace vk::scenes {
 
 void RegisterScenes(engine::Engine& engine) {

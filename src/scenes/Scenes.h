@@ -3,7 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
+#include "platform/engine/Scene.h"
 
 // The game's two scenes, built in code: "Loader", shown first, and "Main", the game itself.
 namespace vk::scenes {

@@ -9,6 +9,7 @@
 #include "look/Decorate.h"
 #include "look/Look.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/sdk/Haptics.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/SaveWindows.h"

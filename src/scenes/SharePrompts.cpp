@@ -2,6 +2,8 @@
 
 #include "localization/LocalizationController.h"
 #include "look/Look.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 #include "platform/sdk/Device.h"
 #include "platform/ui/Text.h"
 #include "rewards/prompts/AdsGadgetItem.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
 
 namespace vk::scenes {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "look/Widgets.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

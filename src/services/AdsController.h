@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 
 namespace vk::ui {

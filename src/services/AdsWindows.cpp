@@ -8,6 +8,7 @@
 #include "look/Decorate.h"
 #include "look/Look.h"
 #include "look/Widgets.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

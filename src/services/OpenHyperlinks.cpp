@@ -6,7 +6,7 @@
 
 #include <regex>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/sdk/Device.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"

@@ -7,7 +7,9 @@
 
 #include "core/UiController.h"
 #include "guns/UiPartyContainer.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "rewards/gallery/ShootingGalleryController.h"

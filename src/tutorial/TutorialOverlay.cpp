@@ -1,7 +1,7 @@
 #include "tutorial/TutorialOverlay.h"
 
 #include "core/UiController.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/DisplayWork.h"

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 // Labels, colours and sprites that differ between the two phone platforms; this build always
 // takes the second platform's variant, as the game did on the devices it shipped to.

@@ -1,6 +1,7 @@
 #include "util/PoolManager.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/engine/EngineCore.h"
 
 namespace vk::util {
 

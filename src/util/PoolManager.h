@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 // Short-lived effects and labels by template name. A template that says how to put its fields
 // back (Template::reset) is pooled: a destroyed instance is kept, inactive and out of every scene,

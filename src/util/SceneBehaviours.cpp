@@ -1,5 +1,8 @@
 #include "util/SceneBehaviours.h"
 
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
+
 namespace vk::util {
 
 DestroyMe::DestroyMe() {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 
 // Tiny components that scene objects carry to animate, time out or adapt themselves. None of
 // them holds game state.

@@ -8,6 +8,7 @@
 #include "app/ExitCode.h"
 #include "app/Options.h"
 #include "app/Script.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/sdk/Ads.h"
 
 namespace vk::app {

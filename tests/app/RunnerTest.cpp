@@ -5,6 +5,8 @@
 #include "AppTestSupport.h"
 #include "app/Runner.h"
 #include "app/Signals.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
 
 namespace vk::app {

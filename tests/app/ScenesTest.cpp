@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/EngineCore.h"
 #include "platform/sdk/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -4,6 +4,8 @@
 
 #include "AppTestSupport.h"
 #include "app/Script.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
 
 namespace vk::app {

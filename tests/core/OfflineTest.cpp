@@ -6,7 +6,7 @@
 #include "core/Offline.h"
 #include "core/UiController.h"
 #include "platform/culture/Culture.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"

@@ -11,7 +11,7 @@
 #include "device/QualitySettingController.h"
 #include "device/ScreenController.h"
 #include "device/ScreenshotMaker.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Quality.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"

@@ -10,7 +10,7 @@
 #include "device/SoundController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudio.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"

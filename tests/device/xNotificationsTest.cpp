@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "device/xNotifications.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/sdk/Notifications.h"
 
 namespace vk::device {

@@ -17,7 +17,7 @@
 
 #include "app/AdsCommands.h"
 #include "app/WindowLoop.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "support/ShotPainter.h"

@@ -11,7 +11,7 @@
 #include "guns/Catalogue.h"
 #include "guns/CatalogueTemplates.h"
 #include "guns/GunPartyPrefab.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Resources.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/view3d/MeshFilter.h"

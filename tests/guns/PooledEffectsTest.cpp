@@ -8,7 +8,7 @@
 #include "guns/EffectTemplates.h"
 #include "guns/UiLabel.h"
 #include "platform/anim/ParticleSystem.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

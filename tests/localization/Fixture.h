@@ -11,7 +11,7 @@
 
 #include "localization/LocalizationController.h"
 #include "localization/TranslateMe.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"

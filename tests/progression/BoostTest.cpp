@@ -2,7 +2,7 @@
 
 #include "core/GameController.h"
 #include "core/UiController.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Image.h"

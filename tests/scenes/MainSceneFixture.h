@@ -4,7 +4,8 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudio.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Scene.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Notifications.h"
 #include "platform/ui/Button.h"

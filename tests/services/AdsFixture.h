@@ -12,7 +12,7 @@
 #include "guns/UiUpgradeContainer.h"
 #include "localization/LocalizationController.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"

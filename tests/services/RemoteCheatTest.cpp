@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "services/RemoteCheat.h"

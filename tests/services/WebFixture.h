@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/web/WebHost.h"

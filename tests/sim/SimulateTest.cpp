@@ -16,6 +16,7 @@
 #include "app/Simulate.h"
 #include "core/UiController.h"
 #include "guns/UiPartyContainer.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/Store.h"
 #include "platform/sdk/Analytics.h"

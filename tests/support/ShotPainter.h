@@ -10,7 +10,7 @@
 #include "app/Script.h"
 #include "app/WindowLoop.h"
 #include "platform/culture/CultureInfo.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
 #include "support/GameWindow.h"

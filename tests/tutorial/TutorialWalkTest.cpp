@@ -16,7 +16,7 @@
 #include "core/UiController.h"
 #include "localization/LocalizationController.h"
 #include "platform/culture/CultureInfo.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
 #include "platform/ui/Text.h"

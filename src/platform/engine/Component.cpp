@@ -1,6 +1,6 @@
 #include "platform/engine/Component.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 
 namespace vk::engine {

@@ -1,4 +1,5 @@
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Scene.h"
 
 #include <algorithm>
 

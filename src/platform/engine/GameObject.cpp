@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Scene.h"
 
 namespace vk::engine {
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Quality.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/view3d/Camera.h"

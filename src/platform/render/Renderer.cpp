@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "platform/anim/ParticleSystem.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Quality.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/render/FillClip.h"
 #include "platform/ui/Canvas.h"

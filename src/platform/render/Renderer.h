@@ -11,7 +11,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FontTable.h"
 #include "platform/render/Shapes.h"

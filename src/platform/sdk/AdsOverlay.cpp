@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 

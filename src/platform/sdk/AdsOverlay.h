@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
 
 // The screens the ads simulator puts over the game: the "video" with its countdown and the

@@ -13,8 +13,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/Engine.h"
 #include <sstream>
+#include "platform/engine/EngineCore.h"
 
 #include "platform/log/Log.h"
 #include "platform/prefs/Files.h"

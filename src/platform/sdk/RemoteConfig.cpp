@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Files.h"

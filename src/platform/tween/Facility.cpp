@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/EngineCore.h"
+
 namespace vk::tween {
 
 using engine::Engine;

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Forward.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
 #include "platform/tween/Tween.h"
 
 // The tween machinery behind Tween.h: one Facility per engine holds every tween in a pool of

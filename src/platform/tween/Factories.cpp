@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Facility.h"
 

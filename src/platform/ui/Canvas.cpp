@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/EngineCore.h"
+
 namespace vk::ui {
 
 engine::GameObject* CreateCanvas(engine::Engine& engine, std::string name) {

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
 

@@ -1,5 +1,7 @@
 #include "platform/ui/DisplayWork.h"
 
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Scene.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LayoutRebuildQueue.h"
 #include "platform/ui/ScrollRect.h"

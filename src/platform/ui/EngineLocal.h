@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 
 namespace vk::ui {
 

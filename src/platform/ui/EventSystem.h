@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
 #include "platform/engine/Math.h"
 
 namespace vk::ui {

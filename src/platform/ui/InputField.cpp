@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Text.h"
 
 namespace vk::ui {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/EngineLocal.h"
 #include "platform/ui/FitToContent.h"
 #include "platform/ui/LayoutGroup.h"

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ClipMask.h"
 #include "platform/ui/Graphic.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/DisplayWork.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Scrollbar.h"

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
+#include "platform/engine/GameObject.h"
 
 namespace vk::ui {
 

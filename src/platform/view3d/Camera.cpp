@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Scene.h"
 
 namespace vk::view3d {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/web/WebClient.h"
 
 namespace vk::web {

@@ -4,6 +4,7 @@
 
 #include "core/GameController.h"
 #include "core/Offline.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "rewards/daily/DailyRewardController.h"
 #include "services/AdsController.h"
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace vk::ui {
 class Image;

@@ -6,6 +6,8 @@
 #include "core/UiController.h"
 #include "device/SoundController.h"
 #include "localization/LocalizationController.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Tween.h"

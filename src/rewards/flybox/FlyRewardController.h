@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "services/AdsController.h"
 
 namespace vk::ui {

@@ -3,6 +3,8 @@
 
 #include "device/SoundController.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Tween.h"

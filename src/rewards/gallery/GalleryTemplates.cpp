@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/EngineCore.h"
 #include "platform/physics/Physics.h"
 #include "platform/view3d/MeshFilter.h"
 #include "platform/view3d/MeshRenderer.h"

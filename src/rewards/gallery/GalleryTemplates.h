@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
+#include "platform/engine/GameObject.h"
 #include "platform/view3d/Material.h"
 #include "platform/view3d/Mesh.h"
 #include "rewards/gallery/GalleryContent.h"

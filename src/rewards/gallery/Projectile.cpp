@@ -1,6 +1,6 @@
 #include "rewards/gallery/Projectile.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "rewards/gallery/ShootingRangeObject.h"
 
 namespace vk::gallery {

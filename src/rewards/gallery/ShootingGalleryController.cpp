@@ -11,6 +11,8 @@
 #include "guns/UiPartyContainer.h"
 #include "localization/LocalizationController.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "rewards/gallery/ShootingGunData.h"
 #include "services/AdsController.h"

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 #include "rewards/gallery/ShootingGalleryController.h"

@@ -10,6 +10,7 @@
 #include "device/SoundController.h"
 #include "localization/LocalizationController.h"
 #include "platform/culture/Culture.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"

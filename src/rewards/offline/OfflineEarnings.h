@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "services/AdsController.h"
 
 namespace vk::ui {

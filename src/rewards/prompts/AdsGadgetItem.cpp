@@ -9,6 +9,7 @@
 #include "core/UiController.h"
 #include "guns/ChooseGunBT.h"
 #include "guns/GunPartyPrefab.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Resources.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"

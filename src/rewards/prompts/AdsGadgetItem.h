@@ -7,7 +7,7 @@
 
 #include "core/SavedValue.h"
 #include "platform/base/Result.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace vk::ui {
 class Text;

@@ -5,6 +5,8 @@
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "localization/LocalizationController.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Ads.h"

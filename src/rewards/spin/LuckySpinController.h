@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/GameState.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 #include "rewards/spin/SpinPrizes.h"
 #include "services/AdsController.h"
 

@@ -9,7 +9,7 @@
 #include "app/WindowLoop.h"
 #include "core/GameController.h"
 #include "core/UiController.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/prefs/Store.h"
 #include "platform/ui/Window.h"
 

@@ -7,7 +7,7 @@
 
 #include "PlayFixture.h"
 #include "app/WindowLoop.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/prefs/Store.h"
 #include "platform/ui/Text.h"
 

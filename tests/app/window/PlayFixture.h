@@ -20,6 +20,7 @@
 #include "core/UiController.h"
 #include "guns/UiPartyContainer.h"
 #include "platform/culture/CultureInfo.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"

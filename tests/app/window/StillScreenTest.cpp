@@ -13,19 +13,20 @@
 
 #include <SDL.h>
 
+#include "PlayFixture.h"
 #include "app/App.h"
 #include "app/Session.h"
 #include "app/WindowLoop.h"
 #include "core/GameController.h"
 #include "core/UiController.h"
 #include "platform/culture/CultureInfo.h"
+#include "platform/engine/Scene.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "support/GameWindow.h"
 #include "support/TempDir.h"
-#include "PlayFixture.h"
 
 namespace vk::app {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "core/GameController.h"
 #include "core/UiController.h"
-#include "rewards/gallery/ShootingGalleryController.h"
 #include "guns/GunPartyPrefab.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/prefs/Prefs.h"
+#include "rewards/gallery/ShootingGalleryController.h"
 
 namespace vk::guns::testing {
 

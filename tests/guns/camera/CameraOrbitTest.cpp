@@ -2,7 +2,7 @@
 
 #include "guns/CameraOrbit.h"
 #include "guns/camera/CameraFixture.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"

@@ -9,7 +9,7 @@
 #include "core/UiController.h"
 #include "guns/RowTemplate.h"
 #include "guns/UiPartyContainer.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"

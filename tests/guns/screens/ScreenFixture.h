@@ -18,7 +18,7 @@
 #include "guns/UiUpgradeContainer.h"
 #include "guns/UnlockWindow.h"
 #include "localization/LocalizationController.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Haptics.h"

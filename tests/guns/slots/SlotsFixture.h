@@ -6,15 +6,15 @@
 #include "core/UiController.h"
 #include "guns/CoinController.h"
 #include "guns/EffectTemplates.h"
-#include "rewards/flybox/FlyRewardController.h"
 #include "guns/SlotTemplate.h"
 #include "guns/UiPartyContainer.h"
 #include "guns/UiUpgradeContainer.h"
 #include "localization/LocalizationController.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Canvas.h"
+#include "rewards/flybox/FlyRewardController.h"
 #include "services/AdsController.h"
 
 namespace vk::testing {

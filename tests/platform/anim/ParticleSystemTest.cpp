@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Quality.h"
 
 using namespace vk::anim;

@@ -8,7 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/audio/RecordingAudio.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 

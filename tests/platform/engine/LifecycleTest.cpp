@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 
 using namespace vk::engine;
 

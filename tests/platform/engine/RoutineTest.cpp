@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/Time.h"
 
 using namespace vk::engine;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 

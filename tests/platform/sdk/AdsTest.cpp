@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/Ads.h"

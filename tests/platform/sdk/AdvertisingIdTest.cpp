@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/sdk/Device.h"
 #include "support/TempDir.h"
 

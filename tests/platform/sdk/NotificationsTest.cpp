@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/Notifications.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 
 using namespace vk::view3d;
 using vk::engine::Engine;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/view3d/Camera.h"
 #include "platform/view3d/MeshFilter.h"
 #include "platform/view3d/MeshRenderer.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCore.h"
 #include "platform/web/WebHost.h"
 #include "support/LoopbackServer.h"
 

@@ -66,12 +66,23 @@ void Simulated(benchmark::State& state, Strategy strategy, double hours, bool sk
   state.counters["x_real_time_cpu"] = simulated * 3600 / cpu;
 }
 
-BENCHMARK_CAPTURE(Simulated, idle, Strategy::Idle, 1.0, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Simulated, idle_plain, Strategy::Idle, 1.0, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Simulated, tapper, Strategy::Tapper, 0.5, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Simulated, greedy, Strategy::Greedy, 1.5, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Simulated, idle, Strategy::Idle, 1.0, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Simulated, idle_plain, Strategy::Idle, 1.0, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Simulated, tapper, Strategy::Tapper, 0.5, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Simulated, greedy, Strategy::Greedy, 1.5, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Simulated, greedy_plain, Strategy::Greedy, 1.5, false)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Simulated, player, Strategy::Player, 7.0, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Simulated, player, Strategy::Player, 7.0, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Notifications::Initialize();
   const int64_t id = Notifications::Schedule("Voskara", "back", 4'102'444'800'000);
   vk::sdk::NotificationFile after;
-  if (!Notifications::ReadFile(file, &after, &error)) vk::fuzz::Broken("own file unreadable", error);
+  if (!Notifications::ReadFile(file, &after, &error))
+    vk::fuzz::Broken("own file unreadable", error);
   bool found = false;
   for (const auto& entry : after.entries) found = found || entry.id == id;
   if (!found) vk::fuzz::Broken("a scheduled entry was not kept");

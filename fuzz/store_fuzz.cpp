@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto reopened = Store::Open(dir);
   if (!reopened) vk::fuzz::Broken("the store does not reopen", reopened.error());
   const std::unique_ptr<Store>& again = *reopened;
-  if (!again->SetAside().empty()) vk::fuzz::Broken("our own file was set aside", again->SetAsideReason());
+  if (!again->SetAside().empty())
+    vk::fuzz::Broken("our own file was set aside", again->SetAsideReason());
   if (again->GetString("fuzz") != vk::fuzz::Text(data, size > 64 ? 64 : size))
     vk::fuzz::Broken("the saved value did not read back");
   if (again->GetInt("curGems") != int(size)) vk::fuzz::Broken("the saved int did not read back");

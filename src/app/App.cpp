@@ -29,8 +29,8 @@ int Main(int argc, const char* const* argv) {
     if (options.logFile) {
       log::Info("log opened");
       if (!log::FileError().empty()) {
-        PrintError(fmt::format("cannot write the log file {}: {}", *options.logFile,
-                               log::FileError()));
+        PrintError(
+            fmt::format("cannot write the log file {}: {}", *options.logFile, log::FileError()));
         return kExitFailure;
       }
     }

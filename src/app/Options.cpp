@@ -126,7 +126,8 @@ bool Finish(Options& o, const Raw& raw, const CLI::App& app, std::string* error)
        {"--headless", "--seconds", "--seed", "--culture", "--script", "--ads-fill", "--ads-latency",
         "--developer", "--geo-url", "--support-url", "--log-commits"}) {
     if (app.get_option(flag)->count() > 0) {
-      *error = fmt::format("{} does not apply to the prefs, notifications and saves commands", flag);
+      *error =
+          fmt::format("{} does not apply to the prefs, notifications and saves commands", flag);
       return false;
     }
   }
@@ -201,8 +202,7 @@ std::variant<Options, int> ParseCommandLine(int argc, const char* const* argv) {
       app.add_subcommand("notifications", "List the notifications the game has scheduled");
   notifications->fallthrough();
 
-  CLI::App* saves =
-      app.add_subcommand("saves", "Export, import and restore the saved game");
+  CLI::App* saves = app.add_subcommand("saves", "Export, import and restore the saved game");
   saves->fallthrough();
   saves->require_subcommand(1);
   CLI::App* savesExport = saves->add_subcommand(

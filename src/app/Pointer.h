@@ -18,8 +18,7 @@ struct PointerEvent {
 // The left button as the one finger: remembers whether it is down between events.
 class PointerState {
  public:
-  void Apply(engine::Engine& engine, const PointerEvent& event, int windowWidth,
-             int windowHeight);
+  void Apply(engine::Engine& engine, const PointerEvent& event, int windowWidth, int windowHeight);
   bool Held() const { return held_; }
 
  private:

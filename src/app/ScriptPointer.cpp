@@ -35,8 +35,7 @@ std::string Numbers(const std::vector<std::string_view>& words, size_t from, con
 }
 
 // Where the centre of the object's rectangle is in the window, or why there is no such place.
-std::optional<engine::Vector2> CentreOf(FrameLoop& loop, std::string_view name,
-                                        std::string* why) {
+std::optional<engine::Vector2> CentreOf(FrameLoop& loop, std::string_view name, std::string* why) {
   engine::GameObject* object = loop.GetEngine().Find(name);
   if (!object) {
     *why = fmt::format("no active object \"{}\"", name);
@@ -49,8 +48,8 @@ std::optional<engine::Vector2> CentreOf(FrameLoop& loop, std::string_view name,
   }
   const engine::Rect r = ui::WorldRectOf(*rect);
   const engine::Vector2 size = loop.WindowSize();
-  const engine::Vector2 p = ui::CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f},
-                                               int(size.x), int(size.y));
+  const engine::Vector2 p =
+      ui::CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, int(size.x), int(size.y));
   if (!(p.x >= 0 && p.y >= 0 && p.x < size.x && p.y < size.y)) {
     *why = fmt::format("\"{}\" is off the screen, at ({:.0f}, {:.0f})", name, p.x, p.y);
     return std::nullopt;
@@ -209,16 +208,14 @@ void AddPointerCommands() {
   Script::RegisterCommand("drag", {Drag, CheckDrag});
   Script::RegisterCommand("wheel", {Wheel, CheckWheel});
   Script::RegisterCommand("pointer", {PointerAt, CheckPointer});
-  Script::RegisterCommand(
-      "pointer-down",
-      {[](FrameLoop& loop, std::string_view) {
-         return PointerButton(loop, PointerEvent::Kind::Down);
-       },
-       NoArguments});
-  Script::RegisterCommand(
-      "pointer-up",
-      {[](FrameLoop& loop, std::string_view) { return PointerButton(loop, PointerEvent::Kind::Up); },
-       NoArguments});
+  Script::RegisterCommand("pointer-down", {[](FrameLoop& loop, std::string_view) {
+                                             return PointerButton(loop, PointerEvent::Kind::Down);
+                                           },
+                                           NoArguments});
+  Script::RegisterCommand("pointer-up", {[](FrameLoop& loop, std::string_view) {
+                                           return PointerButton(loop, PointerEvent::Kind::Up);
+                                         },
+                                         NoArguments});
 }
 
 }  // namespace vk::app

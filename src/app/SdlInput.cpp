@@ -49,10 +49,11 @@ void SdlInput::Handle(const SDL_Event& event, FrameLoop& loop, int windowWidth, 
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT) return;
-      Pointer(loop,
-              {event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
-               float(event.button.x), float(event.button.y)},
-              windowWidth, windowHeight);
+      Pointer(
+          loop,
+          {event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+           float(event.button.x), float(event.button.y)},
+          windowWidth, windowHeight);
       return;
     case SDL_MOUSEMOTION:
       Pointer(loop, {PointerEvent::Kind::Move, float(event.motion.x), float(event.motion.y)},

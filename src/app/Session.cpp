@@ -12,8 +12,8 @@
 #include "platform/prefs/SaveFile.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Device.h"
-#include "platform/sdk/RemoteConfig.h"
 #include "platform/sdk/Notifications.h"
+#include "platform/sdk/RemoteConfig.h"
 
 namespace vk::app {
 

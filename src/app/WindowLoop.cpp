@@ -40,7 +40,9 @@ WindowLoop::WindowLoop(engine::Engine& engine, std::optional<double> limitSecond
       lastCounter_(clock_.now()) {
   FollowWindowSize();
   // The system clipboard, for what the game copies and what a player pastes.
-  sdk::Device::clipboardWriter = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+  sdk::Device::clipboardWriter = [](const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+  };
   sdk::Device::clipboardReader = []() -> std::optional<std::string> {
     if (!SDL_HasClipboardText()) return std::nullopt;
     char* text = SDL_GetClipboardText();

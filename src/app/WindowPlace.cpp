@@ -48,8 +48,8 @@ WindowPlace FitWindow(const DisplayArea& usable, int wantedWidth, int wantedHeig
 }
 
 std::optional<WindowPlace> LoadWindowPlace(const std::filesystem::path& file,
-                                           const std::vector<DisplayArea>& displays,
-                                           int minWidth, int minHeight, std::string* why) {
+                                           const std::vector<DisplayArea>& displays, int minWidth,
+                                           int minHeight, std::string* why) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     if (std::filesystem::exists(file, ec)) *why = "not a regular file";
@@ -64,8 +64,9 @@ std::optional<WindowPlace> LoadWindowPlace(const std::filesystem::path& file,
     return std::nullopt;
   }
   WindowPlace place;
-  for (auto [name, field] : {std::pair{"x", &place.x}, std::pair{"y", &place.y},
-                             std::pair{"width", &place.width}, std::pair{"height", &place.height}}) {
+  for (auto [name, field] :
+       {std::pair{"x", &place.x}, std::pair{"y", &place.y}, std::pair{"width", &place.width},
+        std::pair{"height", &place.height}}) {
     const auto it = j.find(name);
     if (it == j.end() || !it->is_number_integer()) {
       *why = fmt::format("\"{}\" is missing or not a whole number", name);

@@ -33,10 +33,9 @@ WindowPlace FitWindow(const DisplayArea& usable, int wantedWidth, int wantedHeig
 // (a sane size, the title bar on one of them): a hand-edited or stale file is ignored, never
 // trusted. *why says what was wrong with a file that exists.
 std::optional<WindowPlace> LoadWindowPlace(const std::filesystem::path& file,
-                                           const std::vector<DisplayArea>& displays,
-                                           int minWidth, int minHeight, std::string* why);
+                                           const std::vector<DisplayArea>& displays, int minWidth,
+                                           int minHeight, std::string* why);
 // Written aside and renamed, so a run killed mid-write leaves the old file or the new one.
-bool SaveWindowPlace(const std::filesystem::path& file, const WindowPlace& place,
-                     std::string* why);
+bool SaveWindowPlace(const std::filesystem::path& file, const WindowPlace& place, std::string* why);
 
 }  // namespace vk::app

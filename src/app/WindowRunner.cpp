@@ -210,8 +210,8 @@ class SdlWindowRunner : public Runner {
       if (!place && !why.empty()) log::Warn("window place in {} ignored: {}", file.string(), why);
     }
     if (!place)
-      place = FitWindow(displays.front(), kDefaultWidth, kDefaultHeight, kMinimumWidth,
-                        kMinimumHeight);
+      place =
+          FitWindow(displays.front(), kDefaultWidth, kDefaultHeight, kMinimumWidth, kMinimumHeight);
     SDL_SetWindowSize(window_, place->width, place->height);
     SDL_SetWindowPosition(window_, place->x, place->y);
     if (place->maximized) SDL_MaximizeWindow(window_);

@@ -103,8 +103,8 @@ class RowCollapse : public engine::Component {
     if (compact != compact_) {
       compact_ = compact;
       for (const Slot& slot : slots) {
-        slot.rect->anchoredPosition = compact ? Vector2{slot.compact.x, -slot.compact.y}
-                                              : Vector2{slot.full.x, -slot.full.y};
+        slot.rect->anchoredPosition =
+            compact ? Vector2{slot.compact.x, -slot.compact.y} : Vector2{slot.full.x, -slot.full.y};
         slot.rect->sizeDelta = compact ? slot.compactSize : slot.fullSize;
       }
       if (stepText) stepText->SetActive(!compact);
@@ -227,16 +227,13 @@ void BuildRow(GameObject& root) {
   // Full places as built above; compact ones fit a card of kRowCollapsedHeight - 12.
   const auto place = [](GameObject* obj, Vector2 compact, Vector2 compactSize) {
     engine::RectTransform* r = obj->Rect();
-    return Slot{r, {r->anchoredPosition.x, -r->anchoredPosition.y}, r->sizeDelta, compact,
-                compactSize};
+    return Slot{
+        r, {r->anchoredPosition.x, -r->anchoredPosition.y}, r->sizeDelta, compact, compactSize};
   };
   collapse->slots = {
-      place(icoBack, {16, 10}, {88, 88}),
-      place(name->gameObject, {124, 4}, {330, 52}),
-      place(cost->gameObject, {470, 4}, {190, 52}),
-      place(progressBg, {124, 60}, {530, 36}),
-      place(btObj, {684, 10}, {284, 88}),
-      place(price->gameObject, {0, 9}, {284, 70}),
+      place(icoBack, {16, 10}, {88, 88}),           place(name->gameObject, {124, 4}, {330, 52}),
+      place(cost->gameObject, {470, 4}, {190, 52}), place(progressBg, {124, 60}, {530, 36}),
+      place(btObj, {684, 10}, {284, 88}),           place(price->gameObject, {0, 9}, {284, 70}),
   };
 }
 

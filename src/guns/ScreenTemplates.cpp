@@ -313,9 +313,9 @@ CongratulationPanel BuildCongratulationPanel(Transform* parent) {
   out.Congratulation_text =
       Bold(Label("Congratulation_text", root, {{0.5f, 1}, {0, -470}, {760, 190}}, type::kHeading,
                  colour::kTextOnLight));
-  out.congratulationReward = Bold(Label("congratulationReward", root,
-                                        {{0.5f, 1}, {0, -630}, {760, 80}}, type::kHeading,
-                                        colour::kGem));
+  out.congratulationReward =
+      Bold(Label("congratulationReward", root, {{0.5f, 1}, {0, -630}, {760, 80}}, type::kHeading,
+                 colour::kGem));
   out.congratulationReward->richText = true;
   out.congratulationNext = Label("congratulationNext", root, {{0.5f, 1}, {0, -715}, {760, 70}},
                                  type::kBody, colour::kText);

@@ -342,8 +342,8 @@ void UiUpgradeContainer::DrawPartTexts() {
                           ? static_cast<int>((kAdsStep + kPartyStep) * 100 + 0.5f)
                           : static_cast<int>(kPartyStep * 100 + 0.5f);
   if (infoText)
-    infoText->SetText(culture::Format(LocalizationController::GetTranslate("part_slot_effect"),
-                                      {name, percent}));
+    infoText->SetText(
+        culture::Format(LocalizationController::GetTranslate("part_slot_effect"), {name, percent}));
   RefreshUpgradeLvlUI();
 }
 
@@ -362,8 +362,8 @@ void UiUpgradeContainer::ShowOnlyTheVideoButton() {
 void UiUpgradeContainer::RefreshUpgradeLvlUI() {
   if (curTypeUpgrade != typeUpgrade::partyUpgrade) return;
   if (percentLvl_label)
-    percentLvl_label->SetText(culture::Format(
-        LocalizationController::GetTranslate("percent_more"), {lvlUpgrade * 5 + 5}));
+    percentLvl_label->SetText(culture::Format(LocalizationController::GetTranslate("percent_more"),
+                                              {lvlUpgrade * 5 + 5}));
   if (percentLvl_fill) percentLvl_fill->SetFillAmount(static_cast<float>(lvlUpgrade) / 5.0f);
 }
 

@@ -7,10 +7,10 @@
 
 #include "core/GameController.h"
 #include "core/UiController.h"
+#include "look/Look.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/tween/Tween.h"
-#include "look/Look.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

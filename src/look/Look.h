@@ -21,11 +21,11 @@ inline constexpr engine::Color kWell = Rgb(0x172536);  // sunken: progress track
 inline constexpr engine::Color kBackdrop = Rgb(0x05090E, 0.72f);
 
 // Meaning.
-inline constexpr engine::Color kMoney = Rgb(0xF6C24A);     // coins, the buy button
+inline constexpr engine::Color kMoney = Rgb(0xF6C24A);      // coins, the buy button
 inline constexpr engine::Color kMoneyDeep = Rgb(0xD9901E);  // coin rims, pressed buy
 inline constexpr engine::Color kGem = Rgb(0x4FD8EB);
 inline constexpr engine::Color kGemDeep = Rgb(0x2A9DB8);
-inline constexpr engine::Color kIncome = Rgb(0x5CD68A);  // per-second figures, success
+inline constexpr engine::Color kIncome = Rgb(0x5CD68A);      // per-second figures, success
 inline constexpr engine::Color kIncomeDeep = Rgb(0x17803F);  // progress fills under white text
 // Deep enough that white text on them reads at 4.5:1 or better.
 inline constexpr engine::Color kAction = Rgb(0x1F66D1);  // neutral actions

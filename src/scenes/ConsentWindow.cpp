@@ -55,9 +55,9 @@ ui::Toggle* Switch(const std::string& name, engine::Transform* parent, float top
   ui::Image* row = Panel(name, parent, {{0.5f, 1}, {0, -top}, {kInner, 120}, {0.5f, 1}},
                          colour::kCardRaised, "panel");
   row->type = ui::Image::Type::Sliced;
-  ui::Text* caption = Label("caption", row->transform,
-                            {{0, 0.5f}, {space::kL, 0}, {kInner - 260, 100}, {0, 0.5f}}, key,
-                            type::kBody, colour::kText, key);
+  ui::Text* caption =
+      Label("caption", row->transform, {{0, 0.5f}, {space::kL, 0}, {kInner - 260, 100}, {0, 0.5f}},
+            key, type::kBody, colour::kText, key);
   caption->alignment = ui::TextAlignment::MiddleLeft;
   auto* toggle = row->gameObject->AddComponent<ui::Toggle>();
   toggle->targetGraphic = row;
@@ -129,8 +129,8 @@ void BuildWindow(GDPR* gdpr, engine::Transform* root) {
   gdpr->windowPanel = panel->transform;
   engine::Transform* p = panel->transform;
 
-  look::Decoration(Panel("icon", p, {{0.5f, 1}, {0, -110}, {130, 130}}, colour::kText,
-                         "ico_privacy"));
+  look::Decoration(
+      Panel("icon", p, {{0.5f, 1}, {0, -110}, {130, 130}}, colour::kText, "ico_privacy"));
   look::Bold(Label("title", p, {{0.5f, 1}, {0, -230}, {kInner, 90}}, "gdpr_title", type::kTitle,
                    colour::kText, "gdpr_title"));
 
@@ -151,9 +151,9 @@ void BuildWindow(GDPR* gdpr, engine::Transform* root) {
   engine::GameObject* del = Tab("DeleteDataTab", p);
   gdpr->DeleteDataTab = del;
   Paragraph("text", del->transform, 300, 140, "gdpr_delete_text");
-  ui::Text* help = Label("DeleteResetLink", del->transform,
-                         {{0.5f, 1}, {0, -450}, {kInner, 60}, {0.5f, 1}}, "", type::kSmall,
-                         colour::kAction);
+  ui::Text* help =
+      Label("DeleteResetLink", del->transform, {{0.5f, 1}, {0, -450}, {kInner, 60}, {0.5f, 1}}, "",
+            type::kSmall, colour::kAction);
   help->alignment = ui::TextAlignment::MiddleLeft;
   auto* helpLink = help->gameObject->AddComponent<services::OpenHyperlinks>();
   helpLink->myLabel = help;
@@ -212,8 +212,8 @@ void BuildButton(MainScreen& s) {
       },
       "", "panel");
   static_cast<ui::Image*>(button->targetGraphic)->type = ui::Image::Type::Sliced;
-  look::Decoration(Panel("icon", button->transform, {{0.5f, 0.5f}, {}, {76, 76}}, colour::kText,
-                         "ico_privacy"));
+  look::Decoration(
+      Panel("icon", button->transform, {{0.5f, 0.5f}, {}, {76, 76}}, colour::kText, "ico_privacy"));
   engine::GameObject* holder = engine::GameObject::Create("GDPRButton", s.canvas);
   auto* gdprButton = holder->AddComponent<services::GDPRButton>();
   gdprButton->ButtonObject = button->gameObject;

@@ -98,13 +98,16 @@ void BuildLocation(GameObject* loc, const gallery::LocationData& data, size_t in
     }
   } else if (index % 3 == 1) {
     // Crates stacked against the wall behind the conveyor.
-    const Vector3 crates[] = {{2.2f, 0.4f, -1.9f}, {2.2f, 0.4f, -1.0f}, {2.2f, 1.2f, -1.45f},
-                              {2.2f, 0.4f, 1.8f}, {2.2f, 0.4f, 2.7f}};
+    const Vector3 crates[] = {{2.2f, 0.4f, -1.9f},
+                              {2.2f, 0.4f, -1.0f},
+                              {2.2f, 1.2f, -1.45f},
+                              {2.2f, 0.4f, 1.8f},
+                              {2.2f, 0.4f, 2.7f}};
     for (size_t k = 0; k < std::size(crates); ++k)
-      Static(Solid(fmt::format("crate_{}", k), t, Mesh::Box({0.8f, 0.8f, 0.8f}),
-                   k % 2 ? data.trim : Darker(data.trim, 0.75f), crates[k],
-                   {0, 8.0f * float(k), 0}),
-             {0.8f, 0.8f, 0.8f});
+      Static(
+          Solid(fmt::format("crate_{}", k), t, Mesh::Box({0.8f, 0.8f, 0.8f}),
+                k % 2 ? data.trim : Darker(data.trim, 0.75f), crates[k], {0, 8.0f * float(k), 0}),
+          {0.8f, 0.8f, 0.8f});
   } else {
     for (int k = 0; k < 2; ++k)
       Strip(fmt::format("neon_{}", k), t, {0.04f, 0.08f, 24}, data.trim,
@@ -167,9 +170,11 @@ gallery::ShootingGunData* BuildGun(engine::Engine& engine, Transform* parent,
     Solid("core", flash->transform, Mesh::Sphere(0.12f, 6, 10), data.flashColour)->layer =
         flash->layer;
     Solid("spike_a", flash->transform, Mesh::Box({0.05f, 0.5f, 0.05f}), data.flashColour, {},
-          {0, 0, 45})->layer = flash->layer;
+          {0, 0, 45})
+        ->layer = flash->layer;
     Solid("spike_b", flash->transform, Mesh::Box({0.05f, 0.5f, 0.05f}), data.flashColour, {},
-          {0, 0, -45})->layer = flash->layer;
+          {0, 0, -45})
+        ->layer = flash->layer;
     flash->SetActive(false);
     gun->muzleFlash = flash;
   }

@@ -34,11 +34,12 @@ Transform* Window(const std::string& name, Transform* canvas, Vector2 size, bool
 }
 
 ui::Text* Title(Transform* card, float y, const std::string& key, Color c = colour::kText) {
-  return look::Bold(Label("title", card, {{0.5f, 1}, {0, y}, {760, 110}}, key, type::kTitle, c, key));
+  return look::Bold(
+      Label("title", card, {{0.5f, 1}, {0, y}, {760, 110}}, key, type::kTitle, c, key));
 }
 
-ui::Button* Action(const std::string& name, Transform* parent, const look::Place& place,
-                   Color face, std::function<void()> onClick, const std::string& key,
+ui::Button* Action(const std::string& name, Transform* parent, const look::Place& place, Color face,
+                   std::function<void()> onClick, const std::string& key,
                    Color text = colour::kText) {
   ui::Button* b = MakeButton(name, parent, place, face, std::move(onClick), "", "button");
   Rounded(static_cast<ui::Image*>(b->targetGraphic));
@@ -65,26 +66,30 @@ void BuildChoicePanel(Transform* canvas, ShootingGalleryController& g) {
   Rounded(Deco("well", card, {{0.5f, 1}, {0, -520}, {560, 520}}, colour::kWell, "panel"));
   g.gunIco = Deco("gunIco", card, {{0.5f, 1}, {0, -500}, {400, 400}}, Color::White());
   g.gunIco->preserveAspect = true;
-  g.ico_lock = Deco("ico_lock", card, {{0.5f, 1}, {190, -320}, {110, 110}}, colour::kAlert,
-                    "ico_lock")->gameObject;
-  g.gunName = look::Bold(Label("gunName", card, {{0.5f, 1}, {0, -820}, {700, 90}}, "",
-                               type::kHeading, colour::kText));
+  g.ico_lock =
+      Deco("ico_lock", card, {{0.5f, 1}, {190, -320}, {110, 110}}, colour::kAlert, "ico_lock")
+          ->gameObject;
+  g.gunName = look::Bold(
+      Label("gunName", card, {{0.5f, 1}, {0, -820}, {700, 90}}, "", type::kHeading, colour::kText));
   ShootingGalleryController* gp = &g;
-  MakeButton("gunLeft_bt", card, {{0, 1}, {90, -520}, {130, 200}}, colour::kAction,
-             [gp] { gp->SelectGun(-1); }, "", "ico_back");
-  ui::Button* right = MakeButton("gunRight_bt", card, {{1, 1}, {-90, -520}, {130, 200}},
-                                 colour::kAction, [gp] { gp->SelectGun(1); }, "", "ico_back");
+  MakeButton(
+      "gunLeft_bt", card, {{0, 1}, {90, -520}, {130, 200}}, colour::kAction,
+      [gp] { gp->SelectGun(-1); }, "", "ico_back");
+  ui::Button* right = MakeButton(
+      "gunRight_bt", card, {{1, 1}, {-90, -520}, {130, 200}}, colour::kAction,
+      [gp] { gp->SelectGun(1); }, "", "ico_back");
   right->transform->SetLocalScale({-1, 1, 1});
-  ui::Button* shoot = Action("shoot_bt", card, {{0.5f, 0}, {0, 110}, {560, 150}}, colour::kIncome,
-                             [gp] { gp->OpenShootingGallery(); }, "gallery_shoot",
-                             colour::kTextOnLight);
+  ui::Button* shoot = Action(
+      "shoot_bt", card, {{0.5f, 0}, {0, 110}, {560, 150}}, colour::kIncome,
+      [gp] { gp->OpenShootingGallery(); }, "gallery_shoot", colour::kTextOnLight);
   g.shoot_bt = static_cast<ui::Image*>(shoot->targetGraphic);
   g.shoot_bt_normal = "button";
   g.shoot_bt_locked = "upgrade_bt_non_active_android";
   g.shootColourNormal = colour::kIncome;
   g.shootColourLocked = Color::White();
-  MakeButton("choiceClose_bt", card, {{1, 1}, {-70, -70}, {100, 100}}, colour::kAlert,
-             [gp] { gp->CloseChoiceGunPanel(); }, "", "bt_close");
+  MakeButton(
+      "choiceClose_bt", card, {{1, 1}, {-70, -70}, {100, 100}}, colour::kAlert,
+      [gp] { gp->CloseChoiceGunPanel(); }, "", "bt_close");
 }
 
 void BuildTutorPanel(Transform* canvas, ShootingGalleryController& g) {
@@ -96,8 +101,9 @@ void BuildTutorPanel(Transform* canvas, ShootingGalleryController& g) {
                         type::kBody, colour::kText, "gallery_tutor");
   how->alignment = ui::TextAlignment::MiddleCenter;
   ShootingGalleryController* gp = &g;
-  Action("tutorOk_bt", card, {{0.5f, 0}, {0, 110}, {480, 140}}, colour::kMoney,
-         [gp] { gp->HideTutor(); }, "ok", colour::kTextOnLight);
+  Action(
+      "tutorOk_bt", card, {{0.5f, 0}, {0, 110}, {480, 140}}, colour::kMoney,
+      [gp] { gp->HideTutor(); }, "ok", colour::kTextOnLight);
 }
 
 void BuildHud(Transform* canvas, ShootingGalleryController& g) {
@@ -120,27 +126,27 @@ void BuildHud(Transform* canvas, ShootingGalleryController& g) {
   ui::Image* top = Deco("hud_top", hud->transform, {{0.5f, 1}, {0, -90}, {1040, 140}},
                         look::Rgb(0x0B1420, 0.75f), "panel");
   Rounded(top);
-  g.lvlShootingGallery_label = look::Bold(Label("lvlShootingGallery_label", top->transform,
-                                                {{0, 0.5f}, {170, 0}, {300, 90}}, "",
-                                                type::kHeading, colour::kMoney));
+  g.lvlShootingGallery_label =
+      look::Bold(Label("lvlShootingGallery_label", top->transform, {{0, 0.5f}, {170, 0}, {300, 90}},
+                       "", type::kHeading, colour::kMoney));
   g.timer_label = look::Bold(Label("timer_label", top->transform, {{0.5f, 0.5f}, {}, {300, 110}},
                                    "00:00", type::kTitle, colour::kText));
   g.timerEnd_label = g.timer_label;
-  g.curTarget_label = look::Bold(Label("curTarget_label", top->transform,
-                                       {{1, 0.5f}, {-180, 0}, {320, 90}}, "", type::kHeading,
-                                       colour::kText));
+  g.curTarget_label =
+      look::Bold(Label("curTarget_label", top->transform, {{1, 0.5f}, {-180, 0}, {320, 90}}, "",
+                       type::kHeading, colour::kText));
 
   ui::Image* bottom = Deco("hud_bottom", hud->transform, {{0.5f, 0}, {0, 90}, {1040, 150}},
                            look::Rgb(0x0B1420, 0.75f), "panel");
   Rounded(bottom);
-  g.curCountBullets_label = look::Bold(Label("curCountBullets_label", bottom->transform,
-                                             {{0, 0.5f}, {80, 0}, {120, 90}}, "", type::kTitle,
-                                             colour::kMoney));
-  ui::Image* max = Deco("bullets_max", bottom->transform, {{0, 0.5f}, {150, 0}, {23, 82}, {0, 0.5f}},
-                        look::Rgb(0x3A4A5C));
+  g.curCountBullets_label =
+      look::Bold(Label("curCountBullets_label", bottom->transform, {{0, 0.5f}, {80, 0}, {120, 90}},
+                       "", type::kTitle, colour::kMoney));
+  ui::Image* max = Deco("bullets_max", bottom->transform,
+                        {{0, 0.5f}, {150, 0}, {23, 82}, {0, 0.5f}}, look::Rgb(0x3A4A5C));
   g.bullets_max = max;
-  ui::Image* cur = Deco("bullets_cur", bottom->transform, {{0, 0.5f}, {150, 0}, {23, 82}, {0, 0.5f}},
-                        colour::kMoney);
+  ui::Image* cur = Deco("bullets_cur", bottom->transform,
+                        {{0, 0.5f}, {150, 0}, {23, 82}, {0, 0.5f}}, colour::kMoney);
   g.bullets_cur = cur;
   // The cartridges read one by one: a thin gap every 23 units, drawn over the bars.
   cur->type = ui::Image::Type::Simple;
@@ -182,32 +188,33 @@ void BuildResultWindows(Transform* canvas, ShootingGalleryController& g) {
     g.lvl_label = look::Bold(Label("lvl_label", card, {{0.5f, 1}, {130, -210}, {160, 70}}, "",
                                    type::kHeading, colour::kMoney));
     Rounded(Deco("plate", card, {{0.5f, 1}, {0, -430}, {780, 280}}, colour::kText, "panel"));
-    g.reward_label = look::Bold(Label("reward_label", card, {{0.5f, 1}, {0, -430}, {740, 260}},
-                                      "", type::kHeading, colour::kTextOnLight));
-    ui::Button* x4 = Action("rewardAds_bt", card, {{0.5f, 0}, {0, 280}, {600, 140}},
-                            colour::kVideo, [gp] { gp->GetRewardWithAds(); }, "gallery_x4");
+    g.reward_label = look::Bold(Label("reward_label", card, {{0.5f, 1}, {0, -430}, {740, 260}}, "",
+                                      type::kHeading, colour::kTextOnLight));
+    ui::Button* x4 = Action(
+        "rewardAds_bt", card, {{0.5f, 0}, {0, 280}, {600, 140}}, colour::kVideo,
+        [gp] { gp->GetRewardWithAds(); }, "gallery_x4");
     Deco("ico_video", x4->transform, {{0, 0.5f}, {70, 0}, {80, 80}}, colour::kText, "ico_video");
-    Action("reward_bt", card, {{0.5f, 0}, {0, 110}, {600, 130}}, colour::kMoney,
-           [gp] { gp->GetReward(1); }, "gallery_collect", colour::kTextOnLight);
+    Action(
+        "reward_bt", card, {{0.5f, 0}, {0, 110}, {600, 130}}, colour::kMoney,
+        [gp] { gp->GetReward(1); }, "gallery_collect", colour::kTextOnLight);
   }
   {
     Transform* card = Window("revive_panel", canvas, {900, 1000});
     g.revive_panel = card->Parent()->gameObject;
     Title(card, -90, "gallery_time_up", colour::kAlert);
-    g.reviveTimer_label = look::Bold(Label("reviveTimer_label", card,
-                                           {{0.5f, 1}, {0, -270}, {300, 160}}, "15", 120,
-                                           colour::kText));
-    ui::Button* gems = Action("reviveGems_bt", card, {{0.5f, 0}, {0, 440}, {600, 140}},
-                              colour::kGem, [gp] { gp->GetReviveRewardWithGems(); },
-                              "gallery_revive_gems", colour::kTextOnLight);
+    g.reviveTimer_label = look::Bold(Label(
+        "reviveTimer_label", card, {{0.5f, 1}, {0, -270}, {300, 160}}, "15", 120, colour::kText));
+    ui::Button* gems = Action(
+        "reviveGems_bt", card, {{0.5f, 0}, {0, 440}, {600, 140}}, colour::kGem,
+        [gp] { gp->GetReviveRewardWithGems(); }, "gallery_revive_gems", colour::kTextOnLight);
     Deco("ico_gem", gems->transform, {{0, 0.5f}, {70, 0}, {80, 80}}, Color::White(), "ico_gem");
-    ui::Button* video = Action("reviveAds_bt", card, {{0.5f, 0}, {0, 280}, {600, 140}},
-                               colour::kVideo, [gp] { gp->GetReviveRewardWithAds(); },
-                               "gallery_revive_video");
-    Deco("ico_video", video->transform, {{0, 0.5f}, {70, 0}, {80, 80}}, colour::kText,
-         "ico_video");
-    Action("reviveExit_bt", card, {{0.5f, 0}, {0, 110}, {600, 130}}, colour::kDisabled,
-           [gp] { gp->ExitReviveWindow(); }, "gallery_no_thanks");
+    ui::Button* video = Action(
+        "reviveAds_bt", card, {{0.5f, 0}, {0, 280}, {600, 140}}, colour::kVideo,
+        [gp] { gp->GetReviveRewardWithAds(); }, "gallery_revive_video");
+    Deco("ico_video", video->transform, {{0, 0.5f}, {70, 0}, {80, 80}}, colour::kText, "ico_video");
+    Action(
+        "reviveExit_bt", card, {{0.5f, 0}, {0, 110}, {600, 130}}, colour::kDisabled,
+        [gp] { gp->ExitReviveWindow(); }, "gallery_no_thanks");
   }
   {
     Transform* card = Window("fail_panel", canvas, {900, 640});
@@ -215,8 +222,9 @@ void BuildResultWindows(Transform* canvas, ShootingGalleryController& g) {
     Title(card, -90, "gallery_failed", colour::kAlert);
     Label("fail_text", card, {{0.5f, 1}, {0, -260}, {760, 160}}, "gallery_fail_text", type::kBody,
           colour::kTextMuted, "gallery_fail_text");
-    Action("failClose_bt", card, {{0.5f, 0}, {0, 110}, {560, 130}}, colour::kAction,
-           [gp] { gp->CloseShootingGallery(); }, "gallery_leave");
+    Action(
+        "failClose_bt", card, {{0.5f, 0}, {0, 110}, {560, 130}}, colour::kAction,
+        [gp] { gp->CloseShootingGallery(); }, "gallery_leave");
   }
 }
 

@@ -74,8 +74,9 @@ void BuildViewButtons(MainScreen& s) {
 // The full view: the whole gun turning, and back to the category shown before.
 void BuildFullViewButton(MainScreen& s) {
   UiController* ui = s.ui;
-  ui::Button* full = MakeButton("fullscreenMode_bt", s.gunView, {{0, 1}, {100, -100}, {120, 120}},
-                                colour::kWell, [ui] { ui->FullscreenMode(); }, "", "panel");
+  ui::Button* full = MakeButton(
+      "fullscreenMode_bt", s.gunView, {{0, 1}, {100, -100}, {120, 120}}, colour::kWell,
+      [ui] { ui->FullscreenMode(); }, "", "panel");
   Panel("ico_fullscreen", full->transform, {{0.5f, 0.5f}, {0, 0}, {76, 76}}, colour::kText,
         "ico_fullscreen")
       ->raycastTarget = false;

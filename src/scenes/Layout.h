@@ -10,7 +10,7 @@ inline constexpr float kIncomeHeight = 100;
 inline constexpr float kGunViewTop = 260;  // the 3D view of the gun and its controls
 inline constexpr float kGunViewHeight = 640;
 inline constexpr float kAmmoStripTop = 900;  // the ammo upgrade, between the view and the tabs
-inline constexpr float kTabsBottom = 800;    // measured up from the bottom: the tabs sit on the list
+inline constexpr float kTabsBottom = 800;  // measured up from the bottom: the tabs sit on the list
 inline constexpr float kTabsHeight = 120;
 inline constexpr float kListHeight = 800;  // the scrolling list fills the bottom
 

@@ -160,8 +160,8 @@ void BuildSettings(MainScreen& screen) {
   // stored French setting still reads as before.
   Label("language_title", panel->transform, {{0.5f, 1}, {0, -560}, {900, 60}}, "language",
         type::kBody, colour::kTextMuted, "language");
-  static const char* const kNames[] = {"english",  "russian", "spanish", "portuguese",
-                                       "chinese",  "japanese", "korean",  "german"};
+  static const char* const kNames[] = {"english", "russian",  "spanish", "portuguese",
+                                       "chinese", "japanese", "korean",  "german"};
   constexpr int kOffered = 8;
   auto* marks = panel->gameObject->AddComponent<LanguageMarks>();
   for (int i = 0; i < kOffered; ++i) {

@@ -109,8 +109,8 @@ void BuildStartNotice(engine::Transform* canvas) {
 
   constexpr engine::Vector2 kSize{900, 860};
   const float inner = kSize.x - 2 * space::kL;
-  ui::Image* window = Panel("storeNoticeWindow", root, {{0.5f, 0.5f}, {}, kSize}, colour::kCard,
-                            "panel");
+  ui::Image* window =
+      Panel("storeNoticeWindow", root, {{0.5f, 0.5f}, {}, kSize}, colour::kCard, "panel");
   window->type = ui::Image::Type::Sliced;
   engine::Transform* card = window->transform;
   Translated("title", card, {{0.5f, 1}, {0, -110}, {inner, 140}}, type::kHeading, colour::kText,
@@ -129,9 +129,8 @@ void BuildStartNotice(engine::Transform* canvas) {
     Translated("text", card, textPlace, type::kBody, colour::kTextMuted, "store_set_aside");
   }
   // The file's own name, so a player who wants the old game back can hand it to support.
-  ui::Text* file =
-      look::Caption("storeNoticeFile", card, {{0.5f, 1}, {0, -580}, {inner, 100}}, type::kSmall,
-                    colour::kText);
+  ui::Text* file = look::Caption("storeNoticeFile", card, {{0.5f, 1}, {0, -580}, {inner, 100}},
+                                 type::kSmall, colour::kText);
   file->text = start.keptAs;
 
   ui::Image* face =

@@ -83,7 +83,8 @@ void NameWindows(engine::Transform* canvas) {
   for (const WindowClose& entry : MainScreenWindows()) {
     engine::Transform* root = FindBelow(canvas, entry.window);
     if (!root) {
-      if (!entry.onlyWhenNeeded) log::Warn("windows: no window {} on the main screen", entry.window);
+      if (!entry.onlyWhenNeeded)
+        log::Warn("windows: no window {} on the main screen", entry.window);
       continue;
     }
     auto* window = root->gameObject->GetComponent<ui::Window>();
@@ -116,8 +117,7 @@ void BuildWindows(MainScreen& s) {
       guns::BuildChoiceGunPanel(s.canvas, static_cast<int>(s.wallet->allGuns.size()), unlock);
   ui->chooseGunPanel = choice.chooseGunPanel;
   // The unlock window opens over the choice panel, which its own backdrop dims.
-  ui::Image* unlockBackdrop =
-      Panel("unlockWindowBackdrop", s.canvas, {}, look::colour::kBackdrop);
+  ui::Image* unlockBackdrop = Panel("unlockWindowBackdrop", s.canvas, {}, look::colour::kBackdrop);
   unlockBackdrop->gameObject->Rect()->StretchToParent();
   unlockBackdrop->gameObject->SetActive(false);
   unlock->backdrop = unlockBackdrop->gameObject;

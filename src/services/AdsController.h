@@ -14,7 +14,7 @@
 namespace vk::ui {
 class Text;
 class Image;
-}
+}  // namespace vk::ui
 
 namespace vk::services {
 

@@ -137,7 +137,8 @@ void GDPR::ChangeTab(TabType type) {
     case TabType::DeleteData:
       if (DeleteIDFAInput) DeleteIDFAInput->SetTextWithoutNotify(State().IDFA);
       if (DeleteResetLink) {
-        DeleteResetLink->SetText(OpenHyperlinks::Linkify(LoadServiceSettings().advertisingIdHelpUrl));
+        DeleteResetLink->SetText(
+            OpenHyperlinks::Linkify(LoadServiceSettings().advertisingIdHelpUrl));
       }
       Show(DeleteDataTab, true);
       break;
@@ -236,8 +237,9 @@ std::string GDPR::SupportRequestUrl(std::string_view base, std::string_view game
   const bool loopback = web::StartsWithNoCase(base, "http://") &&
                         (host == "127.0.0.1" || host == "localhost" || host == "[::1]");
   if (!secure && !loopback) return {};
-  return std::string(base) + "/api/index.php?space=gdpr&action=email&game=" +
-         web::WebClient::Escape(game) + "&message=" + web::WebClient::Escape(message);
+  return std::string(base) +
+         "/api/index.php?space=gdpr&action=email&game=" + web::WebClient::Escape(game) +
+         "&message=" + web::WebClient::Escape(message);
 }
 
 void GDPR::SendMail(const std::string& message, std::function<void(bool sent)> done) {

@@ -97,7 +97,8 @@ std::string OpenHyperlinks::LinkAt(engine::Vector2 canvasPoint) const {
   // Several: the line by height and the character by width, as the label sets its text out
   // line by line across its box.
   const float fromTop = (box.y + box.height - canvasPoint.y) / std::max(box.height, 1.0f);
-  const size_t line = std::min(lineLengths.size() - 1, static_cast<size_t>(fromTop * lineLengths.size()));
+  const size_t line =
+      std::min(lineLengths.size() - 1, static_cast<size_t>(fromTop * lineLengths.size()));
   const float across = (canvasPoint.x - box.x) / std::max(box.width, 1.0f);
   const size_t column = static_cast<size_t>(across * static_cast<float>(lineLengths[line]));
   for (const Span& span : spans)

@@ -143,8 +143,8 @@ TEST(ServiceFlagsTest, TheCountryAndSupportAddressesMustBeHttpOrHttps) {
     const auto parsed = Parse(c.args);
     EXPECT_EQ(std::holds_alternative<Options>(parsed), c.ok) << c.args[0] << " " << c.args[1];
   }
-  const auto parsed = Parse({"--geo-url", "http://127.0.0.1:9", "--support-url",
-                                 "https://s.example.com"});
+  const auto parsed =
+      Parse({"--geo-url", "http://127.0.0.1:9", "--support-url", "https://s.example.com"});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   EXPECT_EQ(std::get<Options>(parsed).geoUrl, "http://127.0.0.1:9");
   EXPECT_EQ(std::get<Options>(parsed).supportUrl, "https://s.example.com");

@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
 // In a gallery level with nothing over it, Escape waits: the level goes on and the game too.
 TEST_F(BackKeyScriptTest, EscapeInAGalleryLevelNeitherQuitsNorEndsTheLevel) {
   Start();
-  Outcome out = Run(
-      "wait 1.2\ntap gallery_bt\nwait 0.5\ntap shoot_bt\nwait 0.5\ntap tutorOk_bt\nwait 1");
+  Outcome out =
+      Run("wait 1.2\ntap gallery_bt\nwait 0.5\ntap shoot_bt\nwait 0.5\ntap tutorOk_bt\nwait 1");
   ASSERT_TRUE(out.ok) << out.message;
   ASSERT_TRUE(WindowOpen("galleryHud"));
   out = Run("key escape\nwait 0.5");

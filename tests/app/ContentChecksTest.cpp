@@ -106,15 +106,23 @@ TEST_P(BadCommandLineTest, IsOneEscapedLineAndAnExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, BadCommandLineTest,
-    ::testing::Values(
-        BadCommandLine{"ScriptIsAFolder", {"--headless", "--script", "$T/folder"}, 2,
-                       "folder: it is a folder"},
-        BadCommandLine{"ScriptNeverEnds", {"--headless", "--script", "/dev/zero"}, 2,
-                       "it is larger than 1048576 bytes"},
-        BadCommandLine{"ScriptOfEscapes", {"--headless", "--script", "$T/escapes.txt"}, 1,
-                       "escapes.txt:2: unknown command \"\\x1b]0;owned\\x07\\x1b[2Jxxx"},
-        BadCommandLine{"LogTakesNothing", {"--headless", "--seconds", "1", "--log", "/dev/full"}, 1,
-                       "cannot write the log file /dev/full"}),
+    ::testing::Values(BadCommandLine{"ScriptIsAFolder",
+                                     {"--headless", "--script", "$T/folder"},
+                                     2,
+                                     "folder: it is a folder"},
+                      BadCommandLine{"ScriptNeverEnds",
+                                     {"--headless", "--script", "/dev/zero"},
+                                     2,
+                                     "it is larger than 1048576 bytes"},
+                      BadCommandLine{
+                          "ScriptOfEscapes",
+                          {"--headless", "--script", "$T/escapes.txt"},
+                          1,
+                          "escapes.txt:2: unknown command \"\\x1b]0;owned\\x07\\x1b[2Jxxx"},
+                      BadCommandLine{"LogTakesNothing",
+                                     {"--headless", "--seconds", "1", "--log", "/dev/full"},
+                                     1,
+                                     "cannot write the log file /dev/full"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -58,7 +58,8 @@ TEST_F(DamagedStoreTest, ToolsReportItAndLeaveItTheGameSetsItAsideAndSaysSo) {
   EXPECT_EQ(test::ReadFile(data / aside), before);
 
   // The fresh store takes a save and gives it back.
-  const auto set = RunVoskara({"prefs", "set", "curMoney", "42", "--type", "int", "--data-dir", Dir()});
+  const auto set =
+      RunVoskara({"prefs", "set", "curMoney", "42", "--type", "int", "--data-dir", Dir()});
   EXPECT_EQ(set.exitCode, 0) << set.err;
   const auto get = RunVoskara({"prefs", "get", "curMoney", "--data-dir", Dir()});
   EXPECT_EQ(get.out, "42\n") << get.err;

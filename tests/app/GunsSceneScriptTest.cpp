@@ -105,8 +105,9 @@ TEST_F(GunsSceneScriptTest, AFinishedGunTurnsThenCongratulatesAndHandsOverWhenCl
   // Then the congratulation: the gun, the gems it brought (one per part) and what comes next.
   ASSERT_TRUE(Run("wait 2.5").ok);
   ASSERT_NE(engine.Find("congratulation_panel"), nullptr);
-  for (const char* line : {"expect-text Congratulation_text T 800",
-                           "expect-text congratulationReward 8", "expect-text congratulationNext R2-D2"}) {
+  for (const char* line :
+       {"expect-text Congratulation_text T 800", "expect-text congratulationReward 8",
+        "expect-text congratulationNext R2-D2"}) {
     const Outcome shown = Run(line);
     EXPECT_TRUE(shown.ok) << shown.message;
   }

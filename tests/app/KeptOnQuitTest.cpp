@@ -157,9 +157,9 @@ TEST_F(KeptOnQuitTest, TheFlyingBoxsGiftOnOfferIsPaidWhenTheGameEnds) {
     SCOPED_TRACE(opened);
     fs::remove_all(Dir());
     Returning();
-    const auto run = Play(std::string("ads ready\nwait 85\n") +
-                          (opened ? "tap flyBox\nwait 1\nexpect-text flyReward_tmpro +3\n" : "") +
-                          "quit\n");
+    const auto run =
+        Play(std::string("ads ready\nwait 85\n") +
+             (opened ? "tap flyBox\nwait 1\nexpect-text flyReward_tmpro +3\n" : "") + "quit\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Dump().at("curGems"), opened ? 603 : 600);
   }

@@ -67,7 +67,8 @@ TEST_F(NotificationsCommandTest, ATitleGoesBeforeTheText) {
   EXPECT_EQ(NotificationLine({1, "Voskara", "Come back", LocalMillis(2026, 12, 23, 1, 5, 7), 0}),
             "2026-12-23 01:05:07 Voskara: Come back");
   // What the file holds is shown, never obeyed by the terminal.
-  EXPECT_EQ(NotificationLine({1, "", "\x1b[2J\x1b]0;owned\x07 back", LocalMillis(2026, 12, 23, 1, 5, 7), 0}),
+  EXPECT_EQ(NotificationLine(
+                {1, "", "\x1b[2J\x1b]0;owned\x07 back", LocalMillis(2026, 12, 23, 1, 5, 7), 0}),
             "2026-12-23 01:05:07 \\x1b[2J\\x1b]0;owned\\x07 back");
 }
 

@@ -54,9 +54,9 @@ class ComparingPainter : public app::FramePainter {
       const int off = Off(trackedPixels_[i], wholePixels_[i]);
       if (off <= kRounding) continue;
       if (wrongFrames_++ == 0)
-        firstWrong_ = fmt::format("frame {}: pixel ({}, {}) is {:08x}, drawn whole {:08x}",
-                                  frames_, int(i) % width, int(i) / width, trackedPixels_[i],
-                                  wholePixels_[i]);
+        firstWrong_ =
+            fmt::format("frame {}: pixel ({}, {}) is {:08x}, drawn whole {:08x}", frames_,
+                        int(i) % width, int(i) / width, trackedPixels_[i], wholePixels_[i]);
       break;
     }
   }
@@ -79,9 +79,8 @@ class ComparingPainter : public app::FramePainter {
   }
   void Read(int width, int height, std::vector<uint32_t>& out) {
     out.assign(size_t(width) * size_t(height), 0);
-    ASSERT_EQ(SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(),
-                                   width * 4),
-              0)
+    ASSERT_EQ(
+        SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4), 0)
         << SDL_GetError();
   }
 

@@ -179,14 +179,13 @@ TEST(CatalogueChecks, BrokenContentNamesTheGunAndTheField) {
       // Numbers are checked as what the game keeps them in.
       {"radius beyond a float",
        [](json& j) {
-         j["guns"][1]["parts"][1]["piece"][0] = {{"shape", "sphere"},
-                                                 {"radius", 1e39},
-                                                 {"position", {0, 0, 0}},
-                                                 {"colour", "#336699"}};
+         j["guns"][1]["parts"][1]["piece"][0] = {
+             {"shape", "sphere"}, {"radius", 1e39}, {"position", {0, 0, 0}}, {"colour", "#336699"}};
        },
        "src: gun 1 \"Beta\": part 1: piece 0: \"radius\" must be a number within the range of a "
        "float"},
-      {"steps that overflow the row", [](json& j) { j["guns"][1]["parts"][1]["countSteps"] = 2000000000; },
+      {"steps that overflow the row",
+       [](json& j) { j["guns"][1]["parts"][1]["countSteps"] = 2000000000; },
        "src: gun 1 \"Beta\": part 1: \"countSteps\" must be from 1 to 1000000"},
       {"no steps", [](json& j) { j["guns"][1]["parts"][1]["countSteps"] = 0; },
        "src: gun 1 \"Beta\": part 1: \"countSteps\" must be from 1 to 1000000"},

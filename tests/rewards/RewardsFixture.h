@@ -21,9 +21,7 @@ class RewardsFixture : public app::test::MainSceneScriptFixture {
     MainSceneScriptFixture::SetUp();
     app::RegisterAdsCommands();
   }
-  void Begin() {
-    Start();
-  }
+  void Begin() { Start(); }
   // The time travel the ad controller's window offers, or 0 when the window is closed.
   double TimeTravelOnOffer() {
     const services::AdsController* ads = services::AdsController::Instance();

@@ -390,9 +390,11 @@ TEST_F(AdsFixture, TheAdScreenSpeaksThePlayersLanguage) {
   const auto text = [this](const char* name) {
     return engine.Find(name)->GetComponent<ui::Text>()->text;
   };
-  EXPECT_EQ(text("ad_title"), localization::LocalizationController::GetTranslate("ad_title_rewarded"));
+  EXPECT_EQ(text("ad_title"),
+            localization::LocalizationController::GetTranslate("ad_title_rewarded"));
   EXPECT_NE(text("ad_title"), "Rewarded video");
-  EXPECT_EQ(text("ad_hint_close"), localization::LocalizationController::GetTranslate("ad_hint_early"));
+  EXPECT_EQ(text("ad_hint_close"),
+            localization::LocalizationController::GetTranslate("ad_hint_early"));
 }
 
 TEST_F(AdsFixture, AMaxedTabSlotOffersNoAd) {

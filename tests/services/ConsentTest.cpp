@@ -55,13 +55,20 @@ TEST_F(SupportRequestTest, PersonalDataGoesOnlyToHttpsOrThisMachine) {
     bool sent;
   };
   const std::vector<Case> cases = {
-      {"https://support.example.com", true},  {"https://support.example.com/", true},
-      {"HTTPS://support.example.com", true},  {"http://127.0.0.1:8080", true},
-      {"http://localhost", true},             {"http://[::1]:9/", true},
-      {"http://support.example.com", false},  {"http://127.0.0.1.evil.example", false},
-      {"http://127.0.0.1@evil.example", false}, {"http://localhost.evil.example/", false},
-      {"ftp://support.example.com", false},   {"https://", false},
-      {"https://x.example/?a=1", false},      {"support.example.com", false},
+      {"https://support.example.com", true},
+      {"https://support.example.com/", true},
+      {"HTTPS://support.example.com", true},
+      {"http://127.0.0.1:8080", true},
+      {"http://localhost", true},
+      {"http://[::1]:9/", true},
+      {"http://support.example.com", false},
+      {"http://127.0.0.1.evil.example", false},
+      {"http://127.0.0.1@evil.example", false},
+      {"http://localhost.evil.example/", false},
+      {"ftp://support.example.com", false},
+      {"https://", false},
+      {"https://x.example/?a=1", false},
+      {"support.example.com", false},
   };
   for (const Case& c : cases) {
     const std::string url = GDPR::SupportRequestUrl(c.base, "Voskara", "hi");

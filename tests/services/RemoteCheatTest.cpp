@@ -28,9 +28,7 @@ class RemoteCheatTest : public ::testing::Test {
     sdk::RemoteConfig::SetCacheFile({});
     sdk::RemoteConfig::SetSource({});
   }
-  void Write(const std::string& text) {
-    std::ofstream(dir / "remote.json") << text;
-  }
+  void Write(const std::string& text) { std::ofstream(dir / "remote.json") << text; }
   // One fetch, as at start: Launch, then the source of this test, then the frame that answers.
   void Fetch(int* loaded = nullptr) {
     RemoteCheat::Instance().Launch(loaded ? std::function<void()>([loaded] { ++*loaded; })

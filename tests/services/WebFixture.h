@@ -41,8 +41,7 @@ class WebFixture : public ::testing::Test {
   // real time so a fault fails the test instead of hanging it.
   template <typename Pred>
   bool FramesUntil(Pred done, double seconds = 5.0) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       if (web::WebClient* c = web::WebClient::Current()) c->WaitForAnswer(0.05);

@@ -51,8 +51,8 @@ void Write(Level level, std::string_view line) {
   text.assign(PrefixOf(level));
   text += line;
   if (s.file) {
-    const bool written = std::fputs(text.c_str(), s.file) >= 0 &&
-                         std::fputc('\n', s.file) != EOF && std::fflush(s.file) == 0;
+    const bool written = std::fputs(text.c_str(), s.file) >= 0 && std::fputc('\n', s.file) != EOF &&
+                         std::fflush(s.file) == 0;
     if (!written && s.fileError.empty()) s.fileError = std::strerror(errno);
   }
   if (s.echo) {

@@ -72,8 +72,7 @@ struct World::Impl {
       const auto* eb = static_cast<const Entry*>(
           static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
       if (!ea || !eb) return true;
-      return world->LayersCollide(ea->collider->gameObject->layer,
-                                  eb->collider->gameObject->layer);
+      return world->LayersCollide(ea->collider->gameObject->layer, eb->collider->gameObject->layer);
     }
   };
 
@@ -156,9 +155,8 @@ Collider* Collider::AddFromMesh(engine::GameObject& object, const view3d::Mesh& 
   auto* c = object.AddComponent<Collider>();
   c->shape = ShapeKind::Hull;
   c->points = mesh.vertices;
-  std::sort(c->points.begin(), c->points.end(), [](Vector3 a, Vector3 b) {
-    return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-  });
+  std::sort(c->points.begin(), c->points.end(),
+            [](Vector3 a, Vector3 b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); });
   c->points.erase(std::unique(c->points.begin(), c->points.end()), c->points.end());
   if (c->IsActiveAndEnabled()) c->Rebuild();
   return c;
@@ -512,8 +510,7 @@ void World::DeliverContacts() {
     const auto o = impl_->bySerial.find(ev.other);
     if (r == impl_->bySerial.end() || o == impl_->bySerial.end()) continue;
     engine::GameObject* receiver = r->second->collider->gameObject;
-    Collision collision{o->second->collider->gameObject, o->second->collider, ev.point,
-                        ev.normal};
+    Collision collision{o->second->collider->gameObject, o->second->collider, ev.point, ev.normal};
     std::vector<ContactHandler*> handlers;
     for (const auto& component : receiver->Components())
       if (auto* h = dynamic_cast<ContactHandler*>(component.get());
@@ -544,7 +541,6 @@ void World::Advance() {
   }
 }
 
-
 bool World::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
                     int layerMask) {
   const Vector3 dir = direction.Normalized();
@@ -569,8 +565,8 @@ bool World::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float ma
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
                       int layerMask) {
-  return World::Of(engine::Engine::Current()).Raycast(origin, direction, hit, maxDistance,
-                                                      layerMask);
+  return World::Of(engine::Engine::Current())
+      .Raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
 }  // namespace vk::physics

@@ -29,9 +29,9 @@ enum class ShapeKind { Box, Sphere, Cylinder, Hull };
 class Collider : public engine::Component {
  public:
   ShapeKind shape = ShapeKind::Box;
-  engine::Vector3 size{1, 1, 1};  // box: the full size
-  float radius = 0.5f;            // sphere, cylinder
-  float height = 1;               // cylinder, along y
+  engine::Vector3 size{1, 1, 1};        // box: the full size
+  float radius = 0.5f;                  // sphere, cylinder
+  float height = 1;                     // cylinder, along y
   std::vector<engine::Vector3> points;  // hull: the points it wraps
   engine::Vector3 center{};
   float friction = 0.5f;

@@ -289,7 +289,8 @@ Result<void, Disk::Failure> SetUp(sqlite3* db, bool syncEveryCommit) {
               mode);
   // NORMAL in WAL mode: a commit survives the game being killed, and costs no fsync.
   if (rc == SQLITE_OK)
-    rc = sqlite3_exec(db, syncEveryCommit ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL",
+    rc = sqlite3_exec(db,
+                      syncEveryCommit ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL",
                       nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return {};
   return Fail(Classify(rc) == Disk::Failure::Io ? Disk::Failure::Io : Disk::Failure::Unavailable,

@@ -47,11 +47,10 @@ SaveOutcome Put(Store& store, Backups& backups, const std::vector<Disk::Row>& ro
   store.Checkpoint();
   outcome.ok = true;
   outcome.keys = rows.size();
-  outcome.message =
-      outcome.file.empty()
-          ? fmt::format("{} {} keys from {}", verb, rows.size(), from)
-          : fmt::format("{} {} keys from {}; the save it replaced is kept as {}", verb,
-                        rows.size(), from, outcome.file.filename().string());
+  outcome.message = outcome.file.empty()
+                        ? fmt::format("{} {} keys from {}", verb, rows.size(), from)
+                        : fmt::format("{} {} keys from {}; the save it replaced is kept as {}",
+                                      verb, rows.size(), from, outcome.file.filename().string());
   return outcome;
 }
 

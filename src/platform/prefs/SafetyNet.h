@@ -18,8 +18,8 @@ inline constexpr const char* kExportsDirName = "exports";
 
 struct [[nodiscard]] SaveOutcome {
   bool ok = false;
-  std::string message;  // one line: what was done, or why nothing was
-  std::filesystem::path file;    // the file written (export) or the backup of the replaced save
+  std::string message;         // one line: what was done, or why nothing was
+  std::filesystem::path file;  // the file written (export) or the backup of the replaced save
   size_t keys = 0;
 };
 

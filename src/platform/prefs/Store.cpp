@@ -113,7 +113,8 @@ Result<std::unique_ptr<Store>> Store::Open(const fs::path& dataDir, const OpenOp
   store->setAside_ = std::move(aside);
   if (!store->setAside_.empty()) store->setAsideReason_ = why;
   for (Disk::Row& row : rows)
-    if (row.unreadableType.empty()) store->values_.emplace(std::move(row.key), std::move(row.value));
+    if (row.unreadableType.empty())
+      store->values_.emplace(std::move(row.key), std::move(row.value));
   // After every readable row, so a copy kept at an earlier start is found and not overwritten.
   for (Disk::Row& row : rows) {
     if (row.unreadableType.empty()) continue;
@@ -148,9 +149,10 @@ void Store::KeepAside(const std::string& key, Value value, std::string_view stor
     if (!there || Same(*there, value)) break;
     kept = fmt::format("{}-{}", base, n);
   }
-  log::Warn("prefs: '{}' holds {} ({}) that the game cannot read here ({}); kept it as '{}' and "
-            "using the default",
-            log::Quote(key), storedType, log::Quote(ValueToJson(value)), why, log::Quote(kept));
+  log::Warn(
+      "prefs: '{}' holds {} ({}) that the game cannot read here ({}); kept it as '{}' and "
+      "using the default",
+      log::Quote(key), storedType, log::Quote(ValueToJson(value)), why, log::Quote(kept));
   Put(kept, std::move(value));
   DeleteKey(key);
 }
@@ -162,8 +164,7 @@ const T* Store::Typed(std::string_view key, std::string_view wanted) {
   if (const T* v = std::get_if<T>(&it->second)) return v;
   const std::string name = it->first;
   const char* stored = TypeName(TypeOf(it->second));
-  KeepAside(name, std::move(it->second), stored,
-            fmt::format("it is read as {}", wanted));
+  KeepAside(name, std::move(it->second), stored, fmt::format("it is read as {}", wanted));
   return nullptr;
 }
 

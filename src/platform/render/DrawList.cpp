@@ -174,8 +174,8 @@ void DrawList::Copy(SDL_Texture* texture, SDL_Surface* surface, uint8_t alpha, c
   else
     SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
   command.scaled = std::abs(dst.w - float(width)) > 1e-3f ||
-                   std::abs(dst.h - float(height)) > 1e-3f ||
-                   dst.x != std::floor(dst.x) || dst.y != std::floor(dst.y);
+                   std::abs(dst.h - float(height)) > 1e-3f || dst.x != std::floor(dst.x) ||
+                   dst.y != std::floor(dst.y);
   command.bounds = Covering(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
   uint64_t h = HashBytes(Mix(content, alpha), &dst, sizeof dst);
   if (src) h = HashBytes(h, src, sizeof *src);
@@ -295,8 +295,7 @@ void DrawList::Draw(SDL_Renderer* renderer, const Command& command, const SDL_Re
   if (command.copy) {
     Flush(renderer, counts);
     SDL_SetTextureAlphaMod(command.texture, command.alpha);
-    SDL_RenderCopyF(renderer, command.texture, command.part ? &command.src : nullptr,
-                    &command.dst);
+    SDL_RenderCopyF(renderer, command.texture, command.part ? &command.src : nullptr, &command.dst);
     ++counts.textureCopies;
     return;
   }

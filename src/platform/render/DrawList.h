@@ -81,13 +81,13 @@ class DrawList {
   struct Command {
     SDL_Texture* texture = nullptr;
     SDL_Surface* surface = nullptr;
-    uint32_t first = 0, count = 0;  // geometry: vertices; a copy has none
+    uint32_t first = 0, count = 0;     // geometry: vertices; a copy has none
     const SDL_Vertex* kept = nullptr;  // geometry its owner keeps, instead of `first`
     SDL_FRect dst{};
     uint8_t alpha = 255;
     bool copy = false;
     bool clipped = false;
-    bool part = false;  // a copy of `src` only
+    bool part = false;    // a copy of `src` only
     bool scaled = false;  // a copy stretched or placed between pixels
     SDL_Rect src{};
     SDL_Rect clip{};

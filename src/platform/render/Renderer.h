@@ -163,7 +163,7 @@ class Renderer {
   SoftCanvas soft_;
   bool softHolds_ = false;
   bool onWindow_ = false;  // the last frame was drawn into the window's pixels
-  SoftCanvas backdrop_;  // the 3D view's backdrop, painted once
+  SoftCanvas backdrop_;    // the 3D view's backdrop, painted once
   uint64_t backdropHash_ = 0;
   std::vector<engine::Vector2> outline_;
   std::vector<SDL_Vertex> kept_;

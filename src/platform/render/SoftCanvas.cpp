@@ -185,8 +185,8 @@ void SoftCanvas::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_
   const float maxY = std::max({a->position.y, b->position.y, c->position.y});
   const float minX = std::min({a->position.x, b->position.x, c->position.x});
   const float maxX = std::max({a->position.x, b->position.x, c->position.x});
-  if (!(maxX > float(clip_.x)) || !(minX < float(clip_.x + clip_.w)) ||
-      !(maxY > float(clip_.y)) || !(minY < float(clip_.y + clip_.h)))
+  if (!(maxX > float(clip_.x)) || !(minX < float(clip_.x + clip_.w)) || !(maxY > float(clip_.y)) ||
+      !(minY < float(clip_.y + clip_.h)))
     return;  // also every NaN
   if (!std::isfinite(minX + maxX + minY + maxY)) return;
   float area2 = edge(a->position, b->position, c->position);
@@ -206,8 +206,7 @@ void SoftCanvas::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_
     return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
   };
   const bool flat = same(a->color, b->color) && same(a->color, c->color);
-  const uint32_t flatColour =
-      Premultiplied(a->color.r, a->color.g, a->color.b, a->color.a);
+  const uint32_t flatColour = Premultiplied(a->color.r, a->color.g, a->color.b, a->color.a);
   const uint32_t flatInverse = 255 - (flatColour >> 24);
   if (flat && (flatColour >> 24) == 0) return;
   // Barycentric weights of a and b change linearly along a row.

@@ -208,8 +208,8 @@ std::string DebuggerText() {
       a.rewardedAdUnitId, StatusName(s.rewarded.status), a.interstitialAdUnitId,
       StatusName(s.interstitial.status),
       // The key is a secret: the debugger says whether one is set, never any of it.
-      a.sdkKey.empty() ? "(none)" : "set", s.consent ? "yes" : "no",
-      a.fillRate, a.latencySeconds, a.videoSeconds, force);
+      a.sdkKey.empty() ? "(none)" : "set", s.consent ? "yes" : "no", a.fillRate, a.latencySeconds,
+      a.videoSeconds, force);
 }
 
 void Tick(engine::Engine& engine) {
@@ -244,8 +244,8 @@ constexpr double kMaxVideoSeconds = 600;
 
 // The setting when it is a number from `least` (or just above it, unless `withLeast`) to `most`;
 // otherwise the default and a log line naming it.
-double Ranged(const nlohmann::json& j, const char* key, double least, double most,
-              bool withLeast, double fallback) {
+double Ranged(const nlohmann::json& j, const char* key, double least, double most, bool withLeast,
+              double fallback) {
   const auto it = j.find(key);
   if (it == j.end()) return fallback;
   if (it->is_number()) {
@@ -274,8 +274,8 @@ AdsSettings LoadAdsSettings() {
       read.interstitialAdUnitId = j.at("interstitialAdUnitId").get<std::string>();
       // A number out of its range costs only that setting: it falls back to its default.
       read.fillRate = Ranged(j, "fillRate", 0, 1, true, read.fillRate);
-      read.latencySeconds = Ranged(j, "latencySeconds", 0, kMaxLatencySeconds, true,
-                                   read.latencySeconds);
+      read.latencySeconds =
+          Ranged(j, "latencySeconds", 0, kMaxLatencySeconds, true, read.latencySeconds);
       read.videoSeconds = Ranged(j, "videoSeconds", 0, kMaxVideoSeconds, false, read.videoSeconds);
       settings = read;
     } catch (const std::exception& e) {

@@ -105,8 +105,9 @@ AdOverlayWidgets BuildAdOverlay(engine::Engine& engine, engine::Transform& paren
   AdOverlayWidgets w;
   w.root = Panel(engine, "ad_overlay", parent, kBackdrop);
   engine::Transform& root = *w.root->transform;
-  Label(engine, "ad_title", root, rewarded ? Say("ad_title_rewarded", "Rewarded video") : Say("ad_title", "Ad"), 64, {0, 560}, {1000, 120},
-        kText, ui::FontStyle::Bold);
+  Label(engine, "ad_title", root,
+        rewarded ? Say("ad_title_rewarded", "Rewarded video") : Say("ad_title", "Ad"), 64, {0, 560},
+        {1000, 120}, kText, ui::FontStyle::Bold);
   // The "video": a dark screen with the seconds left in a ring.
   Shape(engine, "ad_screen", root, kScreen, "panel", {0, 120}, {960, 600});
   Shape(engine, "ad_ring", root, kVideo, "dot", {0, 120}, {340, 340});
@@ -114,13 +115,13 @@ AdOverlayWidgets BuildAdOverlay(engine::Engine& engine, engine::Transform& paren
   w.countdown = Label(engine, "ad_countdown", root, "", 150, {0, 120}, {300, 260}, kText,
                       ui::FontStyle::Bold);
   if (rewarded) {
-    Label(engine, "ad_hint", root, Say("ad_hint_watch", "Watch to the end to get your reward"), 44, {0, -290}, {1000, 70},
-          kVideo, ui::FontStyle::Bold);
-    Label(engine, "ad_hint_close", root, Say("ad_hint_early", "Closing early earns nothing"), 34, {0, -360}, {1000, 60},
-          kTextMuted);
+    Label(engine, "ad_hint", root, Say("ad_hint_watch", "Watch to the end to get your reward"), 44,
+          {0, -290}, {1000, 70}, kVideo, ui::FontStyle::Bold);
+    Label(engine, "ad_hint_close", root, Say("ad_hint_early", "Closing early earns nothing"), 34,
+          {0, -360}, {1000, 60}, kTextMuted);
   } else {
-    Label(engine, "ad_hint", root, Say("ad_hint_close", "Close the ad to go back to the game"), 36, {0, -290}, {1000, 60},
-          kTextMuted);
+    Label(engine, "ad_hint", root, Say("ad_hint_close", "Close the ad to go back to the game"), 36,
+          {0, -290}, {1000, 60}, kTextMuted);
   }
   CloseButton(engine, "ad_close_bt", root, std::move(onClose));
   return w;

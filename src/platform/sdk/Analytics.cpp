@@ -113,7 +113,8 @@ const std::string& Attribution::AppId() {
 void Attribution::Initialize(const std::string& devKey, const std::string& callbackObject) {
   State& s = S();
   // The build calls no attribution service, so it ships no key; one named in ads.json is kept.
-  if (devKey.empty()) log::Info("analytics: attribution without a developer key (events stay local)");
+  if (devKey.empty())
+    log::Info("analytics: attribution without a developer key (events stay local)");
   s.devKey = devKey;
   s.initialized = true;
   log::Info("analytics: attribution initialised (app {}, callbacks to {})", s.appId,

@@ -127,30 +127,30 @@ void Device::RequestAdvertisingIdentifier(std::function<void(const std::string&)
   engine::Engine& engine = engine::Engine::Current();
   auto system = std::make_shared<engine::Engine::SystemId>(0);
   auto framesLeft = std::make_shared<int>(kAdvertisingIdDelayFrames);
-  *system = engine.AddSystem(engine::Phase::Input, [&engine, system, framesLeft,
-                                                    onAnswer = std::move(onAnswer)] {
-    if (--*framesLeft > 0) return;
-    engine.RemoveSystem(*system);
-    if (advertisingId_.empty() && !advertisingIdFile.empty()) {
-      const auto read = prefs::files::ReadRegular(advertisingIdFile, kAdvertisingIdFileBytes);
-      if (!read && read.code() == prefs::files::ReadError::Refused)
-        log::Warn("device: {} {}; a new advertising identifier is made", advertisingIdFile.string(),
-                  read.error());
-      std::istringstream in(read.value_or(std::string()));
-      std::string stored;
-      if (in >> stored && IsAdvertisingId(stored)) advertisingId_ = stored;
-    }
-    if (advertisingId_.empty()) {
-      advertisingId_ = NewAdvertisingId(idBits ? idBits : SystemRandomBits);
-      if (!advertisingIdFile.empty()) {
-        if (auto written = prefs::files::WriteWhole(advertisingIdFile, advertisingId_ + '\n');
-            !written)
-          log::Warn("device: cannot keep the advertising identifier in the data dir: {}",
-                    written.error());
-      }
-    }
-    if (onAnswer) onAnswer(advertisingId_);
-  });
+  *system = engine.AddSystem(
+      engine::Phase::Input, [&engine, system, framesLeft, onAnswer = std::move(onAnswer)] {
+        if (--*framesLeft > 0) return;
+        engine.RemoveSystem(*system);
+        if (advertisingId_.empty() && !advertisingIdFile.empty()) {
+          const auto read = prefs::files::ReadRegular(advertisingIdFile, kAdvertisingIdFileBytes);
+          if (!read && read.code() == prefs::files::ReadError::Refused)
+            log::Warn("device: {} {}; a new advertising identifier is made",
+                      advertisingIdFile.string(), read.error());
+          std::istringstream in(read.value_or(std::string()));
+          std::string stored;
+          if (in >> stored && IsAdvertisingId(stored)) advertisingId_ = stored;
+        }
+        if (advertisingId_.empty()) {
+          advertisingId_ = NewAdvertisingId(idBits ? idBits : SystemRandomBits);
+          if (!advertisingIdFile.empty()) {
+            if (auto written = prefs::files::WriteWhole(advertisingIdFile, advertisingId_ + '\n');
+                !written)
+              log::Warn("device: cannot keep the advertising identifier in the data dir: {}",
+                        written.error());
+          }
+        }
+        if (onAnswer) onAnswer(advertisingId_);
+      });
 }
 
 std::string Device::LanguageOfLocale(std::string_view locale) {
@@ -164,8 +164,8 @@ std::string Device::LanguageOfLocale(std::string_view locale) {
     return "Chinese";
   }
   static const std::pair<std::string_view, const char*> kNames[] = {
-      {"en", "English"}, {"ru", "Russian"},  {"es", "Spanish"}, {"pt", "Portuguese"},
-      {"ja", "Japanese"}, {"ko", "Korean"}, {"de", "German"},  {"fr", "French"},
+      {"en", "English"},  {"ru", "Russian"}, {"es", "Spanish"}, {"pt", "Portuguese"},
+      {"ja", "Japanese"}, {"ko", "Korean"},  {"de", "German"},  {"fr", "French"},
   };
   for (const auto& [code, name] : kNames)
     if (lang == code) return name;

@@ -83,8 +83,12 @@ Facility* ExistingFacility(const GameObject* owner) {
 
 }  // namespace
 
-void SetReducedMotion(bool reduced) { reducedMotion = reduced; }
-bool ReducedMotion() { return reducedMotion; }
+void SetReducedMotion(bool reduced) {
+  reducedMotion = reduced;
+}
+bool ReducedMotion() {
+  return reducedMotion;
+}
 
 Tween Scale(Transform* transform, Vector3 end, float duration) {
   return OnTransform(transform, Property::Scale, Motion::Lerp, FromVector(end), duration,

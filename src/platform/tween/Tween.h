@@ -71,7 +71,7 @@
 namespace vk::engine {
 class Engine;
 class GameObject;
-}
+}  // namespace vk::engine
 
 namespace vk::tween {
 

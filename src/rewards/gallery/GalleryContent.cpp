@@ -114,7 +114,8 @@ E Choice(const Reader& r, const char* key, std::initializer_list<std::pair<const
     for (const auto& [name, value] : names)
       if (v.get_ref<const std::string&>() == name) return value;
   std::string all;
-  for (const auto& [name, value] : names) all += fmt::format("{}\"{}\"", all.empty() ? "" : ", ", name);
+  for (const auto& [name, value] : names)
+    all += fmt::format("{}\"{}\"", all.empty() ? "" : ", ", name);
   r.Fail(fmt::format("\"{}\" must be one of {}", key, all));
 }
 
@@ -166,8 +167,8 @@ TargetData ReadTarget(const Reader& r) {
 }
 
 LocationData ReadLocation(const Reader& r) {
-  return {r.Text("name"),       r.Colour("sky"),      r.Colour("floor"),
-          r.Colour("wall"),     r.Colour("conveyor"), r.Colour("trim")};
+  return {r.Text("name"),   r.Colour("sky"),      r.Colour("floor"),
+          r.Colour("wall"), r.Colour("conveyor"), r.Colour("trim")};
 }
 
 }  // namespace
@@ -200,7 +201,8 @@ GalleryContentResult ParseGalleryContent(std::string_view jsonText, std::string_
       const json& targets = set.List("targets", 1);
       std::vector<TargetData> list;
       for (size_t k = 0; k < targets.size(); ++k)
-        list.push_back(ReadTarget(Reader(targets[k], fmt::format("{}: targets[{}]", set.Where(), k))));
+        list.push_back(
+            ReadTarget(Reader(targets[k], fmt::format("{}: targets[{}]", set.Where(), k))));
       c.targetSets.push_back(std::move(list));
     }
 

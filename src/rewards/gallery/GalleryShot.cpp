@@ -160,7 +160,8 @@ void ShootingGalleryController::ClearBulletHoles() {
 void ShootingGalleryController::EjectShell() {
   engine::Engine& engine = gameObject->GetEngine();
   const ShootingGunData& gun = *curGunData;
-  engine::GameObject* shell = engine.Instantiate(gun.shellTemplate, spawnPoint ? spawnPoint->Parent() : nullptr);
+  engine::GameObject* shell =
+      engine.Instantiate(gun.shellTemplate, spawnPoint ? spawnPoint->Parent() : nullptr);
   if (!shell) return;
   shell->transform->SetPosition(gun.bulletOut->Position());
   shell->transform->SetRotation(gun.bulletOut->Rotation());
@@ -169,7 +170,8 @@ void ShootingGalleryController::EjectShell() {
     const Vector3 side = gun.bulletOut->Right();
     body->SetVelocity(side * engine.random.Range(1.5f, 2.5f) +
                       Vector3{0, engine.random.Range(1.5f, 2.5f), 0});
-    body->SetAngularVelocity({engine.random.Range(-10.0f, 10.0f), 0, engine.random.Range(-10.0f, 10.0f)});
+    body->SetAngularVelocity(
+        {engine.random.Range(-10.0f, 10.0f), 0, engine.random.Range(-10.0f, 10.0f)});
   }
   if (auto* life = shell->GetComponent<Lifetime>()) life->seconds = kShellSeconds;
 }
@@ -216,7 +218,8 @@ void GalleryGunPose::Tick() {
     const engine::Quaternion from = transform->Rotation();
     transform->LookAt(gallery->spriteAim->Position());
     const engine::Quaternion to = transform->Rotation();
-    transform->SetRotation(engine::Quaternion::Slerp(from, to, turnSpeed * engine::Time::DeltaTime()));
+    transform->SetRotation(
+        engine::Quaternion::Slerp(from, to, turnSpeed * engine::Time::DeltaTime()));
   }
   if (!model) return;
   const auto* animator = GetComponent<anim::Animator>();

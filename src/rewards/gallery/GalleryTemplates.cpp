@@ -149,17 +149,19 @@ void BuildTarget(GameObject& root, const TargetData& t, engine::Quaternion spawn
   bar->transform->SetLocalEulerAngles({0, 90, 0});
   Solid("hpBar_bg", bar->transform, BarMesh({kBarLength + 0.04f, 0.12f, 0.02f}), kBarBack,
         {-kBarLength * 0.5f - 0.02f, 0, 0.01f});
-  GameObject* fill = Solid("hpBar", bar->transform, BarMesh({kBarLength, 0.08f, 0.02f}),
-                           kBarFill, {-kBarLength * 0.5f, 0, 0});
+  GameObject* fill = Solid("hpBar", bar->transform, BarMesh({kBarLength, 0.08f, 0.02f}), kBarFill,
+                           {-kBarLength * 0.5f, 0, 0});
   target->hpBar = fill->transform;
   target->hpContainer = bar;
 
   const Vector3 front{-std::max(t.size.z, 0.1f) - 0.05f, faceBottom + t.size.y * 0.5f, 0};
-  GameObject* hit = Solid("HitEffect", upright->transform, Mesh::Sphere(0.16f, 6, 10), kHitFlash, front);
+  GameObject* hit =
+      Solid("HitEffect", upright->transform, Mesh::Sphere(0.16f, 6, 10), kHitFlash, front);
   AddFlash(hit, 0.12f);
   target->HitEffect = hit;
-  GameObject* spark = Solid("HitEffect_second", upright->transform, Mesh::Box({0.05f, 0.36f, 0.36f}),
-                            kHitSpark, front + Vector3{0.02f, 0, 0}, {45, 0, 0});
+  GameObject* spark =
+      Solid("HitEffect_second", upright->transform, Mesh::Box({0.05f, 0.36f, 0.36f}), kHitSpark,
+            front + Vector3{0.02f, 0, 0}, {45, 0, 0});
   AddFlash(spark, 0.08f);
   target->HitEffect_second = spark;
   GameObject* burst = Solid("deathEffect", upright->transform,
@@ -209,33 +211,36 @@ GalleryTemplateNames RegisterGalleryTemplates(engine::Engine& engine,
     for (size_t k = 0; k < content.targetSets[s].size(); ++k) {
       const TargetData data = content.targetSets[s][k];
       const std::string name = TargetTemplateName(s, k);
-      engine.RegisterTemplate(
-          name, {[data, spawnRotation](GameObject& root) { BuildTarget(root, data, spawnRotation); }});
+      engine.RegisterTemplate(name, {[data, spawnRotation](GameObject& root) {
+                                BuildTarget(root, data, spawnRotation);
+                              }});
       names.targetSets.back().push_back(name);
     }
   }
 
   engine.RegisterTemplate(kBulletTemplate, {[](GameObject& root) { BuildBullet(root, 0.07f); }});
 
-  engine.RegisterTemplate(kShellTemplate, {[](GameObject& root) {
-                            root.layer = ShootingGalleryController::kTransparentLayer;
-                            Solid("case", root.transform, Mesh::Cylinder(0.025f, 0.09f, 8), kBrass)
-                                ->layer = ShootingGalleryController::kTransparentLayer;
-                            auto* c = root.AddComponent<physics::Collider>();
-                            c->shape = physics::ShapeKind::Cylinder;
-                            c->radius = 0.025f;
-                            c->height = 0.09f;
-                            c->restitution = 0.5f;
-                            root.AddComponent<physics::Rigidbody>()->mass = 0.01f;
-                            root.AddComponent<Lifetime>();
-                          }});
+  engine.RegisterTemplate(
+      kShellTemplate, {[](GameObject& root) {
+        root.layer = ShootingGalleryController::kTransparentLayer;
+        Solid("case", root.transform, Mesh::Cylinder(0.025f, 0.09f, 8), kBrass)->layer =
+            ShootingGalleryController::kTransparentLayer;
+        auto* c = root.AddComponent<physics::Collider>();
+        c->shape = physics::ShapeKind::Cylinder;
+        c->radius = 0.025f;
+        c->height = 0.09f;
+        c->restitution = 0.5f;
+        root.AddComponent<physics::Rigidbody>()->mass = 0.01f;
+        root.AddComponent<Lifetime>();
+      }});
 
-  engine.RegisterTemplate(kImpactTemplate, {[](GameObject& root) {
-                            root.layer = ShootingGalleryController::kTransparentLayer;
-                            Solid("spark", root.transform, Mesh::Sphere(0.14f, 6, 10), kHitSpark)
-                                ->layer = ShootingGalleryController::kTransparentLayer;
-                            root.AddComponent<Lifetime>()->seconds = 0.2f;
-                          }});
+  engine.RegisterTemplate(
+      kImpactTemplate, {[](GameObject& root) {
+        root.layer = ShootingGalleryController::kTransparentLayer;
+        Solid("spark", root.transform, Mesh::Sphere(0.14f, 6, 10), kHitSpark)->layer =
+            ShootingGalleryController::kTransparentLayer;
+        root.AddComponent<Lifetime>()->seconds = 0.2f;
+      }});
 
   // Holes of a few sizes; the disc lies across the hole's forward axis.
   const float radii[] = {0.05f, 0.065f, 0.08f};

@@ -44,7 +44,8 @@ void Projectile::OnCollisionEnter(const physics::Collision& collision) {
   if (collision.gameObject->CompareTag("wall")) {
     Death();
   } else if (collision.gameObject->CompareTag("object")) {
-    if (auto* target = collision.gameObject->GetComponentInParent<ShootingRangeObject>()) target->HitMe();
+    if (auto* target = collision.gameObject->GetComponentInParent<ShootingRangeObject>())
+      target->HitMe();
     Death();
   }
 }

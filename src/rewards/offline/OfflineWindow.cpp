@@ -128,9 +128,8 @@ class GemPriceLabel : public engine::Component {
  private:
   void Draw() {
     if (!label) return;
-    label->SetText(culture::Format(
-        localization::LocalizationController::GetTranslate("costs_gems"),
-        {std::to_string(OfflineEarnings::kGemPrice) + " <sprite=2>"}));
+    label->SetText(culture::Format(localization::LocalizationController::GetTranslate("costs_gems"),
+                                   {std::to_string(OfflineEarnings::kGemPrice) + " <sprite=2>"}));
   }
   engine::Event<>::Token token_{};
   bool subscribed_ = false;
@@ -196,8 +195,8 @@ GameObject* BuildOfflineWindow(Transform* canvas, OfflineEarnings* offline) {
       MakeButton("collect_x5_bt", w, {0, 1014}, {kButtonWidth, 120}, colour::kCardRaised,
                  [offline] { offline->GetOfllineRewardWithGems(OfflineEarnings::kGemFactor); });
   Icon(gems, "ico_gems", colour::kGem);
-  offline->howMuchEarnTextInButton = Caption("howMuchEarnTextInButton", gems, {kButtonWidth, 70},
-                                             true, type::kBody, colour::kGem);
+  offline->howMuchEarnTextInButton =
+      Caption("howMuchEarnTextInButton", gems, {kButtonWidth, 70}, true, type::kBody, colour::kGem);
   offline->howMuchEarnTextInButton->Rect()->anchoredPosition.y = 18;
   // The gem option says what it costs before it is pressed.
   ui::Text* gemPrice =
@@ -208,8 +207,8 @@ GameObject* BuildOfflineWindow(Transform* canvas, OfflineEarnings* offline) {
   gemPrice->gameObject->AddComponent<GemPriceLabel>()->label = gemPrice;
 
   // The plain reward is the quietest choice, but a live one: it must not look disabled.
-  ui::Button* collect = MakeButton("collect_bt", w, {0, 1146}, {kButtonWidth, 100},
-                                   colour::kAction, [offline] { offline->GetOfllineReward(1); });
+  ui::Button* collect = MakeButton("collect_bt", w, {0, 1146}, {kButtonWidth, 100}, colour::kAction,
+                                   [offline] { offline->GetOfllineReward(1); });
   Translate(Caption("text", collect, {kButtonWidth, 100}, false, type::kBody, colour::kText),
             "get");
 

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "PlayFixture.h"
 #include "app/App.h"
 #include "app/Session.h"
 #include "app/WindowLoop.h"
@@ -30,7 +31,6 @@
 #include "platform/ui/Selectable.h"
 #include "support/GameWindow.h"
 #include "support/TempDir.h"
-#include "PlayFixture.h"
 
 namespace vk::app {
 namespace {

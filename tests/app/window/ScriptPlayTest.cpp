@@ -46,9 +46,9 @@ class ScriptPlayTest : public ::testing::Test {
 
 // Three taps between two ticks: the money rises by three times the tap value and nothing else.
 TEST_F(ScriptPlayTest, TapsInTheWindowEarnTheTapValue) {
-  const auto money = Run(
-      "wait 0.2\nDUMP 0\ntap addMoneyButton\ntap addMoneyButton\ntap addMoneyButton\nDUMP 1\n",
-      true);
+  const auto money =
+      Run("wait 0.2\nDUMP 0\ntap addMoneyButton\ntap addMoneyButton\ntap addMoneyButton\nDUMP 1\n",
+          true);
   ASSERT_EQ(money.size(), 2u);
   EXPECT_DOUBLE_EQ(money[1] - money[0], 3 * 100);
 }
@@ -56,11 +56,11 @@ TEST_F(ScriptPlayTest, TapsInTheWindowEarnTheTapValue) {
 // Paused (minimised) for ten minutes: the offline reward once, no tick; unfocused but visible for
 // ten minutes: every tick and no offline reward.
 TEST_F(ScriptPlayTest, TimeAwayIsPaidOnceAndLivePlayIsNeverPaidTwice) {
-  const auto money = Run(
-      "wait 0.2\nDUMP 0\npause\nadvance-clock 600\nresume\nwait 0.5\ntap collect_bt\nDUMP 1\n"
-      "focus off\nfocus on\nwait 1\ntap collect_bt\nDUMP 2\n"
-      "wait 0.2\nDUMP 3\nfocus off\nwait 600\nfocus on\nwait 1\ntap collect_bt\nDUMP 4\n",
-      false);
+  const auto money =
+      Run("wait 0.2\nDUMP 0\npause\nadvance-clock 600\nresume\nwait 0.5\ntap collect_bt\nDUMP 1\n"
+          "focus off\nfocus on\nwait 1\ntap collect_bt\nDUMP 2\n"
+          "wait 0.2\nDUMP 3\nfocus off\nwait 600\nfocus on\nwait 1\ntap collect_bt\nDUMP 4\n",
+          false);
   ASSERT_EQ(money.size(), 5u);
   // The offline reward of 600 s at 10 a second and 10 %: 10 × 600 / 60 × 10 / 10.
   EXPECT_NEAR(money[1] - money[0], 100, 0.5) << "offline reward";
@@ -78,10 +78,10 @@ TEST_F(ScriptPlayTest, WaitingWhilePausedIsTimeAway) {
 // With the offline window and its backdrop over the screen, a tap on the tap button lands on
 // the backdrop, as a finger's would.
 TEST_F(ScriptPlayTest, ATapOnACoveredButtonHitsWhatIsOnTop) {
-  const auto money = Run(
-      "wait 0.2\npause\nadvance-clock 600\nresume\nwait 0.5\nDUMP 0\ntap addMoneyButton\n"
-      "DUMP 1\ntap collect_bt\nwait 0.5\ntap addMoneyButton\nDUMP 2\n",
-      true);
+  const auto money =
+      Run("wait 0.2\npause\nadvance-clock 600\nresume\nwait 0.5\nDUMP 0\ntap addMoneyButton\n"
+          "DUMP 1\ntap collect_bt\nwait 0.5\ntap addMoneyButton\nDUMP 2\n",
+          true);
   ASSERT_EQ(money.size(), 3u);
   // A slow frame (a sanitized build on two busy cores) may let one earning tick of 10 through.
   EXPECT_LE(money[1] - money[0], 10) << "the covered button took the tap";

@@ -92,10 +92,10 @@ TEST(WindowProgramTest, WithoutAGpuTheWindowDrawsInMemoryUnlessThePlayerChoosesA
   const auto png = dir.Path() / "OUT.png";
   test::WriteFile(script, fmt::format("wait 0.5\nscreenshot {}\nquit\n", png.string()));
   const auto run = [&](const test::EnvChanges& env, const char* log) {
-    const auto r = test::RunVoskara({"--script", script.string(), "--data-dir",
-                                     (dir.Path() / "data").string(), "--log",
-                                     (dir.Path() / log).string()},
-                                    env);
+    const auto r =
+        test::RunVoskara({"--script", script.string(), "--data-dir", (dir.Path() / "data").string(),
+                          "--log", (dir.Path() / log).string()},
+                         env);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return test::ReadFile(dir.Path() / log);
   };
@@ -156,8 +156,8 @@ TEST(WindowProgramTest, FontsAreFoundThroughTheFontConfiguration) {
   const auto log = dir.Path() / "log.txt";
   test::EnvChanges env = kOffscreen;
   env["FONTCONFIG_FILE"] = config.string();
-  const auto r = test::RunVoskara({"--script", script.string(), "--log", log.string(),
-                                   "--data-dir", (dir.Path() / "data").string()},
+  const auto r = test::RunVoskara({"--script", script.string(), "--log", log.string(), "--data-dir",
+                                   (dir.Path() / "data").string()},
                                   env);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string text = test::ReadFile(log);
@@ -176,15 +176,14 @@ TEST(WindowProgramTest, TheWindowHasTheGamesIcon) {
   const auto script = dir.Path() / "s.txt";
   test::WriteFile(script, "wait 0.1\nquit\n");
   const auto log = dir.Path() / "log.txt";
-  const auto r = test::RunVoskara({"--script", script.string(), "--log", log.string(),
-                                   "--data-dir", (dir.Path() / "data").string()},
+  const auto r = test::RunVoskara({"--script", script.string(), "--log", log.string(), "--data-dir",
+                                   (dir.Path() / "data").string()},
                                   kOffscreen);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string text = test::ReadFile(log);
-  EXPECT_NE(text.find("window icon " +
-                      (std::filesystem::path(VOSKARA_BINARY).parent_path() / "icons" /
-                       "voskara-64.png")
-                          .string()),
+  EXPECT_NE(text.find("window icon " + (std::filesystem::path(VOSKARA_BINARY).parent_path() /
+                                        "icons" / "voskara-64.png")
+                                           .string()),
             std::string::npos)
       << text;
 }

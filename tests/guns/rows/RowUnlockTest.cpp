@@ -76,8 +76,8 @@ TEST_F(RowUnlockTest, LaterRowsNeedThreeShares) {
   row0->curProgress = 760;
   row3->RefreshInfo(false);
   EXPECT_EQ(row3->textForNeedOpen->text,
-            std::string("<b>D</b>\nRequires ") + kGreen + "C 250/1000 \u2713</color> \u00B7 " + kRed +
-                "B 500/1000 \u2717</color> \u00B7 " + kGreen + "A 760/1000 \u2713</color>");
+            std::string("<b>D</b>\nRequires ") + kGreen + "C 250/1000 \u2713</color> \u00B7 " +
+                kRed + "B 500/1000 \u2717</color> \u00B7 " + kGreen + "A 760/1000 \u2713</color>");
   EXPECT_FALSE(row3->CheckeOpened());
   row1->curProgress = 500;
   EXPECT_TRUE(row3->CheckeOpened());

@@ -263,8 +263,9 @@ TEST_F(PartSlotTest, PriceOfTheAlwaysUnlockedGunIsSteeper) {
 
 TEST_F(PartSlotTest, CardsNameThePartInThePlayersLanguage) {
   guns::UiPartyContainer* row = Row(0);
-  row->name_label = engine.CreateObject("name_label", canvas->transform, engine::TransformKind::Rect)
-                        ->AddComponent<ui::Text>();
+  row->name_label =
+      engine.CreateObject("name_label", canvas->transform, engine::TransformKind::Rect)
+          ->AddComponent<ui::Text>();
   row->name_label->text = "part";
   UiUpgradeContainer* money = PartSlot(typeUpgrade::partyUpgrade, row);
   UiUpgradeContainer* video = PartSlot(typeUpgrade::partyUpgrade_ads, row);

@@ -19,7 +19,9 @@ TEST(QuoteTest, EscapesWhatATerminalWouldActOnAndCutsLongText) {
       {"two\nlines\r\tand \\", 80, "two\\nlines\\r\\tand \\"},
       {"del\x7f", 80, "del\\x7f"},
       {"caf\xc3\xa9 \xe7\xa7\x92", 80, "caf\xc3\xa9 \xe7\xa7\x92"},
-      {"c1 \xc2\x9b" "31m", 80, "c1 \\u009b31m"},
+      {"c1 \xc2\x9b"
+       "31m",
+       80, "c1 \\u009b31m"},
       {"stray \x9b and \xff", 80, "stray \\x9b and \\xff"},
       {"truncated \xe6", 80, "truncated \\xe6"},
       {std::string(100, 'a'), 10, std::string(10, 'a') + "..."},

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/prefs/Backup.h"
 #include "TestSupport.h"
+#include "platform/prefs/Backup.h"
 #include "support/DamagedStore.h"
 
 namespace vk::prefs {
@@ -38,10 +38,10 @@ TEST(BackupNameTest, NamesCarryTheirUtcMomentAndOthersAreNotOurs) {
   EXPECT_EQ(ParseBackupName("prefs-20261224-153005.sqlite"),
             std::chrono::sys_days(std::chrono::year(2026) / 12 / 24) + 15h + 30min + 5s);
   EXPECT_TRUE(ParseBackupName("prefs-20261224-153005-12.sqlite"));
-  for (const char* name : {"prefs.sqlite", "prefs-20261324-153005.sqlite",
-                           "prefs-20261224-253005.sqlite", "prefs-20261224-153005-.sqlite",
-                           "prefs-20261224-153005.sqlite.part", ".prefs-20261224-153005.sqlite.part",
-                           "prefs-2026122x-153005.sqlite"})
+  for (const char* name :
+       {"prefs.sqlite", "prefs-20261324-153005.sqlite", "prefs-20261224-253005.sqlite",
+        "prefs-20261224-153005-.sqlite", "prefs-20261224-153005.sqlite.part",
+        ".prefs-20261224-153005.sqlite.part", "prefs-2026122x-153005.sqlite"})
     EXPECT_FALSE(ParseBackupName(name)) << name;
 }
 
@@ -57,8 +57,8 @@ TEST(BackupRetentionTest, KeepsTheNewestEightAndOnePerDayForAWeek) {
   }
   std::vector<std::string> expired;
   for (const BackupInfo& b : ExpiredBackups(list, Day(10, 12))) expired.push_back(b.name);
-  EXPECT_EQ(expired, (std::vector<std::string>{"d10h3", "d10h2", "d10h1", "d10h0", "d8h10",
-                                               "d8h9", "d3h10", "d2h10", "d1h10"}));
+  EXPECT_EQ(expired, (std::vector<std::string>{"d10h3", "d10h2", "d10h1", "d10h0", "d8h10", "d8h9",
+                                               "d3h10", "d2h10", "d1h10"}));
   // Fewer than eight: nothing goes, however old.
   EXPECT_TRUE(ExpiredBackups({At(Day(1, 1), "a"), At(Day(0, 1), "b")}, Day(100, 0)).empty());
 }

@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                      const size_t trunk =
                          byte(32) << 24 | byte(33) << 16 | byte(34) << 8 | byte(35);
                      ASSERT_GT(trunk, 1u);
-                     bytes[(trunk - 1) * PageSize(bytes) + 4] = 0x7f;  // an impossible count of free pages
+                     bytes[(trunk - 1) * PageSize(bytes) + 4] =
+                         0x7f;  // an impossible count of free pages
                      WriteFile(dir.File(), bytes);
                    }},
         BrokenCase{"UnwritableFormat",

@@ -1,2 +1,2 @@
 #include "mid/Mid.h"
-  #  include "top/Top.h"
+#include "top/Top.h"

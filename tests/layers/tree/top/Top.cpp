@@ -1,3 +1,3 @@
-#include "Beside.h"
 #include "top/Top.h"
 #include <vector>
+#include "Beside.h"

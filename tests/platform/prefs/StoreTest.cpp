@@ -29,10 +29,16 @@ uint32_t Bits(float f) {
 
 class StoreTest : public ::testing::Test {
  protected:
-  void Reopen() {
+  void Reopen(const OpenOptions& options = {}) {
     store.reset();
-    store = OpenStore(dir.Path());
+    store = OpenStore(dir.Path(), options);
     ASSERT_TRUE(store);
+  }
+  // A store that copies its log back every eight frames, so a few saves reach a checkpoint.
+  void ReopenCheckpointingOften() {
+    OpenOptions options;
+    options.checkpointFrames = 8;
+    Reopen(options);
   }
 
   TempDir dir;
@@ -285,11 +291,7 @@ TEST_F(StoreTest, DeleteAllAndTheWritesAfterItCommitOrFailTogether) {
 }
 
 TEST_F(StoreTest, BackgroundCheckpointsKeepTheLogSmallAndCheckpointEmptiesIt) {
-  OpenOptions options;
-  options.checkpointFrames = 8;
-  store.reset();
-  store = OpenStore(dir.Path(), options);
-  ASSERT_TRUE(store);
+  ReopenCheckpointingOften();
   const std::filesystem::path wal = dir.File().string() + "-wal";
   const std::string filler(500, 'f');
   for (int i = 0; i < 300; ++i) {
@@ -312,11 +314,7 @@ TEST_F(StoreTest, BackgroundCheckpointsKeepTheLogSmallAndCheckpointEmptiesIt) {
 // game's thread. The checkpoint's thread does that now: the log's header is new (its salts) before
 // the game saves again, the saves after it append, and nothing stored changes.
 TEST_F(StoreTest, TheCheckpointThreadStartsTheLogOverBeforeTheNextSave) {
-  OpenOptions options;
-  options.checkpointFrames = 8;
-  store.reset();
-  store = OpenStore(dir.Path(), options);
-  ASSERT_TRUE(store);
+  ReopenCheckpointingOften();
   const std::filesystem::path wal = dir.File().string() + "-wal";
   const auto salts = [&] {
     std::ifstream in(wal, std::ios::binary);

@@ -184,7 +184,10 @@ void Renderer::Draw3D(engine::Engine& engine, int windowWidth, int windowHeight)
   }
 
   {
-    for (const auto& [mr, modelView] : drawn) {
+    for (const auto& item : drawn) {
+      // Named, not a structured binding: the lambdas below capture them, which clang 14 refuses.
+      view3d::MeshRenderer* mr = item.first;
+      const view3d::Matrix4x4& modelView = item.second;
       const view3d::Mesh* mesh = mr->GetMesh();
       // One matrix from the mesh to the eye, and one more to the screen: rows x, y and w of
       // the second give the picture, row z of the first the depth.
